@@ -1,0 +1,79 @@
+// File-system helpers of the platform layer: existence tests, lengths, byte access at offsets,
+// copies, deletes (one file, or by name pattern inside one folder) and private work folders.
+// Paths are UTF-8 text; a backslash in a path is taken as a folder separator (see NativePath).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Turns a path that may carry '\' separators (names read from data files) into a Linux path.
+std::string NativePath(std::string_view path);
+
+bool IsRegularFile(const std::string& path);  // an ordinary file (symbolic links followed)
+bool IsFolder(const std::string& path);
+std::int64_t FileLength(const std::string& path);  // -1 when there is no ordinary file
+bool DeleteFile(const std::string& path);          // true when the file is gone afterwards
+bool CopyFile(const std::string& from, const std::string& to);  // replaces `to`
+bool RenameFile(const std::string& from, const std::string& to);  // atomic replace within one file system
+bool MakeFolder(const std::string& path);         // true when the folder exists afterwards
+
+// Deletes the ordinary files directly inside `folder` whose names match the shell-style `pattern`
+// ('*', '?', '[...]'). Patterns with a '/' are refused. Returns the number of files deleted, -1 on error.
+int DeleteMatching(const std::string& folder, std::string_view pattern);
+
+// Folder part of a path ("" when there is none) and the name part.
+std::string FolderOf(std::string_view path);
+std::string NameOf(std::string_view path);
+
+// An open file with reads and writes at explicit offsets. Move-only; closes itself.
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    static File OpenRead(const std::string& path);
+    static File CreateTruncate(const std::string& path);  // create or empty, for writing and reading
+    static File OpenReadWrite(const std::string& path);   // create if missing, keep the contents
+    // Creates a new file with a unique name in `folder` (mode 0600); its path lands in `createdPath`.
+    static File CreateUniqueIn(const std::string& folder, std::string_view prefix, std::string& createdPath);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    std::int64_t Length() const;  // -1 on error
+    // Reads up to `count` bytes at `offset`; returns the number read (short only at the end), -1 on error.
+    std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
+    bool ReadExactlyAt(std::int64_t offset, void* buffer, std::size_t count) const;
+    bool WriteAt(std::int64_t offset, const void* data, std::size_t count);
+    bool Truncate(std::int64_t length);
+    bool Sync();
+    bool Close();  // false when a buffered write failed
+
+private:
+    explicit File(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// A private folder (mode 0700) created under `parent` (default: the system's temporary folder),
+// removed with its contents when the object is destroyed.
+class WorkFolder {
+public:
+    explicit WorkFolder(const std::string& parent = "");
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    bool IsValid() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }  // no trailing separator
+
+private:
+    std::string path_;
+};
+
+}  // namespace plat

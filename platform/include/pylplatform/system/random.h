@@ -1,0 +1,23 @@
+// The platform's pseudo-random source: small, fast, seedable (tests fix the seed; programs seed it from
+// the clock). Not for secrets.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed);
+    static Random FromClock();  // seeded from the high-resolution clock and an object counter
+
+    std::uint32_t Next();                     // uniform 32-bit value
+    int Range(int low, int high);             // uniform whole number in [low, high]; low when high < low
+    float UnitFloat();                        // uniform in [0, 1)
+
+private:
+    std::uint64_t state_;
+    std::uint64_t increment_;
+};
+
+}  // namespace plat

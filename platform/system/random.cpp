@@ -1,0 +1,47 @@
+// PCG32 (O'Neill): a 64-bit LCG state with a permuted 32-bit output.
+#include "pylplatform/system/random.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace plat {
+
+Random::Random(std::uint64_t seed) : state_(0), increment_((seed << 1U) | 1U) {
+    Next();
+    state_ += seed ^ 0x853c49e6748fea9bULL;
+    Next();
+}
+
+Random Random::FromClock() {
+    static std::atomic<std::uint64_t> counter{0};
+    const auto now = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    return Random(now ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL));
+}
+
+std::uint32_t Random::Next() {
+    const std::uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + increment_;
+    const auto xorshifted = static_cast<std::uint32_t>(((old >> 18U) ^ old) >> 27U);
+    const auto rot = static_cast<std::uint32_t>(old >> 59U);
+    return (xorshifted >> rot) | (xorshifted << ((32U - rot) & 31U));
+}
+
+int Random::Range(int low, int high) {
+    if (high <= low) return low;
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1U;
+    // Lemire's multiply-shift with rejection: unbiased for any span up to 2^32.
+    std::uint64_t product = static_cast<std::uint64_t>(Next()) * span;
+    auto leftover = static_cast<std::uint32_t>(product);
+    if (leftover < span) {
+        const auto threshold = static_cast<std::uint32_t>((0x100000000ULL - span) % span);
+        while (leftover < threshold) {
+            product = static_cast<std::uint64_t>(Next()) * span;
+            leftover = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<int>(low + static_cast<std::int64_t>(product >> 32U));
+}
+
+float Random::UnitFloat() { return static_cast<float>(Next() >> 8U) * (1.0F / 16777216.0F); }
+
+}  // namespace plat
