@@ -1,0 +1,2 @@
+// Music: see pylengine/audio/music.h.
+#include "pylengine/audio/music.h"

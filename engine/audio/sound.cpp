@@ -1,0 +1,2 @@
+// Sound: see pylengine/audio/sound.h.
+#include "pylengine/audio/sound.h"

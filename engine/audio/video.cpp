@@ -1,0 +1,2 @@
+// Video: see pylengine/audio/video.h.
+#include "pylengine/audio/video.h"

@@ -1,0 +1,2 @@
+// Device: see pylengine/core/device.h.
+#include "pylengine/core/device.h"

@@ -1,0 +1,2 @@
+// Font: see pylengine/core/font.h.
+#include "pylengine/core/font.h"

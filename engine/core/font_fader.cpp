@@ -1,0 +1,2 @@
+// FontFader: see pylengine/core/font_fader.h.
+#include "pylengine/core/font_fader.h"

@@ -1,0 +1,83 @@
+// Whole-number conversions and number texts.
+#include "pylengine/core/numeric.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "pylengine/core/engine_error.h"
+
+namespace pyl {
+
+namespace {
+
+// The digits of a whole, non-negative value.
+std::string WholeDigits(double wholeValue) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", wholeValue);
+    return buffer;
+}
+
+// Rounded the way number formats round: halves away from zero, never a negative zero.
+double FormatRound(double value) {
+    const double rounded = std::round(value);
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+}  // namespace
+
+double RoundHalfEven(double value) {
+    if (!std::isfinite(value)) return value;
+    const double floor = std::floor(value);
+    const double fraction = value - floor;  // exact for every finite double
+    if (fraction > 0.5) return floor + 1.0;
+    if (fraction < 0.5) return floor;
+    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+}
+
+std::int32_t SaturateToInt32(double wholeValue) {
+    if (std::isnan(wholeValue)) return 0;
+    if (wholeValue >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (wholeValue <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(wholeValue);
+}
+
+std::int32_t Round(double value) { return SaturateToInt32(RoundHalfEven(value)); }
+std::int32_t Int(double value) { return SaturateToInt32(std::floor(value)); }
+std::int32_t Fix(double value) { return SaturateToInt32(std::trunc(value)); }
+
+std::int32_t IntDiv(double dividend, double divisor) {
+    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    const double a = RoundHalfEven(dividend);
+    const double b = RoundHalfEven(divisor);
+    if (!(a >= kLow && a <= kHigh && b >= kLow && b <= kHigh)) throw EngineError("pylengine", kErrOverflow, "Overflow");
+    if (b == 0.0) throw EngineError("pylengine", kErrDivisionByZero, "Division by zero");
+    const std::int64_t quotient = static_cast<std::int64_t>(a) / static_cast<std::int64_t>(b);
+    if (quotient > static_cast<std::int64_t>(kHigh)) throw EngineError("pylengine", kErrOverflow, "Overflow");
+    return static_cast<std::int32_t>(quotient);
+}
+
+std::string FormatDigits(double value, int minDigits) {
+    const double rounded = FormatRound(value);
+    std::string digits = WholeDigits(std::fabs(rounded));
+    if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, minDigits - digits.size(), '0');
+    return rounded < 0.0 ? "-" + digits : digits;
+}
+
+std::string FormatMoney(double value) {
+    const double rounded = FormatRound(value);
+    const std::string digits = WholeDigits(std::fabs(rounded));
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return (rounded < 0.0 ? "-$" : "$") + grouped;
+}
+
+}  // namespace pyl

@@ -1,0 +1,2 @@
+// Pak: see pylengine/core/pak.h.
+#include "pylengine/core/pak.h"

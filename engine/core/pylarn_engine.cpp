@@ -1,0 +1,218 @@
+// The root object: its service properties, the session-wide values, and the start and end of a session.
+#include "pylengine/core/pylarn_engine.h"
+
+#include <string>
+#include <utility>
+
+#include "pylengine/core/engine_context.h"
+#include "pylengine/core/helpers.h"
+#include "pylengine/core/session_log.h"
+#include "pylengine/pylengine.h"
+
+namespace pyl {
+
+namespace {
+
+constexpr int kVersionMajor = 2;
+constexpr int kVersionMinor = 2;
+constexpr int kVersionRevision = 9;
+
+template <class Service>
+Service& Obtain(std::shared_ptr<Service>& slot) {
+    if (!slot) slot = std::make_shared<Service>();
+    return *slot;
+}
+
+// Runs one shut-down step; a failure of the step is dropped so that the next one still runs.
+template <class Step>
+void RunIgnoringFailure(Step&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+PylarnEngine::PylarnEngine() {
+    EngineContext& context = EngineContext::Current();
+    context.Log.LogState = true;
+    context.Device.Adapter = 0;
+}
+
+PylarnEngine::~PylarnEngine() = default;
+
+#define PYL_SERVICE_PROPERTY(Name, member)                                                                \
+    ::pyl::Name& PylarnEngine::Name() { return Obtain(member); }                                          \
+    void PylarnEngine::Name(std::shared_ptr<::pyl::Name> object) { member = std::move(object); }
+
+PYL_SERVICE_PROPERTY(BackDrop, backDrop_)
+PYL_SERVICE_PROPERTY(Device, device_)
+PYL_SERVICE_PROPERTY(Font, font_)
+PYL_SERVICE_PROPERTY(FontFader, fontFader_)
+PYL_SERVICE_PROPERTY(GamePad, gamePad_)
+PYL_SERVICE_PROPERTY(Gui, gui_)
+PYL_SERVICE_PROPERTY(HighScores, highScores_)
+PYL_SERVICE_PROPERTY(Key, key_)
+PYL_SERVICE_PROPERTY(Lib, lib_)
+PYL_SERVICE_PROPERTY(Map, map_)
+PYL_SERVICE_PROPERTY(Mouse, mouse_)
+PYL_SERVICE_PROPERTY(Music, music_)
+PYL_SERVICE_PROPERTY(Pak, pak_)
+PYL_SERVICE_PROPERTY(PolySprite, polySprite_)
+PYL_SERVICE_PROPERTY(Scene, scene_)
+PYL_SERVICE_PROPERTY(Shape, shape_)
+PYL_SERVICE_PROPERTY(Sound, sound_)
+PYL_SERVICE_PROPERTY(Sprite, sprite_)
+PYL_SERVICE_PROPERTY(SpriteAnimate, spriteAnimate_)
+PYL_SERVICE_PROPERTY(SpriteAnimateDefine, spriteAnimateDefine_)
+PYL_SERVICE_PROPERTY(SpriteCollide, spriteCollide_)
+PYL_SERVICE_PROPERTY(SpriteEngine, spriteEngine_)
+PYL_SERVICE_PROPERTY(SpriteDefine, spriteDefine_)
+PYL_SERVICE_PROPERTY(SpritePFX, spritePFX_)
+PYL_SERVICE_PROPERTY(Starfield, starfield_)
+PYL_SERVICE_PROPERTY(Text, text_)
+PYL_SERVICE_PROPERTY(Texture, texture_)
+PYL_SERVICE_PROPERTY(TextureFx, textureFx_)
+PYL_SERVICE_PROPERTY(Tiler, tiler_)
+PYL_SERVICE_PROPERTY(Timer, timer_)
+PYL_SERVICE_PROPERTY(Video, video_)
+PYL_SERVICE_PROPERTY(Zone, zone_)
+
+#undef PYL_SERVICE_PROPERTY
+
+void PylarnEngine::Log(std::string_view txt, bool resetLog) { WriteLog(txt, resetLog); }
+
+float PylarnEngine::Delta() const { return EngineContext::Current().Timing.Delta; }
+void PylarnEngine::Delta(float value) { EngineContext::Current().Timing.Delta = value; }
+
+bool PylarnEngine::LogState() const { return EngineContext::Current().Log.LogState; }
+void PylarnEngine::LogState(bool value) { EngineContext::Current().Log.LogState = value; }
+
+const std::string& PylarnEngine::Path() const { return EngineContext::Current().Settings.Path; }
+void PylarnEngine::Path(std::string_view value) {
+    std::string path(value);
+    if (path.empty() || path.back() != '/') path += '/';
+    EngineContext::Current().Settings.Path = std::move(path);
+}
+
+std::int32_t PylarnEngine::Tick() const { return GetTickMs(); }
+
+std::int32_t PylarnEngine::PylVersionVal() const {
+    // Characters 1, 3 and 5 of the version text, read as one decimal number.
+    const std::string version = PylVersion();
+    std::string digits;
+    for (std::size_t i = 0; i < version.size() && i <= 4; i += 2) digits += version[i];
+    return std::stoi(digits);
+}
+
+float PylarnEngine::Rx() const { return EngineContext::Current().Direction.Rx; }
+float PylarnEngine::Ry() const { return EngineContext::Current().Direction.Ry; }
+
+std::string PylarnEngine::PylVersion() const {
+    return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+           std::to_string(kVersionRevision);
+}
+
+bool PylarnEngine::BypassRenderStateReset() const { return EngineContext::Current().Settings.BypassRenderStateReset; }
+void PylarnEngine::BypassRenderStateReset(bool value) {
+    EngineContext::Current().Settings.BypassRenderStateReset = value;
+}
+
+bool PylarnEngine::Initialize() {
+    backDrop_ = std::make_shared<::pyl::BackDrop>();
+    device_ = std::make_shared<::pyl::Device>();
+    font_ = std::make_shared<::pyl::Font>();
+    fontFader_ = std::make_shared<::pyl::FontFader>();
+    gamePad_ = std::make_shared<::pyl::GamePad>();
+    gui_ = std::make_shared<::pyl::Gui>();
+    highScores_ = std::make_shared<::pyl::HighScores>();
+    key_ = std::make_shared<::pyl::Key>();
+    lib_ = std::make_shared<::pyl::Lib>();
+    map_ = std::make_shared<::pyl::Map>();
+    mouse_ = std::make_shared<::pyl::Mouse>();
+    music_ = std::make_shared<::pyl::Music>();
+    pak_ = std::make_shared<::pyl::Pak>();
+    polySprite_ = std::make_shared<::pyl::PolySprite>();
+    scene_ = std::make_shared<::pyl::Scene>();
+    shape_ = std::make_shared<::pyl::Shape>();
+    sound_ = std::make_shared<::pyl::Sound>();
+    sprite_ = std::make_shared<::pyl::Sprite>();
+    spriteAnimate_ = std::make_shared<::pyl::SpriteAnimate>();
+    spriteAnimateDefine_ = std::make_shared<::pyl::SpriteAnimateDefine>();
+    spriteCollide_ = std::make_shared<::pyl::SpriteCollide>();
+    spriteEngine_ = std::make_shared<::pyl::SpriteEngine>();
+    spriteDefine_ = std::make_shared<::pyl::SpriteDefine>();
+    spritePFX_ = std::make_shared<::pyl::SpritePFX>();
+    starfield_ = std::make_shared<::pyl::Starfield>();
+    text_ = std::make_shared<::pyl::Text>();
+    texture_ = std::make_shared<::pyl::Texture>();
+    textureFx_ = std::make_shared<::pyl::TextureFx>();
+    tiler_ = std::make_shared<::pyl::Tiler>();
+    timer_ = std::make_shared<::pyl::Timer>();
+    video_ = std::make_shared<::pyl::Video>();
+    zone_ = std::make_shared<::pyl::Zone>();
+
+    // The display defaults; every setting a program made before is overwritten except the adapter.
+    DeviceSettings& device = EngineContext::Current().Device;
+    device.ColorBitDepth = 16;
+    device.DepthStencilFormat = 80;
+    device.EnableDepthStencil = false;
+    device.FormhWnd = 0;
+    device.FullScreenMouseModeExclusive = false;
+    device.PresentImmediately = false;
+    device.RefreshRate = 0;
+    device.MaxTextures = 32;
+    device.ScreenHeight = 480;
+    device.ScreenWidth = 640;
+    device.ShowLogo = true;
+    device.TargethWnd = 0;
+    device.TripleBufferedGraphics = false;
+    device.Windowed = false;
+
+    WriteLog(kLogSeparator);
+    WriteLog("Pylarn Engine V" + PylVersion());
+    WriteLog("Session: Start");
+    return true;
+}
+
+void PylarnEngine::Terminate() {
+    RunIgnoringFailure([] { WriteLog("Terminating Pylarn Engine Session"); });
+    // The subsystems' releases come here, in this order: the font copy surfaces, the textures, the input
+    // devices, the sound buffers, the music graph, the graphics device, the unpacked pak files.
+    backDrop_.reset();
+    device_.reset();
+    font_.reset();
+    fontFader_.reset();
+    gamePad_.reset();
+    gui_.reset();
+    highScores_.reset();
+    key_.reset();
+    lib_.reset();
+    map_.reset();
+    mouse_.reset();
+    music_.reset();
+    pak_.reset();
+    polySprite_.reset();
+    scene_.reset();
+    shape_.reset();
+    sound_.reset();
+    sprite_.reset();
+    spriteAnimate_.reset();
+    spriteAnimateDefine_.reset();
+    spriteCollide_.reset();
+    spriteEngine_.reset();
+    spriteDefine_.reset();
+    spritePFX_.reset();
+    starfield_.reset();
+    text_.reset();
+    texture_.reset();
+    textureFx_.reset();
+    tiler_.reset();
+    timer_.reset();
+    video_.reset();
+    zone_.reset();
+    RunIgnoringFailure([] { WriteLog("Session: End"); });
+}
+
+}  // namespace pyl

@@ -1,0 +1,2 @@
+// Scene: see pylengine/core/scene.h.
+#include "pylengine/core/scene.h"

@@ -1,0 +1,2 @@
+// Shape: see pylengine/core/shape.h.
+#include "pylengine/core/shape.h"

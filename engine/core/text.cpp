@@ -1,0 +1,2 @@
+// Text: see pylengine/core/text.h.
+#include "pylengine/core/text.h"

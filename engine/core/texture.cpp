@@ -1,0 +1,2 @@
+// Texture: see pylengine/core/texture.h.
+#include "pylengine/core/texture.h"

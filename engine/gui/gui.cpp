@@ -1,0 +1,2 @@
+// Gui: see pylengine/gui/gui.h.
+#include "pylengine/gui/gui.h"

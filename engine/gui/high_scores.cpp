@@ -1,0 +1,2 @@
+// HighScores: see pylengine/gui/high_scores.h.
+#include "pylengine/gui/high_scores.h"

@@ -1,0 +1,11 @@
+// The engine's ready-made high-score table, kept in a plain text file in the engine's folder.
+// Its members act on the engine context of the calling thread.
+#pragma once
+
+namespace pyl {
+
+class HighScores {
+public:
+};
+
+}  // namespace pyl

@@ -1,0 +1,11 @@
+// Starfields: fields of small moving images (stars, snow, drifting particles, streaks) from one texture.
+// Its members act on the engine context of the calling thread.
+#pragma once
+
+namespace pyl {
+
+class Starfield {
+public:
+};
+
+}  // namespace pyl

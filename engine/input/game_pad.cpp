@@ -1,0 +1,2 @@
+// GamePad: see pylengine/input/game_pad.h.
+#include "pylengine/input/game_pad.h"

@@ -1,0 +1,2 @@
+// Key: see pylengine/input/key.h.
+#include "pylengine/input/key.h"

@@ -1,0 +1,2 @@
+// Mouse: see pylengine/input/mouse.h.
+#include "pylengine/input/mouse.h"

@@ -1,0 +1,2 @@
+// Map: see pylengine/maps/map.h.
+#include "pylengine/maps/map.h"

@@ -1,0 +1,2 @@
+// BackDrop: see pylengine/scenery/back_drop.h.
+#include "pylengine/scenery/back_drop.h"

@@ -1,0 +1,2 @@
+// Starfield: see pylengine/scenery/starfield.h.
+#include "pylengine/scenery/starfield.h"

@@ -1,0 +1,2 @@
+// TextureFx: see pylengine/scenery/texture_fx.h.
+#include "pylengine/scenery/texture_fx.h"

@@ -1,0 +1,2 @@
+// Tiler: see pylengine/scenery/tiler.h.
+#include "pylengine/scenery/tiler.h"

@@ -1,0 +1,2 @@
+// Sprite: see pylengine/sprites/sprite.h.
+#include "pylengine/sprites/sprite.h"

@@ -1,0 +1,2 @@
+// SpriteAnimateDefine: see pylengine/sprites/sprite_animate_define.h.
+#include "pylengine/sprites/sprite_animate_define.h"

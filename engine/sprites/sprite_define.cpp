@@ -1,0 +1,2 @@
+// SpriteDefine: see pylengine/sprites/sprite_define.h.
+#include "pylengine/sprites/sprite_define.h"

@@ -1,0 +1,2 @@
+// SpriteEngine: see pylengine/sprites/sprite_engine.h.
+#include "pylengine/sprites/sprite_engine.h"

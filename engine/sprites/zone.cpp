@@ -1,0 +1,2 @@
+// Zone: see pylengine/sprites/zone.h.
+#include "pylengine/sprites/zone.h"

@@ -1,0 +1,65 @@
+// The real millisecond clock (std::chrono::steady_clock from the first reading), the process-wide switch
+// to a ManualClock, and the waits on whichever clock is in force.
+#include "pylplatform/system/clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace plat {
+
+namespace {
+
+std::atomic<ManualClock*> activeManual{nullptr};
+
+std::int32_t RealTickMs() {
+    using std::chrono::steady_clock;
+    static const steady_clock::time_point origin = steady_clock::now();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - origin).count();
+    // Keep the low 32 bits: the counter wraps after about 24.8 days like any 32-bit millisecond counter.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed)));
+}
+
+}  // namespace
+
+ManualClock::ManualClock(std::int32_t startMs)
+    : now_(static_cast<std::uint32_t>(startMs)),
+      localBaseMs_(0),
+      localBaseTick_(startMs),
+      previous_(activeManual.exchange(this)) {
+    SetLocalTime(DateTime{});
+}
+
+ManualClock::~ManualClock() {
+    ManualClock* expected = this;
+    activeManual.compare_exchange_strong(expected, previous_);
+}
+
+ManualClock* ActiveManualClock() { return activeManual.load(); }
+
+std::int32_t TickMs() {
+    if (const ManualClock* manual = activeManual.load()) return manual->Now();
+    return RealTickMs();
+}
+
+void SpinUntil(std::int32_t due) {
+    while (!TickReached(TickMs(), due)) {
+        // A manual clock moves a millisecond per reading, so the loop sees every tick up to `due`.
+        if (ManualClock* manual = activeManual.load()) manual->Advance(1);
+    }
+}
+
+void SpinMs(std::int32_t ms) {
+    if (ms <= 0) return;
+    SpinUntil(TickAdd(TickMs(), ms));
+}
+
+void SleepMs(std::int32_t ms) {
+    if (ms <= 0) return;
+    if (ManualClock* manual = activeManual.load()) {
+        manual->Advance(ms);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace plat
