@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # libraries
     zlib1g-dev
+    # window, input devices and audio output
+    libsdl2-dev
 )
 
 missing=()
