@@ -1,0 +1,81 @@
+// The software mixer behind a sound device: a list of active sources (sound buffers that play, music
+// streams that run) summed into interleaved stereo floats. One mutex guards the list and every source's
+// state; the output thread holds it while mixing, the engine's thread while changing anything.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace plat::detail {
+
+inline constexpr std::int32_t kSilentHundredthsDb = -10000;
+
+// Linear gain of an attenuation in hundredths of a decibel (0 = full, -10000 = silent).
+inline float Amplitude(std::int32_t hundredthsDb) {
+    if (hundredthsDb <= kSilentHundredthsDb) return 0.0F;
+    if (hundredthsDb >= 0) return 1.0F;
+    return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
+}
+
+// Gains of the left and right channel for a volume and a pan (or balance): the side the sound is panned
+// away from is attenuated by the pan value, the other side keeps the volume.
+struct StereoGain {
+    float left;
+    float right;
+};
+inline StereoGain GainOf(std::int32_t volume, std::int32_t pan) {
+    const float gain = Amplitude(volume);
+    return {gain * (pan > 0 ? Amplitude(-pan) : 1.0F), gain * (pan < 0 ? Amplitude(pan) : 1.0F)};
+}
+
+class Source {
+public:
+    virtual ~Source() = default;
+    // Adds `frames` stereo frames to `out`. Returns false when the source has stopped by itself (the end
+    // of a sound played once, the end of a stream); the mixer then drops it from its list.
+    virtual bool MixInto(float* out, int frames, int deviceRate) = 0;
+
+private:
+    friend class MixerCore;
+    bool active_ = false;
+};
+
+class MixerCore {
+public:
+    explicit MixerCore(int sampleRate) : sampleRate_(sampleRate) {}
+    MixerCore(const MixerCore&) = delete;
+    MixerCore& operator=(const MixerCore&) = delete;
+
+    int SampleRate() const { return sampleRate_; }
+
+    // Locks the mixer for the engine's thread. When the mixer follows a clock, it first mixes (into
+    // nothing) everything due up to the clock's reading, so sounds advance with that clock.
+    std::unique_lock<std::mutex> Lock();
+
+    // With the lock held: adds a source to the list, or removes it (both harmless when already done).
+    void Activate(Source& source);
+    void Deactivate(Source& source);
+
+    // Mixes `frames` frames into `out` (2 floats per frame), clamped to -1..1. Takes the lock.
+    void Mix(float* out, int frames);
+
+    // From now on, Lock() catches up to `nowMs` (a millisecond counter that may wrap); empty stops it.
+    void FollowClock(std::function<std::int32_t()> nowMs);
+
+private:
+    void MixLocked(float* out, int frames);
+
+    std::mutex mutex_;
+    const int sampleRate_;
+    std::vector<Source*> sources_;
+    std::function<std::int32_t()> clock_;
+    std::int32_t lastTick_ = 0;
+    std::int64_t elapsedMs_ = 0;
+    std::int64_t framesMixed_ = 0;
+    std::vector<float> scratch_;
+};
+
+}  // namespace plat::detail

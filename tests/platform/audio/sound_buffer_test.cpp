@@ -1,0 +1,213 @@
+// Sound buffers on the null device: levels of the four PCM layouts, the volume and pan law, frequency,
+// play positions, looping, the end of a sound played once, and duplicates.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "audio_fixtures.h"
+#include "pylplatform/audio/sound_device.h"
+
+namespace {
+
+using audio_test::AudibleFrames;
+using audio_test::Constant;
+using audio_test::LevelDb;
+using audio_test::MakeWav;
+using audio_test::Sine;
+
+constexpr int kRate = 44100;
+
+class SoundBufferTest : public testing::Test {
+protected:
+    std::unique_ptr<plat::SoundBuffer> Make(int channels, int bits, int rate, const std::vector<float>& samples) {
+        plat::WaveData wave;
+        EXPECT_TRUE(plat::ParseWav(MakeWav(channels, bits, rate, samples), wave).Ok());
+        std::unique_ptr<plat::SoundBuffer> buffer;
+        EXPECT_TRUE(device_->CreateSoundBuffer(wave, buffer).Ok());
+        return buffer;
+    }
+
+    std::unique_ptr<plat::SoundDevice> device_ = plat::SoundDevice::OpenNull(kRate);
+};
+
+TEST_F(SoundBufferTest, EveryPcmLayoutPlaysAtItsLevel) {
+    struct Case {
+        int channels;
+        int bits;
+        float tolerance;
+    };
+    for (const Case c : {Case{1, 8, 1.0F / 64}, Case{2, 8, 1.0F / 64}, Case{1, 16, 1e-4F}, Case{2, 16, 1e-4F}}) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.bits) + " bits");
+        // Left 0.5, right -0.25 (a mono sound plays its one channel on both sides).
+        std::vector<float> samples;
+        for (int i = 0; i < 10; ++i) {
+            samples.push_back(0.5F);
+            if (c.channels == 2) samples.push_back(-0.25F);
+        }
+        const auto buffer = Make(c.channels, c.bits, kRate, samples);
+        EXPECT_EQ(buffer->GetSize(), 10U * c.channels * c.bits / 8);
+        buffer->Play(0);
+        const std::vector<float> mixed = device_->MixFrames(10);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_NEAR(mixed[2 * i], 0.5F, c.tolerance);
+            EXPECT_NEAR(mixed[2 * i + 1], c.channels == 2 ? -0.25F : 0.5F, c.tolerance);
+        }
+    }
+}
+
+TEST_F(SoundBufferTest, VolumeAndPanAttenuateInHundredthsOfADecibel) {
+    struct Case {
+        std::int32_t volume;
+        std::int32_t pan;
+        double leftDb;  // relative to full volume; below -200 means silent
+        double rightDb;
+    };
+    const Case cases[] = {
+        {0, 0, 0.0, 0.0},       {-600, 0, -6.0, -6.0},     {-2000, 0, -20.0, -20.0}, {0, 3000, -30.0, 0.0},
+        {0, -1500, 0.0, -15.0}, {-600, 1000, -16.0, -6.0}, {-350, -250, -3.5, -6.0}, {0, 10000, -999, 0.0},
+        {0, -10000, 0.0, -999}, {-10000, 0, -999, -999},
+    };
+    const auto buffer = Make(1, 16, kRate, Sine(1000.0, kRate, kRate / 10, 0.5F));
+    buffer->Play(0);
+    const double fullDb = LevelDb(device_->MixFrames(kRate / 10), 0, 0, kRate / 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("volume " + std::to_string(c.volume) + " pan " + std::to_string(c.pan));
+        ASSERT_EQ(buffer->SetVolume(c.volume), plat::kAudioOk);
+        ASSERT_EQ(buffer->SetPan(c.pan), plat::kAudioOk);
+        EXPECT_EQ(buffer->GetVolume(), c.volume);
+        EXPECT_EQ(buffer->GetPan(), c.pan);
+        buffer->Play(0);
+        const std::vector<float> mixed = device_->MixFrames(kRate / 10);
+        for (int channel = 0; channel < 2; ++channel) {
+            const double expected = channel == 0 ? c.leftDb : c.rightDb;
+            const double level = LevelDb(mixed, channel, 0, kRate / 10) - fullDb;
+            if (expected < -200) {
+                EXPECT_TRUE(std::isinf(level)) << "channel " << channel << " at " << level << " dB";
+            } else {
+                EXPECT_NEAR(level, expected, 0.1) << "channel " << channel;
+            }
+        }
+    }
+}
+
+TEST_F(SoundBufferTest, FrequencySetsTheLength) {
+    struct Case {
+        int fileRate;
+        std::uint32_t frequency;
+        std::size_t frames;
+        std::uint32_t reported;
+    };
+    for (const Case c : {Case{kRate, 0, 8820, kRate}, Case{kRate, 88200, 4410, 88200}, Case{kRate, 22050, 17640, 22050},
+                         Case{22050, 0, 17640, 22050}, Case{22050, 44100, 8820, 44100}}) {
+        SCOPED_TRACE(std::to_string(c.fileRate) + " Hz file at " + std::to_string(c.frequency));
+        const auto buffer = Make(1, 16, c.fileRate, Constant(0.5F, 8820));
+        ASSERT_EQ(buffer->SetFrequency(c.frequency), plat::kAudioOk);
+        EXPECT_EQ(buffer->GetFrequency(), c.reported);
+        buffer->Play(0);
+        EXPECT_EQ(AudibleFrames(device_->MixFrames(20000)), c.frames);
+    }
+    const auto buffer = Make(1, 16, 22050, Constant(0.5F, 10));
+    buffer->SetFrequency(30000);
+    ASSERT_EQ(buffer->SetFrequency(plat::kFrequencyOriginal), plat::kAudioOk);
+    EXPECT_EQ(buffer->GetFrequency(), 22050U);
+}
+
+TEST_F(SoundBufferTest, ASoundPlayedOnceStopsAtItsEndAndRewinds) {
+    const auto buffer = Make(2, 16, kRate, Constant(0.5F, 1000, 2));
+    buffer->Play(0);
+    device_->MixFrames(300);
+    EXPECT_EQ(buffer->GetStatus(), plat::kBufferStatusPlaying);
+    EXPECT_EQ(buffer->GetCurrentPosition(), 300U * 4);
+    const std::vector<float> rest = device_->MixFrames(1000);
+    EXPECT_EQ(AudibleFrames(rest), 700U);
+    EXPECT_EQ(buffer->GetStatus(), 0U);
+    EXPECT_EQ(buffer->GetCurrentPosition(), 0U);
+}
+
+TEST_F(SoundBufferTest, ALoopingSoundWrapsAround) {
+    std::vector<float> ramp;
+    for (int i = 0; i < 1000; ++i) ramp.push_back(static_cast<float>(i) / 2000.0F);
+    const auto buffer = Make(1, 16, kRate, ramp);
+    buffer->Play(plat::kPlayLooping);
+    EXPECT_EQ(buffer->GetStatus(), plat::kBufferStatusPlaying | plat::kBufferStatusLooping);
+    const std::vector<float> mixed = device_->MixFrames(2500);
+    EXPECT_NEAR(mixed[2 * 1000], mixed[0], 1e-4);
+    EXPECT_NEAR(mixed[2 * 2100], mixed[2 * 100], 1e-4);
+    EXPECT_EQ(buffer->GetStatus(), plat::kBufferStatusPlaying | plat::kBufferStatusLooping);
+    EXPECT_EQ(buffer->GetCurrentPosition(), 500U * 2);
+}
+
+TEST_F(SoundBufferTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
+    std::vector<float> ramp;
+    for (int i = 0; i < 1000; ++i) ramp.push_back(static_cast<float>(i) / 2000.0F);
+    const auto buffer = Make(1, 16, kRate, ramp);
+    buffer->Play(0);
+    device_->MixFrames(300);
+    buffer->Stop();
+    EXPECT_EQ(buffer->GetStatus(), 0U);
+    EXPECT_EQ(buffer->GetCurrentPosition(), 600U);
+    EXPECT_EQ(AudibleFrames(device_->MixFrames(100)), 0U);
+    buffer->Play(0);
+    EXPECT_NEAR(device_->MixFrames(1)[0], 300.0F / 2000.0F, 1e-4);
+
+    // Positions are bytes of the file's format, taken down to a whole frame; the end is out of range.
+    buffer->Stop();
+    EXPECT_EQ(buffer->SetCurrentPosition(1001), plat::kAudioOk);
+    EXPECT_EQ(buffer->GetCurrentPosition(), 1000U);
+    EXPECT_EQ(buffer->SetCurrentPosition(2000), plat::kAudioInvalidParam);
+    EXPECT_EQ(buffer->GetCurrentPosition(), 1000U);
+    buffer->Play(0);
+    EXPECT_NEAR(device_->MixFrames(1)[0], 500.0F / 2000.0F, 1e-4);
+}
+
+TEST_F(SoundBufferTest, OutOfRangeSettingsAreRefusedAndChangeNothing) {
+    const auto buffer = Make(1, 8, 22050, Constant(0.5F, 100));
+    buffer->SetVolume(-100);
+    buffer->SetPan(100);
+    buffer->SetFrequency(11025);
+    for (const std::int32_t volume : {1, -10001}) EXPECT_EQ(buffer->SetVolume(volume), plat::kAudioInvalidParam);
+    for (const std::int32_t pan : {10001, -10001}) EXPECT_EQ(buffer->SetPan(pan), plat::kAudioInvalidParam);
+    for (const std::uint32_t hertz : {1U, 99U, 100001U}) {
+        EXPECT_EQ(buffer->SetFrequency(hertz), plat::kAudioInvalidParam);
+    }
+    EXPECT_EQ(buffer->GetVolume(), -100);
+    EXPECT_EQ(buffer->GetPan(), 100);
+    EXPECT_EQ(buffer->GetFrequency(), 11025U);
+    for (const std::uint32_t hertz : {plat::kFrequencyMin, plat::kFrequencyMax}) {
+        EXPECT_EQ(buffer->SetFrequency(hertz), plat::kAudioOk);
+    }
+}
+
+TEST_F(SoundBufferTest, DuplicatesShareSamplesAndStartWithTheSourceSettings) {
+    auto source = Make(1, 16, kRate, Constant(0.25F, 1000));
+    source->SetVolume(-600);
+    source->SetPan(2000);
+    source->SetFrequency(22050);
+    source->Play(0);
+    device_->MixFrames(100);
+
+    std::unique_ptr<plat::SoundBuffer> duplicate;
+    ASSERT_TRUE(device_->DuplicateSoundBuffer(*source, duplicate).Ok());
+    EXPECT_TRUE(duplicate->SharesSamplesWith(*source));
+    EXPECT_EQ(duplicate->GetVolume(), -600);
+    EXPECT_EQ(duplicate->GetPan(), 2000);
+    EXPECT_EQ(duplicate->GetFrequency(), 22050U);
+    EXPECT_EQ(duplicate->GetStatus(), 0U);
+    EXPECT_EQ(duplicate->GetCurrentPosition(), 0U);
+
+    // Both play at once and their outputs add up; the duplicate's own settings are its own.
+    source->SetVolume(0);
+    source->SetPan(0);
+    duplicate->Play(0);
+    const std::vector<float> mixed = device_->MixFrames(10);
+    const float duplicateRight = 0.25F * std::pow(10.0F, -600.0F / 2000.0F);
+    EXPECT_NEAR(mixed[1], 0.25F + duplicateRight, 1e-4);
+    EXPECT_EQ(duplicate->GetVolume(), -600);
+
+    // The samples outlive the buffer they came from.
+    source.reset();
+    EXPECT_NEAR(device_->MixFrames(10)[1], duplicateRight, 1e-4);
+}
+
+}  // namespace
