@@ -12,7 +12,7 @@
 //   cooperative level also loses its acquisition then (the read fails with kInputErrNotAcquired) and cannot
 //   be acquired again until the window has the focus back.
 // - Any read that fails fills the caller's state with the rest state, so nothing stays held and the mouse
-//   pointer does not drift; movement of a mouse that was not read is dropped.
+//   pointer does not drift; mouse movement made while a read fails or the mouse is not acquired is dropped.
 // - A mouse acquired with an exclusive cooperative level puts SDL into relative mouse mode (the system
 //   pointer is hidden and held in the window) until it is released.
 #pragma once
