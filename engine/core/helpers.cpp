@@ -11,11 +11,17 @@
 
 namespace pyl {
 
-std::int32_t GetTickMs() { return plat::TickMs(); }
+std::int32_t GetTickMs() {
+    return plat::TickMs();
+}
 
-void WaitMilliseconds(std::int32_t ms) { plat::SpinMs(ms); }
+void WaitMilliseconds(std::int32_t ms) {
+    plat::SpinMs(ms);
+}
 
-float NextRandom() { return EngineContext::Current().Random.UnitFloat(); }
+float NextRandom() {
+    return EngineContext::Current().Random.UnitFloat();
+}
 
 bool RollPercent(std::int32_t percent) {
     // r * 100 is exact in double precision, so the comparison is exact too.
@@ -105,7 +111,9 @@ std::string GetFileNameOnly(std::string_view path) {
     return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
 }
 
-bool FileHasData(const std::string& path) { return plat::FileLength(path) >= 2; }
+bool FileHasData(const std::string& path) {
+    return plat::FileLength(path) >= 2;
+}
 
 std::int32_t ARGBFromSingles(float a, float r, float g, float b) {
     const auto byte = [](float component) { return static_cast<std::uint32_t>(Round(component)) & 0xFFU; };

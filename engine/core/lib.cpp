@@ -29,7 +29,8 @@ Corners RotatedCorners(float x, float y, float width, float height, float rotati
     const double rho = std::floor(rotation) * pi / 180.0;
     const double cx = x + width / 2.0;
     const double cy = y + height / 2.0;
-    const double halfDiagonal = std::sqrt(static_cast<double>(width) * width + static_cast<double>(height) * height) / 2.0;
+    const double halfDiagonal =
+        std::sqrt(static_cast<double>(width) * width + static_cast<double>(height) * height) / 2.0;
     const double q = height / (2.0 * halfDiagonal);
     const double alpha = std::atan(q / std::sqrt(1.0 - q * q));
     const std::array<double, 4> angles = {rho - alpha, rho + alpha, pi - alpha + rho, pi + alpha + rho};
@@ -82,7 +83,9 @@ std::int32_t Lib::GetPan(float xpos) const {
     return Round(pan);
 }
 
-float Lib::Percent(float number, float total, float parts) const { return number / (total / parts); }
+float Lib::Percent(float number, float total, float parts) const {
+    return number / (total / parts);
+}
 
 void Lib::FileDelete(std::string_view ext) const {
     const std::string& folder = EngineContext::Current().Settings.Path;
@@ -92,7 +95,9 @@ void Lib::FileDelete(std::string_view ext) const {
     plat::DeleteMatching(folder, ext);
 }
 
-float Lib::DegreeToRad(float degree) const { return EngineContext::Current().Math.Radian(Int(degree)); }
+float Lib::DegreeToRad(float degree) const {
+    return EngineContext::Current().Math.Radian(Int(degree));
+}
 
 bool Lib::CollideRotatedBoxes(float x1, float y1, float x1width, float y1height, float rot1, float x2, float y2,
                               float x2width, float y2height, float rot2) const {
@@ -100,10 +105,10 @@ bool Lib::CollideRotatedBoxes(float x1, float y1, float x1width, float y1height,
     const Corners two = RotatedCorners(x2, y2, x2width, y2height, rot2);
     for (std::size_t i = 0; i < 4; ++i) {
         for (std::size_t j = 0; j < 4; ++j) {
-            const double na = (two.X[j + 1] - two.X[j]) * (one.Y[i] - two.Y[j]) -
-                              (two.Y[j + 1] - two.Y[j]) * (one.X[i] - two.X[j]);
-            const double nb = (one.X[i + 1] - one.X[i]) * (one.Y[i] - two.Y[j]) -
-                              (one.Y[i + 1] - one.Y[i]) * (one.X[i] - two.X[j]);
+            const double na =
+                (two.X[j + 1] - two.X[j]) * (one.Y[i] - two.Y[j]) - (two.Y[j + 1] - two.Y[j]) * (one.X[i] - two.X[j]);
+            const double nb =
+                (one.X[i + 1] - one.X[i]) * (one.Y[i] - two.Y[j]) - (one.Y[i + 1] - one.Y[i]) * (one.X[i] - two.X[j]);
             const double den = (two.Y[j + 1] - two.Y[j]) * (one.X[i + 1] - one.X[i]) -
                                (two.X[j + 1] - two.X[j]) * (one.Y[i + 1] - one.Y[i]);
             if (na == 0.0 && nb == 0.0 && den == 0.0) {
@@ -150,7 +155,9 @@ bool Lib::CollideRotatedBoxToCircle(float x1, float y1, float x1width, float y1h
     return edgeHit || StrictlyInside(box, x2, y2);
 }
 
-void Lib::GotoSleep(std::int32_t ms) const { plat::SleepMs(ms); }
+void Lib::GotoSleep(std::int32_t ms) const {
+    plat::SleepMs(ms);
+}
 
 void Lib::MouseHide() const {
     while (plat::StepCursorCount(false) >= 0) {
@@ -162,9 +169,13 @@ void Lib::MouseShow() const {
     }
 }
 
-std::string Lib::GetWindowsDir() const { return "/"; }
+std::string Lib::GetWindowsDir() const {
+    return "/";
+}
 
-bool Lib::FileExists(const std::string& fullFilePath) const { return FileHasData(fullFilePath); }
+bool Lib::FileExists(const std::string& fullFilePath) const {
+    return FileHasData(fullFilePath);
+}
 
 void Lib::VarAddPong(float& var, float& value, float min, float max, bool withDelta) const {
     var = Stepped(var, value, withDelta);
@@ -186,15 +197,21 @@ void Lib::VarAddWrap(float& var, float value, float min, float max, bool withDel
     }
 }
 
-bool Lib::Chance(std::int32_t percent) const { return RollPercent(percent); }
+bool Lib::Chance(std::int32_t percent) const {
+    return RollPercent(percent);
+}
 
-std::int32_t Lib::GetRandomSign() const { return static_cast<double>(NextRandom()) * 100.0 <= 50.0 ? 1 : -1; }
+std::int32_t Lib::GetRandomSign() const {
+    return static_cast<double>(NextRandom()) * 100.0 <= 50.0 ? 1 : -1;
+}
 
 std::int32_t Lib::GetRandomScreenHeight() const {
     return Int(EngineContext::Current().Device.ScreenHeight * static_cast<double>(NextRandom()));
 }
 
-std::int32_t Lib::GetRandom255() const { return Int(NextRandom() * 256.0); }
+std::int32_t Lib::GetRandom255() const {
+    return Int(NextRandom() * 256.0);
+}
 
 PylRGB Lib::GetRandomRGB() const {
     const auto free = [] { return static_cast<float>(Int(NextRandom() * 256.0)); };
@@ -208,7 +225,9 @@ PylRGB Lib::GetRandomRGB() const {
     return colour;
 }
 
-std::int32_t Lib::GetNumber(std::int32_t low, std::int32_t high) const { return RandomInRange(low, high); }
+std::int32_t Lib::GetNumber(std::int32_t low, std::int32_t high) const {
+    return RandomInRange(low, high);
+}
 
 float Lib::GetRandomScreenWidth() const {
     return static_cast<float>(Int(EngineContext::Current().Device.ScreenWidth * static_cast<double>(NextRandom())));
@@ -244,13 +263,17 @@ float Lib::GetAngle(float x1, float y1, float x2, float y2) const {
     return static_cast<float>(AngleBetweenPoints(x1, y1, x2, y2));
 }
 
-PylXY Lib::GetDirection(float angle, float velocity) const { return DirectionStep(angle, velocity); }
+PylXY Lib::GetDirection(float angle, float velocity) const {
+    return DirectionStep(angle, velocity);
+}
 
 float Lib::GetDistance(float x1, float y1, float x2, float y2) const {
     return ToSingle(PointDistance(x1, y1, x2, y2));
 }
 
-void Lib::Delay(std::int32_t delayMs) const { WaitMilliseconds(delayMs); }
+void Lib::Delay(std::int32_t delayMs) const {
+    WaitMilliseconds(delayMs);
+}
 
 void Lib::InitDelta(std::int32_t fps) const {
     if (fps <= 0) return;
@@ -278,9 +301,15 @@ std::int32_t Lib::GetARGBColor(std::int16_t alpha, std::int16_t r, std::int16_t 
     return static_cast<std::int32_t>((byte(alpha) << 24U) | (byte(r) << 16U) | (byte(g) << 8U) | byte(b));
 }
 
-std::int32_t Lib::GetScreenWidth() const { return EngineContext::Current().Device.ScreenWidth; }
-std::int32_t Lib::GetScreenDepth() const { return EngineContext::Current().Device.ColorBitDepth; }
-std::int32_t Lib::GetScreenHeight() const { return EngineContext::Current().Device.ScreenHeight; }
+std::int32_t Lib::GetScreenWidth() const {
+    return EngineContext::Current().Device.ScreenWidth;
+}
+std::int32_t Lib::GetScreenDepth() const {
+    return EngineContext::Current().Device.ColorBitDepth;
+}
+std::int32_t Lib::GetScreenHeight() const {
+    return EngineContext::Current().Device.ScreenHeight;
+}
 
 std::int32_t Lib::VBTimer() const {
     const plat::DateTime now = plat::LocalNow();

@@ -16,10 +16,18 @@ auto Lookup(const Table& table, std::int32_t index) -> typename Table::value_typ
 
 }  // namespace
 
-float MathTables::Radian(std::int32_t degree) const { return Lookup(RadianTable, degree); }
-float MathTables::Compass(std::int32_t degree) const { return Lookup(CompassTable, degree); }
-std::int32_t MathTables::Sector(std::int32_t degree) const { return Lookup(SectorTable, degree); }
-std::int32_t MathTables::Wrap(std::int32_t degree) const { return Lookup(WrapTable, degree); }
+float MathTables::Radian(std::int32_t degree) const {
+    return Lookup(RadianTable, degree);
+}
+float MathTables::Compass(std::int32_t degree) const {
+    return Lookup(CompassTable, degree);
+}
+std::int32_t MathTables::Sector(std::int32_t degree) const {
+    return Lookup(SectorTable, degree);
+}
+std::int32_t MathTables::Wrap(std::int32_t degree) const {
+    return Lookup(WrapTable, degree);
+}
 
 void BuildAngleTables() {
     MathTables& math = EngineContext::Current().Math;

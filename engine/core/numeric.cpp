@@ -46,9 +46,15 @@ std::int32_t SaturateToInt32(double wholeValue) {
     return static_cast<std::int32_t>(wholeValue);
 }
 
-std::int32_t Round(double value) { return SaturateToInt32(RoundHalfEven(value)); }
-std::int32_t Int(double value) { return SaturateToInt32(std::floor(value)); }
-std::int32_t Fix(double value) { return SaturateToInt32(std::trunc(value)); }
+std::int32_t Round(double value) {
+    return SaturateToInt32(RoundHalfEven(value));
+}
+std::int32_t Int(double value) {
+    return SaturateToInt32(std::floor(value));
+}
+std::int32_t Fix(double value) {
+    return SaturateToInt32(std::trunc(value));
+}
 
 std::int32_t IntDiv(double dividend, double divisor) {
     constexpr double kLow = std::numeric_limits<std::int32_t>::min();

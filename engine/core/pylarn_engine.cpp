@@ -42,9 +42,13 @@ PylarnEngine::PylarnEngine() {
 
 PylarnEngine::~PylarnEngine() = default;
 
-#define PYL_SERVICE_PROPERTY(Name, member)                                                                \
-    ::pyl::Name& PylarnEngine::Name() { return Obtain(member); }                                          \
-    void PylarnEngine::Name(std::shared_ptr<::pyl::Name> object) { member = std::move(object); }
+#define PYL_SERVICE_PROPERTY(Name, member)                         \
+    ::pyl::Name& PylarnEngine::Name() {                            \
+        return Obtain(member);                                     \
+    }                                                              \
+    void PylarnEngine::Name(std::shared_ptr<::pyl::Name> object) { \
+        member = std::move(object);                                \
+    }
 
 PYL_SERVICE_PROPERTY(BackDrop, backDrop_)
 PYL_SERVICE_PROPERTY(Device, device_)
@@ -81,22 +85,36 @@ PYL_SERVICE_PROPERTY(Zone, zone_)
 
 #undef PYL_SERVICE_PROPERTY
 
-void PylarnEngine::Log(std::string_view txt, bool resetLog) { WriteLog(txt, resetLog); }
+void PylarnEngine::Log(std::string_view txt, bool resetLog) {
+    WriteLog(txt, resetLog);
+}
 
-float PylarnEngine::Delta() const { return EngineContext::Current().Timing.Delta; }
-void PylarnEngine::Delta(float value) { EngineContext::Current().Timing.Delta = value; }
+float PylarnEngine::Delta() const {
+    return EngineContext::Current().Timing.Delta;
+}
+void PylarnEngine::Delta(float value) {
+    EngineContext::Current().Timing.Delta = value;
+}
 
-bool PylarnEngine::LogState() const { return EngineContext::Current().Log.LogState; }
-void PylarnEngine::LogState(bool value) { EngineContext::Current().Log.LogState = value; }
+bool PylarnEngine::LogState() const {
+    return EngineContext::Current().Log.LogState;
+}
+void PylarnEngine::LogState(bool value) {
+    EngineContext::Current().Log.LogState = value;
+}
 
-const std::string& PylarnEngine::Path() const { return EngineContext::Current().Settings.Path; }
+const std::string& PylarnEngine::Path() const {
+    return EngineContext::Current().Settings.Path;
+}
 void PylarnEngine::Path(std::string_view value) {
     std::string path(value);
     if (path.empty() || path.back() != '/') path += '/';
     EngineContext::Current().Settings.Path = std::move(path);
 }
 
-std::int32_t PylarnEngine::Tick() const { return GetTickMs(); }
+std::int32_t PylarnEngine::Tick() const {
+    return GetTickMs();
+}
 
 std::int32_t PylarnEngine::PylVersionVal() const {
     // Characters 1, 3 and 5 of the version text, read as one decimal number.
@@ -106,15 +124,20 @@ std::int32_t PylarnEngine::PylVersionVal() const {
     return std::stoi(digits);
 }
 
-float PylarnEngine::Rx() const { return EngineContext::Current().Direction.Rx; }
-float PylarnEngine::Ry() const { return EngineContext::Current().Direction.Ry; }
-
-std::string PylarnEngine::PylVersion() const {
-    return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
-           std::to_string(kVersionRevision);
+float PylarnEngine::Rx() const {
+    return EngineContext::Current().Direction.Rx;
+}
+float PylarnEngine::Ry() const {
+    return EngineContext::Current().Direction.Ry;
 }
 
-bool PylarnEngine::BypassRenderStateReset() const { return EngineContext::Current().Settings.BypassRenderStateReset; }
+std::string PylarnEngine::PylVersion() const {
+    return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision);
+}
+
+bool PylarnEngine::BypassRenderStateReset() const {
+    return EngineContext::Current().Settings.BypassRenderStateReset;
+}
 void PylarnEngine::BypassRenderStateReset(bool value) {
     EngineContext::Current().Settings.BypassRenderStateReset = value;
 }

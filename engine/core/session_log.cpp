@@ -10,7 +10,9 @@
 
 namespace pyl {
 
-std::string LogFilePath() { return EngineContext::Current().Settings.Path + "data.log"; }
+std::string LogFilePath() {
+    return EngineContext::Current().Settings.Path + "data.log";
+}
 
 void WriteLog(std::string_view text, bool resetLog) {
     if (!EngineContext::Current().Log.LogState) return;
@@ -24,7 +26,9 @@ void WriteLog(std::string_view text, bool resetLog) {
     std::fclose(file);
 }
 
-std::string ErrorHeading(std::string_view member) { return "Error: (" + std::string(member) + ")"; }
+std::string ErrorHeading(std::string_view member) {
+    return "Error: (" + std::string(member) + ")";
+}
 
 void WriteErrorBlock(std::string_view heading, std::initializer_list<std::string_view> contextLines,
                      const ErrorDetails& details) {

@@ -12,7 +12,9 @@ namespace pyl {
 
 namespace {
 
-TimerTable& Table() { return EngineContext::Current().Timers; }
+TimerTable& Table() {
+    return EngineContext::Current().Timers;
+}
 
 TimerRow* RowAt(std::int32_t index) {
     if (index < 1 || index > kMaxTimers) return nullptr;
@@ -23,7 +25,7 @@ TimerRow* RowAt(std::int32_t index) {
 std::int32_t AddClamped(std::int32_t value, std::int32_t step) {
     const std::int64_t sum = static_cast<std::int64_t>(value) + step;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace

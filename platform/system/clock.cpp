@@ -34,7 +34,9 @@ ManualClock::~ManualClock() {
     activeManual.compare_exchange_strong(expected, previous_);
 }
 
-ManualClock* ActiveManualClock() { return activeManual.load(); }
+ManualClock* ActiveManualClock() {
+    return activeManual.load();
+}
 
 std::int32_t TickMs() {
     if (const ManualClock* manual = activeManual.load()) return manual->Now();

@@ -9,8 +9,12 @@ namespace {
 std::atomic<int> cursorCount{0};
 }  // namespace
 
-int StepCursorCount(bool show) { return show ? ++cursorCount : --cursorCount; }
+int StepCursorCount(bool show) {
+    return show ? ++cursorCount : --cursorCount;
+}
 
-bool SystemCursorVisible() { return cursorCount.load() >= 0; }
+bool SystemCursorVisible() {
+    return cursorCount.load() >= 0;
+}
 
 }  // namespace plat

@@ -1,11 +1,11 @@
 // Local date and time: from the system's calendar clock and time zone, or from the manual clock's own
 // calendar while one is in force; and the date-time text patterns.
-#include "pylplatform/system/clock.h"
-
 #include <time.h>
 
 #include <chrono>
 #include <cstdio>
+
+#include "pylplatform/system/clock.h"
 
 namespace plat {
 
@@ -15,8 +15,8 @@ constexpr std::int64_t kMsPerDay = 86'400'000;
 
 std::int64_t ToCivilMs(const DateTime& when) {
     using namespace std::chrono;
-    const sys_days day = year{when.Year} / month{static_cast<unsigned>(when.Month)} / std::chrono::day{
-                                                                                        static_cast<unsigned>(when.Day)};
+    const sys_days day =
+        year{when.Year} / month{static_cast<unsigned>(when.Month)} / std::chrono::day{static_cast<unsigned>(when.Day)};
     return static_cast<std::int64_t>(day.time_since_epoch().count()) * kMsPerDay +
            ((when.Hour * 60LL + when.Minute) * 60LL + when.Second) * 1000LL + when.Millisecond;
 }

@@ -34,7 +34,9 @@ void RunOnFreshContext(Body&& body) {
 #define ENGINE_TEST_BODY_NAME(suite, name) suite##_##name##_OnFreshContext
 
 // Declares a test whose body runs on a fresh engine context.
-#define ENGINE_TEST(suite, name)                                                         \
-    static void ENGINE_TEST_BODY_NAME(suite, name)();                                    \
-    TEST(suite, name) { ::testing_support::RunOnFreshContext(&ENGINE_TEST_BODY_NAME(suite, name)); } \
+#define ENGINE_TEST(suite, name)                                                   \
+    static void ENGINE_TEST_BODY_NAME(suite, name)();                              \
+    TEST(suite, name) {                                                            \
+        ::testing_support::RunOnFreshContext(&ENGINE_TEST_BODY_NAME(suite, name)); \
+    }                                                                              \
     static void ENGINE_TEST_BODY_NAME(suite, name)()

@@ -1,57 +1,166 @@
-// The root object: service properties, session values, the session start and end in the log, and the
-// context shared by root objects of one thread.
+// The root object: session values, service properties, the session start and end in the log, and the
+// per-thread context that root objects share.
 #include "pylengine/core/pylarn_engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine_thread.h"
 #include "pylengine/core/engine_context.h"
+#include "pylengine/core/helpers.h"
 #include "pylengine/pylengine.h"
+#include "pylplatform/system/clock.h"
 #include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 
-using testing_support::ReadText;
+using engine_test::Dated;
+using engine_test::LogLines;
+using testing::ElementsAre;
+using testing_support::RunOnFreshContext;
 using testing_support::TempDir;
 
-std::vector<std::string> LogLines(const std::string& path) {
-    const std::string text = ReadText(path);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start) + "<no CR LF>");
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
+ENGINE_TEST(PylarnEngine, PathEndsWithASlashAfterEveryAssignment) {
+    pyl::PylarnEngine engine;
+    EXPECT_EQ(engine.Path(), "");
+    struct Case {
+        const char* assigned;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"/srv/game", "/srv/game/"}, {"/srv/game/", "/srv/game/"}, {"", "/"},
+        {"media\\", "media\\/"},  // a backslash is not the separator here
+        {"relative", "relative/"},
+    };
+    for (const Case& c : cases) {
+        engine.Path(c.assigned);
+        EXPECT_EQ(engine.Path(), c.read) << "assigned \"" << c.assigned << "\"";
     }
-    return lines;
 }
 
-// A dated line: "MM-DD-YYYY HH:MM:SS " followed by the text.
-::testing::Matcher<const std::string&> Dated(const std::string& text) {
-    return ::testing::MatchesRegex("[01][0-9]-[0-3][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9] " + text);
+ENGINE_TEST(PylarnEngine, Version) {
+    const pyl::PylarnEngine engine;
+    EXPECT_EQ(engine.PylVersion(), "2.2.9");
+    EXPECT_EQ(engine.PylVersionVal(), 229);
 }
 
-ENGINE_TEST(PylarnEngineTest, InitializeAndTerminateLogTheSession) {
+ENGINE_TEST(PylarnEngine, InitializeAndTerminateLogTheSession) {
     TempDir dir;
     pyl::PylarnEngine engine;
     engine.Path(dir.Path().string());
     EXPECT_TRUE(engine.Initialize());
+    engine.Log("from the program");
     engine.Terminate();
-    const std::vector<std::string> lines = LogLines(dir / "data.log");
-    ASSERT_EQ(lines.size(), 5U);
-    EXPECT_EQ(lines[0], "--------------------------------------");
-    EXPECT_THAT(lines[1], Dated("Pylarn Engine V2\\.2\\.9"));
-    EXPECT_THAT(lines[2], Dated("Session: Start"));
-    EXPECT_THAT(lines[3], Dated("Terminating Pylarn Engine Session"));
-    EXPECT_THAT(lines[4], Dated("Session: End"));
+    EXPECT_THAT(LogLines(dir / "data.log"),
+                ElementsAre("--------------------------------------", Dated("Pylarn Engine V2\\.2\\.9"),
+                            Dated("Session: Start"), Dated("from the program"),
+                            Dated("Terminating Pylarn Engine Session"), Dated("Session: End")));
+}
+
+ENGINE_TEST(PylarnEngine, TerminateWithoutInitializeStillLogsBothLines) {
+    TempDir dir;
+    pyl::PylarnEngine engine;
+    engine.Path(dir.Path().string());
+    engine.Log("first", true);
+    engine.Terminate();
+    engine.Terminate();
+    EXPECT_THAT(LogLines(dir / "data.log"),
+                ElementsAre(Dated("first"), Dated("Terminating Pylarn Engine Session"), Dated("Session: End"),
+                            Dated("Terminating Pylarn Engine Session"), Dated("Session: End")));
+}
+
+ENGINE_TEST(PylarnEngine, InitializeWritesTheDisplayDefaultsButKeepsTheAdapter) {
+    pyl::PylarnEngine engine;
+    engine.LogState(false);
+    pyl::DeviceSettings& device = pyl::EngineContext::Current().Device;
+    device.Adapter = 2;
+    device.ScreenWidth = 1024;
+    device.Windowed = true;
+    device.PresentImmediately = true;
+    device.MaxTextures = 10;
+    engine.Initialize();
+    EXPECT_EQ(device.Adapter, 2);
+    EXPECT_EQ(device.ScreenWidth, 640);
+    EXPECT_EQ(device.ScreenHeight, 480);
+    EXPECT_EQ(device.ColorBitDepth, 16);
+    EXPECT_EQ(device.DepthStencilFormat, 80);
+    EXPECT_EQ(device.MaxTextures, 32);
+    EXPECT_EQ(device.RefreshRate, 0);
+    EXPECT_TRUE(device.ShowLogo);
+    EXPECT_FALSE(device.Windowed);
+    EXPECT_FALSE(device.PresentImmediately);  // vsync on
+    EXPECT_FALSE(device.EnableDepthStencil);
+    EXPECT_FALSE(device.TripleBufferedGraphics);
+    EXPECT_FALSE(device.FullScreenMouseModeExclusive);
+}
+
+ENGINE_TEST(PylarnEngine, ServicePropertiesCreateOnDemandAndCanBeReplaced) {
+    pyl::PylarnEngine engine;
+    engine.LogState(false);
+    pyl::Timer& first = engine.Timer();  // read while empty: an object is made
+    EXPECT_EQ(&engine.Timer(), &first);
+
+    auto own = std::make_shared<pyl::Sprite>();
+    engine.Sprite(own);
+    EXPECT_EQ(&engine.Sprite(), own.get());
+
+    engine.Initialize();  // every property gets a new object
+    EXPECT_NE(&engine.Sprite(), own.get());
+    engine.Sprite(own);
+    engine.Terminate();  // every property is emptied
+    EXPECT_EQ(own.use_count(), 1);
+    EXPECT_NE(&engine.Sprite(), own.get());
+}
+
+ENGINE_TEST(PylarnEngine, RootObjectsOfOneThreadShareTheContext) {
+    TempDir dir;
+    pyl::PylarnEngine one;
+    pyl::PylarnEngine two;
+    one.Path(dir.Path().string());
+    one.Delta(2.5F);
+    one.LogState(false);
+    one.BypassRenderStateReset(true);
+    one.Timer().Init(3);
+    EXPECT_EQ(two.Path(), one.Path());
+    EXPECT_EQ(two.Delta(), 2.5F);
+    EXPECT_FALSE(two.LogState());
+    EXPECT_TRUE(two.BypassRenderStateReset());
+    two.Timer().Configure(2, 100);
+    EXPECT_TRUE(one.Timer().Enabled(2));
+    pyl::SetDirectionVector(90, 2);
+    EXPECT_EQ(one.Rx(), two.Rx());
+    EXPECT_EQ(one.Ry(), two.Ry());
+}
+
+TEST(PylarnEngine, EachThreadHasItsOwnContext) {
+    RunOnFreshContext([] {
+        EXPECT_FALSE(pyl::EngineContext::Current().Log.LogState);  // all false before a root object exists
+        pyl::PylarnEngine engine;
+        EXPECT_TRUE(engine.LogState());
+        engine.Path("/srv/one");
+        engine.Delta(3);
+    });
+    RunOnFreshContext([] {
+        const pyl::PylarnEngine engine;
+        EXPECT_EQ(engine.Path(), "");
+        EXPECT_EQ(engine.Delta(), 0.0F);
+        EXPECT_FALSE(engine.BypassRenderStateReset());
+    });
+}
+
+ENGINE_TEST(PylarnEngine, TickReadsTheClockEachTime) {
+    plat::ManualClock clock(5000);
+    const pyl::PylarnEngine engine;
+    EXPECT_EQ(engine.Tick(), 5000);
+    clock.Advance(16);
+    EXPECT_EQ(engine.Tick(), 5016);
+    clock.Set(-7);
+    EXPECT_EQ(engine.Tick(), -7);
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ std::int32_t Fix(double value);
 std::int32_t IntDiv(double dividend, double divisor);
 // A value stored in single precision: marks the places where an intermediate result is rounded to a
 // float on purpose.
-constexpr float ToSingle(double value) { return static_cast<float>(value); }
+constexpr float ToSingle(double value) {
+    return static_cast<float>(value);
+}
 // The value converted to a 32-bit whole number saturating at the ends of the range; the value must
 // already be whole (use Round, Int or Fix otherwise).
 std::int32_t SaturateToInt32(double wholeValue);

@@ -15,10 +15,10 @@ struct TimerRow {
 };
 
 struct TimerTable {
-    std::int32_t TimerCount = 0;                // timers 1 to TimerCount are in use
+    std::int32_t TimerCount = 0;                  // timers 1 to TimerCount are in use
     std::array<TimerRow, kMaxTimers + 1> Rows{};  // row 0 exists but is never used
-    std::int32_t TimerClock = 0;                // clock reading when the timers were last advanced or restarted
-    std::int32_t TimerStep = 0;                 // ms added by the last advance
+    std::int32_t TimerClock = 0;                  // clock reading when the timers were last advanced or restarted
+    std::int32_t TimerStep = 0;                   // ms added by the last advance
 };
 
 }  // namespace pyl

@@ -1,5 +1,5 @@
-// The platform's millisecond clock, waits, and the local date and time. The clock counts from the first time the process asks for
-// it, in a signed 32-bit value that wraps like a hardware counter; compare readings only through
+// The platform's millisecond clock, waits, and the local date and time. The clock counts from the first time the
+// process asks for it, in a signed 32-bit value that wraps like a hardware counter; compare readings only through
 // TickDiff/TickReached so that a wrap never makes a wait end early or hang.
 // Tests install a ManualClock, which replaces the real clock for the whole process and moves only when
 // told to or when somebody waits on it.
@@ -42,7 +42,9 @@ constexpr std::int32_t TickAdd(std::int32_t base, std::int32_t ms) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(ms));
 }
 // True once `now` is at or past `due`.
-constexpr bool TickReached(std::int32_t now, std::int32_t due) { return TickDiff(now, due) >= 0; }
+constexpr bool TickReached(std::int32_t now, std::int32_t due) {
+    return TickDiff(now, due) >= 0;
+}
 
 // Busy-waits until the clock reaches `due`, reading it again and again; never sleeps.
 void SpinUntil(std::int32_t due);

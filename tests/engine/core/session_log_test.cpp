@@ -1,0 +1,121 @@
+// The session log: line shapes, the log switch, emptying, unwritable logs, and the error block.
+#include "pylengine/core/session_log.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine_thread.h"
+#include "pylengine/core/engine_context.h"
+#include "pylengine/core/engine_error.h"
+#include "pylplatform/system/clock.h"
+#include "temp_dir.h"
+#include "test_support.h"
+
+namespace {
+
+using engine_test::Dated;
+using engine_test::LogLines;
+using testing::ElementsAre;
+using testing_support::TempDir;
+
+// Points the log at a fresh folder and switches it on.
+struct LogFolder {
+    TempDir dir;
+    LogFolder() {
+        pyl::EngineContext& context = pyl::EngineContext::Current();
+        context.Settings.Path = dir.Path().string() + "/";
+        context.Log.LogState = true;
+    }
+    std::string File() const { return dir / "data.log"; }
+};
+
+ENGINE_TEST(SessionLog, LinesCarryDateAndTimeUnlessTheyStartWithAHyphen) {
+    plat::ManualClock clock;
+    clock.SetLocalTime({2006, 3, 15, 14, 5, 9, 0});
+    LogFolder log;
+    pyl::WriteLog("Hello");
+    pyl::WriteLog(" leading blank");
+    pyl::WriteLog("");
+    pyl::WriteLog("-alone");
+    pyl::WriteLog(pyl::kLogSeparator);
+    pyl::WriteLog("a \"quoted\" text, kept as it is");
+    EXPECT_THAT(
+        LogLines(log.File()),
+        ElementsAre("03-15-2006 14:05:09 Hello", "03-15-2006 14:05:09  leading blank", "03-15-2006 14:05:09 ", "-alone",
+                    "--------------------------------------", "03-15-2006 14:05:09 a \"quoted\" text, kept as it is"));
+}
+
+ENGINE_TEST(SessionLog, RealClockDatesLines) {
+    LogFolder log;
+    pyl::WriteLog("now");
+    EXPECT_THAT(LogLines(log.File()), ElementsAre(Dated("now")));
+}
+
+ENGINE_TEST(SessionLog, ResetLeavesOneLine) {
+    LogFolder log;
+    pyl::WriteLog("one");
+    pyl::WriteLog("two");
+    pyl::WriteLog("fresh", true);
+    EXPECT_THAT(LogLines(log.File()), ElementsAre(Dated("fresh")));
+}
+
+ENGINE_TEST(SessionLog, SwitchedOffTouchesNothing) {
+    LogFolder log;
+    pyl::WriteLog("kept");
+    pyl::EngineContext::Current().Log.LogState = false;
+    pyl::WriteLog("dropped");
+    pyl::WriteLog("dropped too", true);
+    EXPECT_THAT(LogLines(log.File()), ElementsAre(Dated("kept")));
+}
+
+ENGINE_TEST(SessionLog, UnwritableLogIsASilentNoOp) {
+    LogFolder log;
+    pyl::EngineContext::Current().Settings.Path = log.dir / "missing/";
+    pyl::WriteLog("lost");
+    pyl::WriteLog("lost", true);
+    EXPECT_FALSE(std::filesystem::exists(log.dir / "missing"));
+}
+
+ENGINE_TEST(SessionLog, ErrorBlockLines) {
+    LogFolder log;
+    try {
+        throw pyl::EngineError("pylengine.Texture", 53, "File not found");
+    } catch (...) {
+        pyl::WriteErrorBlock(pyl::ErrorHeading("Load"), {"Path=/media/", "Filename=x.png"}, pyl::CurrentErrorDetails());
+    }
+    pyl::WriteErrorBlock(pyl::ErrorHeading("InitDevice"), {}, pyl::ErrorDetails{});
+    EXPECT_THAT(
+        LogLines(log.File()),
+        ElementsAre("--------------------------------------", Dated("Error: \\(Load\\)"), Dated("Path=/media/"),
+                    Dated("Filename=x\\.png"), Dated("Source: pylengine\\.Texture"), Dated("Number: 53"),
+                    Dated("Description: File not found"), "--------------------------------------",
+                    Dated("Error: \\(InitDevice\\)"), Dated("Source: "), Dated("Number: 0"), Dated("Description: ")));
+}
+
+TEST(ErrorDetails, ClassifiesTheExceptionBeingHandled) {
+    const auto detailsOf = [](auto&& raise) {
+        try {
+            raise();
+        } catch (...) {
+            return pyl::CurrentErrorDetails();
+        }
+        return pyl::ErrorDetails{};
+    };
+    const pyl::ErrorDetails engine = detailsOf([] { throw pyl::EngineError("src", -5, "bad"); });
+    EXPECT_EQ(engine.Source, "src");
+    EXPECT_EQ(engine.Number, -5);
+    EXPECT_EQ(engine.Description, "bad");
+    EXPECT_EQ(detailsOf([] { throw std::bad_alloc(); }).Number, pyl::kErrOutOfMemory);
+    const pyl::ErrorDetails other = detailsOf([] { throw std::runtime_error("odd"); });
+    EXPECT_EQ(other.Number, 0);
+    EXPECT_EQ(other.Description, "odd");
+    EXPECT_EQ(pyl::CurrentErrorDetails().Number, 0);  // outside a handler: nothing to report
+}
+
+}  // namespace
