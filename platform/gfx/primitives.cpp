@@ -1,0 +1,275 @@
+// Vertex primitives of the device: line lists and strips, triangle lists, strips and fans of
+// pre-transformed vertices, shaded through texture stage 0 and blended like every other draw.
+// Triangles follow the top-left fill rule on pixel centres, with vertices snapped to 1/256 pixel;
+// lines light one pixel per step along their major axis, the last pixel of each line left out.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "pixel_math.h"
+#include "pylplatform/gfx/device.h"
+
+namespace plat::gfx {
+
+namespace {
+
+constexpr double kCoordinateLimit = 65536.0;  // vertices are clamped to this many pixels either way
+constexpr int kSubpixels = 256;
+
+// Stage 0 and the output merger, as they stand for one primitive call.
+struct Shading {
+    bool hasTexture = false;
+    pixel::TexelSource tex;
+    std::uint32_t colorOp = kTopModulate;
+    std::uint32_t colorArg1 = kTaTexture;
+    std::uint32_t colorArg2 = kTaCurrent;
+    std::uint32_t alphaOp = kTopSelectArg1;
+    std::uint32_t alphaArg1 = kTaTexture;
+    std::uint32_t alphaArg2 = kTaCurrent;
+    std::uint32_t magFilter = kFilterPoint;
+    std::uint32_t minFilter = kFilterPoint;
+    pixel::PixelPipe pipe;
+    Surface* target = nullptr;
+    int clipLeft = 0;
+    int clipTop = 0;
+    int clipRight = 0;
+    int clipBottom = 0;
+};
+
+std::uint32_t StageOp(std::uint32_t op, std::uint32_t a1, std::uint32_t a2) {
+    switch (op) {
+        case kTopSelectArg2: return a2;
+        case kTopModulate: return pixel::Modulate(a1, a2);
+        default: return a1;
+    }
+}
+
+// The colour stage 0 hands on, for an interpolated diffuse colour and a texel.
+std::uint32_t StageColor(const Shading& s, std::uint32_t diffuse, std::uint32_t texel) {
+    if (s.colorOp == kTopDisable) return diffuse;
+    const auto arg = [&](std::uint32_t which) { return which == kTaTexture ? texel : diffuse; };
+    const std::uint32_t rgb = StageOp(s.colorOp, arg(s.colorArg1), arg(s.colorArg2)) & 0x00FFFFFFU;
+    const std::uint32_t alpha = s.alphaOp == kTopDisable ? diffuse : StageOp(s.alphaOp, arg(s.alphaArg1), arg(s.alphaArg2));
+    return rgb | (alpha & 0xFF000000U);
+}
+
+std::int64_t ToFixed16(double value) {
+    return std::llround(std::clamp(value, -1099511627776.0, 1099511627776.0) * 65536.0);
+}
+
+void ShadePixel(const Shading& s, int x, int y, std::uint32_t diffuse, double u, double v, bool linear) {
+    std::uint32_t texel = 0xFFFFFFFFU;
+    if (s.hasTexture) {
+        const std::int64_t sx = ToFixed16(u * s.tex.width - 0.5);
+        const std::int64_t sy = ToFixed16(v * s.tex.height - 0.5);
+        texel = linear ? pixel::SampleBilinear(s.tex, sx, sy) : pixel::SamplePoint(s.tex, sx, sy);
+    }
+    std::uint32_t& dst = s.target->Row(y)[x];
+    dst = pixel::Combine(StageColor(s, diffuse, texel), dst, s.pipe);
+}
+
+std::uint32_t InterpolateColor(const std::uint32_t (&colors)[3], const double (&weights)[3]) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        double value = 0.0;
+        for (int i = 0; i < 3; ++i) value += weights[i] * pixel::Channel(colors[i], shift);
+        out |= static_cast<std::uint32_t>(std::clamp(std::lround(value), 0L, 255L)) << shift;
+    }
+    return out;
+}
+
+bool IsFinite(const TlVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v); }
+
+// Texels covered per pixel, by area: at most 1 magnifies.
+bool UsesLinear(const Shading& s, double texelArea, double pixelArea) {
+    const bool magnifying = texelArea <= pixelArea;
+    return (magnifying ? s.magFilter : s.minFilter) >= kFilterLinear;
+}
+
+}  // namespace
+
+Result Device::DrawPrimitiveUp(PrimitiveType type, int primitiveCount, std::span<const TlVertex> vertices) {
+    if (vertexFormat_ != kFvfTlVertex || primitiveCount < 0) return kErrInvalidCall;
+    std::size_t needed = 0;
+    const auto count = static_cast<std::size_t>(primitiveCount);
+    switch (type) {
+        case kPrimLineList: needed = count * 2; break;
+        case kPrimLineStrip: needed = count + 1; break;
+        case kPrimTriangleList: needed = count * 3; break;
+        case kPrimTriangleStrip:
+        case kPrimTriangleFan: needed = count + 2; break;
+        default: return kErrInvalidCall;
+    }
+    if (primitiveCount == 0) return kOk;
+    if (vertices.size() < needed) return kErrInvalidCall;
+    for (std::size_t i = 0; i < count; ++i) {
+        switch (type) {
+            case kPrimLineList: DrawLine(vertices[2 * i], vertices[2 * i + 1]); break;
+            case kPrimLineStrip: DrawLine(vertices[i], vertices[i + 1]); break;
+            case kPrimTriangleList: DrawTriangle(vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]); break;
+            case kPrimTriangleStrip:  // every second triangle is turned round to keep the strip's winding
+                if (i % 2 == 0) DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+                else DrawTriangle(vertices[i + 1], vertices[i], vertices[i + 2]);
+                break;
+            default: DrawTriangle(vertices[0], vertices[i + 1], vertices[i + 2]); break;
+        }
+    }
+    return kOk;
+}
+
+namespace {
+
+Shading MakeShading(Surface& target, const Viewport& viewport, const std::shared_ptr<Texture>& texture,
+                    const std::array<std::uint32_t, kStageStateCount>& stage,
+                    const std::array<std::uint32_t, kRenderStateCount>& states) {
+    Shading s;
+    s.hasTexture = texture != nullptr;
+    if (texture) {
+        const Surface& level = texture->Level0();
+        s.tex = pixel::TexelSource{level.Data(), level.Pitch(), level.Width(), level.Height(),
+                                   level.HasAlpha() ? 0U : 0xFF000000U};
+    }
+    s.colorOp = stage[kTssColorOp];
+    s.colorArg1 = stage[kTssColorArg1];
+    s.colorArg2 = stage[kTssColorArg2];
+    s.alphaOp = stage[kTssAlphaOp];
+    s.alphaArg1 = stage[kTssAlphaArg1];
+    s.alphaArg2 = stage[kTssAlphaArg2];
+    s.magFilter = stage[kTssMagFilter];
+    s.minFilter = stage[kTssMinFilter];
+    s.pipe.blend = states[kRsAlphaBlendEnable] != 0;
+    s.pipe.srcBlend = states[kRsSrcBlend];
+    s.pipe.destBlend = states[kRsDestBlend];
+    s.pipe.dstAlphaOr = target.HasAlpha() ? 0U : 0xFF000000U;
+    s.target = &target;
+    s.clipLeft = viewport.x;
+    s.clipTop = viewport.y;
+    s.clipRight = std::min(viewport.x + viewport.width, target.Width());
+    s.clipBottom = std::min(viewport.y + viewport.height, target.Height());
+    return s;
+}
+
+}  // namespace
+
+void Device::DrawTriangle(const TlVertex& a, const TlVertex& b, const TlVertex& c) {
+    if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c)) return;
+    const TlVertex* v[3] = {&a, &b, &c};
+    std::int64_t px[3];
+    std::int64_t py[3];
+    for (int i = 0; i < 3; ++i) {
+        px[i] = std::llround(std::clamp(static_cast<double>(v[i]->x), -kCoordinateLimit, kCoordinateLimit) * kSubpixels);
+        py[i] = std::llround(std::clamp(static_cast<double>(v[i]->y), -kCoordinateLimit, kCoordinateLimit) * kSubpixels);
+    }
+    std::int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
+    if (area == 0) return;
+    const std::uint32_t cull = renderStates_[kRsCullMode];
+    if ((cull == kCullClockwise && area > 0) || (cull == kCullCounterClockwise && area < 0)) return;
+    if (area < 0) {  // make the winding clockwise on screen so inside means every edge function >= 0
+        std::swap(v[1], v[2]);
+        std::swap(px[1], px[2]);
+        std::swap(py[1], py[2]);
+        area = -area;
+    }
+
+    const Shading s = MakeShading(*renderTarget_, viewport_, textures_[0], stageStates_[0], renderStates_);
+    const int left = static_cast<int>(std::max<std::int64_t>(s.clipLeft, *std::min_element(px, px + 3) / kSubpixels - 1));
+    const int right = static_cast<int>(std::min<std::int64_t>(s.clipRight, *std::max_element(px, px + 3) / kSubpixels + 2));
+    const int top = static_cast<int>(std::max<std::int64_t>(s.clipTop, *std::min_element(py, py + 3) / kSubpixels - 1));
+    const int bottom = static_cast<int>(std::min<std::int64_t>(s.clipBottom, *std::max_element(py, py + 3) / kSubpixels + 2));
+    if (left >= right || top >= bottom) return;
+
+    // Edge i runs from vertex i+1 to vertex i+2 and weighs vertex i. A pixel centre exactly on an edge
+    // belongs to the triangle only for top edges (flat, interior below) and left edges (going up).
+    std::int64_t edgeDx[3];
+    std::int64_t edgeDy[3];
+    std::int64_t bias[3];
+    for (int i = 0; i < 3; ++i) {
+        const int from = (i + 1) % 3;
+        const int to = (i + 2) % 3;
+        edgeDx[i] = px[to] - px[from];
+        edgeDy[i] = py[to] - py[from];
+        const bool topLeft = edgeDy[i] < 0 || (edgeDy[i] == 0 && edgeDx[i] > 0);
+        bias[i] = topLeft ? 0 : -1;
+    }
+    const auto edgeAt = [&](int i, std::int64_t x, std::int64_t y) {
+        const int from = (i + 1) % 3;
+        return edgeDx[i] * (y - py[from]) - edgeDy[i] * (x - px[from]);
+    };
+
+    const std::uint32_t colors[3] = {v[0]->color, v[1]->color, v[2]->color};
+    const auto texelArea = [&]() {
+        if (!s.hasTexture) return 0.0;
+        const double du1 = (v[1]->u - v[0]->u) * s.tex.width;
+        const double dv1 = (v[1]->v - v[0]->v) * s.tex.height;
+        const double du2 = (v[2]->u - v[0]->u) * s.tex.width;
+        const double dv2 = (v[2]->v - v[0]->v) * s.tex.height;
+        return std::abs(du1 * dv2 - du2 * dv1);
+    };
+    const bool linear = UsesLinear(s, texelArea(), static_cast<double>(area) / (kSubpixels * kSubpixels));
+    const double invArea = 1.0 / static_cast<double>(area);
+
+    for (int y = top; y < bottom; ++y) {
+        const std::int64_t cy = static_cast<std::int64_t>(y) * kSubpixels + kSubpixels / 2;
+        const std::int64_t cx0 = static_cast<std::int64_t>(left) * kSubpixels + kSubpixels / 2;
+        std::int64_t e[3] = {edgeAt(0, cx0, cy), edgeAt(1, cx0, cy), edgeAt(2, cx0, cy)};
+        for (int x = left; x < right; ++x) {
+            if (e[0] + bias[0] >= 0 && e[1] + bias[1] >= 0 && e[2] + bias[2] >= 0) {
+                const double w[3] = {static_cast<double>(e[0]) * invArea, static_cast<double>(e[1]) * invArea,
+                                     static_cast<double>(e[2]) * invArea};
+                const double u = w[0] * v[0]->u + w[1] * v[1]->u + w[2] * v[2]->u;
+                const double tv = w[0] * v[0]->v + w[1] * v[1]->v + w[2] * v[2]->v;
+                ShadePixel(s, x, y, InterpolateColor(colors, w), u, tv, linear);
+            }
+            for (int i = 0; i < 3; ++i) e[i] -= edgeDy[i] * kSubpixels;
+        }
+    }
+}
+
+void Device::DrawLine(const TlVertex& a, const TlVertex& b) {
+    if (!IsFinite(a) || !IsFinite(b)) return;
+    const double x0 = std::clamp(static_cast<double>(a.x), -kCoordinateLimit, kCoordinateLimit);
+    const double y0 = std::clamp(static_cast<double>(a.y), -kCoordinateLimit, kCoordinateLimit);
+    const double x1 = std::clamp(static_cast<double>(b.x), -kCoordinateLimit, kCoordinateLimit);
+    const double y1 = std::clamp(static_cast<double>(b.y), -kCoordinateLimit, kCoordinateLimit);
+    const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
+    const double start = xMajor ? x0 : y0;
+    const double end = xMajor ? x1 : y1;
+    const auto first = static_cast<std::int64_t>(std::floor(start));
+    const auto last = static_cast<std::int64_t>(std::floor(end));  // not drawn
+    if (first == last) return;
+    const std::int64_t step = last > first ? 1 : -1;
+
+    const Shading s = MakeShading(*renderTarget_, viewport_, textures_[0], stageStates_[0], renderStates_);
+    const double length = std::hypot(x1 - x0, y1 - y0);
+    const double texelLength =
+        s.hasTexture ? std::hypot((b.u - a.u) * s.tex.width, (b.v - a.v) * s.tex.height) : 0.0;
+    const bool linear = UsesLinear(s, texelLength, length);
+    const std::uint32_t colors[3] = {a.color, b.color, 0};
+
+    // Only the steps whose major coordinate falls inside the clip rectangle can light a pixel.
+    const std::int64_t clipLo = xMajor ? s.clipLeft : s.clipTop;
+    const std::int64_t clipHi = xMajor ? s.clipRight : s.clipBottom;
+    std::int64_t kFirst = 0;
+    std::int64_t kLast = (last - first) * step;  // exclusive
+    if (step > 0) {
+        kFirst = std::max(kFirst, clipLo - first);
+        kLast = std::min(kLast, clipHi - first);
+    } else {
+        kFirst = std::max(kFirst, first - (clipHi - 1));
+        kLast = std::min(kLast, first - clipLo + 1);
+    }
+    for (std::int64_t k = kFirst; k < kLast; ++k) {
+        const std::int64_t major = first + k * step;
+        const double t = std::clamp((static_cast<double>(major) + 0.5 - start) / (end - start), 0.0, 1.0);
+        const double minorValue = xMajor ? y0 + t * (y1 - y0) : x0 + t * (x1 - x0);
+        const auto minor = static_cast<std::int64_t>(std::floor(minorValue));
+        const std::int64_t x = xMajor ? major : minor;
+        const std::int64_t y = xMajor ? minor : major;
+        if (x < s.clipLeft || x >= s.clipRight || y < s.clipTop || y >= s.clipBottom) continue;
+        const double w[3] = {1.0 - t, t, 0.0};
+        ShadePixel(s, static_cast<int>(x), static_cast<int>(y), InterpolateColor(colors, w), a.u + t * (b.u - a.u),
+                   a.v + t * (b.v - a.v), linear);
+    }
+}
+
+}  // namespace plat::gfx

@@ -1,0 +1,146 @@
+// The textured affine rasterizer: the reference path tests and shades every pixel of the draw's bounds on
+// its own; the fast path solves each row for its covered span and hands whole spans to the row kernels,
+// taking texels straight from the texture when a row is an unscaled whole-pixel copy.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "raster.h"
+
+namespace plat::gfx {
+
+namespace {
+
+constexpr std::int64_t kOne = 65536;
+constexpr std::int64_t kHalf = 32768;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+    std::int64_t q = a / b;
+    if ((a % b) != 0 && a < 0) --q;
+    return q;
+}
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }  // b > 0
+
+// Narrows [lo, hi) to the steps k with 0 <= start + k * step < limit.
+void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi) {
+    if (step == 0) {
+        if (start < 0 || start >= limit) hi = lo;
+        return;
+    }
+    if (step > 0) {
+        lo = std::max(lo, CeilDiv(-start, step));
+        hi = std::min(hi, CeilDiv(limit - start, step));
+    } else {
+        const std::int64_t down = -step;
+        hi = std::min(hi, FloorDiv(start, down) + 1);
+        lo = std::max(lo, FloorDiv(start - limit, down) + 1);
+    }
+}
+
+RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
+    general = false;
+    if (!pipe.blend) return RowBlend::kCopy;
+    if (pipe.srcBlend == kBlendSrcAlpha && pipe.destBlend == kBlendInvSrcAlpha) return RowBlend::kAlpha;
+    if (pipe.srcBlend == kBlendSrcAlpha && pipe.destBlend == kBlendOne) return RowBlend::kAdditive;
+    general = true;
+    return RowBlend::kCopy;
+}
+
+}  // namespace
+
+RowSetup SetupRow(const AffineDraw& draw, int y) {
+    const double x = draw.boundLeft + 0.5;
+    const double yc = y + 0.5;
+    RowSetup row;
+    row.u = std::llround((draw.inv[0] * x + draw.inv[1] * yc + draw.inv[2]) * static_cast<double>(kOne));
+    row.v = std::llround((draw.inv[3] * x + draw.inv[4] * yc + draw.inv[5]) * static_cast<double>(kOne));
+    row.du = std::llround(draw.inv[0] * static_cast<double>(kOne));
+    row.dv = std::llround(draw.inv[3] * static_cast<double>(kOne));
+    return row;
+}
+
+void DrawAffineReference(const AffineDraw& draw) {
+    const std::int64_t width = draw.srcWidth * kOne;
+    const std::int64_t height = draw.srcHeight * kOne;
+    for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
+        const RowSetup row = SetupRow(draw, y);
+        std::uint32_t* line = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch;
+        for (int x = draw.boundLeft; x < draw.boundRight; ++x) {
+            const std::int64_t k = x - draw.boundLeft;
+            const std::int64_t u = row.u + k * row.du;
+            const std::int64_t v = row.v + k * row.dv;
+            if (u < 0 || u >= width || v < 0 || v >= height) continue;
+            const std::int64_t sx = u - kHalf + draw.srcLeft * kOne;
+            const std::int64_t sy = v - kHalf + draw.srcTop * kOne;
+            const std::uint32_t texel =
+                draw.linear ? pixel::SampleBilinear(draw.texture, sx, sy) : pixel::SamplePoint(draw.texture, sx, sy);
+            line[x] = pixel::Combine(pixel::Modulate(texel, draw.color), line[x], draw.pipe);
+        }
+    }
+}
+
+void DrawAffineFast(const AffineDraw& draw, bool baselineOnly, std::vector<std::uint32_t>& scratch) {
+    const RowKernels& kernels = baselineOnly ? BaselineKernels() : BestKernels();
+    bool general = false;
+    RowMode mode;
+    mode.blend = FastBlendFor(draw.pipe, general);
+    mode.color = draw.color;
+    mode.modulate = draw.color != 0xFFFFFFFFU;
+    mode.srcAlphaOr = draw.texture.alphaOr;
+    mode.dstAlphaOr = draw.pipe.dstAlphaOr;
+    const std::int64_t width = draw.srcWidth * kOne;
+    const std::int64_t height = draw.srcHeight * kOne;
+    const pixel::TexelSource& tex = draw.texture;
+    if (scratch.size() < static_cast<std::size_t>(draw.boundRight - draw.boundLeft)) {
+        scratch.resize(static_cast<std::size_t>(draw.boundRight - draw.boundLeft));
+    }
+
+    // Finishes `count` source colours (unmodulated texels) onto the target row.
+    const auto finish = [&](std::uint32_t* dst, const std::uint32_t* src, int count) {
+        if (!general) {
+            kernels.blend(dst, src, count, mode);
+            return;
+        }
+        std::uint32_t* buffer = scratch.data();
+        if (src != buffer) std::copy(src, src + count, buffer);
+        kernels.modulate(buffer, count, mode);
+        for (int i = 0; i < count; ++i) dst[i] = pixel::Combine(buffer[i], dst[i], draw.pipe);
+    };
+
+    for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
+        const RowSetup row = SetupRow(draw, y);
+        std::int64_t lo = 0;
+        std::int64_t hi = draw.boundRight - draw.boundLeft;
+        NarrowSpan(row.u, row.du, width, lo, hi);
+        NarrowSpan(row.v, row.dv, height, lo, hi);
+        if (lo >= hi) continue;
+        const auto count = static_cast<int>(hi - lo);
+        const std::int64_t u = row.u + lo * row.du;
+        const std::int64_t v = row.v + lo * row.dv;
+        std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.boundLeft + lo;
+
+        // An unscaled whole-pixel row: every sample falls on a texel centre, so the texels are used as stored.
+        if (row.du == kOne && row.dv == 0 && ((u - kHalf) & (kOne - 1)) == 0 && ((v - kHalf) & (kOne - 1)) == 0) {
+            const std::int64_t tx = draw.srcLeft + ((u - kHalf) >> 16);
+            const std::int64_t ty = draw.srcTop + ((v - kHalf) >> 16);
+            if (tx >= 0 && tx + count <= tex.width && ty >= 0 && ty < tex.height) {
+                finish(dst, tex.texels + ty * tex.pitch + tx, count);
+                continue;
+            }
+        }
+
+        const std::int64_t sx = u - kHalf + draw.srcLeft * kOne;
+        const std::int64_t sy = v - kHalf + draw.srcTop * kOne;
+        std::uint32_t* samples = scratch.data();
+        if (draw.linear) {
+            kernels.bilinear(samples, count, tex, sx, sy, row.du, row.dv);
+        } else {
+            for (int i = 0; i < count; ++i) samples[i] = pixel::SamplePoint(tex, sx + i * row.du, sy + i * row.dv);
+        }
+        finish(dst, samples, count);
+    }
+}
+
+}  // namespace plat::gfx

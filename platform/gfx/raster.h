@@ -1,0 +1,79 @@
+// Internal interface of the textured affine rasterizer behind the sprite batch: the draw record, the plain
+// per-pixel reference path, the fast paths, and the SIMD row kernels they use.
+//
+// A draw maps screen pixel centres back into the source rectangle. For a row y the source position of
+// pixel x is (u, v) = (rowU + x * du, rowV + x * dv) in 16.16 fixed point, relative to the rectangle's
+// top-left corner; the pixel is drawn when 0 <= u < width and 0 <= v < height. The row start comes from
+// the inverse map in double precision, rounded once per row, so every path sees the same integers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pixel_math.h"
+
+namespace plat::gfx {
+
+struct AffineDraw {
+    std::uint32_t* target = nullptr;
+    int targetPitch = 0;
+    int clipLeft = 0;  // clip rectangle: viewport within the target, right and bottom outside
+    int clipTop = 0;
+    int clipRight = 0;
+    int clipBottom = 0;
+
+    pixel::TexelSource texture;
+    int srcLeft = 0;  // source rectangle in texels; it may reach outside the texture (sampling clamps)
+    int srcTop = 0;
+    int srcWidth = 0;
+    int srcHeight = 0;
+
+    // Screen point (X, Y) -> source-relative texel point: (inv[0]X + inv[1]Y + inv[2], inv[3]X + inv[4]Y + inv[5]).
+    double inv[6] = {1, 0, 0, 0, 1, 0};
+    int boundLeft = 0;  // pixels that can be covered, from the mapped corners (already clipped)
+    int boundTop = 0;
+    int boundRight = 0;
+    int boundBottom = 0;
+
+    bool linear = true;
+    std::uint32_t color = 0xFFFFFFFFU;
+    pixel::PixelPipe pipe;
+};
+
+struct RowSetup {
+    std::int64_t u = 0;  // at pixel x = 0 of the row
+    std::int64_t v = 0;
+    std::int64_t du = 0;
+    std::int64_t dv = 0;
+};
+
+RowSetup SetupRow(const AffineDraw& draw, int y);
+
+void DrawAffineReference(const AffineDraw& draw);
+void DrawAffineFast(const AffineDraw& draw, bool baselineOnly, std::vector<std::uint32_t>& scratch);
+
+// ---- Row kernels ------------------------------------------------------------------------------------------
+enum class RowBlend { kCopy, kAlpha /* 5/6 */, kAdditive /* 5/2 */ };
+
+struct RowMode {
+    RowBlend blend = RowBlend::kAlpha;
+    bool modulate = false;  // multiply by `color` (false when it is opaque white)
+    std::uint32_t color = 0xFFFFFFFFU;
+    std::uint32_t srcAlphaOr = 0;
+    std::uint32_t dstAlphaOr = 0;
+};
+
+struct RowKernels {
+    // dst[i] = combine(modulate(src[i] | srcAlphaOr, color), dst[i]) for the blend pairs of RowBlend.
+    void (*blend)(std::uint32_t* dst, const std::uint32_t* src, int count, const RowMode& mode);
+    // src[i] = modulate(src[i] | srcAlphaOr, color) in place (for the general blend).
+    void (*modulate)(std::uint32_t* pixels, int count, const RowMode& mode);
+    // out[i] = bilinear sample at (sx + i*dsx, sy + i*dsy); every sample's 2 x 2 footprint lies inside.
+    void (*bilinear)(std::uint32_t* out, int count, const pixel::TexelSource& tex, std::int64_t sx, std::int64_t sy,
+                     std::int64_t dsx, std::int64_t dsy);
+};
+
+const RowKernels& BaselineKernels();  // SSE2 (or plain C++ off x86)
+const RowKernels& BestKernels();      // AVX2 when the processor has it, else the baseline
+
+}  // namespace plat::gfx

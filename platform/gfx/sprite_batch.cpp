@@ -1,0 +1,118 @@
+// The sprite batch: turns a draw's scaling, rotation centre, rotation and translation (or a caller's matrix)
+// into an affine map from texels to the screen, and hands the inverse to the device's rasterizer.
+#include "pylplatform/gfx/sprite_batch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "raster.h"
+
+namespace plat::gfx {
+
+namespace {
+
+constexpr double kMaxInverse = 1048576.0;  // shrinking a texel below 1/2^20 pixel draws nothing
+
+}  // namespace
+
+SpriteBatch::SpriteBatch(std::shared_ptr<Device> device) : device_(std::move(device)) {}
+
+Result SpriteBatch::Begin() {
+    if (open_ || !device_) return kErrInvalidCall;
+    open_ = true;
+    return kOk;
+}
+
+Result SpriteBatch::End() {
+    if (!open_) return kErrInvalidCall;
+    open_ = false;
+    return kOk;
+}
+
+Result SpriteBatch::Draw(const Texture* texture, const Rect* source, Vec2 scaling, Vec2 rotationCenter, float rotation,
+                         Vec2 translation, std::uint32_t color) {
+    const double cosine = std::cos(static_cast<double>(rotation));
+    const double sine = std::sin(static_cast<double>(rotation));
+    const double sx = scaling.x;
+    const double sy = scaling.y;
+    const double cx = rotationCenter.x;
+    const double cy = rotationCenter.y;
+    // Screen = T + C + R * (S p - C), with R turning counter-clockwise on the y-down screen.
+    const double map[6] = {cosine * sx,
+                           sine * sy,
+                           translation.x + cx - cosine * cx - sine * cy,
+                           -sine * sx,
+                           cosine * sy,
+                           translation.y + cy + sine * cx - cosine * cy};
+    return DrawAffine(texture, source, map, color);
+}
+
+Result SpriteBatch::DrawTransform(const Texture* texture, const Rect* source, const Matrix4& transform,
+                                  std::uint32_t color) {
+    const auto& m = transform.m;
+    const double map[6] = {m[0][0], m[1][0], m[3][0], m[0][1], m[1][1], m[3][1]};
+    return DrawAffine(texture, source, map, color);
+}
+
+// `map` takes a source-relative texel point (x, y) to (map[0]x + map[1]y + map[2], map[3]x + map[4]y + map[5]).
+Result SpriteBatch::DrawAffine(const Texture* texture, const Rect* source, const double (&map)[6], std::uint32_t color) {
+    if (!open_ || texture == nullptr) return kErrInvalidCall;
+    const Surface& level = texture->Level0();
+    if (level.Width() < 1 || level.Height() < 1) return kOk;
+    const Rect rect = source != nullptr ? *source : Rect{0, 0, level.Width(), level.Height()};
+    const std::int64_t width = static_cast<std::int64_t>(rect.right) - rect.left;
+    const std::int64_t height = static_cast<std::int64_t>(rect.bottom) - rect.top;
+    if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return kOk;  // nothing to draw
+    if (!std::all_of(std::begin(map), std::end(map), [](double v) { return std::isfinite(v); })) return kOk;
+
+    const double det = map[0] * map[4] - map[1] * map[3];
+    if (!(std::abs(det) > 1e-12)) return kOk;
+    AffineDraw draw;
+    draw.inv[0] = map[4] / det;
+    draw.inv[1] = -map[1] / det;
+    draw.inv[2] = (map[1] * map[5] - map[4] * map[2]) / det;
+    draw.inv[3] = -map[3] / det;
+    draw.inv[4] = map[0] / det;
+    draw.inv[5] = (map[3] * map[2] - map[0] * map[5]) / det;
+    for (const int i : {0, 1, 3, 4}) {
+        if (!(std::abs(draw.inv[i]) <= kMaxInverse)) return kOk;
+    }
+
+    device_->PrepareAffine(draw, std::abs(det));
+    double minX = INFINITY;
+    double maxX = -INFINITY;
+    double minY = INFINITY;
+    double maxY = -INFINITY;
+    for (const auto& corner : {std::pair<double, double>{0.0, 0.0}, {static_cast<double>(width), 0.0},
+                               {0.0, static_cast<double>(height)},
+                               {static_cast<double>(width), static_cast<double>(height)}}) {
+        const double x = map[0] * corner.first + map[1] * corner.second + map[2];
+        const double y = map[3] * corner.first + map[4] * corner.second + map[5];
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    // Pixels whose centres may fall inside: one spare pixel each way; the rasterizer decides exactly.
+    const auto clampTo = [](double value, int lo, int hi) {
+        return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));
+    };
+    draw.boundLeft = clampTo(std::floor(minX) - 1.0, draw.clipLeft, draw.clipRight);
+    draw.boundRight = clampTo(std::ceil(maxX) + 1.0, draw.clipLeft, draw.clipRight);
+    draw.boundTop = clampTo(std::floor(minY) - 1.0, draw.clipTop, draw.clipBottom);
+    draw.boundBottom = clampTo(std::ceil(maxY) + 1.0, draw.clipTop, draw.clipBottom);
+    if (draw.boundLeft >= draw.boundRight || draw.boundTop >= draw.boundBottom) return kOk;
+
+    draw.texture = pixel::TexelSource{level.Data(), level.Pitch(), level.Width(), level.Height(),
+                                      level.HasAlpha() ? 0U : 0xFF000000U};
+    draw.srcLeft = rect.left;
+    draw.srcTop = rect.top;
+    draw.srcWidth = static_cast<int>(width);
+    draw.srcHeight = static_cast<int>(height);
+    draw.color = color;
+    device_->RunAffine(draw);
+    return kOk;
+}
+
+}  // namespace plat::gfx
