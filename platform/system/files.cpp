@@ -62,6 +62,14 @@ bool MakeFolder(const std::string& path) {
     return IsFolder(path);
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (a.empty() || b.empty()) return false;
+    if (::stat(NativePath(a).c_str(), &sa) != 0 || ::stat(NativePath(b).c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int DeleteMatching(const std::string& folder, std::string_view pattern) {
     if (pattern.empty() || pattern.find('/') != std::string_view::npos ||
         pattern.find('\\') != std::string_view::npos) {
@@ -189,6 +197,38 @@ bool File::Close() {
     const int rc = ::close(fd_);
     fd_ = -1;
     return rc == 0;
+}
+
+// ---- PendingFile ----
+
+PendingFile::PendingFile(const std::string& destination) : destination_(NativePath(destination)) {
+    if (destination_.empty()) return;
+    // The temporary file lives in the destination's folder so that the final rename stays on one file system.
+    const std::string prefix = "." + NameOf(destination_) + ".";
+    file_ = File::CreateUniqueIn(FolderOf(destination_), prefix, tempPath_);
+    // mkostemp creates mode 0600; the finished file gets the mode of an ordinary new file.
+    if (file_.IsOpen() && ::chmod(tempPath_.c_str(), 0644) != 0) Discard();
+}
+
+PendingFile::~PendingFile() { Discard(); }
+
+bool PendingFile::Commit() {
+    if (!file_.IsOpen()) return false;
+    const bool closed = file_.Close();
+    if (!closed || ::rename(tempPath_.c_str(), destination_.c_str()) != 0) {
+        const int error = errno;
+        Discard();
+        errno = error;
+        return false;
+    }
+    tempPath_.clear();
+    return true;
+}
+
+void PendingFile::Discard() {
+    file_.Close();
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    tempPath_.clear();
 }
 
 // ---- WorkFolder ----

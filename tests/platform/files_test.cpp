@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "temp_dir.h"
@@ -112,6 +113,45 @@ TEST(Files, UniqueFilesAndWorkFolders) {
         WriteText(workPath + "/inside", "x");
     }
     EXPECT_FALSE(plat::IsFolder(workPath));
+}
+
+TEST(Files, SameFileLooksThroughSpelling) {
+    TempDir dir;
+    WriteText(dir / "a", "x");
+    WriteText(dir / "b", "x");
+    ASSERT_TRUE(plat::MakeFolder(dir / "sub"));
+    EXPECT_TRUE(plat::IsSameFile(dir / "a", dir / "sub/../a"));
+    EXPECT_FALSE(plat::IsSameFile(dir / "a", dir / "b"));
+    EXPECT_FALSE(plat::IsSameFile(dir / "a", dir / "missing"));
+}
+
+TEST(Files, PendingFileReplacesOnlyOnCommit) {
+    TempDir dir;
+    const std::string target = dir / "out.bin";
+    WriteText(target, "old contents");
+    {
+        plat::PendingFile pending(target);
+        ASSERT_TRUE(pending.IsOpen());
+        ASSERT_TRUE(pending.Out().WriteAt(0, "new", 3));
+        EXPECT_EQ(ReadText(target), "old contents");  // untouched until the commit
+        ASSERT_TRUE(pending.Commit());
+    }
+    EXPECT_EQ(ReadText(target), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644U);
+    {
+        plat::PendingFile abandoned(target);
+        ASSERT_TRUE(abandoned.Out().WriteAt(0, "partial", 7));
+    }
+    EXPECT_EQ(ReadText(target), "new");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
+    EXPECT_EQ(entries, 1);  // no temporary file left behind
+
+    plat::PendingFile nowhere(dir / "missing-folder/out.bin");
+    EXPECT_FALSE(nowhere.IsOpen());
+    EXPECT_FALSE(nowhere.Commit());
 }
 
 }  // namespace

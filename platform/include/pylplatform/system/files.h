@@ -20,6 +20,8 @@ bool DeleteFile(const std::string& path);          // true when the file is gone
 bool CopyFile(const std::string& from, const std::string& to);  // replaces `to`
 bool RenameFile(const std::string& from, const std::string& to);  // atomic replace within one file system
 bool MakeFolder(const std::string& path);         // true when the folder exists afterwards
+// True when both paths name one existing file (the same device and inode), whatever their spelling.
+bool IsSameFile(const std::string& a, const std::string& b);
 
 // Deletes the ordinary files directly inside `folder` whose names match the shell-style `pattern`
 // ('*', '?', '[...]'). Patterns with a '/' are refused. Returns the number of files deleted, -1 on error.
@@ -58,6 +60,28 @@ public:
 private:
     explicit File(int fd) : fd_(fd) {}
     int fd_ = -1;
+};
+
+// A file written under a temporary name beside its destination and put in place by Commit, which renames
+// it over whatever the destination held. Until then the destination is untouched; a PendingFile that is
+// destroyed or discarded without a commit removes its temporary file, so a failed write leaves nothing.
+class PendingFile {
+public:
+    explicit PendingFile(const std::string& destination);
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    bool IsOpen() const { return file_.IsOpen(); }
+    File& Out() { return file_; }
+    const std::string& Destination() const { return destination_; }
+    bool Commit();   // closes the file and renames it over the destination; false (and discarded) on failure
+    void Discard();  // closes and removes the temporary file
+
+private:
+    std::string destination_;
+    std::string tempPath_;
+    File file_;
 };
 
 // A private folder (mode 0700) created under `parent` (default: the system's temporary folder),
