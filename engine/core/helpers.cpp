@@ -52,20 +52,24 @@ bool CirclesOverlap(float x1, float y1, float r1, float x2, float y2, float r2) 
     return r1 + r2 >= PointDistance(x1, y1, x2, y2);
 }
 
+PylXY NearestBoxPoint(float px, float py, float bx, float by, float bw, float bh) {
+    PylXY nearest{px, py};
+    if (px < bx) {
+        nearest.X = bx;
+    } else if (bx + bw < px) {
+        nearest.X = bx + bw;
+    }
+    if (py < by) {
+        nearest.Y = by;
+    } else if (by + bh < py) {
+        nearest.Y = by + bh;
+    }
+    return nearest;
+}
+
 bool CircleOverlapsBox(float cx, float cy, float radius, float bx, float by, float bw, float bh) {
-    float nearX = cx;
-    float nearY = cy;
-    if (cx < bx) {
-        nearX = bx;
-    } else if (bx + bw < cx) {
-        nearX = bx + bw;
-    }
-    if (cy < by) {
-        nearY = by;
-    } else if (by + bh < cy) {
-        nearY = by + bh;
-    }
-    return PointDistance(cx, cy, nearX, nearY) < radius;
+    const PylXY nearest = NearestBoxPoint(cx, cy, bx, by, bw, bh);
+    return PointDistance(cx, cy, nearest.X, nearest.Y) < radius;
 }
 
 std::int32_t AngleBetweenPoints(float x1, float y1, float x2, float y2) {

@@ -240,19 +240,9 @@ bool Lib::CollideBoxes(float x1, float y1, float width1, float height1, float x2
 
 bool Lib::CollideCircleToBox(float circleX, float circleY, float circleRadius, float boxX, float boxY, float boxWidth,
                              float boxHeight) const {
-    float nearX = circleX;
-    float nearY = circleY;
-    if (circleX < boxX) {
-        nearX = boxX;
-    } else if (boxX + boxWidth < circleX) {
-        nearX = boxX + boxWidth;
-    }
-    if (circleY < boxY) {
-        nearY = boxY;
-    } else if (boxY + boxHeight < circleY) {
-        nearY = boxY + boxHeight;
-    }
-    return GetDistance(circleX, circleY, nearX, nearY) < circleRadius;
+    // The same test as CircleOverlapsBox, but with the distance rounded to single precision.
+    const PylXY nearest = NearestBoxPoint(circleX, circleY, boxX, boxY, boxWidth, boxHeight);
+    return GetDistance(circleX, circleY, nearest.X, nearest.Y) < circleRadius;
 }
 
 bool Lib::CollideCircles(float x1, float y1, float radius1, float x2, float y2, float radius2) const {

@@ -29,8 +29,9 @@ std::int32_t RandomInRange(std::int32_t low, std::int32_t high);
 bool BoxesOverlap(float x1, float y1, float w1, float h1, float x2, float y2, float w2, float h2);
 // r1 + r2 >= the distance of the centres: touching circles overlap.
 bool CirclesOverlap(float x1, float y1, float r1, float x2, float y2, float r2);
-// The box spans bx to bx + bw and by to by + bh, edges included; true when the box point nearest to the
-// centre lies strictly closer than `radius`.
+// The point of the box spanning bx to bx + bw and by to by + bh (edges included) nearest to (px, py).
+PylXY NearestBoxPoint(float px, float py, float bx, float by, float bw, float bh);
+// True when the box point nearest to the centre lies strictly closer than `radius`.
 bool CircleOverlapsBox(float cx, float cy, float radius, float bx, float by, float bw, float bh);
 // The distance of two points, unrounded.
 double PointDistance(float x1, float y1, float x2, float y2);
