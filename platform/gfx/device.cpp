@@ -338,10 +338,11 @@ void Device::PrepareAffine(AffineDraw& draw, double magnification) const {
 }
 
 void Device::RunAffine(const AffineDraw& draw) {
-    if (rasterPath_ == RasterPath::kReference) {
-        DrawAffineReference(draw);
-    } else {
-        DrawAffineFast(draw, rasterPath_ == RasterPath::kFastBaseline, scratch_);
+    switch (rasterPath_) {
+        case RasterPath::kReference: DrawAffineReference(draw); break;
+        case RasterPath::kFastBaseline: DrawAffineFast(draw, BaselineKernels(), scratch_); break;
+        case RasterPath::kFast256: DrawAffineFast(draw, Kernels256(), scratch_); break;
+        default: DrawAffineFast(draw, BestKernels(), scratch_); break;
     }
 }
 

@@ -15,6 +15,19 @@ namespace {
 constexpr std::int64_t kOne = 65536;
 constexpr std::int64_t kHalf = 32768;
 
+RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
+    general = false;
+    if (!pipe.blend) return RowBlend::kCopy;
+    if (pipe.srcBlend == kBlendSrcAlpha && pipe.destBlend == kBlendInvSrcAlpha) return RowBlend::kAlpha;
+    if (pipe.srcBlend == kBlendSrcAlpha && pipe.destBlend == kBlendOne) return RowBlend::kAdditive;
+    general = true;
+    return RowBlend::kCopy;
+}
+
+}  // namespace
+
+namespace {
+
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
     std::int64_t q = a / b;
     if ((a % b) != 0 && a < 0) --q;
@@ -23,7 +36,8 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
 
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }  // b > 0
 
-// Narrows [lo, hi) to the steps k with 0 <= start + k * step < limit.
+}  // namespace
+
 void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi) {
     if (step == 0) {
         if (start < 0 || start >= limit) hi = lo;
@@ -38,17 +52,6 @@ void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::
         lo = std::max(lo, FloorDiv(start - limit, down) + 1);
     }
 }
-
-RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
-    general = false;
-    if (!pipe.blend) return RowBlend::kCopy;
-    if (pipe.srcBlend == kBlendSrcAlpha && pipe.destBlend == kBlendInvSrcAlpha) return RowBlend::kAlpha;
-    if (pipe.srcBlend == kBlendSrcAlpha && pipe.destBlend == kBlendOne) return RowBlend::kAdditive;
-    general = true;
-    return RowBlend::kCopy;
-}
-
-}  // namespace
 
 RowSetup SetupRow(const AffineDraw& draw, int y) {
     const double x = draw.boundLeft + 0.5;
@@ -81,8 +84,7 @@ void DrawAffineReference(const AffineDraw& draw) {
     }
 }
 
-void DrawAffineFast(const AffineDraw& draw, bool baselineOnly, std::vector<std::uint32_t>& scratch) {
-    const RowKernels& kernels = baselineOnly ? BaselineKernels() : BestKernels();
+void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch) {
     bool general = false;
     RowMode mode;
     mode.blend = FastBlendFor(draw.pipe, general);
@@ -100,7 +102,7 @@ void DrawAffineFast(const AffineDraw& draw, bool baselineOnly, std::vector<std::
     // Finishes `count` source colours (unmodulated texels) onto the target row.
     const auto finish = [&](std::uint32_t* dst, const std::uint32_t* src, int count) {
         if (!general) {
-            kernels.blend(dst, src, count, mode);
+            kernels.blend(dst, 0, src, 0, count, 1, mode);
             return;
         }
         std::uint32_t* buffer = scratch.data();
@@ -108,6 +110,33 @@ void DrawAffineFast(const AffineDraw& draw, bool baselineOnly, std::vector<std::
         kernels.modulate(buffer, count, mode);
         for (int i = 0; i < count; ++i) dst[i] = pixel::Combine(buffer[i], dst[i], draw.pipe);
     };
+
+    // The whole draw is an unscaled copy to a whole-pixel position (the common sprite): the covered pixels
+    // form one rectangle, found without per-row set-up. SetupRow gives exactly these rows and spans.
+    const double tx = -draw.inv[2];
+    const double ty = -draw.inv[5];
+    if (draw.inv[0] == 1.0 && draw.inv[1] == 0.0 && draw.inv[3] == 0.0 && draw.inv[4] == 1.0 && tx == std::floor(tx) &&
+        ty == std::floor(ty) && std::abs(tx) < 1e9 && std::abs(ty) < 1e9 && draw.srcLeft >= 0 && draw.srcTop >= 0 &&
+        draw.srcLeft + draw.srcWidth <= tex.width && draw.srcTop + draw.srcHeight <= tex.height) {
+        const auto x = static_cast<std::int64_t>(tx);
+        const auto y = static_cast<std::int64_t>(ty);
+        const std::int64_t left = std::max<std::int64_t>(x, draw.boundLeft);
+        const std::int64_t right = std::min<std::int64_t>(x + draw.srcWidth, draw.boundRight);
+        const std::int64_t top = std::max<std::int64_t>(y, draw.boundTop);
+        const std::int64_t bottom = std::min<std::int64_t>(y + draw.srcHeight, draw.boundBottom);
+        if (left >= right || top >= bottom) return;
+        const std::uint32_t* texels = tex.texels + (draw.srcTop + top - y) * tex.pitch + draw.srcLeft + (left - x);
+        std::uint32_t* dst = draw.target + top * draw.targetPitch + left;
+        const auto width = static_cast<int>(right - left);
+        if (!general) {
+            kernels.blend(dst, draw.targetPitch, texels, tex.pitch, width, static_cast<int>(bottom - top), mode);
+            return;
+        }
+        for (std::int64_t row = top; row < bottom; ++row, dst += draw.targetPitch, texels += tex.pitch) {
+            finish(dst, texels, width);
+        }
+        return;
+    }
 
     for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
         const RowSetup row = SetupRow(draw, y);

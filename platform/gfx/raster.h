@@ -7,6 +7,7 @@
 // the inverse map in double precision, rounded once per row, so every path sees the same integers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,8 +50,10 @@ struct RowSetup {
 
 RowSetup SetupRow(const AffineDraw& draw, int y);
 
+// Narrows the steps [lo, hi) to those k with 0 <= start + k * step < limit (an empty result has lo >= hi).
+void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi);
+
 void DrawAffineReference(const AffineDraw& draw);
-void DrawAffineFast(const AffineDraw& draw, bool baselineOnly, std::vector<std::uint32_t>& scratch);
 
 // ---- Row kernels ------------------------------------------------------------------------------------------
 enum class RowBlend { kCopy, kAlpha /* 5/6 */, kAdditive /* 5/2 */ };
@@ -64,8 +67,10 @@ struct RowMode {
 };
 
 struct RowKernels {
-    // dst[i] = combine(modulate(src[i] | srcAlphaOr, color), dst[i]) for the blend pairs of RowBlend.
-    void (*blend)(std::uint32_t* dst, const std::uint32_t* src, int count, const RowMode& mode);
+    // dst = combine(modulate(src | srcAlphaOr, color), dst) for the blend pairs of RowBlend, over `height`
+    // rows of `width` pixels (pitches in pixels).
+    void (*blend)(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
+                  int width, int height, const RowMode& mode);
     // src[i] = modulate(src[i] | srcAlphaOr, color) in place (for the general blend).
     void (*modulate)(std::uint32_t* pixels, int count, const RowMode& mode);
     // out[i] = bilinear sample at (sx + i*dsx, sy + i*dsy); every sample's 2 x 2 footprint lies inside.
@@ -73,7 +78,11 @@ struct RowKernels {
                      std::int64_t dsx, std::int64_t dsy);
 };
 
-const RowKernels& BaselineKernels();  // SSE2 (or plain C++ off x86)
-const RowKernels& BestKernels();      // AVX2 when the processor has it, else the baseline
+const RowKernels& BaselineKernels();  // 128-bit SSE2 (plain C++ off x86)
+const RowKernels& Kernels256();       // 256-bit AVX2 when the processor has it, else the baseline
+const RowKernels& BestKernels();      // 512-bit AVX-512BW when the processor has it, else Kernels256
+
+// The fast paths with one set of kernels; `scratch` holds a row of samples.
+void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch);
 
 }  // namespace plat::gfx

@@ -15,43 +15,60 @@ namespace plat::gfx {
 
 #if PYL_GFX_X86
 
-#define KERNEL_NS sse2
+#define KERNEL_AVX512 0
 #define KERNEL_AVX2 0
+#define KERNEL_NS sse2
 #include "row_kernels.inc"
 #undef KERNEL_NS
 #undef KERNEL_AVX2
 
-#define KERNEL_NS avx2
 #define KERNEL_AVX2 1
+#define KERNEL_NS avx2
+#include "row_kernels.inc"
+#undef KERNEL_NS
+#undef KERNEL_AVX512
+
+#define KERNEL_AVX512 1
+#define KERNEL_NS avx512
 #include "row_kernels.inc"
 #undef KERNEL_NS
 #undef KERNEL_AVX2
+#undef KERNEL_AVX512
 
 const RowKernels& BaselineKernels() {
     static const RowKernels kernels{sse2::Blend, sse2::Modulate, sse2::Bilinear};
     return kernels;
 }
 
-const RowKernels& BestKernels() {
+const RowKernels& Kernels256() {
     static const RowKernels avx2Kernels{avx2::Blend, avx2::Modulate, avx2::Bilinear};
     static const bool hasAvx2 = __builtin_cpu_supports("avx2") != 0;
     return hasAvx2 ? avx2Kernels : BaselineKernels();
+}
+
+const RowKernels& BestKernels() {
+    static const RowKernels avx512Kernels{avx512::Blend, avx512::Modulate, avx512::Bilinear};
+    static const bool hasAvx512 = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+    return hasAvx512 ? avx512Kernels : Kernels256();
 }
 
 #else
 
 namespace {
 
-void PlainBlend(std::uint32_t* dst, const std::uint32_t* src, int count, const RowMode& mode) {
+void PlainBlend(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
+                int width, int height, const RowMode& mode) {
     pixel::PixelPipe pipe;
     pipe.blend = mode.blend != RowBlend::kCopy;
     pipe.srcBlend = kBlendSrcAlpha;
     pipe.destBlend = mode.blend == RowBlend::kAdditive ? kBlendOne : kBlendInvSrcAlpha;
     pipe.dstAlphaOr = mode.dstAlphaOr;
-    for (int i = 0; i < count; ++i) {
-        std::uint32_t s = src[i] | mode.srcAlphaOr;
-        if (mode.modulate) s = pixel::Modulate(s, mode.color);
-        dst[i] = pixel::Combine(s, dst[i], pipe);
+    for (int row = 0; row < height; ++row, dst += dstPitch, src += srcPitch) {
+        for (int i = 0; i < width; ++i) {
+            std::uint32_t s = src[i] | mode.srcAlphaOr;
+            if (mode.modulate) s = pixel::Modulate(s, mode.color);
+            dst[i] = pixel::Combine(s, dst[i], pipe);
+        }
     }
 }
 
@@ -70,6 +87,8 @@ const RowKernels& BaselineKernels() {
     static const RowKernels kernels{PlainBlend, PlainModulate, PlainBilinear};
     return kernels;
 }
+
+const RowKernels& Kernels256() { return BaselineKernels(); }
 
 const RowKernels& BestKernels() { return BaselineKernels(); }
 

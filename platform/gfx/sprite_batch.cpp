@@ -32,8 +32,8 @@ Result SpriteBatch::End() {
 
 Result SpriteBatch::Draw(const Texture* texture, const Rect* source, Vec2 scaling, Vec2 rotationCenter, float rotation,
                          Vec2 translation, std::uint32_t color) {
-    const double cosine = std::cos(static_cast<double>(rotation));
-    const double sine = std::sin(static_cast<double>(rotation));
+    const double cosine = rotation == 0.0F ? 1.0 : std::cos(static_cast<double>(rotation));
+    const double sine = rotation == 0.0F ? 0.0 : std::sin(static_cast<double>(rotation));
     const double sx = scaling.x;
     const double sy = scaling.y;
     const double cx = rotationCenter.x;
@@ -68,32 +68,28 @@ Result SpriteBatch::DrawAffine(const Texture* texture, const Rect* source, const
 
     const double det = map[0] * map[4] - map[1] * map[3];
     if (!(std::abs(det) > 1e-12)) return kOk;
+    const double invDet = 1.0 / det;
     AffineDraw draw;
-    draw.inv[0] = map[4] / det;
-    draw.inv[1] = -map[1] / det;
-    draw.inv[2] = (map[1] * map[5] - map[4] * map[2]) / det;
-    draw.inv[3] = -map[3] / det;
-    draw.inv[4] = map[0] / det;
-    draw.inv[5] = (map[3] * map[2] - map[0] * map[5]) / det;
+    draw.inv[0] = map[4] * invDet;
+    draw.inv[1] = -map[1] * invDet;
+    draw.inv[2] = (map[1] * map[5] - map[4] * map[2]) * invDet;
+    draw.inv[3] = -map[3] * invDet;
+    draw.inv[4] = map[0] * invDet;
+    draw.inv[5] = (map[3] * map[2] - map[0] * map[5]) * invDet;
     for (const int i : {0, 1, 3, 4}) {
         if (!(std::abs(draw.inv[i]) <= kMaxInverse)) return kOk;
     }
 
     device_->PrepareAffine(draw, std::abs(det));
-    double minX = INFINITY;
-    double maxX = -INFINITY;
-    double minY = INFINITY;
-    double maxY = -INFINITY;
-    for (const auto& corner : {std::pair<double, double>{0.0, 0.0}, {static_cast<double>(width), 0.0},
-                               {0.0, static_cast<double>(height)},
-                               {static_cast<double>(width), static_cast<double>(height)}}) {
-        const double x = map[0] * corner.first + map[1] * corner.second + map[2];
-        const double y = map[3] * corner.first + map[4] * corner.second + map[5];
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
+    // The image's corners on screen: (0,0), (w,0), (0,h) and (w,h).
+    const double w = static_cast<double>(width);
+    const double h = static_cast<double>(height);
+    const double xs[4] = {map[2], map[0] * w + map[2], map[1] * h + map[2], map[0] * w + map[1] * h + map[2]};
+    const double ys[4] = {map[5], map[3] * w + map[5], map[4] * h + map[5], map[3] * w + map[4] * h + map[5]};
+    const double minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
+    const double maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
+    const double minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
+    const double maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
     // Pixels whose centres may fall inside: one spare pixel each way; the rasterizer decides exactly.
     const auto clampTo = [](double value, int lo, int hi) {
         return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));

@@ -125,7 +125,7 @@ TEST(RasterPaths, FastPathsMatchTheReferencePixelForPixel) {
         Scene reference = MakeScene(seed, RasterPath::kReference);
         RunDrawList(seed, reference);
         const Surface& expected = BackBuffer(*reference.device);
-        for (const RasterPath path : {RasterPath::kFast, RasterPath::kFastBaseline}) {
+        for (const RasterPath path : {RasterPath::kFast, RasterPath::kFast256, RasterPath::kFastBaseline}) {
             Scene fast = MakeScene(seed, path);
             RunDrawList(seed, fast);
             const Surface& actual = BackBuffer(*fast.device);
@@ -134,7 +134,7 @@ TEST(RasterPaths, FastPathsMatchTheReferencePixelForPixel) {
             for (int y = 0; y < expected.Height(); ++y) {
                 for (int x = 0; x < expected.Width(); ++x) {
                     if (actual.Row(y)[x] != expected.Row(y)[x] && ++mismatches <= 3) {
-                        ADD_FAILURE() << (path == RasterPath::kFast ? "fast" : "baseline") << " differs at " << x << ","
+                        ADD_FAILURE() << "path " << static_cast<int>(path) << " differs at " << x << ","
                                       << y << ": " << std::hex << actual.Row(y)[x] << " vs " << expected.Row(y)[x];
                     }
                 }
@@ -147,7 +147,7 @@ TEST(RasterPaths, FastPathsMatchTheReferencePixelForPixel) {
 // The draw lists above must really reach the fast paths' special cases: a whole-pixel blit of a texture
 // with random texels over a random target gives the same pixels as the blend formula worked by hand.
 TEST(RasterPaths, FastBlitMatchesTheBlendFormula) {
-    for (const RasterPath path : {RasterPath::kFast, RasterPath::kFastBaseline}) {
+    for (const RasterPath path : {RasterPath::kFast, RasterPath::kFast256, RasterPath::kFastBaseline}) {
         const auto device = MakeDevice(37, 3);
         device->SetRasterPath(path);
         SpriteBatch batch(device);

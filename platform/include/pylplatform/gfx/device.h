@@ -30,7 +30,7 @@ class Direct3D;
 class SpriteBatch;
 struct AffineDraw;
 
-enum class RasterPath { kFast, kFastBaseline, kReference };
+enum class RasterPath { kFast, kFast256, kFastBaseline, kReference };
 
 class Device {
     struct CreateKey {
@@ -99,9 +99,9 @@ public:
     const std::shared_ptr<Presenter>& GetPresenter() const { return presenter_; }
     void SetPresenter(std::shared_ptr<Presenter> presenter);  // null: a new headless presenter
 
-    // Which rasterizer draws sprite-batch images: the fast paths with the best instruction set the
-    // processor has (the default), the fast paths limited to the baseline set, or the plain per-pixel
-    // reference path. All three give the same pixels; tests and benchmarks compare them.
+    // Which rasterizer draws sprite-batch images: the fast paths with the widest vectors the processor has
+    // (the default), the fast paths limited to 256-bit or to the 128-bit baseline vectors, or the plain
+    // per-pixel reference path. All give the same pixels; tests and benchmarks compare them.
     void SetRasterPath(RasterPath path) { rasterPath_ = path; }
     RasterPath GetRasterPath() const { return rasterPath_; }
 
