@@ -203,13 +203,12 @@ public:
             (*texture.pixels)[i] = out;
         }
         texture.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, texture.pixels->data(), width * 4);
-        pixman_image_set_filter(texture.image, transformed ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_image_set_filter(texture.image, transformed ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
+                                0);
         textures_.push_back(std::move(texture));
         return static_cast<int>(textures_.size()) - 1;
     }
-    void Clear(std::uint32_t argb) override {
-        pixman_fill(pixels_.data(), width_, 32, 0, 0, width_, height_, argb);
-    }
+    void Clear(std::uint32_t argb) override { pixman_fill(pixels_.data(), width_, 32, 0, 0, width_, height_, argb); }
     void Blit(int texture, int x, int y, std::uint32_t tint) override {
         const Texture& t = textures_[static_cast<std::size_t>(texture)];
         pixman_image_composite32(PIXMAN_OP_OVER, t.image, tint == 0xFFFFFFFFU ? nullptr : Mask(tint), target_, 0, 0, 0,
@@ -318,7 +317,8 @@ void RunRotated(benchmark::State& state, const std::string& library) {
     }
     std::size_t next = 0;
     std::int64_t pixels = 0;
-    const std::int64_t scaledArea = static_cast<std::int64_t>(kSize * kScale) * static_cast<std::int64_t>(kSize * kScale);
+    const std::int64_t scaledArea =
+        static_cast<std::int64_t>(kSize * kScale) * static_cast<std::int64_t>(kSize * kScale);
     for (auto _ : state) {
         for (int i = 0; i < kDrawsPerIteration / 4; ++i, ++next) {
             const Place& place = places[next % places.size()];
@@ -462,9 +462,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
     for (const std::string library : kLibraries) {
-        benchmark::RegisterBenchmark(("blit32/" + library).c_str(), RunBlits, library, 32)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("blit64/" + library).c_str(), RunBlits, library, 64)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("rotscale/" + library).c_str(), RunRotated, library)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("blit32/" + library).c_str(), RunBlits, library, 32)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("blit64/" + library).c_str(), RunBlits, library, 64)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("rotscale/" + library).c_str(), RunRotated, library)
+            ->Unit(benchmark::kMillisecond);
     }
     for (const std::string library : kLibraries) {
         benchmark::RegisterBenchmark(("bunnymark/" + library).c_str(), RunBunnymark, library)

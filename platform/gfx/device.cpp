@@ -17,11 +17,14 @@ bool ValidStageArgument(std::uint32_t value) {
     return value == kTaDiffuse || value == kTaCurrent || value == kTaTexture;
 }
 
-std::uint8_t GammaLevel(std::uint16_t entry) { return static_cast<std::uint8_t>(std::min((entry + 127) / 255, 255)); }
+std::uint8_t GammaLevel(std::uint16_t entry) {
+    return static_cast<std::uint8_t>(std::min((entry + 127) / 255, 255));
+}
 
 }  // namespace
 
-Device::Device(CreateKey /*key*/, const Caps& caps, const PresentParameters& params, std::shared_ptr<Presenter> presenter)
+Device::Device(CreateKey /*key*/, const Caps& caps, const PresentParameters& params,
+               std::shared_ptr<Presenter> presenter)
     : caps_(caps), presenter_(std::move(presenter)) {
     Rebuild(params);
     ResetStates();
@@ -183,19 +186,23 @@ Result Device::CopyRects(const Surface& source, std::span<const Rect> rects, Sur
         if (&source == &dest) {  // the same surface: go through a copy so overlapping rectangles stay intact
             overlap.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
             for (int y = 0; y < height; ++y) {
-                std::copy_n(source.Row(r.top + y) + r.left, width, overlap.begin() + static_cast<std::ptrdiff_t>(y) * width);
+                std::copy_n(source.Row(r.top + y) + r.left, width,
+                            overlap.begin() + static_cast<std::ptrdiff_t>(y) * width);
             }
             for (int y = 0; y < height; ++y) {
                 std::copy_n(overlap.begin() + static_cast<std::ptrdiff_t>(y) * width, width, dest.Row(at.y + y) + at.x);
             }
         } else {
-            for (int y = 0; y < height; ++y) std::copy_n(source.Row(r.top + y) + r.left, width, dest.Row(at.y + y) + at.x);
+            for (int y = 0; y < height; ++y)
+                std::copy_n(source.Row(r.top + y) + r.left, width, dest.Row(at.y + y) + at.x);
         }
     }
     return kOk;
 }
 
-std::uint32_t Device::GetAvailableTextureMem() const { return kTextureMemoryEstimate; }
+std::uint32_t Device::GetAvailableTextureMem() const {
+    return kTextureMemoryEstimate;
+}
 
 // ---- States ----------------------------------------------------------------------------------------------
 
@@ -228,7 +235,8 @@ Result Device::SetTextureStageState(int stage, StageState state, std::uint32_t v
         case kTssAlphaArg2:
             if (!ValidStageArgument(value)) return kErrInvalidCall;
             break;
-        default: break;
+        default:
+            break;
     }
     stageStates_[static_cast<std::size_t>(stage)][static_cast<std::size_t>(state)] = value;
     return kOk;
@@ -253,7 +261,8 @@ Result Device::SetVertexShader(std::uint32_t vertexFormat) {
 
 Result Device::SetViewport(const Viewport& viewport) {
     if (viewport.x < 0 || viewport.y < 0 || viewport.width < 1 || viewport.height < 1 ||
-        viewport.x > renderTarget_->Width() - viewport.width || viewport.y > renderTarget_->Height() - viewport.height ||
+        viewport.x > renderTarget_->Width() - viewport.width ||
+        viewport.y > renderTarget_->Height() - viewport.height ||
         !(viewport.minZ >= 0.0F && viewport.minZ <= viewport.maxZ && viewport.maxZ <= 1.0F)) {
         return kErrInvalidCall;
     }
@@ -312,7 +321,9 @@ Result Device::Present() {
     return presenter_->Present(frame);
 }
 
-void Device::SetGammaRamp(std::uint32_t /*flags*/, const GammaRamp& ramp) { gamma_ = ramp; }
+void Device::SetGammaRamp(std::uint32_t /*flags*/, const GammaRamp& ramp) {
+    gamma_ = ramp;
+}
 
 void Device::SetPresenter(std::shared_ptr<Presenter> presenter) {
     presenter_ = presenter ? std::move(presenter) : std::make_shared<HeadlessPresenter>();
@@ -339,10 +350,18 @@ void Device::PrepareAffine(AffineDraw& draw, double magnification) const {
 
 void Device::RunAffine(const AffineDraw& draw) {
     switch (rasterPath_) {
-        case RasterPath::kReference: DrawAffineReference(draw); break;
-        case RasterPath::kFastBaseline: DrawAffineFast(draw, BaselineKernels(), scratch_); break;
-        case RasterPath::kFast256: DrawAffineFast(draw, Kernels256(), scratch_); break;
-        default: DrawAffineFast(draw, BestKernels(), scratch_); break;
+        case RasterPath::kReference:
+            DrawAffineReference(draw);
+            break;
+        case RasterPath::kFastBaseline:
+            DrawAffineFast(draw, BaselineKernels(), scratch_);
+            break;
+        case RasterPath::kFast256:
+            DrawAffineFast(draw, Kernels256(), scratch_);
+            break;
+        default:
+            DrawAffineFast(draw, BestKernels(), scratch_);
+            break;
     }
 }
 

@@ -45,7 +45,9 @@ void SetAdapterProfile(const AdapterProfile& profile) {
     store.profile = profile;
 }
 
-void ResetAdapterProfile() { SetAdapterProfile(AdapterProfile::Default()); }
+void ResetAdapterProfile() {
+    SetAdapterProfile(AdapterProfile::Default());
+}
 
 AdapterProfile CurrentAdapterProfile() {
     ProfileStore& store = TheStore();
@@ -95,8 +97,8 @@ Result Direct3D::CreateDevice(int adapter, std::int32_t deviceType, std::uint32_
     if (adapter != 0) return kErrInvalidCall;
     if (deviceType != kDevTypeHal) return kErrNotAvailable;
 
-    const std::uint32_t processing =
-        behaviorFlags & (kCreateSoftwareVertexProcessing | kCreateHardwareVertexProcessing | kCreateMixedVertexProcessing);
+    const std::uint32_t processing = behaviorFlags & (kCreateSoftwareVertexProcessing |
+                                                      kCreateHardwareVertexProcessing | kCreateMixedVertexProcessing);
     if (processing != kCreateSoftwareVertexProcessing && processing != kCreateHardwareVertexProcessing &&
         processing != kCreateMixedVertexProcessing) {
         return kErrInvalidCall;
@@ -129,7 +131,8 @@ Result Direct3D::CreateDevice(int adapter, std::int32_t deviceType, std::uint32_
         const bool listed = std::any_of(profile_.modes.begin(), profile_.modes.end(), [&](const DisplayMode& mode) {
             return mode.width == effective.backBufferWidth && mode.height == effective.backBufferHeight &&
                    mode.format == effective.backBufferFormat &&
-                   (effective.fullScreenRefreshRateInHz == 0 || mode.refreshRate == effective.fullScreenRefreshRateInHz);
+                   (effective.fullScreenRefreshRateInHz == 0 ||
+                    mode.refreshRate == effective.fullScreenRefreshRateInHz);
         });
         if (!listed) return kErrInvalidCall;
     }

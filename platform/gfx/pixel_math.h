@@ -13,11 +13,17 @@
 
 namespace plat::gfx::pixel {
 
-inline std::uint32_t Channel(std::uint32_t argb, int shift) { return (argb >> shift) & 0xFFU; }
+inline std::uint32_t Channel(std::uint32_t argb, int shift) {
+    return (argb >> shift) & 0xFFU;
+}
 
-inline std::uint32_t Weight(std::uint32_t factor) { return factor + (factor >> 7); }
+inline std::uint32_t Weight(std::uint32_t factor) {
+    return factor + (factor >> 7);
+}
 
-inline std::uint32_t Mul(std::uint32_t value, std::uint32_t factor) { return (value * Weight(factor) + 128U) >> 8; }
+inline std::uint32_t Mul(std::uint32_t value, std::uint32_t factor) {
+    return (value * Weight(factor) + 128U) >> 8;
+}
 
 inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t t) {
     return (a * (256U - t) + b * t + 128U) >> 8;
@@ -35,18 +41,30 @@ inline std::uint32_t BlendFactor(std::uint32_t mode, std::uint32_t src, std::uin
     const std::uint32_t srcAlpha = Channel(src, 24);
     const std::uint32_t dstAlpha = Channel(dst, 24);
     switch (mode) {
-        case kBlendZero: return 0;
-        case kBlendOne: return 255;
-        case kBlendSrcColor: return Channel(src, shift);
-        case kBlendInvSrcColor: return 255U - Channel(src, shift);
-        case kBlendSrcAlpha: return srcAlpha;
-        case kBlendInvSrcAlpha: return 255U - srcAlpha;
-        case kBlendDestAlpha: return dstAlpha;
-        case kBlendInvDestAlpha: return 255U - dstAlpha;
-        case kBlendDestColor: return Channel(dst, shift);
-        case kBlendInvDestColor: return 255U - Channel(dst, shift);
-        case kBlendSrcAlphaSat: return shift == 24 ? 255U : std::min(srcAlpha, 255U - dstAlpha);
-        default: return 0;
+        case kBlendZero:
+            return 0;
+        case kBlendOne:
+            return 255;
+        case kBlendSrcColor:
+            return Channel(src, shift);
+        case kBlendInvSrcColor:
+            return 255U - Channel(src, shift);
+        case kBlendSrcAlpha:
+            return srcAlpha;
+        case kBlendInvSrcAlpha:
+            return 255U - srcAlpha;
+        case kBlendDestAlpha:
+            return dstAlpha;
+        case kBlendInvDestAlpha:
+            return 255U - dstAlpha;
+        case kBlendDestColor:
+            return Channel(dst, shift);
+        case kBlendInvDestColor:
+            return 255U - Channel(dst, shift);
+        case kBlendSrcAlphaSat:
+            return shift == 24 ? 255U : std::min(srcAlpha, 255U - dstAlpha);
+        default:
+            return 0;
     }
 }
 

@@ -30,7 +30,9 @@ void HeadlessPresenter::ClientSize(int& width, int& height) const {
     height = clientHeight_;
 }
 
-void HeadlessPresenter::Attach(const PresentParameters& params) { params_ = params; }
+void HeadlessPresenter::Attach(const PresentParameters& params) {
+    params_ = params;
+}
 
 Result HeadlessPresenter::Present(const FrameView& frame) {
     if (frame.width < 0 || frame.height < 0 || (frame.pixels == nullptr && frame.width * frame.height > 0)) {
@@ -49,7 +51,8 @@ Result HeadlessPresenter::Present(const FrameView& frame) {
 
 std::uint32_t HeadlessPresenter::FramePixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= frameWidth_ || y >= frameHeight_) return 0;
-    return lastFrame_[static_cast<std::size_t>(y) * static_cast<std::size_t>(frameWidth_) + static_cast<std::size_t>(x)];
+    return lastFrame_[static_cast<std::size_t>(y) * static_cast<std::size_t>(frameWidth_) +
+                      static_cast<std::size_t>(x)];
 }
 
 void RegisterWindowPresenter(std::uint32_t windowId, std::shared_ptr<Presenter> presenter) {

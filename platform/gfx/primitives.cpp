@@ -38,9 +38,12 @@ struct Shading {
 
 std::uint32_t StageOp(std::uint32_t op, std::uint32_t a1, std::uint32_t a2) {
     switch (op) {
-        case kTopSelectArg2: return a2;
-        case kTopModulate: return pixel::Modulate(a1, a2);
-        default: return a1;
+        case kTopSelectArg2:
+            return a2;
+        case kTopModulate:
+            return pixel::Modulate(a1, a2);
+        default:
+            return a1;
     }
 }
 
@@ -49,7 +52,8 @@ std::uint32_t StageColor(const Shading& s, std::uint32_t diffuse, std::uint32_t 
     if (s.colorOp == kTopDisable) return diffuse;
     const auto arg = [&](std::uint32_t which) { return which == kTaTexture ? texel : diffuse; };
     const std::uint32_t rgb = StageOp(s.colorOp, arg(s.colorArg1), arg(s.colorArg2)) & 0x00FFFFFFU;
-    const std::uint32_t alpha = s.alphaOp == kTopDisable ? diffuse : StageOp(s.alphaOp, arg(s.alphaArg1), arg(s.alphaArg2));
+    const std::uint32_t alpha =
+        s.alphaOp == kTopDisable ? diffuse : StageOp(s.alphaOp, arg(s.alphaArg1), arg(s.alphaArg2));
     return rgb | (alpha & 0xFF000000U);
 }
 
@@ -78,7 +82,9 @@ std::uint32_t InterpolateColor(const std::uint32_t (&colors)[3], const double (&
     return out;
 }
 
-bool IsFinite(const TlVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v); }
+bool IsFinite(const TlVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
+}
 
 // Texels covered per pixel, by area: at most 1 magnifies.
 bool UsesLinear(const Shading& s, double texelArea, double pixelArea) {
@@ -93,25 +99,44 @@ Result Device::DrawPrimitiveUp(PrimitiveType type, int primitiveCount, std::span
     std::size_t needed = 0;
     const auto count = static_cast<std::size_t>(primitiveCount);
     switch (type) {
-        case kPrimLineList: needed = count * 2; break;
-        case kPrimLineStrip: needed = count + 1; break;
-        case kPrimTriangleList: needed = count * 3; break;
+        case kPrimLineList:
+            needed = count * 2;
+            break;
+        case kPrimLineStrip:
+            needed = count + 1;
+            break;
+        case kPrimTriangleList:
+            needed = count * 3;
+            break;
         case kPrimTriangleStrip:
-        case kPrimTriangleFan: needed = count + 2; break;
-        default: return kErrInvalidCall;
+        case kPrimTriangleFan:
+            needed = count + 2;
+            break;
+        default:
+            return kErrInvalidCall;
     }
     if (primitiveCount == 0) return kOk;
     if (vertices.size() < needed) return kErrInvalidCall;
     for (std::size_t i = 0; i < count; ++i) {
         switch (type) {
-            case kPrimLineList: DrawLine(vertices[2 * i], vertices[2 * i + 1]); break;
-            case kPrimLineStrip: DrawLine(vertices[i], vertices[i + 1]); break;
-            case kPrimTriangleList: DrawTriangle(vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]); break;
-            case kPrimTriangleStrip:  // every second triangle is turned round to keep the strip's winding
-                if (i % 2 == 0) DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
-                else DrawTriangle(vertices[i + 1], vertices[i], vertices[i + 2]);
+            case kPrimLineList:
+                DrawLine(vertices[2 * i], vertices[2 * i + 1]);
                 break;
-            default: DrawTriangle(vertices[0], vertices[i + 1], vertices[i + 2]); break;
+            case kPrimLineStrip:
+                DrawLine(vertices[i], vertices[i + 1]);
+                break;
+            case kPrimTriangleList:
+                DrawTriangle(vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]);
+                break;
+            case kPrimTriangleStrip:  // every second triangle is turned round to keep the strip's winding
+                if (i % 2 == 0)
+                    DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+                else
+                    DrawTriangle(vertices[i + 1], vertices[i], vertices[i + 2]);
+                break;
+            default:
+                DrawTriangle(vertices[0], vertices[i + 1], vertices[i + 2]);
+                break;
         }
     }
     return kOk;
@@ -157,8 +182,10 @@ void Device::DrawTriangle(const TlVertex& a, const TlVertex& b, const TlVertex& 
     std::int64_t px[3];
     std::int64_t py[3];
     for (int i = 0; i < 3; ++i) {
-        px[i] = std::llround(std::clamp(static_cast<double>(v[i]->x), -kCoordinateLimit, kCoordinateLimit) * kSubpixels);
-        py[i] = std::llround(std::clamp(static_cast<double>(v[i]->y), -kCoordinateLimit, kCoordinateLimit) * kSubpixels);
+        px[i] =
+            std::llround(std::clamp(static_cast<double>(v[i]->x), -kCoordinateLimit, kCoordinateLimit) * kSubpixels);
+        py[i] =
+            std::llround(std::clamp(static_cast<double>(v[i]->y), -kCoordinateLimit, kCoordinateLimit) * kSubpixels);
     }
     std::int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
     if (area == 0) return;
@@ -172,10 +199,13 @@ void Device::DrawTriangle(const TlVertex& a, const TlVertex& b, const TlVertex& 
     }
 
     const Shading s = MakeShading(*renderTarget_, viewport_, textures_[0], stageStates_[0], renderStates_);
-    const int left = static_cast<int>(std::max<std::int64_t>(s.clipLeft, *std::min_element(px, px + 3) / kSubpixels - 1));
-    const int right = static_cast<int>(std::min<std::int64_t>(s.clipRight, *std::max_element(px, px + 3) / kSubpixels + 2));
+    const int left =
+        static_cast<int>(std::max<std::int64_t>(s.clipLeft, *std::min_element(px, px + 3) / kSubpixels - 1));
+    const int right =
+        static_cast<int>(std::min<std::int64_t>(s.clipRight, *std::max_element(px, px + 3) / kSubpixels + 2));
     const int top = static_cast<int>(std::max<std::int64_t>(s.clipTop, *std::min_element(py, py + 3) / kSubpixels - 1));
-    const int bottom = static_cast<int>(std::min<std::int64_t>(s.clipBottom, *std::max_element(py, py + 3) / kSubpixels + 2));
+    const int bottom =
+        static_cast<int>(std::min<std::int64_t>(s.clipBottom, *std::max_element(py, py + 3) / kSubpixels + 2));
     if (left >= right || top >= bottom) return;
 
     // Edge i runs from vertex i+1 to vertex i+2 and weighs vertex i. A pixel centre exactly on an edge
@@ -241,8 +271,7 @@ void Device::DrawLine(const TlVertex& a, const TlVertex& b) {
 
     const Shading s = MakeShading(*renderTarget_, viewport_, textures_[0], stageStates_[0], renderStates_);
     const double length = std::hypot(x1 - x0, y1 - y0);
-    const double texelLength =
-        s.hasTexture ? std::hypot((b.u - a.u) * s.tex.width, (b.v - a.v) * s.tex.height) : 0.0;
+    const double texelLength = s.hasTexture ? std::hypot((b.u - a.u) * s.tex.width, (b.v - a.v) * s.tex.height) : 0.0;
     const bool linear = UsesLinear(s, texelLength, length);
     const std::uint32_t colors[3] = {a.color, b.color, 0};
 

@@ -1,12 +1,12 @@
 // The textured affine rasterizer: the reference path tests and shades every pixel of the draw's bounds on
 // its own; the fast path solves each row for its covered span and hands whole spans to the row kernels,
 // taking texels straight from the texture when a row is an unscaled whole-pixel copy.
+#include "raster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "raster.h"
 
 namespace plat::gfx {
 
@@ -34,7 +34,9 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
     return q;
 }
 
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }  // b > 0
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+    return -FloorDiv(-a, b);
+}  // b > 0
 
 }  // namespace
 
@@ -117,7 +119,8 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     const double ty = -draw.inv[5];
     if (draw.inv[0] == 1.0 && draw.inv[1] == 0.0 && draw.inv[3] == 0.0 && draw.inv[4] == 1.0 && tx == std::floor(tx) &&
         ty == std::floor(ty) && std::abs(tx) < 1e9 && std::abs(ty) < 1e9 && draw.srcLeft >= 0 && draw.srcTop >= 0 &&
-        draw.srcLeft + draw.srcWidth <= tex.width && draw.srcTop + draw.srcHeight <= tex.height) {
+        static_cast<std::int64_t>(draw.srcLeft) + draw.srcWidth <= tex.width &&
+        static_cast<std::int64_t>(draw.srcTop) + draw.srcHeight <= tex.height) {
         const auto x = static_cast<std::int64_t>(tx);
         const auto y = static_cast<std::int64_t>(ty);
         const std::int64_t left = std::max<std::int64_t>(x, draw.boundLeft);
@@ -127,13 +130,13 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         if (left >= right || top >= bottom) return;
         const std::uint32_t* texels = tex.texels + (draw.srcTop + top - y) * tex.pitch + draw.srcLeft + (left - x);
         std::uint32_t* dst = draw.target + top * draw.targetPitch + left;
-        const auto width = static_cast<int>(right - left);
+        const auto spanWidth = static_cast<int>(right - left);
         if (!general) {
-            kernels.blend(dst, draw.targetPitch, texels, tex.pitch, width, static_cast<int>(bottom - top), mode);
+            kernels.blend(dst, draw.targetPitch, texels, tex.pitch, spanWidth, static_cast<int>(bottom - top), mode);
             return;
         }
         for (std::int64_t row = top; row < bottom; ++row, dst += draw.targetPitch, texels += tex.pitch) {
-            finish(dst, texels, width);
+            finish(dst, texels, spanWidth);
         }
         return;
     }
@@ -152,10 +155,10 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
 
         // An unscaled whole-pixel row: every sample falls on a texel centre, so the texels are used as stored.
         if (row.du == kOne && row.dv == 0 && ((u - kHalf) & (kOne - 1)) == 0 && ((v - kHalf) & (kOne - 1)) == 0) {
-            const std::int64_t tx = draw.srcLeft + ((u - kHalf) >> 16);
-            const std::int64_t ty = draw.srcTop + ((v - kHalf) >> 16);
-            if (tx >= 0 && tx + count <= tex.width && ty >= 0 && ty < tex.height) {
-                finish(dst, tex.texels + ty * tex.pitch + tx, count);
+            const std::int64_t texelX = draw.srcLeft + ((u - kHalf) >> 16);
+            const std::int64_t texelY = draw.srcTop + ((v - kHalf) >> 16);
+            if (texelX >= 0 && texelX + count <= tex.width && texelY >= 0 && texelY < tex.height) {
+                finish(dst, tex.texels + texelY * tex.pitch + texelX, count);
                 continue;
             }
         }

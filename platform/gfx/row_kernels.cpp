@@ -88,9 +88,13 @@ const RowKernels& BaselineKernels() {
     return kernels;
 }
 
-const RowKernels& Kernels256() { return BaselineKernels(); }
+const RowKernels& Kernels256() {
+    return BaselineKernels();
+}
 
-const RowKernels& BestKernels() { return BaselineKernels(); }
+const RowKernels& BestKernels() {
+    return BaselineKernels();
+}
 
 #endif
 

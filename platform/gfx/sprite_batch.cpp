@@ -12,7 +12,8 @@ namespace plat::gfx {
 
 namespace {
 
-constexpr double kMaxInverse = 1048576.0;  // shrinking a texel below 1/2^20 pixel draws nothing
+constexpr double kMaxInverse = 1048576.0;           // shrinking a texel below 1/2^20 pixel draws nothing
+constexpr double kMaxTexelReach = 1099511627776.0;  // 2^40 texels
 
 }  // namespace
 
@@ -39,12 +40,8 @@ Result SpriteBatch::Draw(const Texture* texture, const Rect* source, Vec2 scalin
     const double cx = rotationCenter.x;
     const double cy = rotationCenter.y;
     // Screen = T + C + R * (S p - C), with R turning counter-clockwise on the y-down screen.
-    const double map[6] = {cosine * sx,
-                           sine * sy,
-                           translation.x + cx - cosine * cx - sine * cy,
-                           -sine * sx,
-                           cosine * sy,
-                           translation.y + cy + sine * cx - cosine * cy};
+    const double map[6] = {cosine * sx, sine * sy,   translation.x + cx - cosine * cx - sine * cy,
+                           -sine * sx,  cosine * sy, translation.y + cy + sine * cx - cosine * cy};
     return DrawAffine(texture, source, map, color);
 }
 
@@ -56,7 +53,8 @@ Result SpriteBatch::DrawTransform(const Texture* texture, const Rect* source, co
 }
 
 // `map` takes a source-relative texel point (x, y) to (map[0]x + map[1]y + map[2], map[3]x + map[4]y + map[5]).
-Result SpriteBatch::DrawAffine(const Texture* texture, const Rect* source, const double (&map)[6], std::uint32_t color) {
+Result SpriteBatch::DrawAffine(const Texture* texture, const Rect* source, const double (&map)[6],
+                               std::uint32_t color) {
     if (!open_ || texture == nullptr) return kErrInvalidCall;
     const Surface& level = texture->Level0();
     if (level.Width() < 1 || level.Height() < 1) return kOk;
@@ -99,6 +97,17 @@ Result SpriteBatch::DrawAffine(const Texture* texture, const Rect* source, const
     draw.boundTop = clampTo(std::floor(minY) - 1.0, draw.clipTop, draw.clipBottom);
     draw.boundBottom = clampTo(std::ceil(maxY) + 1.0, draw.clipTop, draw.clipBottom);
     if (draw.boundLeft >= draw.boundRight || draw.boundTop >= draw.boundBottom) return kOk;
+    // Where any pixel of the bounds is covered, texel coordinates across the bounds stay within
+    // 2^20 * 2^15 of the image; far larger ones at a corner mean nothing is covered (and would not fit
+    // the rasterizer's fixed point).
+    for (const double x : {static_cast<double>(draw.boundLeft), static_cast<double>(draw.boundRight)}) {
+        for (const double y : {static_cast<double>(draw.boundTop), static_cast<double>(draw.boundBottom)}) {
+            if (std::abs(draw.inv[0] * x + draw.inv[1] * y + draw.inv[2]) > kMaxTexelReach ||
+                std::abs(draw.inv[3] * x + draw.inv[4] * y + draw.inv[5]) > kMaxTexelReach) {
+                return kOk;
+            }
+        }
+    }
 
     draw.texture = pixel::TexelSource{level.Data(), level.Pitch(), level.Width(), level.Height(),
                                       level.HasAlpha() ? 0U : 0xFF000000U};

@@ -14,8 +14,10 @@ bool IsColorFormat(Format format) {
         case kFormatR5G6B5:
         case kFormatX1R5G5B5:
         case kFormatA1R5G5B5:
-        case kFormatA4R4G4B4: return true;
-        default: return false;
+        case kFormatA4R4G4B4:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -26,8 +28,10 @@ bool IsDepthFormat(Format format) {
         case kFormatD15S1:
         case kFormatD24S8:
         case kFormatD24X8:
-        case kFormatD16: return true;
-        default: return false;
+        case kFormatD16:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -40,11 +44,15 @@ int FormatBitDepth(Format format) {
         case kFormatR5G6B5:
         case kFormatX1R5G5B5:
         case kFormatA1R5G5B5:
-        case kFormatA4R4G4B4: return 16;
-        case kFormatR8G8B8: return 24;
+        case kFormatA4R4G4B4:
+            return 16;
+        case kFormatR8G8B8:
+            return 24;
         case kFormatA8R8G8B8:
-        case kFormatX8R8G8B8: return 32;
-        default: return 0;
+        case kFormatX8R8G8B8:
+            return 32;
+        default:
+            return 0;
     }
 }
 
@@ -88,7 +96,9 @@ void Surface::SetPixel(int x, int y, std::uint32_t argb) {
     Row(y)[x] = argb;
 }
 
-void Surface::Fill(std::uint32_t argb) { std::fill(pixels_.begin(), pixels_.end(), argb); }
+void Surface::Fill(std::uint32_t argb) {
+    std::fill(pixels_.begin(), pixels_.end(), argb);
+}
 
 Texture::Texture(std::shared_ptr<Surface> level0) : level0_(std::move(level0)) {}
 

@@ -128,7 +128,8 @@ TEST(DeviceResources, TexturesKeepTheirExactSizeAndFormat) {
     EXPECT_EQ(device->CreateTexture(4097, 1, 1, 0, kFormatA8R8G8B8, kPoolManaged, texture), kErrInvalidCall);
     EXPECT_EQ(texture, nullptr);
     EXPECT_EQ(device->CreateTexture(0, 1, 1, 0, kFormatA8R8G8B8, kPoolManaged, texture), kErrInvalidCall);
-    EXPECT_EQ(device->CreateTexture(8, 8, 1, kUsageRenderTarget, kFormatA8R8G8B8, kPoolManaged, texture), kErrInvalidCall);
+    EXPECT_EQ(device->CreateTexture(8, 8, 1, kUsageRenderTarget, kFormatA8R8G8B8, kPoolManaged, texture),
+              kErrInvalidCall);
     EXPECT_EQ(device->CreateTexture(8, 8, 1, 0, kFormatD16, kPoolManaged, texture), kErrInvalidCall);
 }
 
@@ -240,7 +241,8 @@ TEST(DevicePresent, GammaAppliesOnlyToThePresentedFrame) {
     EXPECT_EQ(presenter->FramePixel(3, 1), 0xFF80C0FFU);  // the linear ramp shows the picture unchanged
 
     GammaRamp half = GammaRamp::Linear();
-    for (std::size_t i = 0; i < 256; ++i) half.red[i] = half.green[i] = half.blue[i] = static_cast<std::uint16_t>(i * 255 / 2);
+    for (std::size_t i = 0; i < 256; ++i)
+        half.red[i] = half.green[i] = half.blue[i] = static_cast<std::uint16_t>(i * 255 / 2);
     device->SetGammaRamp(0, half);
     ASSERT_EQ(device->Present(), kOk);
     EXPECT_EQ(presenter->FrameCount(), 2);

@@ -29,8 +29,8 @@ inline PresentParameters WindowedParams(int width, int height, Format format) {
 inline std::shared_ptr<Device> MakeDevice(int width, int height, Format format = kFormatA8R8G8B8) {
     const Direct3D root(AdapterProfile::Default());
     std::shared_ptr<Device> device;
-    const Result result =
-        root.CreateDevice(0, kDevTypeHal, 0, kCreateSoftwareVertexProcessing, WindowedParams(width, height, format), device);
+    const Result result = root.CreateDevice(0, kDevTypeHal, 0, kCreateSoftwareVertexProcessing,
+                                            WindowedParams(width, height, format), device);
     EXPECT_EQ(result, kOk);
     return device;
 }

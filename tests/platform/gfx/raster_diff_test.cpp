@@ -36,8 +36,8 @@ Scene MakeScene(std::uint64_t seed, RasterPath path) {
             if (alphaKind == 0) texel &= 0x00FFFFFFU;
             if (alphaKind == 1) texel |= 0xFF000000U;
         }
-        scene.textures.push_back(
-            MakeTexture(*scene.device, width, height, texels, random.Range(0, 3) == 0 ? kFormatX8R8G8B8 : kFormatA8R8G8B8));
+        scene.textures.push_back(MakeTexture(*scene.device, width, height, texels,
+                                             random.Range(0, 3) == 0 ? kFormatX8R8G8B8 : kFormatA8R8G8B8));
     }
     scene.batch = std::make_unique<SpriteBatch>(scene.device);
     EXPECT_EQ(scene.batch->Begin(), kOk);
@@ -60,13 +60,15 @@ void RunDrawList(std::uint64_t seed, Scene& scene) {
             dest = static_cast<std::uint32_t>(random.Range(1, 11));
         }
         SetBlend(device, blendKind != 3, src, dest);
-        ASSERT_EQ(device.SetTextureStageState(0, kTssMagFilter, random.Range(0, 3) == 0 ? kFilterPoint : kFilterLinear), kOk);
-        ASSERT_EQ(device.SetTextureStageState(0, kTssMinFilter, random.Range(0, 3) == 0 ? kFilterPoint : kFilterLinear), kOk);
+        ASSERT_EQ(device.SetTextureStageState(0, kTssMagFilter, random.Range(0, 3) == 0 ? kFilterPoint : kFilterLinear),
+                  kOk);
+        ASSERT_EQ(device.SetTextureStageState(0, kTssMinFilter, random.Range(0, 3) == 0 ? kFilterPoint : kFilterLinear),
+                  kOk);
         if (random.Range(0, 9) == 0) {
             const int x = random.Range(0, back.Width() - 1);
             const int y = random.Range(0, back.Height() - 1);
-            ASSERT_EQ(device.SetViewport(Viewport{x, y, random.Range(1, back.Width() - x), random.Range(1, back.Height() - y),
-                                                  0.0F, 1.0F}),
+            ASSERT_EQ(device.SetViewport(Viewport{x, y, random.Range(1, back.Width() - x),
+                                                  random.Range(1, back.Height() - y), 0.0F, 1.0F}),
                       kOk);
         }
 
@@ -93,8 +95,8 @@ void RunDrawList(std::uint64_t seed, Scene& scene) {
                 const Vec2 scale{0.25F + 3.0F * random.UnitFloat(), 0.25F + 3.0F * random.UnitFloat()};
                 const Vec2 center{static_cast<float>(source.right - source.left) * scale.x / 2,
                                   static_cast<float>(source.bottom - source.top) * scale.y / 2};
-                result = scene.batch->Draw(&texture, &source, scale, center, 2.0F * pi * random.UnitFloat() - pi, {x, y},
-                                           color);
+                result = scene.batch->Draw(&texture, &source, scale, center, 2.0F * pi * random.UnitFloat() - pi,
+                                           {x, y}, color);
                 break;
             }
             case 3: {  // quarter turns and mirrors keep whole-pixel steps
@@ -134,8 +136,8 @@ TEST(RasterPaths, FastPathsMatchTheReferencePixelForPixel) {
             for (int y = 0; y < expected.Height(); ++y) {
                 for (int x = 0; x < expected.Width(); ++x) {
                     if (actual.Row(y)[x] != expected.Row(y)[x] && ++mismatches <= 3) {
-                        ADD_FAILURE() << "path " << static_cast<int>(path) << " differs at " << x << ","
-                                      << y << ": " << std::hex << actual.Row(y)[x] << " vs " << expected.Row(y)[x];
+                        ADD_FAILURE() << "path " << static_cast<int>(path) << " differs at " << x << "," << y << ": "
+                                      << std::hex << actual.Row(y)[x] << " vs " << expected.Row(y)[x];
                     }
                 }
             }
@@ -172,7 +174,8 @@ TEST(RasterPaths, FastBlitMatchesTheBlendFormula) {
             }
             const std::uint32_t w = weight(channel(modulated, 24));
             for (int shift = 0; shift < 32; shift += 8) {
-                expected |= ((channel(modulated, shift) * w + channel(before[i], shift) * (256 - w) + 128) >> 8) << shift;
+                expected |= ((channel(modulated, shift) * w + channel(before[i], shift) * (256 - w) + 128) >> 8)
+                            << shift;
             }
             ASSERT_EQ(back.Data()[i], expected) << i;
         }

@@ -98,7 +98,8 @@ TEST_F(SpriteBatchTest, UnscaledWholePixelDrawsReproduceTexelsExactly) {
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const bool inside = x >= 7 && x < 19 && y >= 5 && y < 13;
-            const std::uint32_t expected = inside ? texels[static_cast<std::size_t>((y - 5 + 3) * 16 + (x - 7 + 2))] : 0U;
+            const std::uint32_t expected =
+                inside ? texels[static_cast<std::size_t>((y - 5 + 3) * 16 + (x - 7 + 2))] : 0U;
             ASSERT_EQ(At(x, y), expected) << x << "," << y;
         }
     }
@@ -185,6 +186,12 @@ TEST_F(SpriteBatchTest, DegenerateAndHugeDrawsAreHarmless) {
     EXPECT_EQ(DrawAt(*batch, *texture, 0, 0, 0xFFFFFFFFU, {1.0F, 1.0F}, 0.0F, {0, 0}, &empty), kOk);
     EXPECT_EQ(DrawAt(*batch, *texture, 1e30F, -1e30F), kOk);
     EXPECT_EQ(DrawAt(*batch, *texture, NAN, 0), kOk);
+    Matrix4 sliver = Matrix4::Identity();  // a hair-thin image whose bounds cover the target from far away
+    sliver.m[0][0] = 1e20F;
+    sliver.m[0][1] = 1e20F;
+    sliver.m[1][1] = 1e-3F;
+    sliver.m[3][0] = -1e15F;
+    EXPECT_EQ(batch->DrawTransform(texture.get(), nullptr, sliver, 0xFFFFFFFFU), kOk);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) ASSERT_EQ(At(x, y), 0U);
     }

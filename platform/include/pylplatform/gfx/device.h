@@ -9,7 +9,8 @@
 //   filtering is bilinear between texel centres, so a whole-pixel, unscaled draw reproduces its texels.
 //   Magnifying draws use the mag filter, shrinking ones the min filter.
 // - Colour arithmetic is 8-bit fixed point: a factor f of 0..255 acts as w = f + (f >> 7) out of 256.
-//   Blend: out = min(255, (src * wSrc + dst * wDest + 128) >> 8) per channel, alpha included.
+//   Modulate: (a * w(b) + 128) >> 8. Blend: out = min(255, (src * wSrc + dst * wDest + 128) >> 8) per
+//   channel, alpha included. Bilinear weights are the 8 bits below the texel position.
 // - Targets and textures without alpha read as alpha 255; an unbound texture reads as opaque white.
 // - Depth and stencil are not tested: every draw passes (the engine draws flat at z = 0).
 #pragma once

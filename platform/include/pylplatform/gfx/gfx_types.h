@@ -13,9 +13,15 @@ namespace plat::gfx {
 // Every device call answers with a Result: 0 is success, failures are negative (the high bit is set).
 using Result = std::int32_t;
 
-constexpr Result MakeFailure(std::uint32_t code) { return static_cast<Result>(code); }
-constexpr bool Failed(Result result) { return result < 0; }
-constexpr bool Succeeded(Result result) { return result >= 0; }
+constexpr Result MakeFailure(std::uint32_t code) {
+    return static_cast<Result>(code);
+}
+constexpr bool Failed(Result result) {
+    return result < 0;
+}
+constexpr bool Succeeded(Result result) {
+    return result >= 0;
+}
 
 constexpr Result kOk = 0;
 constexpr Result kErrDeviceLost = MakeFailure(0x88760868U);      // lost; cannot be reset yet

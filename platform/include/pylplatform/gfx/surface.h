@@ -34,12 +34,14 @@ public:
     bool HasAlpha() const { return hasAlpha_; }
     bool IsRenderTarget() const { return (usage_ & kUsageRenderTarget) != 0; }
 
-    // Pixels in rows of Pitch() values (depth-stencil surfaces keep none). For formats without alpha the stored alpha byte is not meaningful:
-    // Pixel() and every draw read such pixels as opaque.
+    // Pixels in rows of Pitch() values (depth-stencil surfaces keep none). For formats without alpha the stored alpha
+    // byte is not meaningful: Pixel() and every draw read such pixels as opaque.
     std::uint32_t* Data() { return pixels_.data(); }
     const std::uint32_t* Data() const { return pixels_.data(); }
     int Pitch() const { return width_; }
-    std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+    std::uint32_t* Row(int y) {
+        return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    }
     const std::uint32_t* Row(int y) const {
         return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     }
