@@ -204,7 +204,9 @@ bool File::Close() {
 PendingFile::PendingFile(const std::string& destination) : destination_(NativePath(destination)) {
     if (destination_.empty()) return;
     // The temporary file lives in the destination's folder so that the final rename stays on one file system.
-    const std::string prefix = "." + NameOf(destination_) + ".";
+    std::string prefix = NameOf(destination_);
+    prefix.insert(prefix.begin(), '.');
+    prefix += '.';
     file_ = File::CreateUniqueIn(FolderOf(destination_), prefix, tempPath_);
     // mkostemp creates mode 0600; the finished file gets the mode of an ordinary new file.
     if (file_.IsOpen() && ::chmod(tempPath_.c_str(), 0644) != 0) Discard();
