@@ -1,2 +1,247 @@
-// Music: see pylengine/audio/music.h.
+// Music on the platform's sound device: the stream of the loaded file, the value mappings (volume 0..100
+// to -40..0 dB, pan 0..100 to a balance of -5000..5000), the end-of-track rule and auto-play.
 #include "pylengine/audio/music.h"
+
+#include <algorithm>
+#include <string>
+
+#include "pylengine/audio/sound.h"
+#include "pylengine/core/engine_context.h"
+#include "pylengine/core/numeric.h"
+#include "pylengine/core/session_log.h"
+#include "pylplatform/audio/sound_device.h"
+
+namespace pyl {
+
+namespace {
+
+MusicState& State() {
+    return EngineContext::Current().Music;
+}
+
+void LogFailure(const char* heading, std::int32_t number, const std::string& description) {
+    WriteLog(heading);
+    WriteLog(std::to_string(number));
+    WriteLog(description);
+}
+
+std::string TrackFile(std::int32_t track, const std::string& ext) {
+    return "music" + std::to_string(track) + "." + ext;
+}
+
+}  // namespace
+
+void InitMusicDefaults() {
+    WriteLog("Initializing Direct Music");
+    MusicState& state = State();
+    state.Tempo = 1.0F;
+    state.Volume = 80.0F;
+    state.Pan = 50.0F;
+}
+
+bool LoadMusicFile(std::string_view fileNameOnly, bool useFullPath) {
+    EngineContext& context = EngineContext::Current();
+    MusicState& state = context.Music;
+    // The music plays on the sound device; before start-up on a device of its own, kept from load to load.
+    std::shared_ptr<plat::SoundDevice> device = context.Sound.Device ? context.Sound.Device : state.Device;
+    ReleaseMusicGraph();
+    // Whatever happens below, the music that played is gone: a failed load leaves the music stopped.
+    state.IsPlaying = false;
+    if (!device) device = OpenEngineSoundDevice();
+    const std::string path =
+        useFullPath ? std::string(fileNameOnly) : context.Settings.Path + std::string(fileNameOnly);
+    std::unique_ptr<plat::MusicStream> stream;
+    const plat::AudioResult result = device->OpenMusic(path, stream);
+    if (!result.Ok()) {
+        LogFailure("ERROR: Music.Load()", result.number, result.description);
+        WriteLog("Filename=" + std::string(fileNameOnly));
+        return false;
+    }
+    stream->SetVolume(0);
+    stream->SetBalance(0);
+    stream->SetRate(1.0);
+    stream->SetCurrentPosition(0.0);
+    state.Length = ToSingle(stream->GetDuration() - 0.1);
+    state.Graph = std::move(stream);
+    state.Device = std::move(device);
+    ApplyMusicVolume(state.Volume);
+    ApplyMusicPan(state.Pan);
+    ApplyMusicTempo(state.Tempo);
+    return true;
+}
+
+bool PlayMusicFile(bool repeat, float startPosition) {
+    MusicState& state = State();
+    state.Repeat = repeat;
+    if (state.Mute) return true;
+    state.StartPosition = startPosition;
+    if (!state.Graph) {
+        LogFailure("ERROR: Music.Play()", plat::kAudioFail, "No music is loaded.");
+        return false;
+    }
+    const std::int32_t moved = state.Graph->SetCurrentPosition(startPosition);
+    if (moved != plat::kAudioOk) {
+        LogFailure("ERROR: Music.Play()", moved, "The start position is not in the music.");
+        return false;
+    }
+    state.Graph->Run();
+    state.IsPlaying = true;
+    return true;
+}
+
+void StopMusicFile() {
+    MusicState& state = State();
+    if (state.Graph) state.Graph->Stop();
+    state.AutoPlay = false;
+    state.IsPlaying = false;
+}
+
+void ApplyMusicVolume(float volume) {
+    MusicState& state = State();
+    state.Volume = std::clamp(volume, 0.0F, 100.0F);
+    if (state.Graph) state.Graph->SetVolume((Round(state.Volume) - 100) * 40);
+}
+
+void ApplyMusicPan(float pan) {
+    MusicState& state = State();
+    state.Pan = std::clamp(pan, 0.0F, 100.0F);
+    if (state.Graph) state.Graph->SetBalance((Round(state.Pan) - 50) * 100);
+}
+
+void ApplyMusicTempo(float tempo) {
+    MusicState& state = State();
+    state.Tempo = tempo;
+    // A rate the stream cannot take (0, negative) is stored but leaves the stream at its rate.
+    if (state.Graph) state.Graph->SetRate(tempo);
+}
+
+void ReleaseMusicGraph() {
+    MusicState& state = State();
+    if (state.Graph) state.Graph->Pause();
+    state.Graph.reset();
+    state.Device.reset();
+}
+
+void CheckMusicEnd() {
+    MusicState& state = State();
+    if (!state.IsPlaying || !state.Graph) return;
+    if (!(state.Graph->GetCurrentPosition() > static_cast<double>(state.Length))) return;
+    if (state.AutoPlay) {
+        PlayNextAutoTrack();
+        return;
+    }
+    state.IsPlaying = false;
+    if (state.Repeat) {
+        state.Graph->SetCurrentPosition(state.StartPosition);
+        state.Graph->Run();
+        state.IsPlaying = true;
+    }
+}
+
+void PlayNextAutoTrack() {
+    MusicState& state = State();
+    state.CurrentTrack = state.CurrentTrack >= state.LastTrack ? state.FirstTrack : state.CurrentTrack + 1;
+    state.CurrentFile = TrackFile(state.CurrentTrack, state.Ext);
+    if (LoadMusicFile(state.CurrentFile, false)) {
+        PlayMusicFile(false, 0.0F);
+    } else {
+        StopMusicFile();
+    }
+}
+
+void HaltMusicForDeviceLoss() {
+    MusicState& state = State();
+    if (state.IsPlaying && state.Graph) state.Graph->Pause();
+}
+
+void ResumeMusicAfterDeviceLoss() {
+    MusicState& state = State();
+    if (state.IsPlaying && state.Graph) state.Graph->Run();
+}
+
+void Music::AutoPlay(std::int32_t minimumTrack, std::int32_t maximumTrack, std::string_view ext,
+                     std::int32_t startingTrack) {
+    StopMusicFile();
+    MusicState& state = State();
+    state.CurrentTrack = startingTrack < 0 ? minimumTrack : startingTrack;
+    state.FirstTrack = minimumTrack;
+    state.LastTrack = maximumTrack;
+    state.AutoPlay = true;
+    state.Ext = std::string(ext);
+    state.CurrentFile = TrackFile(state.CurrentTrack, state.Ext);
+    if (LoadMusicFile(state.CurrentFile, false)) {
+        PlayMusicFile(false, 0.0F);
+    } else {
+        state.AutoPlay = false;
+    }
+}
+
+float Music::GetLength() const {
+    return State().Length;
+}
+
+float Music::GetPosition() const {
+    const MusicState& state = State();
+    return state.Graph ? ToSingle(state.Graph->GetCurrentPosition()) : 0.0F;
+}
+
+bool Music::IsPlaying() const {
+    const MusicState& state = State();
+    return state.IsPlaying && state.Graph;
+}
+
+bool Music::Mute() const {
+    return State().Mute;
+}
+
+void Music::Mute(bool value) {
+    State().Mute = value;
+}
+
+bool Music::Load(std::string_view fileNameOnly, bool useFullPath) {
+    return LoadMusicFile(fileNameOnly, useFullPath);
+}
+
+void Music::Pan(float value) {
+    ApplyMusicPan(value);
+}
+
+float Music::Pan() const {
+    return State().Pan;
+}
+
+bool Music::Play(bool repeat, float startPosition) {
+    return PlayMusicFile(repeat, startPosition);
+}
+
+void Music::UnPause() {
+    const MusicState& state = State();
+    if (!state.Mute && state.IsPlaying && state.Graph) state.Graph->Run();
+}
+
+void Music::Volume(float value) {
+    ApplyMusicVolume(value);
+}
+
+float Music::Volume() const {
+    return State().Volume;
+}
+
+void Music::Pause() {
+    const MusicState& state = State();
+    if (state.IsPlaying && state.Graph) state.Graph->Pause();
+}
+
+void Music::StopMusic() {
+    StopMusicFile();
+}
+
+void Music::Tempo(float value) {
+    ApplyMusicTempo(value);
+}
+
+float Music::Tempo() const {
+    return State().Tempo;
+}
+
+}  // namespace pyl

@@ -1,2 +1,347 @@
-// Sound: see pylengine/audio/sound.h.
+// Sound effects on the platform's sound device: the slot table, the duplicate pool, the value mappings
+// (volume and pan 0..100 to hundredths of a decibel) and the error blocks of the loaders.
 #include "pylengine/audio/sound.h"
+
+#include <algorithm>
+#include <string>
+
+#include "pylengine/core/engine_context.h"
+#include "pylengine/core/engine_error.h"
+#include "pylengine/core/numeric.h"
+#include "pylengine/core/session_log.h"
+#include "pylplatform/audio/sound_device.h"
+#include "pylplatform/system/clock.h"
+
+namespace pyl {
+
+namespace {
+
+// Failures of the platform's sound calls are reported under this source.
+constexpr const char* kPlatformSource = "pylplatform";
+// A pool larger than this is taken as this many entries: enough for any overlap, and a wild count
+// cannot exhaust memory.
+constexpr std::int32_t kMaxPoolSize = 1024;
+
+SoundState& State() {
+    return EngineContext::Current().Sound;
+}
+
+bool Available() {
+    const SoundState& state = State();
+    return state.SoundAvailable && state.Device != nullptr;
+}
+
+SoundSlot* SlotAt(std::int32_t index) {
+    if (index < 1 || index > kSoundSlotCount) return nullptr;
+    return &State().SoundSlotTable[static_cast<std::size_t>(index - 1)];
+}
+
+plat::SoundBuffer* BufferAt(std::int32_t index) {
+    SoundSlot* slot = SlotAt(index);
+    return slot != nullptr ? slot->Buffer.get() : nullptr;
+}
+
+PoolEntry* EntryAt(std::int32_t entry) {
+    SoundState& state = State();
+    if (entry < 1 || entry > static_cast<std::int32_t>(state.DuplicateSoundPool.size())) return nullptr;
+    return &state.DuplicateSoundPool[static_cast<std::size_t>(entry - 1)];
+}
+
+// Stops a buffer, moves it to `position` and starts it. A position the buffer refuses leaves it stopped.
+bool Restart(plat::SoundBuffer& buffer, bool looping, std::int32_t position) {
+    buffer.Stop();
+    if (position < 0 || buffer.SetCurrentPosition(static_cast<std::uint32_t>(position)) != plat::kAudioOk) {
+        return false;
+    }
+    buffer.Play(looping ? plat::kPlayLooping : 0U);
+    return true;
+}
+
+void Rewind(plat::SoundBuffer* buffer) {
+    if (buffer == nullptr) return;
+    buffer->Stop();
+    buffer->SetCurrentPosition(0);
+}
+
+std::int32_t PositionOf(const plat::SoundBuffer* buffer) {
+    return buffer != nullptr ? static_cast<std::int32_t>(buffer->GetCurrentPosition()) : 0;
+}
+
+// The failure lines of the loaders: number, source and description, one line each without labels.
+void LogFailure(const plat::AudioResult& result) {
+    WriteLog(std::to_string(result.number));
+    WriteLog(kPlatformSource);
+    WriteLog(result.description);
+}
+
+// The horizontal position of a sprite in the sprite store; false when there is no such sprite.
+bool SpriteX(std::int32_t /*sprite*/, float& /*x*/) {
+    // The sprite store keeps no sprite records yet, so no sprite can be found.
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<plat::SoundDevice> OpenEngineSoundDevice() {
+    std::shared_ptr<plat::SoundDevice> device = plat::SoundDevice::OpenDefault();
+    if (device->Output() == plat::AudioOutput::Null) device->FollowClock(&plat::TickMs);
+    return device;
+}
+
+bool InitDirectSound() {
+    WriteLog("Initializing Direct Sound");
+    SoundState& state = State();
+    try {
+        if (!state.Device) {
+            // Music loaded before start-up already opened the device; sounds play on the same one.
+            const std::shared_ptr<plat::SoundDevice>& musicDevice = EngineContext::Current().Music.Device;
+            state.Device = musicDevice ? musicDevice : OpenEngineSoundDevice();
+        }
+        state.SoundAvailable = true;
+    } catch (...) {
+        state.SoundAvailable = false;
+        WriteErrorBlock("Error: (init_ds)", {}, CurrentErrorDetails());
+    }
+    return state.SoundAvailable;
+}
+
+bool Sound::Load(std::int32_t index, std::string_view fileNameOnly) {
+    if (!Available()) return false;
+    SoundSlot* slot = SlotAt(index);
+    if (slot == nullptr) return false;
+    const std::string& path = EngineContext::Current().Settings.Path;
+    std::unique_ptr<plat::SoundBuffer> buffer;
+    const plat::AudioResult result = State().Device->CreateSoundBuffer(path + std::string(fileNameOnly), buffer);
+    if (!result.Ok()) {
+        // The slot is emptied: an old buffer left behind would be out of reach of StopAll.
+        slot->Buffer.reset();
+        slot->Loaded = false;
+        WriteLog(kLogSeparator);
+        WriteLog("Error. (Sound.Load)");
+        WriteLog("Path=" + path);
+        WriteLog("Filename=" + std::string(fileNameOnly));
+        LogFailure(result);
+        return false;
+    }
+    slot->Buffer = std::move(buffer);
+    slot->Loaded = true;
+    return true;
+}
+
+bool Sound::LoadBatch(std::int32_t total) {
+    if (!Available()) return false;
+    const std::string& path = EngineContext::Current().Settings.Path;
+    bool allLoaded = true;
+    for (std::int32_t i = 1; i <= total; ++i) {
+        SoundSlot* slot = SlotAt(i);
+        if (slot == nullptr) return false;  // there are only 64 slots
+        if (slot->Loaded) {
+            slot->Loaded = false;
+            slot->Buffer.reset();
+        }
+        const std::string fileName = path + "s" + std::to_string(i) + ".wav";
+        const plat::AudioResult result = State().Device->CreateSoundBuffer(fileName, slot->Buffer);
+        if (result.Ok()) {
+            slot->Loaded = true;
+            continue;
+        }
+        allLoaded = false;
+        WriteLog(kLogSeparator);
+        WriteLog("Error. (Sound.LoadBatch)");
+        if (result.number == plat::kAudioFileNotFound) {
+            // No file, no buffer: this slot stays empty and the batch goes on.
+            WriteLog("Path=" + path);
+            WriteLog("Filename=" + fileName + "  : Not loaded.");
+            continue;
+        }
+        LogFailure(result);
+        return false;
+    }
+    return allLoaded;
+}
+
+void Sound::MSI_Init(std::int32_t howManyBuffers) {
+    SoundState& state = State();
+    state.PoolSize = std::clamp(howManyBuffers, 0, kMaxPoolSize);
+    state.PoolNext = 0;
+    state.DuplicateSoundPool.clear();
+    state.DuplicateSoundPool.resize(static_cast<std::size_t>(state.PoolSize));
+}
+
+void Sound::MSI_Play(std::int32_t index, std::int32_t panFromSpriteIndex) {
+    SoundState& state = State();
+    const plat::SoundBuffer* source = BufferAt(index);
+    if (state.Mute || source == nullptr || state.PoolSize < 1 || !state.Device) return;
+    // Panning the slot's own buffer first gives the duplicate made next that pan.
+    if (panFromSpriteIndex > 0) PanFromSprite(index, panFromSpriteIndex);
+    state.PoolNext = state.PoolNext >= state.PoolSize ? 1 : state.PoolNext + 1;
+    PoolEntry& entry = *EntryAt(state.PoolNext);
+    entry.Buffer.reset();
+    if (!state.Device->DuplicateSoundBuffer(*source, entry.Buffer).Ok()) return;
+    Restart(*entry.Buffer, false, 0);
+    entry.Loaded = true;
+}
+
+void Sound::ResumeSound() {
+    ResumeAllSounds();
+}
+
+void Sound::PauseSound() {
+    PauseAllSounds();
+}
+
+std::int32_t Sound::Position(std::int32_t index) const {
+    return PositionOf(BufferAt(index));
+}
+
+void Sound::Position(std::int32_t index, std::int32_t value) {
+    plat::SoundBuffer* buffer = BufferAt(index);
+    if (buffer != nullptr && value >= 0) buffer->SetCurrentPosition(static_cast<std::uint32_t>(value));
+}
+
+void Sound::StopSound(std::int32_t index) {
+    if (Available()) StopSoundBuffer(index);
+}
+
+void Sound::StopAll() {
+    for (std::int32_t slot = 1; slot <= kSoundSlotCount; ++slot) {
+        if (SlotAt(slot)->Loaded) StopSoundBuffer(slot);
+    }
+    for (std::int32_t entry = 1; entry <= State().PoolSize; ++entry) {
+        const PoolEntry* poolEntry = EntryAt(entry);
+        if (poolEntry != nullptr && poolEntry->Loaded) StopPoolBuffer(entry);
+    }
+}
+
+void Sound::Play(std::int32_t index, bool repeat, std::int32_t positionInWav, std::int32_t panFromSpriteIndex) {
+    if (!Available() || State().Mute || BufferAt(index) == nullptr) return;
+    if (panFromSpriteIndex >= 1) PanFromSprite(index, panFromSpriteIndex);
+    PlaySoundBufferAt(index, repeat, positionInWav);
+}
+
+void Sound::Volume(std::int32_t index, std::int32_t value) {
+    SoundSlot* slot = SlotAt(index);
+    if (!Available() || slot == nullptr || !slot->Buffer) return;
+    const std::int32_t volume = std::clamp(value, 0, 100);
+    slot->Buffer->SetVolume((volume - 100) * 100);
+    slot->Volume = volume;
+}
+
+std::int32_t Sound::Volume(std::int32_t index) const {
+    const SoundSlot* slot = SlotAt(index);
+    return Available() && slot != nullptr && slot->Buffer ? slot->Volume : 0;
+}
+
+void Sound::Frequency(std::int32_t index, std::int32_t value) {
+    plat::SoundBuffer* buffer = BufferAt(index);
+    if (!Available() || buffer == nullptr) return;
+    buffer->SetFrequency(static_cast<std::uint32_t>(std::clamp(value, 100, 100000)));
+}
+
+std::int32_t Sound::Frequency(std::int32_t index) const {
+    const plat::SoundBuffer* buffer = BufferAt(index);
+    return Available() && buffer != nullptr ? static_cast<std::int32_t>(buffer->GetFrequency()) : 0;
+}
+
+void Sound::FrequencyReset(std::int32_t index) {
+    plat::SoundBuffer* buffer = BufferAt(index);
+    if (Available() && buffer != nullptr) buffer->SetFrequency(plat::kFrequencyOriginal);
+}
+
+std::int32_t Sound::Pan(std::int32_t index) const {
+    const SoundSlot* slot = SlotAt(index);
+    return Available() && slot != nullptr && slot->Buffer ? slot->Pan : 0;
+}
+
+bool Sound::Mute() const {
+    return State().Mute;
+}
+
+void Sound::Mute(bool value) {
+    State().Mute = value;
+}
+
+void Sound::Pan(std::int32_t index, std::int32_t value) {
+    SoundSlot* slot = SlotAt(index);
+    if (!Available() || slot == nullptr || !slot->Buffer) return;
+    const std::int32_t pan = std::clamp(value, 0, 100);
+    slot->Buffer->SetPan((pan - 50) * 200);
+    slot->Pan = pan;
+}
+
+void Sound::PanFromSprite(std::int32_t soundIndex, std::int32_t spriteIndex) {
+    SoundSlot* slot = SlotAt(soundIndex);
+    const std::int32_t screenWidth = EngineContext::Current().Device.ScreenWidth;
+    float x = 0.0F;
+    if (!Available() || slot == nullptr || !slot->Buffer || screenWidth <= 0 || !SpriteX(spriteIndex, x)) return;
+    const std::int32_t pan = PanPercentFromX(x, screenWidth);
+    slot->Buffer->SetPan((pan - 50) * 200);
+    slot->Pan = pan;
+}
+
+std::int32_t PanPercentFromX(float x, std::int32_t screenWidth) {
+    float percent = ToSingle(ToSingle(x / static_cast<float>(screenWidth)) * 100.0F);
+    if (percent < 0.0F) percent = 0.0F;
+    if (percent > 100.0F) percent = 100.0F;
+    return Round(percent);
+}
+
+void PauseAllSounds() {
+    SoundState& state = State();
+    for (SoundSlot& slot : state.SoundSlotTable) {
+        if (slot.Loaded && slot.Buffer) {
+            slot.PausedPosition = PositionOf(slot.Buffer.get());
+            Rewind(slot.Buffer.get());
+        } else {
+            slot.PausedPosition = 0;
+        }
+    }
+    for (PoolEntry& entry : state.DuplicateSoundPool) {
+        if (!entry.Loaded || !entry.Buffer) continue;
+        entry.PausedPosition = PositionOf(entry.Buffer.get());
+        Rewind(entry.Buffer.get());
+    }
+}
+
+void ResumeAllSounds() {
+    SoundState& state = State();
+    for (std::int32_t slot = 1; slot <= kSoundSlotCount; ++slot) {
+        const SoundSlot& entry = *SlotAt(slot);
+        if (entry.Loaded && entry.PausedPosition > 0) PlaySoundBufferAt(slot, entry.IsLooping, entry.PausedPosition);
+    }
+    for (std::int32_t entry = 1; entry <= static_cast<std::int32_t>(state.DuplicateSoundPool.size()); ++entry) {
+        const PoolEntry& poolEntry = *EntryAt(entry);
+        if (poolEntry.Loaded && poolEntry.PausedPosition > 0) PlayPoolBufferAt(entry, false, poolEntry.PausedPosition);
+    }
+}
+
+void StopSoundBuffer(std::int32_t slot) {
+    Rewind(BufferAt(slot));
+}
+
+void StopPoolBuffer(std::int32_t entry) {
+    const PoolEntry* poolEntry = EntryAt(entry);
+    if (poolEntry != nullptr) Rewind(poolEntry->Buffer.get());
+}
+
+void PlaySoundBufferAt(std::int32_t slot, bool looping, std::int32_t position) {
+    SoundSlot* entry = SlotAt(slot);
+    if (!Available() || State().Mute || entry == nullptr || !entry->Buffer) return;
+    if (Restart(*entry->Buffer, looping, position)) entry->IsLooping = looping;
+}
+
+void PlayPoolBufferAt(std::int32_t entry, bool /*looping*/, std::int32_t position) {
+    PoolEntry* poolEntry = EntryAt(entry);
+    if (!Available() || State().Mute || poolEntry == nullptr || !poolEntry->Buffer) return;
+    Restart(*poolEntry->Buffer, false, position);
+}
+
+void ReleaseSoundBuffers() {
+    SoundState& state = State();
+    if (!state.SoundAvailable) return;
+    for (PoolEntry& entry : state.DuplicateSoundPool) entry.Buffer.reset();
+    for (SoundSlot& slot : state.SoundSlotTable) slot.Buffer.reset();
+    state.Device.reset();
+}
+
+}  // namespace pyl

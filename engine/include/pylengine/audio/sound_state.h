@@ -1,8 +1,44 @@
-// Sound state in the engine context: the sound-effect slots and the duplicate-buffer pool.
+// Sound state in the engine context: the sound device, the 64 sound-effect slots and the pool of
+// duplicate buffers for overlapping plays. Slot n lives at SoundSlotTable[n - 1], pool entry n at
+// DuplicateSoundPool[n - 1].
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "pylplatform/audio/sound_device.h"
 
 namespace pyl {
 
-struct SoundState {};
+inline constexpr std::int32_t kSoundSlotCount = 64;
+
+struct SoundSlot {
+    std::unique_ptr<plat::SoundBuffer> Buffer;  // the loaded sound, or none
+    std::int32_t PausedPosition = 0;            // bytes, remembered by PauseAllSounds
+    bool IsLooping = false;                     // whether the slot was last started looping
+    bool Loaded = false;                        // whether Load or LoadBatch made its buffer
+    std::int32_t Volume = 0;                    // last volume given, 0 to 100; 0 until one is given
+    std::int32_t Pan = 0;                       // last pan given, 0 to 100; 0 until one is given
+};
+
+struct PoolEntry {
+    std::unique_ptr<plat::SoundBuffer> Buffer;
+    std::int32_t PausedPosition = 0;
+    bool IsLooping = false;  // never set: pool buffers always play once
+    bool Loaded = false;     // set when the entry first receives a duplicate, never cleared
+};
+
+struct SoundState {
+    // The sound device (mixer and output); shared with the music, which plays on the same device.
+    std::shared_ptr<plat::SoundDevice> Device;
+    bool SoundAvailable = false;
+    bool Mute = false;
+    std::array<SoundSlot, kSoundSlotCount> SoundSlotTable;
+    std::vector<PoolEntry> DuplicateSoundPool;
+    std::int32_t PoolSize = 0;
+    std::int32_t PoolNext = 0;  // the pool entry used last
+};
 
 }  // namespace pyl

@@ -1,0 +1,84 @@
+// Shared set-up of the engine audio tests: an engine with its media folder in a scratch folder, a
+// manual clock that drives the null sound device, WAV files written on demand, and the session log
+// read back without its date and time prefixes.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../../platform/audio/audio_fixtures.h"
+#include "pylengine/audio/music.h"
+#include "pylengine/audio/sound.h"
+#include "pylengine/core/engine_context.h"
+#include "pylengine/core/pylarn_engine.h"
+#include "pylplatform/system/clock.h"
+#include "temp_dir.h"
+
+namespace engine_audio_test {
+
+// Tone files are 16-bit mono at 22050 Hz: 44100 bytes a second, 4410 bytes every 100 ms of the clock.
+inline constexpr int kToneRate = 22050;
+inline constexpr int kToneBytesPerSecond = 2 * kToneRate;
+
+struct AudioEngine {
+    AudioEngine() {
+        setenv("PYL_HEADLESS", "1", 1);
+        engine.Path(dir.Path().string());
+    }
+
+    // The engine's sound and music start-up, as the display start-up runs it.
+    void Start() {
+        pyl::InitDirectSound();
+        pyl::InitMusicDefaults();
+        ClearLog();
+    }
+
+    void WriteTone(const std::string& name, double seconds) const {
+        testing_support::WriteBytes(
+            dir / name,
+            audio_test::MakeWav(1, 16, kToneRate, audio_test::Constant(0.25F, static_cast<int>(seconds * kToneRate))));
+    }
+
+    void ClearLog() const { std::remove((dir / "data.log").c_str()); }
+
+    // The log's lines, each without CR LF and without the date and time a dated line starts with.
+    std::vector<std::string> Log() const {
+        std::vector<std::string> lines;
+        if (!std::filesystem::exists(dir / "data.log")) return lines;
+        const std::string text = testing_support::ReadText(dir / "data.log");
+        static const std::regex dated("^[01][0-9]-[0-3][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9] ");
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find("\r\n", start);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(std::regex_replace(text.substr(start, end - start), dated, ""));
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    std::string Path() const { return dir.Path().string() + "/"; }
+
+    testing_support::TempDir dir;
+    plat::ManualClock clock;
+    pyl::PylarnEngine engine;
+};
+
+inline pyl::SoundState& SoundState() {
+    return pyl::EngineContext::Current().Sound;
+}
+inline pyl::MusicState& MusicState() {
+    return pyl::EngineContext::Current().Music;
+}
+// The platform buffer of sound slot `slot` (1 to 64).
+inline plat::SoundBuffer& SlotBuffer(int slot) {
+    return *SoundState().SoundSlotTable[static_cast<std::size_t>(slot - 1)].Buffer;
+}
+
+}  // namespace engine_audio_test
