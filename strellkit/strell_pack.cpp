@@ -1,0 +1,447 @@
+// StrellPack: the object, its registry of pack files, and the extraction and clean-up of their members.
+#include "strellkit/strell_pack.h"
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+#include <utility>
+
+#include "pack_impl.h"
+
+namespace strell {
+
+using detail::RegisteredPack;
+using detail::StrellError;
+
+namespace {
+
+constexpr std::int64_t kCopyPiece = 10000;
+constexpr std::string_view kStoredTable = "t_head3.qcd";
+constexpr std::string_view kTableAfterKey2 = "t_head2.qcd";
+constexpr std::string_view kPlainTable = "t_head1.qcd";
+constexpr std::string_view kMemberStored = "temp1.qtw";
+constexpr std::string_view kMemberAfterKey2 = "temp2.qtw";
+constexpr std::string_view kInvalidHeader = "Pack File contains invalid header information -- operation failed.";
+
+// The first entry whose name matches, or -1.
+int FindEntry(const RegisteredPack& pack, std::string_view name) {
+    for (std::size_t i = 0; i < pack.Entries.size(); ++i) {
+        if (detail::NamesMatch(name, pack.Entries[i].ReferenceName)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Every member must lie inside the data area of a file of `fileLength` bytes.
+bool EntriesFit(const std::vector<PackTableEntry>& entries, std::int64_t dataStart, std::int64_t fileLength) {
+    return std::all_of(entries.begin(), entries.end(), [&](const PackTableEntry& entry) {
+        return entry.Offset >= 1 && entry.Length >= 0 &&
+               dataStart + entry.Offset - 1 + static_cast<std::int64_t>(entry.Length) <= fileLength;
+    });
+}
+
+}  // namespace
+
+// ---- Helpers shared with the writer ----
+
+namespace detail {
+
+WorkFileGuard::~WorkFileGuard() {
+    for (const auto& path : paths_) plat::DeleteFile(path);
+}
+
+ByteArray ReadWholeFile(const std::string& path) {
+    const plat::File in = plat::File::OpenRead(path);
+    if (!in.IsOpen()) throw SystemError("cannot open '" + path + "'");
+    const std::int64_t length = in.Length();
+    if (length < 0) throw SystemError("cannot read '" + path + "'");
+    ByteArray bytes(static_cast<std::size_t>(length));
+    if (!in.ReadExactlyAt(0, bytes.data(), bytes.size())) throw SystemError("cannot read '" + path + "'");
+    return bytes;
+}
+
+void WriteWholeFile(const std::string& path, const ByteArray& bytes) {
+    plat::File out = plat::File::CreateTruncate(path);
+    if (!out.IsOpen() || !out.WriteAt(0, bytes.data(), bytes.size()) || !out.Close()) {
+        throw SystemError("cannot write '" + path + "'");
+    }
+}
+
+void CopyRange(const plat::File& in, std::int64_t offset, std::int64_t count, plat::File& out, std::int64_t outOffset) {
+    ByteArray piece(static_cast<std::size_t>(std::min(count, kCopyPiece)));
+    for (std::int64_t done = 0; done < count;) {
+        const auto size = static_cast<std::size_t>(std::min(count - done, kCopyPiece));
+        if (!in.ReadExactlyAt(offset + done, piece.data(), size)) throw SystemError("cannot read the data to copy");
+        if (!out.WriteAt(outOffset + done, piece.data(), size)) throw SystemError("cannot write the copied data");
+        done += static_cast<std::int64_t>(size);
+    }
+}
+
+std::string CryptFailure(const StrellCrypt& crypt) {
+    std::string_view line = crypt.GetLastOpDesc();
+    const auto lineStart = line.rfind("\r\n");
+    if (lineStart != std::string_view::npos) line.remove_prefix(lineStart + 2);
+    const std::string suffix = " " + std::string(kFailedSuffix);
+    if (line.size() >= suffix.size() && line.substr(line.size() - suffix.size()) == suffix) {
+        line.remove_suffix(suffix.size());
+    }
+    return std::string(line);
+}
+
+}  // namespace detail
+
+// ---- The object ----
+
+StrellPack::StrellPack() : impl_(std::make_unique<Impl>()) {}
+StrellPack::~StrellPack() = default;
+
+const std::string& StrellPack::GetLastOpDesc() const {
+    return impl_->status.Text();
+}
+
+std::int32_t StrellPack::GetLastFileIndex() const {
+    return impl_->lastFileIndex;
+}
+
+void StrellPack::SetProgressCallback(ProgressCallback callback) {
+    impl_->packCrypt.SetProgressCallback(std::move(callback));
+}
+
+const std::string& StrellPack::Impl::WorkPath() {
+    if (!work) work.emplace();
+    if (!work->IsValid()) {
+        work.reset();
+        throw detail::SystemError("cannot create a private work folder");
+    }
+    return work->Path();
+}
+
+std::string StrellPack::Impl::MakeRandomFileName(int count) {
+    std::string name;
+    for (int i = 0; i < count; ++i) name += static_cast<char>('A' + random.Range(0, 25));
+    return name;
+}
+
+void StrellPack::Impl::Encrypt(std::string_view key, const std::string& source, const std::string& dest) {
+    packCrypt.EncryptFile(key, source, dest);
+    if (!detail::EndsWithSuccess(packCrypt.GetLastOpDesc())) {
+        throw StrellError(EIO, "cannot encipher '" + source + "': " + detail::CryptFailure(packCrypt));
+    }
+}
+
+void StrellPack::Impl::Decrypt(std::string_view key, const std::string& source, const std::string& dest) {
+    packCrypt.DecryptFile(key, source, dest);
+    if (!detail::EndsWithSuccess(packCrypt.GetLastOpDesc())) {
+        throw detail::DataError("cannot decipher '" + source + "': " + detail::CryptFailure(packCrypt));
+    }
+}
+
+// ---- Registration ----
+
+std::int32_t StrellPack::RegisterPackFile(const std::string& filePath, const std::string& tempDirPath,
+                                          std::string_view alphaKey1, std::string_view alphaKey2) {
+    Impl& d = *impl_;
+    d.status.Clear();
+    if (filePath.empty()) {
+        d.status.Add("Pack File parameter was null -- operation failed.");
+        return -1;
+    }
+    if (!plat::IsRegularFile(filePath)) {
+        d.status.Add("Pack File not found -- operation failed.");
+        return -1;
+    }
+    if (!plat::IsFolder(tempDirPath) && !plat::IsRegularFile(tempDirPath)) {
+        d.status.Add("Temp Dir not found -- operation failed.");
+        return -1;
+    }
+    RegisteredPack pack;
+    pack.FilePath = filePath;
+    pack.TempDirPath = tempDirPath;
+    pack.AlphaKey1 = std::string(1, detail::ApplyKeyRule(alphaKey1, "AlphaKey1", d.status));
+    pack.AlphaKey2 = std::string(1, detail::ApplyKeyRule(alphaKey2, "AlphaKey2", d.status));
+    try {
+        // Nothing in the file is trusted: every count, length and offset is checked against the file's size
+        // before anything is allocated or read.
+        const plat::File in = plat::File::OpenRead(filePath);
+        if (!in.IsOpen()) throw detail::SystemError("cannot open the pack file '" + filePath + "'");
+        const std::int64_t fileLength = in.Length();
+        std::uint8_t headBytes[detail::kPackHeadLength] = {};
+        const bool headRead = in.ReadExactlyAt(0, headBytes, sizeof headBytes);
+        pack.Head = detail::DecodeHead(headBytes);
+        const std::int64_t dataStart = detail::kPackHeadLength + pack.Head.HeaderLength;
+        if (!headRead || headBytes[0] != detail::kSignature0 || headBytes[1] != detail::kSignature1 ||
+            pack.Head.FileCount < 1 || pack.Head.HeaderLength < 0 || dataStart > fileLength) {
+            d.status.Add(kInvalidHeader);
+            return -1;
+        }
+        ByteArray stored(static_cast<std::size_t>(pack.Head.HeaderLength));
+        if (!in.ReadExactlyAt(detail::kPackHeadLength, stored.data(), stored.size())) {
+            throw detail::SystemError("cannot read the pack file '" + filePath + "'");
+        }
+
+        // The table's stages pass through work files; none of them stays after the call.
+        const std::string storedPath = d.WorkFile(kStoredTable);
+        const std::string afterKey2 = d.WorkFile(kTableAfterKey2);
+        const std::string plainPath = d.WorkFile(kPlainTable);
+        const detail::WorkFileGuard guard({storedPath, afterKey2, plainPath});
+        detail::WriteWholeFile(storedPath, stored);
+        bool deciphered = true;
+        try {
+            if (pack.Head.HeaderEncryption == 1) {
+                d.Decrypt(pack.AlphaKey1, storedPath, plainPath);
+            } else if (pack.Head.HeaderEncryption == 2) {
+                d.Decrypt(pack.AlphaKey2, storedPath, afterKey2);
+                d.Decrypt(pack.AlphaKey1, afterKey2, plainPath);
+            } else if (!plat::CopyFile(storedPath, plainPath)) {
+                throw detail::SystemError("cannot copy the file table");
+            }
+        } catch (const StrellError& error) {
+            if (error.Number() != static_cast<int>(std::errc::bad_message)) throw;
+            deciphered = false;
+        }
+        if (!deciphered ||
+            !detail::DecodeTable(detail::ReadWholeFile(plainPath), static_cast<std::size_t>(pack.Head.FileCount),
+                                 pack.Entries) ||
+            !EntriesFit(pack.Entries, dataStart, fileLength)) {
+            d.status.Add(kInvalidHeader);
+            return -1;
+        }
+        pack.Available.assign(pack.Entries.size(), false);
+        pack.AvailablePath.assign(pack.Entries.size(), std::string());
+        d.packs.push_back(std::move(pack));
+        d.status.Add(detail::kSuccess);
+        return static_cast<std::int32_t>(d.packs.size());
+    } catch (const std::exception& error) {
+        d.status.Add(detail::UnexpectedErrorLine(error));
+        return -1;
+    }
+}
+
+// ---- Extraction ----
+
+bool StrellPack::Impl::PackChecks(std::int32_t id, bool testFileCount) {
+    if (packs.empty()) {
+        status.Add("There are no Pack Files Registered -- operation failed.");
+        return false;
+    }
+    if (id < 1 || id > static_cast<std::int32_t>(packs.size())) {
+        status.Add("Invalid Pack File ID -- operation failed.");
+        return false;
+    }
+    if (testFileCount && Pack(id).Head.FileCount < 1) {
+        status.Add("Requested Pack File contains no files -- operation failed.");
+        return false;
+    }
+    if (Pack(id).CleanedUp) {
+        status.Add(
+            "Requested Pack File has already been cleaned up ... needs to be re-registered -- operation failed.");
+        return false;
+    }
+    return true;
+}
+
+std::string StrellPack::Impl::NewExtractPath(const RegisteredPack& pack) {
+    // A name that is already taken is drawn again; the separator is always added.
+    std::string path;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        path = pack.TempDirPath + "/" + MakeRandomFileName(8) + ".qtd";
+        if (!plat::IsRegularFile(path) && !plat::IsFolder(path)) break;
+    }
+    return path;
+}
+
+void StrellPack::Impl::ExtractMember(const RegisteredPack& pack, const PackTableEntry& entry,
+                                     const std::string& destPath) {
+    if (destPath.empty()) {
+        throw StrellError(static_cast<int>(std::errc::no_such_file_or_directory), "the destination path is empty");
+    }
+    const plat::File in = plat::File::OpenRead(pack.FilePath);
+    if (!in.IsOpen()) throw detail::SystemError("cannot open the pack file '" + pack.FilePath + "'");
+    const std::int64_t start = detail::kPackHeadLength + pack.Head.HeaderLength + entry.Offset - 1;
+    if (start + entry.Length > in.Length()) {
+        throw detail::DataError("the pack file '" + pack.FilePath + "' ends inside the member '" +
+                                std::string(detail::TrimSpaces(entry.ReferenceName)) + "'");
+    }
+    if (entry.Encryption != 1 && entry.Encryption != 2) {
+        plat::PendingFile out(destPath);
+        if (!out.IsOpen()) throw detail::SystemError("cannot create '" + destPath + "'");
+        detail::CopyRange(in, start, entry.Length, out.Out(), 0);
+        if (!out.Commit()) throw detail::SystemError("cannot put '" + destPath + "' in place");
+        return;
+    }
+    const std::string stored = WorkFile(kMemberStored);
+    const std::string afterKey2 = WorkFile(kMemberAfterKey2);
+    const detail::WorkFileGuard guard({stored, afterKey2});
+    {
+        plat::File out = plat::File::CreateTruncate(stored);
+        if (!out.IsOpen()) throw detail::SystemError("cannot create '" + stored + "'");
+        detail::CopyRange(in, start, entry.Length, out, 0);
+    }
+    if (entry.Encryption == 1) {
+        Decrypt(pack.AlphaKey1, stored, destPath);
+    } else {
+        Decrypt(pack.AlphaKey2, stored, afterKey2);
+        Decrypt(pack.AlphaKey1, afterKey2, destPath);
+    }
+}
+
+void StrellPack::MakeFileAvailable(std::int32_t packFileId, std::string_view fileRefName, const std::string& destPath) {
+    Impl& d = *impl_;
+    d.status.Clear();
+    if (!d.PackChecks(packFileId, true)) return;
+    RegisteredPack& pack = d.Pack(packFileId);
+    const int index = FindEntry(pack, fileRefName);
+    if (index < 0) {
+        d.status.Add("File Reference Name '" + std::string(fileRefName) +
+                     "' not found in Pack File -- operation failed.");
+        return;
+    }
+    const auto i = static_cast<std::size_t>(index);
+    try {
+        d.ExtractMember(pack, pack.Entries[i], destPath);
+        pack.Available[i] = true;
+        pack.AvailablePath[i] = destPath;
+        d.status.Add(detail::kSuccess);
+    } catch (const std::exception& error) {
+        d.status.Add(detail::UnexpectedErrorLine(error));
+    }
+}
+
+std::string StrellPack::GetFilePath(std::int32_t packFileId, std::string_view fileRefName) {
+    Impl& d = *impl_;
+    d.status.Clear();
+    if (!d.PackChecks(packFileId, true)) return {};
+    const int index = FindEntry(d.Pack(packFileId), fileRefName);
+    if (index < 0) {
+        d.status.Add("File Reference Name of '" + std::string(fileRefName) +
+                     "'not found in Pack File -- operation failed.");
+        return {};
+    }
+    const auto i = static_cast<std::size_t>(index);
+    if (!d.Pack(packFileId).Available[i]) {
+        MakeFileAvailable(packFileId, fileRefName, d.NewExtractPath(d.Pack(packFileId)));
+        d.status.Clear();
+    }
+    if (!d.Pack(packFileId).Available[i]) {
+        d.status.Add("Problems with making file available -- operation failed.");
+        return {};
+    }
+    d.status.Add(detail::kSuccess);
+    return d.Pack(packFileId).AvailablePath[i];
+}
+
+void StrellPack::CleanUpFile(std::int32_t packFileId, std::string_view fileRefName) {
+    Impl& d = *impl_;
+    d.status.Clear();
+    if (!d.PackChecks(packFileId, true)) return;
+    RegisteredPack& pack = d.Pack(packFileId);
+    const int index = FindEntry(pack, fileRefName);
+    if (index < 0) {
+        d.status.Add("File Reference Name not found in Pack File -- operation failed.");
+        return;
+    }
+    const auto i = static_cast<std::size_t>(index);
+    if (!pack.Available[i]) {
+        d.status.Add("File not currently available -- no action taken.");
+        return;
+    }
+    // A file someone else already deleted counts as cleaned up.
+    if (!plat::DeleteFile(pack.AvailablePath[i])) {
+        d.status.Add(detail::UnexpectedErrorLine(detail::SystemError("cannot delete '" + pack.AvailablePath[i] + "'")));
+        return;
+    }
+    pack.AvailablePath[i].clear();
+    pack.Available[i] = false;
+    d.status.Add(detail::kSuccess);
+}
+
+// ---- Whole packs ----
+
+void StrellPack::UnPackFilesFull(std::int32_t packFileId) {
+    Impl& d = *impl_;
+    d.status.Clear();
+    if (!d.PackChecks(packFileId, true)) return;
+    try {
+        // A member that cannot be extracted stays unavailable; its failure line is kept and the call fails.
+        std::vector<std::string> failures;
+        const std::vector<PackTableEntry> entries = d.Pack(packFileId).Entries;
+        for (const auto& entry : entries) {
+            MakeFileAvailable(packFileId, entry.ReferenceName, d.NewExtractPath(d.Pack(packFileId)));
+            if (!detail::EndsWithSuccess(d.status.Text())) failures.emplace_back(d.status.LastLine());
+            d.status.Clear();
+        }
+        for (const auto& line : failures) d.status.Add(line);
+        if (failures.empty()) d.status.Add(detail::kSuccess);
+    } catch (const std::exception& error) {
+        d.status.Add(detail::UnexpectedErrorLine(error));
+    }
+}
+
+void StrellPack::UnPackFilesInLoop(bool initialize, std::int32_t packFileId) {
+    Impl& d = *impl_;
+    d.status.Clear();
+    if (initialize) {
+        if (!d.PackChecks(packFileId, true)) return;
+        d.unpackLoopIndex = 0;
+        d.lastFileIndex = 0;
+        d.status.Add("Initialized.");
+        return;
+    }
+    try {
+        if (packFileId < 1 || packFileId > static_cast<std::int32_t>(d.packs.size()) || d.Pack(packFileId).CleanedUp) {
+            throw StrellError(static_cast<int>(std::errc::invalid_argument),
+                              "pack file id " + std::to_string(packFileId) + " is not registered or was cleaned up");
+        }
+        const RegisteredPack& pack = d.Pack(packFileId);
+        if (d.unpackLoopIndex >= static_cast<std::int32_t>(pack.Entries.size())) {
+            d.status.Add("Completed.");
+            return;
+        }
+        const std::string name = pack.Entries[static_cast<std::size_t>(d.unpackLoopIndex)].ReferenceName;
+        MakeFileAvailable(packFileId, name, d.NewExtractPath(pack));
+        const bool extracted = detail::EndsWithSuccess(d.status.Text());
+        const std::string failure(d.status.LastLine());
+        d.status.Clear();
+        d.status.Add(extracted ? "File Unpacked: " + name : failure);
+        ++d.unpackLoopIndex;
+        d.lastFileIndex = d.unpackLoopIndex;
+    } catch (const std::exception& error) {
+        d.status.Add(detail::UnexpectedErrorLine(error));
+    }
+}
+
+std::int32_t StrellPack::GetPackFileCount(std::int32_t packFileId) {
+    Impl& d = *impl_;
+    d.status.Clear();
+    if (!d.PackChecks(packFileId, false)) return 0;
+    d.status.Add("Request completed successfully.");
+    return d.Pack(packFileId).Head.FileCount;
+}
+
+void StrellPack::CleanUpPackFile(std::int32_t& packFileId) {
+    Impl& d = *impl_;
+    d.status.Clear();
+    if (!d.PackChecks(packFileId, false)) return;
+    try {
+        RegisteredPack& pack = d.Pack(packFileId);
+        for (std::size_t i = 0; i < pack.Entries.size(); ++i) {
+            if (!pack.Available[i]) continue;
+            CleanUpFile(packFileId, pack.Entries[i].ReferenceName);
+            d.status.Clear();
+        }
+        pack.Entries.clear();
+        pack.Available.clear();
+        pack.AvailablePath.clear();
+        pack.CleanedUp = true;
+        packFileId = -1;
+        d.status.Add(detail::kSuccess);
+    } catch (const std::exception& error) {
+        d.status.Add(detail::UnexpectedErrorLine(error));
+    }
+}
+
+std::vector<PackTableEntry> StrellPack::GetPackEntries(std::int32_t packFileId) const {
+    if (packFileId < 1 || packFileId > static_cast<std::int32_t>(impl_->packs.size())) return {};
+    return impl_->Pack(packFileId).Entries;  // empty once cleaned up
+}
+
+}  // namespace strell
