@@ -13,16 +13,19 @@ std::unique_lock<std::mutex> MixerCore::Lock() {
     std::unique_lock lock(mutex_);
     if (clock_) {
         const std::int32_t now = clock_();
-        // Unsigned difference: correct across a wrap of the counter; a clock that went back counts as still.
+        // Unsigned difference: correct across a wrap of the counter. A clock set back moves nothing and
+        // counts on from its new reading.
         const auto moved =
             static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(lastTick_));
-        if (moved > 0) {
-            elapsedMs_ += moved;
-            lastTick_ = now;
-        }
+        if (moved > 0) elapsedMs_ += moved;
+        lastTick_ = now;
         const std::int64_t due = elapsedMs_ * sampleRate_ / 1000;
         scratch_.resize(2 * kCatchUpChunkFrames);
         while (framesMixed_ < due) {
+            if (sources_.empty()) {  // nothing to hear: skip the rest at once
+                framesMixed_ = due;
+                break;
+            }
             const auto frames = static_cast<int>(std::min<std::int64_t>(due - framesMixed_, kCatchUpChunkFrames));
             MixLocked(scratch_.data(), frames);
             framesMixed_ += frames;

@@ -63,9 +63,11 @@ TEST(SoundDevice, TheNullOutputCanKeepPaceWithAClock) {
     EXPECT_EQ(buffer->GetCurrentPosition(), 120U);
     now += 200;
     EXPECT_EQ(buffer->GetCurrentPosition(), 320U);
-    now -= 100;  // a clock that goes back holds still
+    now -= 100;  // a clock set back moves nothing, then counts on from there
     EXPECT_EQ(buffer->GetCurrentPosition(), 320U);
-    now += 400;
+    now += 100;
+    EXPECT_EQ(buffer->GetCurrentPosition(), 420U);
+    now += 100;
     EXPECT_EQ(buffer->GetStatus(), 0U);
     device->FollowClock({});
     buffer->Play(0);
