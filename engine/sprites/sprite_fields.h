@@ -1,0 +1,29 @@
+// Checked reads and writes of one sprite record field, shared by the Sprite member files: a sprite outside
+// the store reads as 0 (false) and ignores the write.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "pylengine/core/engine_context.h"
+#include "pylengine/sprites/sprite_store.h"
+
+namespace pyl::sprite_fields {
+
+inline SpriteStore& Store() {
+    return EngineContext::Current().Sprites;
+}
+
+template <class T>
+T Read(std::int32_t sprite, T SpriteRecord::*field) {
+    const SpriteRecord* record = Store().Record(sprite);
+    return record != nullptr ? record->*field : T{};
+}
+
+template <class T>
+void Write(std::int32_t sprite, T SpriteRecord::*field, std::type_identity_t<T> value) {
+    SpriteRecord* record = Store().Record(sprite);
+    if (record != nullptr) record->*field = value;
+}
+
+}  // namespace pyl::sprite_fields

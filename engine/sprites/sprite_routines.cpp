@@ -1,0 +1,72 @@
+// Shared sprite routines: collision area, centre, direction index, angle table index, plain movement.
+#include "pylengine/sprites/sprite_routines.h"
+
+#include "pylengine/core/engine_context.h"
+#include "pylengine/core/helpers.h"
+#include "pylengine/core/numeric.h"
+
+namespace pyl {
+
+PylCollideArea CollideArea(const SpriteRecord& record, CollideShape shape) {
+    const bool circle = shape == CollideShape::Circle || (shape == CollideShape::AsStored && record.IsCircle);
+    const SpriteRecord& r = record;
+    PylCollideArea area;
+    area.Xpos = r.X + r.CollideXOffset * r.XScaled * r.Scaled;
+    area.Ypos = r.Y + r.CollideYOffset * r.YScaled * r.Scaled;
+    if (circle) {
+        area.IsCircle = true;
+        area.Radius = r.CollideRadius * r.Scaled;
+        return area;
+    }
+    area.Width = r.CollideWidth * r.XScaled * r.Scaled;
+    area.Height = r.CollideHeight * r.YScaled * r.Scaled;
+    if (!r.OriginTopLeft) {
+        area.Xpos -= static_cast<float>(r.Width) * r.XScaled * r.Scaled / 2.0F;
+        area.Ypos -= static_cast<float>(r.Height) * r.YScaled * r.Scaled / 2.0F;
+    }
+    return area;
+}
+
+bool IsSpriteOverBox(std::int32_t sprite, float x, float y, float width, float height) {
+    const SpriteRecord* record = EngineContext::Current().Sprites.Record(sprite);
+    if (record == nullptr || record->Enabled == 0 || !record->CollideEnabled) return false;
+    const PylCollideArea area = CollideArea(*record);
+    if (area.IsCircle) return CircleOverlapsBox(area.Xpos, area.Ypos, area.Radius, x, y, width, height);
+    return BoxesOverlap(area.Xpos, area.Ypos, area.Width, area.Height, x, y, width, height);
+}
+
+PylXY SpriteCentre(const SpriteRecord& record) {
+    if (!record.OriginTopLeft) return {record.X, record.Y};
+    return {ToSingle(record.X + record.Width / 2.0), ToSingle(record.Y + record.Height / 2.0)};
+}
+
+std::int32_t GetMoveDirectionIndex(float xDir, float yDir) {
+    const std::int32_t x = Round(xDir);
+    const std::int32_t y = Round(yDir);
+    if (x == 0) return y < 0 ? 0 : (y > 0 ? 4 : 8);
+    if (x > 0) return y < 0 ? 1 : (y > 0 ? 3 : 2);
+    return y > 0 ? 5 : (y < 0 ? 7 : 6);
+}
+
+std::int32_t AngleTableIndex(std::int32_t degree, std::int32_t tableTop) {
+    if (degree >= 0 && degree <= tableTop) return degree;
+    const std::int32_t wrapped = degree % 360;
+    return wrapped < 0 ? wrapped + 360 : wrapped;
+}
+
+void SetMoveEngine(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
+                   float length) {
+    SpriteRecord* record = EngineContext::Current().Sprites.Record(sprite);
+    if (record == nullptr) return;
+    record->XDir = xDir;
+    record->YDir = yDir;
+    record->XMin = xMin;
+    record->YMin = yMin;
+    record->XMax = xMax;
+    record->YMax = yMax;
+    record->Length = length;
+    record->EngineType = 1;
+    record->MoveDirection = GetMoveDirectionIndex(xDir, yDir);
+}
+
+}  // namespace pyl
