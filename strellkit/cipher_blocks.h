@@ -17,7 +17,6 @@ namespace strell::detail {
 inline constexpr std::uint8_t kMarker = 0xCF;
 inline constexpr std::uint8_t kKind = 7;
 inline constexpr std::size_t kHeadLength = 4;
-inline constexpr std::size_t kMaxUnitsPerBlock = 255;
 // Blocks of a byte array hold 201..250 bytes while 256 or more remain.
 inline constexpr std::size_t kWholeRemainderBelow = 256;
 inline constexpr int kMinBlockBytes = 201;
