@@ -74,12 +74,6 @@ void LogFailure(const plat::AudioResult& result) {
     WriteLog(result.description);
 }
 
-// The horizontal position of a sprite in the sprite store; false when there is no such sprite.
-bool SpriteX(std::int32_t /*sprite*/, float& /*x*/) {
-    // The sprite store keeps no sprite records yet, so no sprite can be found.
-    return false;
-}
-
 }  // namespace
 
 std::shared_ptr<plat::SoundDevice> OpenEngineSoundDevice() {
@@ -271,10 +265,11 @@ void Sound::Pan(std::int32_t index, std::int32_t value) {
 
 void Sound::PanFromSprite(std::int32_t soundIndex, std::int32_t spriteIndex) {
     SoundSlot* slot = SlotAt(soundIndex);
-    const std::int32_t screenWidth = EngineContext::Current().Device.ScreenWidth;
-    float x = 0.0F;
-    if (!Available() || slot == nullptr || !slot->Buffer || screenWidth <= 0 || !SpriteX(spriteIndex, x)) return;
-    const std::int32_t pan = PanPercentFromX(x, screenWidth);
+    const EngineContext& context = EngineContext::Current();
+    const SpriteRecord* sprite = context.Sprites.Record(spriteIndex);
+    const std::int32_t screenWidth = context.Device.ScreenWidth;
+    if (!Available() || slot == nullptr || !slot->Buffer || sprite == nullptr || screenWidth <= 0) return;
+    const std::int32_t pan = PanPercentFromX(sprite->X, screenWidth);
     slot->Buffer->SetPan((pan - 50) * 200);
     slot->Pan = pan;
 }

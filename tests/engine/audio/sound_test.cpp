@@ -8,6 +8,7 @@
 
 #include "audio_engine.h"
 #include "engine_thread.h"
+#include "pylengine/sprites/sprite.h"
 
 namespace {
 
@@ -353,6 +354,40 @@ ENGINE_TEST(Sound, ReleaseDropsEveryBufferAndTheDevice) {
     sound.Play(1);
     sound.StopAll();
     EXPECT_EQ(sound.Position(1), 0);
+}
+
+ENGINE_TEST(Sound, PanFromSpriteFollowsTheSpriteAcrossTheScreen) {
+    AudioEngine audio;
+    audio.Start();
+    audio.WriteTone("a.wav", 0.5);
+    pyl::Sound& sound = audio.engine.Sound();
+    ASSERT_TRUE(sound.Load(1, "a.wav"));
+    pyl::EngineContext::Current().Device.ScreenWidth = 1024;
+    pyl::Sprite& sprites = audio.engine.Sprite();
+    sprites.Init(5);
+    struct Case {
+        float x;
+        std::int32_t pan;
+        std::int32_t device;
+    };
+    for (const Case c :
+         {Case{256.0F, 25, -5000}, Case{1023.0F, 100, 10000}, Case{-40.0F, 0, -10000}, Case{2000.0F, 100, 10000}}) {
+        sprites.X(2, c.x);
+        sound.PanFromSprite(1, 2);
+        EXPECT_EQ(sound.Pan(1), c.pan) << "x " << c.x;
+        EXPECT_EQ(SlotBuffer(1).GetPan(), c.device) << "x " << c.x;
+    }
+    // Play and MSI_Play pan first; the duplicate starts with the slot's new pan.
+    sprites.X(3, 768.0F);
+    sound.Play(1, false, 0, 3);
+    EXPECT_EQ(sound.Pan(1), 75);
+    sprites.X(3, 256.0F);
+    sound.MSI_Init(1);
+    sound.MSI_Play(1, 3);
+    EXPECT_EQ(sound.Pan(1), 25);
+    EXPECT_EQ(SoundState().DuplicateSoundPool[0].Buffer->GetPan(), -5000);
+    sound.PanFromSprite(1, 9);  // no such sprite
+    EXPECT_EQ(sound.Pan(1), 25);
 }
 
 TEST(Sound, PanFollowsTheScreenPosition) {
