@@ -16,6 +16,8 @@ packages=(
     libsdl2-dev
     # audio: sound files and music streams, audio output
     libsndfile1-dev
+    # image files: PNG and JPEG
+    libpng-dev libjpeg-dev
     # text in system fonts
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
 )

@@ -1,0 +1,203 @@
+// Readers of the two compressed image files, through libpng and libjpeg. Both libraries report damage by a
+// long jump out of their code; every C++ object these readers own is created before the jump point, and the
+// decoders work on caller-owned state only, so nothing is left half-destroyed.
+#include <jpeglib.h>
+#include <png.h>
+
+#include <bit>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "image_decoders.h"
+
+namespace plat::gfx::image {
+
+static_assert(std::endian::native == std::endian::little, "BGRA bytes are read as 0xAARRGGBB words");
+
+namespace {
+
+// ---- PNG --------------------------------------------------------------------------------------------------
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// A deflate stream expands its input at most about 1032 times; a PNG whose rows cannot fit in that is damaged.
+constexpr std::uint64_t kDeflateMaxRatio = 1032;
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24U) | (static_cast<std::uint32_t>(p[1]) << 16U) |
+           (static_cast<std::uint32_t>(p[2]) << 8U) | p[3];
+}
+
+// The IHDR chunk: width, height, bit depth and colour type, always the first chunk.
+struct PngHeader {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t bitsPerPixel = 0;
+};
+
+Result ParsePngHeader(Bytes data, PngHeader& header) {
+    constexpr std::size_t kIhdrEnd = 8 + 8 + 13;
+    if (data.size() < kIhdrEnd + 4) return kErrInvalidData;
+    for (std::size_t i = 0; i < sizeof(kPngSignature); ++i) {
+        if (data[i] != kPngSignature[i]) return kErrInvalidData;
+    }
+    const std::uint8_t* ihdr = data.data() + 8;
+    if (BigEndian32(ihdr) != 13 || ihdr[4] != 'I' || ihdr[5] != 'H' || ihdr[6] != 'D' || ihdr[7] != 'R') {
+        return kErrInvalidData;
+    }
+    header.width = BigEndian32(ihdr + 8);
+    header.height = BigEndian32(ihdr + 12);
+    const std::uint32_t bitDepth = ihdr[16];
+    std::uint32_t channels = 0;
+    switch (ihdr[17]) {
+        case 0:  // grey
+        case 3:  // palette
+            channels = 1;
+            break;
+        case 4:  // grey and alpha
+            channels = 2;
+            break;
+        case 2:  // RGB
+            channels = 3;
+            break;
+        case 6:  // RGBA
+            channels = 4;
+            break;
+        default:
+            return kErrInvalidData;
+    }
+    if (bitDepth != 1 && bitDepth != 2 && bitDepth != 4 && bitDepth != 8 && bitDepth != 16) return kErrInvalidData;
+    header.bitsPerPixel = bitDepth * channels;
+    if (!SizeAllowed(header.width, header.height)) return kErrInvalidData;
+    // Each row is a filter byte and its packed pixels; the rows cannot hold more than the deflate data allows.
+    const std::uint64_t rowBytes = 1U + (static_cast<std::uint64_t>(header.width) * header.bitsPerPixel + 7U) / 8U;
+    if (rowBytes * header.height > kDeflateMaxRatio * data.size() + 1024U) return kErrInvalidData;
+    return kOk;
+}
+
+// ---- JPEG -------------------------------------------------------------------------------------------------
+
+struct JpegErrors {
+    jpeg_error_mgr manager;  // first member: libjpeg hands back a pointer to it
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JpegFail(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
+}
+
+// Warnings (corrupt data, a stream that ends early and is padded by the library) count as damage.
+void JpegMessage(j_common_ptr cinfo, int level) {
+    if (level < 0) JpegFail(cinfo);
+}
+
+void JpegQuiet(j_common_ptr /*cinfo*/) {}
+
+// Everything the decoder touches after its jump point lives here, owned by the caller.
+struct JpegJob {
+    jpeg_decompress_struct cinfo{};
+    JpegErrors errors{};
+    Bytes data;
+    ImageInfo* info = nullptr;
+    Image* image = nullptr;
+    std::vector<std::uint8_t> row;
+};
+
+// Runs libjpeg on `job`; returns kErrInvalidData when the library gave up. Rows are appended one by one as
+// they are decoded, so a stream that stops early never costs the memory of the size its header claims.
+Result RunJpeg(JpegJob& job) {
+    job.cinfo.err = jpeg_std_error(&job.errors.manager);
+    job.errors.manager.error_exit = JpegFail;
+    job.errors.manager.emit_message = JpegMessage;
+    job.errors.manager.output_message = JpegQuiet;
+    if (setjmp(job.errors.jump) != 0) return kErrInvalidData;
+
+    jpeg_create_decompress(&job.cinfo);
+    jpeg_mem_src(&job.cinfo, job.data.data(), static_cast<unsigned long>(job.data.size()));
+    if (jpeg_read_header(&job.cinfo, TRUE) != JPEG_HEADER_OK) return kErrInvalidData;
+    if (!SizeAllowed(job.cinfo.image_width, job.cinfo.image_height)) return kErrInvalidData;
+    *job.info = ImageInfo{static_cast<int>(job.cinfo.image_width), static_cast<int>(job.cinfo.image_height),
+                          ImageFileType::kJpg};
+    if (job.image == nullptr) return kOk;
+    if (job.cinfo.jpeg_color_space != JCS_GRAYSCALE && job.cinfo.jpeg_color_space != JCS_YCbCr &&
+        job.cinfo.jpeg_color_space != JCS_RGB) {
+        return kErrInvalidData;  // CMYK and other colour spaces are not read
+    }
+    job.cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&job.cinfo);
+    if (job.cinfo.output_components != 3 || job.cinfo.output_width != job.cinfo.image_width ||
+        job.cinfo.output_height != job.cinfo.image_height) {
+        return kErrInvalidData;
+    }
+    const std::size_t width = job.cinfo.output_width;
+    job.row.resize(width * 3U);
+    Image& image = *job.image;
+    image.width = job.info->width;
+    image.height = job.info->height;
+    image.pixels.clear();
+    while (job.cinfo.output_scanline < job.cinfo.output_height) {
+        JSAMPROW rowPointer = job.row.data();
+        if (jpeg_read_scanlines(&job.cinfo, &rowPointer, 1) != 1) return kErrInvalidData;
+        const std::size_t start = image.pixels.size();
+        image.pixels.resize(start + width);
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t* rgb = job.row.data() + x * 3U;
+            image.pixels[start + x] = 0xFF000000U | (static_cast<std::uint32_t>(rgb[0]) << 16U) |
+                                      (static_cast<std::uint32_t>(rgb[1]) << 8U) | rgb[2];
+        }
+    }
+    jpeg_finish_decompress(&job.cinfo);
+    return kOk;
+}
+
+}  // namespace
+
+Result ReadPng(Bytes data, ImageInfo& info, Image* image) {
+    PngHeader header;
+    if (const Result result = ParsePngHeader(data, header); Failed(result)) return result;
+    info = ImageInfo{static_cast<int>(header.width), static_cast<int>(header.height), ImageFileType::kPng};
+    if (image == nullptr) return kOk;
+
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    // The library frees its own state whenever one of these calls fails, and after a successful finish.
+    if (png_image_begin_read_from_memory(&png, data.data(), data.size()) == 0) return kErrInvalidData;
+    if (png.width != header.width || png.height != header.height) {
+        png_image_free(&png);
+        return kErrInvalidData;
+    }
+    png.format = PNG_FORMAT_BGRA;  // bytes B, G, R, A: one 0xAARRGGBB word a pixel
+    // 16-bit samples without a gamma chunk are taken as they stand (the top 8 bits), not as linear light.
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    try {
+        AllocatePixels(*image, info.width, info.height);
+    } catch (...) {
+        png_image_free(&png);
+        throw;
+    }
+    const auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
+    if (png_image_finish_read(&png, nullptr, image->pixels.data(), stride, nullptr) == 0) return kErrInvalidData;
+    return kOk;
+}
+
+Result ReadJpeg(Bytes data, ImageInfo& info, Image* image) {
+    if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return kErrInvalidData;
+    JpegJob job;
+    job.data = data;
+    job.info = &info;
+    job.image = image;
+    Result result = kErrInvalidData;
+    try {
+        result = RunJpeg(job);
+    } catch (...) {
+        jpeg_destroy_decompress(&job.cinfo);
+        throw;
+    }
+    jpeg_destroy_decompress(&job.cinfo);
+    return result;
+}
+
+}  // namespace plat::gfx::image
