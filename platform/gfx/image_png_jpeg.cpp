@@ -1,7 +1,6 @@
 // Readers of the two compressed image files, through libpng and libjpeg. Both libraries report damage by a
 // long jump out of their code; every C++ object these readers own is created before the jump point, and the
 // decoders work on caller-owned state only, so nothing is left half-destroyed.
-#include <jpeglib.h>
 #include <png.h>
 
 #include <bit>
@@ -11,6 +10,9 @@
 #include <cstdio>
 #include <new>
 #include <vector>
+
+// jpeglib.h uses size_t and FILE without declaring them: it comes after <cstddef> and <cstdio>.
+#include <jpeglib.h>
 
 #include "image_decoders.h"
 

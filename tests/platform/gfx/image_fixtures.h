@@ -2,14 +2,17 @@
 // byte (so damaged variants are easy to make), PNG through libpng's writer and JPEG through libjpeg's.
 #pragma once
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+// jpeglib.h uses size_t and FILE without declaring them: it comes after <cstddef> and <cstdio>.
+#include <jpeglib.h>
 
 namespace imagefix {
 
