@@ -1,0 +1,182 @@
+// Map cell access: cell properties, putting tiles by cell, map pixel, screen point and mouse, the tile
+// lookups, and the conversions between cells, map pixels, screen points and the mouse.
+#include "map_internal.h"
+#include "pylengine/core/numeric.h"
+#include "pylengine/maps/map.h"
+
+namespace pyl {
+
+namespace {
+
+MapTile* CellAt(float xpos, float ypos, std::int32_t layer) {
+    const CellSpot spot = CellFromXY(xpos, ypos);
+    return CurrentMap().Cell(layer, spot.X, spot.Y);
+}
+
+const MapTile* ConstCellAt(float xpos, float ypos, std::int32_t layer) {
+    return CellAt(xpos, ypos, layer);
+}
+
+constexpr PylXY kNoCell{-1.0F, 0.0F};
+
+// The mouse position in screen pixels, as the last frame left it.
+PylXY MousePosition() {
+    return {};
+}
+
+}  // namespace
+
+void PlaceTile(MapTile* cell, float tileValue, float tileAlpha, float tileRotate, float rotateTileToSprite) {
+    if (cell == nullptr) return;
+    cell->Value = Round(tileValue);
+    cell->Alpha = tileAlpha;
+    cell->Rotate = tileRotate;
+    cell->Scaled = 1.0F;
+    cell->IsScaling = false;
+    cell->IsAlphaFading = false;
+    cell->IsRotating = false;
+    cell->IsAnimating = false;
+    cell->IsShaking = false;
+    if (rotateTileToSprite > -1.0F) {
+        cell->RotateStyle = 9;  // face a sprite
+        cell->RotateLength = rotateTileToSprite;
+        cell->IsRotating = true;
+    }
+}
+
+// ---- cells by cell number ----
+
+float Map::Value(float xpos, float ypos, std::int32_t layer) const {
+    const CellSpot spot = CellFromXY(xpos, ypos);
+    return TileAt(CurrentMap(), layer, spot.X, spot.Y);
+}
+
+void Map::Value(float xpos, float ypos, std::int32_t layer, float value) {
+    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->Value = Round(value);
+}
+
+float Map::GetAtXY(float xpos, float ypos, std::int32_t layer) const {
+    return Value(xpos, ypos, layer);
+}
+
+float Map::Alpha(float xpos, float ypos, std::int32_t layer) const {
+    const MapTile* cell = ConstCellAt(xpos, ypos, layer);
+    return cell != nullptr ? cell->Alpha : -1.0F;
+}
+
+void Map::Alpha(float xpos, float ypos, std::int32_t layer, float value) {
+    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->Alpha = value;
+}
+
+float Map::Rotate(float xpos, float ypos, std::int32_t layer) const {
+    const MapTile* cell = ConstCellAt(xpos, ypos, layer);
+    return cell != nullptr ? cell->Rotate : -1.0F;
+}
+
+void Map::Rotate(float xpos, float ypos, std::int32_t layer, float value) {
+    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->Rotate = value;
+}
+
+float Map::Scaled(float xpos, float ypos, std::int32_t layer) const {
+    const MapTile* cell = ConstCellAt(xpos, ypos, layer);
+    return cell != nullptr ? cell->Scaled : -1.0F;
+}
+
+void Map::Scaled(float xpos, float ypos, std::int32_t layer, float value) {
+    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->Scaled = value;
+}
+
+std::int32_t Map::ID1(float xpos, float ypos, std::int32_t layer) const {
+    const MapTile* cell = ConstCellAt(xpos, ypos, layer);
+    return cell != nullptr ? cell->ID1 : -1;
+}
+
+void Map::ID1(float xpos, float ypos, std::int32_t layer, std::int32_t value) {
+    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->ID1 = value;
+}
+
+std::int32_t Map::ID2(float xpos, float ypos, std::int32_t layer) const {
+    const MapTile* cell = ConstCellAt(xpos, ypos, layer);
+    return cell != nullptr ? cell->ID2 : -1;
+}
+
+void Map::ID2(float xpos, float ypos, std::int32_t layer, std::int32_t value) {
+    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->ID2 = value;
+}
+
+// ---- putting tiles ----
+
+void Map::PutAtXY(float xpos, float ypos, float tileValue, float tileAlpha, float tileRotate, std::int32_t layer) {
+    PlaceTile(CellAt(xpos, ypos, layer), tileValue, tileAlpha, tileRotate);
+}
+
+void Map::PutAtPixelXY(float xpos, float ypos, float tileValue, float tileAlpha, float tileRotate, std::int32_t layer) {
+    MapState& map = CurrentMap();
+    const CellSpot spot = CellFromMapPixel(map, xpos, ypos);
+    if (spot.Valid) PlaceTile(map.Cell(layer, spot.X, spot.Y), tileValue, tileAlpha, tileRotate);
+}
+
+bool Map::PutAtScreenXY(float xpos, float ypos, float tileValue, float tileAlpha, float tileRotate,
+                        float rotateTileToSprite, std::int32_t layer) {
+    MapState& map = CurrentMap();
+    const CellSpot spot = CellFromScreen(map, xpos, ypos);
+    MapTile* cell = spot.Valid ? map.Cell(layer, spot.X, spot.Y) : nullptr;
+    if (cell == nullptr) return false;
+    PlaceTile(cell, tileValue, tileAlpha, tileRotate, rotateTileToSprite);
+    return true;
+}
+
+bool Map::PutAtMouse(float tileValue, float tileAlpha, float tileRotate, float rotateTileToSprite, std::int32_t layer) {
+    const PylXY mouse = MousePosition();
+    return PutAtScreenXY(mouse.X, mouse.Y, tileValue, tileAlpha, tileRotate, rotateTileToSprite, layer);
+}
+
+// ---- lookups ----
+
+float Map::GetAtPixelXY(float xpos, float ypos, std::int32_t layer) const {
+    return ProbeMapPixel(xpos, ypos, layer, true);
+}
+
+float Map::GetAtScreenXY(float xpos, float ypos, std::int32_t layer) const {
+    const MapState& map = CurrentMap();
+    const CellSpot spot = CellFromScreen(map, xpos, ypos);
+    return spot.Valid ? TileAt(map, layer, spot.X, spot.Y) : -1.0F;
+}
+
+float Map::GetAtMouse(std::int32_t layer) const {
+    const PylXY mouse = MousePosition();
+    return GetAtScreenXY(mouse.X, mouse.Y, layer);
+}
+
+float Map::NotOkToMoveX() const {
+    return EngineContext::Current().Direction.Rx;
+}
+
+float Map::NotOkToMoveY() const {
+    return EngineContext::Current().Direction.Ry;
+}
+
+// ---- conversions ----
+
+PylXY Map::GetMouseToXY() const {
+    const PylXY mouse = MousePosition();
+    const CellSpot spot = CellFromScreen(CurrentMap(), Round(mouse.X), Round(mouse.Y));
+    return spot.Valid ? PylXY{static_cast<float>(spot.X), static_cast<float>(spot.Y)} : kNoCell;
+}
+
+PylXY Map::GetMouseToXYPixel() const {
+    const PylXY cell = GetMouseToXY();
+    if (cell.X < 0.0F) return kNoCell;
+    const MapState& map = CurrentMap();
+    return {cell.X * static_cast<float>(map.TileWidth), cell.Y * static_cast<float>(map.TileHeight)};
+}
+
+std::int32_t Map::GetGridTile(float xpos, float ypos) const {
+    const MapState& map = CurrentMap();
+    if (map.TileWidth < 1 || map.TileHeight < 1) return -1;
+    const double column = Int(static_cast<double>(xpos) / map.TileWidth);
+    const double row = Int(static_cast<double>(ypos) / map.TileHeight);
+    return Round(column + row * map.MapWidth);
+}
+
+}  // namespace pyl

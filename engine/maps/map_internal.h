@@ -1,0 +1,81 @@
+// Shared pieces of the map members: the map's sizes as one record, the check that a map of those sizes
+// can be set up, building a fresh map, and the coordinate rules that turn map pixels, screen points,
+// sprites and the mouse into cells.
+#pragma once
+
+#include <cstdint>
+
+#include "pylengine/core/engine_context.h"
+#include "pylengine/core/types.h"
+#include "pylengine/maps/map_state.h"
+
+namespace pyl {
+
+// The sizes a map is set up from, in the order of Map::Init's arguments.
+struct MapLayout {
+    std::int32_t TileWidth = 0;
+    std::int32_t TileHeight = 0;
+    std::int32_t MapWidth = 0;
+    std::int32_t MapHeight = 0;
+    std::int32_t MapTexturesWidth = 0;
+    std::int32_t MapTexturesHeight = 0;
+    std::int32_t SourceTilesAcross = 0;
+    std::int32_t SourceTilesDown = 0;
+    std::int32_t HowManyMapTextures = 0;
+    std::int32_t HowManyBufferIndexes = 1;
+    std::int32_t HowManyLayers = 1;
+};
+
+// A buffer count below 1 means one buffer.
+inline std::int32_t EffectiveBufferCount(std::int32_t howManyBufferIndexes) {
+    return howManyBufferIndexes < 1 ? 1 : howManyBufferIndexes;
+}
+
+// True when a map of these sizes can be set up: tiles of 1..kMaxTileSize pixels, 0..kMaxMapSide cells
+// across and down, 1..kMaxLayers layers, at most kMaxBufferIndexes buffers, 0..kMaxMapTextures textures,
+// a non-negative tile grid, and the cell, buffer and tile totals within their limits.
+bool IsLayoutSane(const MapLayout& layout);
+
+// A map set up from sane sizes: every cell empty, opaque, unrotated and at scale 1, buffers zero, the
+// tile lookup filled, the camera at (0, 0) following no sprite, the draw area at (0, 0) filling a display
+// of screenWidth x screenHeight, blend values 5 and 6.
+MapState NewMapState(const MapLayout& layout, std::int32_t screenWidth, std::int32_t screenHeight);
+
+inline MapState& CurrentMap() {
+    return EngineContext::Current().Map;
+}
+
+// A column and row; Valid is false when the point lies outside what the rule accepts.
+struct CellSpot {
+    bool Valid = false;
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+};
+
+// The rounded cell of two singles (no range test).
+CellSpot CellFromXY(float xpos, float ypos);
+// The cell of a map pixel: whole part of (whole part of px) / TileWidth, likewise down. Valid only
+// inside the map's pixel area (0..PixelWidth - 1, 0..PixelHeight - 1), or, with `guarded` false,
+// wherever the map has a tile grid at all.
+CellSpot CellFromMapPixel(const MapState& map, double px, double py, bool guarded = true);
+// The cell under a screen point, valid only inside the draw area.
+CellSpot CellFromScreen(const MapState& map, double x, double y);
+
+// The tile a lookup reads at a cell: the tile number, 0 while the tile is vanishing, -1 for no cell.
+float TileAt(const MapState& map, std::int32_t layer, std::int32_t x, std::int32_t y);
+
+// The tile at a map pixel (see CellFromMapPixel for `guarded`); -1 where there is no cell. Whenever the
+// pixel gives a cell, its column and row are left in the engine's direction cell (Rx, Ry).
+float ProbeMapPixel(float px, float py, std::int32_t layer, bool guarded);
+
+// Places a tile: value rounded, alpha and rotation as given, scale 1, the effects off. The vanishing
+// mark, ID1, ID2 and the other effect fields stay. With a sprite number above -1 the tile then turns
+// to face that sprite.
+void PlaceTile(MapTile* cell, float tileValue, float tileAlpha, float tileRotate, float rotateTileToSprite = -1.0F);
+
+// True when up to eight points of the box outline all lie on tiles within tileMin..tileMax: its four
+// corners, and for a box larger than one tile the midpoints of its edges. `guarded` as for CellFromMapPixel.
+bool BoxOnWalkableTiles(float left, float top, float w, float h, std::int32_t tileMin, std::int32_t tileMax,
+                        std::int32_t layer, bool guarded);
+
+}  // namespace pyl
