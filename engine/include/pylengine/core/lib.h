@@ -1,7 +1,7 @@
 // The engine's public utility library: collision maths (boxes, circles, rotated boxes, segments),
 // compass bearings, direction steps and distances, random numbers, stepping a variable between limits,
 // colour packing, the screen settings, a busy wait and a sleep, the system mouse cursor, file tests and
-// deletion, the frame-time history reset and a seconds-of-day clock.
+// deletion, the frame-time history reset, a seconds-of-day clock and zlib-compressed files.
 // Lib keeps no state; it works on the engine context of the calling thread. Angles are compass degrees
 // (0 up, clockwise); r is the next number of the engine's random generator, uniform in [0, 1).
 #pragma once
@@ -87,6 +87,16 @@ public:
     std::int32_t GetScreenHeight() const;
     // Seconds since local midnight, rounded to the nearest whole number.
     std::int32_t VBTimer() const;
+
+    // Compresses a file (at least 2 bytes, at most 1 GiB) with zlib at `quality` (0 to 9, or -1 for
+    // zlib's default) into a compressed file: the 4-byte little-endian uncompressed size, then the zlib
+    // stream. Both paths are used unchanged.
+    bool FileCompress(const std::string& sourceFullFilePath, const std::string& destinationFullFilePath,
+                      std::int32_t quality = 9) const;
+    // Restores the file from a compressed file; fails on a stored size that is negative or over 1 GiB,
+    // and unless the stream restores exactly the stored size. Both write the destination under a
+    // temporary name and put it in place only when complete: a failure leaves it untouched.
+    bool FileUncompress(const std::string& sourceFullFilePath, const std::string& destinationFullFilePath) const;
 };
 
 }  // namespace pyl
