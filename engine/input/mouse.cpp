@@ -1,2 +1,242 @@
-// Mouse: see pylengine/input/mouse.h.
+// Mouse: see pylengine/input/mouse.h. Also the cursor step of Scene::Render.
 #include "pylengine/input/mouse.h"
+
+#include "pylengine/core/engine_context.h"
+#include "pylengine/core/helpers.h"
+#include "pylengine/core/numeric.h"
+#include "pylengine/input/input_devices.h"
+#include "pylengine/sprites/sprite_routines.h"
+
+namespace pyl {
+
+namespace {
+
+MouseState& State() {
+    return EngineContext::Current().Input.Mouse;
+}
+
+MouseCursor& Cursor() {
+    return EngineContext::Current().Input.Cursor;
+}
+
+bool ButtonDown(std::int32_t button) {
+    if (button < 1 || button > kMouseButtonCount) return false;
+    return (State().ButtonStates[static_cast<std::size_t>(button - 1)] & kInputDownBit) != 0;
+}
+
+// The animation definition `index`, or null when it is not one of the table's.
+const AnimationDefinition* FindAnimation(std::int32_t index) {
+    const SpriteStore& store = EngineContext::Current().Sprites;
+    if (index < 1 || index > store.AnimationCount) return nullptr;
+    if (static_cast<std::size_t>(index) >= store.AnimationDefinitions.size()) return nullptr;
+    return &store.AnimationDefinitions[static_cast<std::size_t>(index)];
+}
+
+// Shows frame `frame` of the animation: its texture and the source origin of its grid cell (frames are
+// one texel apart). The sums are taken in double precision and saturated, so no grid read from a file can
+// overflow them.
+void ShowFrame(MouseCursor& cursor, const AnimationDefinition& animation, std::int32_t frame) {
+    const auto slot = static_cast<std::size_t>(frame);
+    cursor.Texture = animation.Texture[slot];
+    cursor.XFrame = animation.XFrame[slot];
+    cursor.YFrame = animation.YFrame[slot];
+    cursor.SrcX = SaturateToInt32((static_cast<double>(cursor.Width) + 1.0) * cursor.XFrame + cursor.AnimSrcX);
+    cursor.SrcY = SaturateToInt32((static_cast<double>(cursor.Height) + 1.0) * cursor.YFrame + cursor.AnimSrcY);
+}
+
+// The last frame of an animation that can be shown: its frame count, within the frame lists.
+std::int32_t LastFrame(const AnimationDefinition& animation) {
+    return animation.FrameCount < kAnimationFrameSlots ? animation.FrameCount : kAnimationFrameSlots;
+}
+
+// Advances a running cursor animation by one frame of Delta.
+void StepCursorAnimation(MouseCursor& cursor, float delta) {
+    if (cursor.AnimMode != 1 && cursor.AnimMode != 2) return;
+    const AnimationDefinition* animation = FindAnimation(cursor.AnimIndex);
+    if (animation == nullptr) {
+        // The table changed under the running animation: the cursor keeps its last frame.
+        cursor.AnimMode = 0;
+        return;
+    }
+    cursor.AnimPosition = cursor.AnimPosition + delta * cursor.AnimSpeed;
+    if (Int(cursor.AnimPosition) > animation->FrameCount) {
+        cursor.AnimPosition = 1.0F;
+        if (cursor.AnimMode == 2) {
+            // Played once: it stays on the frame it showed last.
+            cursor.AnimMode = 0;
+            return;
+        }
+    }
+    const std::int32_t frame = Int(cursor.AnimPosition);
+    if (frame >= 1 && frame <= LastFrame(*animation)) ShowFrame(cursor, *animation, frame);
+}
+
+// The mouse point on the map, where the sprites live.
+PylXY MousePointOnMap() {
+    const EngineContext& context = EngineContext::Current();
+    const MapState& map = context.Map;
+    return {context.Input.Mouse.X - static_cast<float>(map.ScreenX) + map.CameraX,
+            context.Input.Mouse.Y - static_cast<float>(map.ScreenY) + map.CameraY};
+}
+
+}  // namespace
+
+void RenderMouseCursor() {
+    EngineContext& context = EngineContext::Current();
+    MouseCursor& cursor = context.Input.Cursor;
+    if (!cursor.Enabled) return;
+    StepCursorAnimation(cursor, context.Timing.Delta);
+}
+
+void Mouse::SetMaxMovement(std::int32_t maxXMovement, std::int32_t maxYMovement) {
+    State().MaxXMovement = maxXMovement;
+    State().MaxYMovement = maxYMovement;
+}
+
+void Mouse::SetOkToFire(std::int32_t button, float repeatDelay, float repeatSpeed) {
+    if (button < 1 || button > kMouseButtonCount) return;
+    FireRepeatRecord& record = repeat_[static_cast<std::size_t>(button - 1)];
+    record = FireRepeatRecord{};
+    record.RepeatDelay = repeatDelay;
+    record.RepeatSpeed = repeatSpeed;
+}
+
+bool Mouse::OkToFire(std::int32_t button) {
+    if (button < 1 || button > kMouseButtonCount) return false;
+    return FireRepeatStep(repeat_[static_cast<std::size_t>(button - 1)], ButtonDown(button),
+                          EngineContext::Current().Timing.Delta);
+}
+
+void Mouse::Animate(std::int32_t animIndex, float animSpeed, bool repeat) {
+    const AnimationDefinition* animation = FindAnimation(animIndex);
+    if (animation == nullptr) return;
+    MouseCursor& cursor = Cursor();
+    cursor.AnimMode = repeat ? 1 : 2;
+    cursor.AnimIndex = animIndex;
+    cursor.AnimSrcX = animation->SrcX;
+    cursor.AnimSrcY = animation->SrcY;
+    cursor.Width = animation->FrameWidth;
+    cursor.Height = animation->FrameHeight;
+    cursor.AnimSpeed = animSpeed;
+    cursor.AnimPosition = 1.0F;
+    ShowFrame(cursor, *animation, 1);
+}
+
+bool Mouse::IsOverCircle(float x1, float y1, float radius) const {
+    return CircleOverlapsBox(x1, y1, radius, X(), Y(), 1.0F, 1.0F);
+}
+
+bool Mouse::IsOverBox(float x1, float y1, float width, float height) const {
+    return BoxesOverlap(X(), Y(), 1.0F, 1.0F, x1, y1, width, height);
+}
+
+std::int32_t Mouse::IsOverSpriteRange(std::int32_t startSprite, std::int32_t endSprite) const {
+    const SpriteStore& store = EngineContext::Current().Sprites;
+    // Sprites outside the store are never under the mouse.
+    const std::int32_t first = startSprite < 1 ? 1 : startSprite;
+    const std::int32_t last = endSprite > store.SpriteTotal ? store.SpriteTotal : endSprite;
+    const PylXY point = MousePointOnMap();
+    for (std::int32_t sprite = first; sprite <= last; ++sprite) {
+        if (IsSpriteOverBox(sprite, point.X, point.Y, 1.0F, 1.0F)) return sprite;
+    }
+    return 0;
+}
+
+std::int32_t Mouse::IsOverSprite() const {
+    return IsOverSpriteRange(1, EngineContext::Current().Sprites.SpriteTotal);
+}
+
+void Mouse::Activate(std::int32_t texture, float srcX, float srcY, float width, float height, float speed, float alpha,
+                     bool shadow, float shadowX, float shadowY, float shadowAlpha, std::int32_t sourceMode,
+                     std::int32_t destinationMode, bool originTopLeft, bool enabled) {
+    MouseCursor& cursor = Cursor();
+    cursor.Texture = texture;
+    cursor.SrcX = Round(srcX);
+    cursor.SrcY = Round(srcY);
+    cursor.Width = Round(width);
+    cursor.Height = Round(height);
+    cursor.Alpha = Round(alpha);
+    cursor.Shadow = shadow;
+    cursor.ShadowX = shadowX;
+    cursor.ShadowY = shadowY;
+    cursor.ShadowAlpha = Round(shadowAlpha);
+    cursor.SourceMode = sourceMode;
+    cursor.DestinationMode = destinationMode;
+    cursor.OriginTopLeft = originTopLeft;
+    cursor.Enabled = enabled;
+    State().Speed = speed;
+}
+
+float Mouse::Y() const {
+    return State().Y;
+}
+
+float Mouse::X() const {
+    return State().X;
+}
+
+void Mouse::Y(float value) {
+    State().Y = value;
+}
+
+void Mouse::X(float value) {
+    State().X = value;
+}
+
+void Mouse::SetBoundary(float xMin, float yMin, float xMax, float yMax) {
+    MouseState& state = State();
+    state.XMin = xMin;
+    state.YMin = yMin;
+    state.XMax = xMax;
+    state.YMax = yMax;
+}
+
+std::int32_t Mouse::Button(std::int32_t whichButton) const {
+    return ButtonDown(whichButton) ? 1 : 0;
+}
+
+std::int32_t Mouse::XM() const {
+    return State().XM;
+}
+
+bool Mouse::Button1PressedOnce() {
+    return PressOnceStep(State().Button1Latch, ButtonDown(1));
+}
+
+bool Mouse::Button2Pressed() const {
+    return ButtonDown(2);
+}
+
+bool Mouse::Button1Pressed() const {
+    return ButtonDown(1);
+}
+
+bool Mouse::Button2PressedOnce() {
+    return PressOnceStep(State().Button2Latch, ButtonDown(2));
+}
+
+std::int32_t Mouse::ZM() const {
+    return State().ZM;
+}
+
+std::int32_t Mouse::YM() const {
+    return State().YM;
+}
+
+bool Mouse::Enabled() const {
+    return Cursor().Enabled;
+}
+
+void Mouse::Enabled(bool value) {
+    Cursor().Enabled = value;
+}
+
+void Mouse::Speed(float value) {
+    State().Speed = value;
+}
+
+float Mouse::Speed() const {
+    return State().Speed;
+}
+
+}  // namespace pyl

@@ -1,0 +1,217 @@
+// The input devices: start-up and release, the per-frame poll, the on-demand keyboard read and the
+// pressed-once and auto-repeat rules.
+#include "pylengine/input/input_devices.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "pylengine/core/engine_context.h"
+#include "pylengine/core/engine_error.h"
+#include "pylengine/core/session_log.h"
+
+namespace pyl {
+
+namespace {
+
+constexpr std::int32_t kDefaultMaxMovement = 32;
+constexpr std::uint32_t kBackgroundShared = plat::kCoopNonExclusive | plat::kCoopBackground;
+constexpr std::uint32_t kForegroundExclusive = plat::kCoopExclusive | plat::kCoopForeground;
+
+const char* const kInitHeading = "Error: (init_di)";
+
+// Raises EngineError for a failed input call: source `operation`, the call's result and its text.
+void CheckInput(plat::InputResult result, const char* operation) {
+    if (plat::InputFailed(result)) {
+        throw EngineError(operation, result, std::string(plat::InputResultText(result)));
+    }
+}
+
+// Reads a device's state; a device that lost its acquisition is acquired and read once more. A missing
+// device, like a failed read, leaves the rest state in `state`.
+template <class Device, class State>
+bool ReadDevice(Device* device, State& state) {
+    if (device == nullptr) {
+        state = State{};
+        return false;
+    }
+    plat::InputResult result = device->GetState(state);
+    if (result == plat::kInputErrNotAcquired) {
+        device->Acquire();
+        result = device->GetState(state);
+    }
+    return !plat::InputFailed(result);
+}
+
+// Sets up pad `pad` (1 or 2) from the attached device `instance`; on failure the pad stays absent.
+void OpenGamePad(InputState& input, std::int32_t pad, plat::DeviceInstance instance) {
+    GamePadState& pads = input.GamePad;
+    const auto slot = static_cast<std::size_t>(pad);
+    std::unique_ptr<plat::GamePadDevice>& device = pads.PadDevices[slot];
+    try {
+        CheckInput(input.DirectInput->CreateGamePad(instance, device), "InputSystem.CreateGamePad");
+        const auto window = static_cast<plat::WindowId>(EngineContext::Current().Device.FormhWnd);
+        CheckInput(device->SetCooperativeLevel(window, kBackgroundShared), "GamePadDevice.SetCooperativeLevel");
+        CheckInput(device->GetCapabilities(pads.PadCaps[slot]), "GamePadDevice.GetCapabilities");
+        pads.AxisRange = PadAxisRange{kPadAxisMinimum, kPadAxisMaximum};
+        CheckInput(device->SetAxisRange(pads.AxisRange.Minimum, pads.AxisRange.Maximum), "GamePadDevice.SetAxisRange");
+        (pad == 1 ? pads.Pad1ButtonTotal : pads.Pad2ButtonTotal) = pads.PadCaps[slot].Buttons;
+        CheckInput(device->Acquire(), "GamePadDevice.Acquire");
+        pads.PadPresent[slot] = true;
+        ++pads.PadTotal;
+    } catch (...) {
+        // The game needs no pad: a pad that will not open is reported and left out.
+        device.reset();
+        WriteErrorBlock(kInitHeading, {}, CurrentErrorDetails());
+    }
+}
+
+void OpenGamePads(InputState& input) {
+    GamePadState& pads = input.GamePad;
+    pads.PadTotal = 0;
+    // One kind only, the first that has a device attached: game pads, then joysticks, then any controller.
+    for (const plat::DeviceType type :
+         {plat::DeviceType::GamePad, plat::DeviceType::Joystick, plat::DeviceType::GameControllerClass}) {
+        pads.PadEnumeration = input.DirectInput->EnumDevices(type);
+        if (!pads.PadEnumeration.empty()) break;
+    }
+    for (std::int32_t pad = 1; pad <= kGamePadCount; ++pad) {
+        if (static_cast<std::size_t>(pad) <= pads.PadEnumeration.size()) {
+            OpenGamePad(input, pad, pads.PadEnumeration[static_cast<std::size_t>(pad - 1)]);
+        }
+    }
+}
+
+}  // namespace
+
+bool InitDirectInput() {
+    WriteLog("Initializing Direct Input");
+    EngineContext& context = EngineContext::Current();
+    InputState& input = context.Input;
+    try {
+        CheckInput(plat::InputSystem::Create(input.DirectInput), "InputSystem.Create");
+        const auto window = static_cast<plat::WindowId>(context.Device.FormhWnd);
+
+        KeyboardState& keyboard = input.Keyboard;
+        CheckInput(input.DirectInput->CreateKeyboard(keyboard.Device), "InputSystem.CreateKeyboard");
+        CheckInput(keyboard.Device->SetCooperativeLevel(window, kBackgroundShared),
+                   "KeyboardDevice.SetCooperativeLevel");
+        // An acquire that fails now (a foreground device whose window has no focus yet) is made good by the
+        // first read, which acquires a device that is not acquired: it must not stop the start-up.
+        keyboard.Device->Acquire();
+
+        MouseState& mouse = input.Mouse;
+        CheckInput(input.DirectInput->CreateMouse(mouse.Device), "InputSystem.CreateMouse");
+        const bool exclusive = !context.Device.Windowed && context.Device.FullScreenMouseModeExclusive;
+        CheckInput(mouse.Device->SetCooperativeLevel(window, exclusive ? kForegroundExclusive : kBackgroundShared),
+                   "MouseDevice.SetCooperativeLevel");
+        mouse.Device->Acquire();
+
+        if (!input.MouseDefaultsSet) {
+            mouse.Speed = 1.0F;
+            mouse.MaxXMovement = kDefaultMaxMovement;
+            mouse.MaxYMovement = kDefaultMaxMovement;
+            input.MouseDefaultsSet = true;
+        }
+        input.GamePad.PadPresent.fill(false);
+        OpenGamePads(input);
+        return true;
+    } catch (...) {
+        WriteErrorBlock(kInitHeading, {}, CurrentErrorDetails());
+        return false;
+    }
+}
+
+void ReleaseDirectInput() {
+    InputState& input = EngineContext::Current().Input;
+    GamePadState& pads = input.GamePad;
+    pads.PadEnumeration.clear();
+    pads.PadDevices[1].reset();
+    pads.PadDevices[2].reset();
+    input.Keyboard.Device.reset();
+    input.Mouse.Device.reset();
+    input.DirectInput.reset();
+}
+
+bool RefreshKeyboardState() {
+    KeyboardState& keyboard = EngineContext::Current().Input.Keyboard;
+    return ReadDevice(keyboard.Device.get(), keyboard.KeyStates);
+}
+
+void PollInput() {
+    RefreshKeyboardState();
+
+    MouseState& mouse = EngineContext::Current().Input.Mouse;
+    plat::MouseState raw;
+    ReadDevice(mouse.Device.get(), raw);
+    mouse.RawX = raw.X;
+    mouse.RawY = raw.Y;
+    mouse.RawZ = raw.Z;
+    mouse.ButtonStates = raw.Buttons;
+
+    // The limits are compared in 64 bits so that no limit the program sets can overflow the negation.
+    const auto limit = [](std::int32_t movement, std::int32_t maximum) {
+        const std::int64_t most = maximum;
+        if (movement > most) return maximum;
+        if (movement < -most) return static_cast<std::int32_t>(std::min<std::int64_t>(-most, INT32_MAX));
+        return movement;
+    };
+    mouse.XM = limit(mouse.RawX, mouse.MaxXMovement);
+    mouse.YM = limit(mouse.RawY, mouse.MaxYMovement);
+    mouse.ZM = mouse.RawZ;
+
+    mouse.X = mouse.X + static_cast<float>(mouse.XM) * mouse.Speed;
+    mouse.Y = mouse.Y + static_cast<float>(mouse.YM) * mouse.Speed;
+    if (mouse.X < mouse.XMin) {
+        mouse.X = mouse.XMin;
+    } else if (mouse.X > mouse.XMax) {
+        mouse.X = mouse.XMax;
+    }
+    if (mouse.Y < mouse.YMin) {
+        mouse.Y = mouse.YMin;
+    } else if (mouse.Y > mouse.YMax) {
+        mouse.Y = mouse.YMax;
+    }
+}
+
+bool KeyIsDown(std::int32_t keyCode) {
+    if (keyCode < 0 || keyCode >= kKeyCodeCount) return false;
+    return (EngineContext::Current().Input.Keyboard.KeyStates[static_cast<std::size_t>(keyCode)] & kInputDownBit) != 0;
+}
+
+std::int32_t IsMouseButton1Down() {
+    return (EngineContext::Current().Input.Mouse.ButtonStates[0] & kInputDownBit) != 0 ? 1 : 0;
+}
+
+bool PressOnceStep(bool& latch, bool down) {
+    if (latch) {
+        if (!down) latch = false;
+        return false;
+    }
+    if (down) latch = true;
+    return down;
+}
+
+bool FireRepeatStep(FireRepeatRecord& record, bool down, float delta) {
+    if (!down) {
+        record.Fired = false;
+        record.HeldTime = 0.0F;
+        return false;
+    }
+    record.HeldTime += delta;
+    if (record.HeldTime > record.RepeatDelay) {
+        record.RepeatTimer += delta;
+        if (record.RepeatTimer > record.RepeatSpeed) {
+            record.RepeatTimer = 0.0F;
+            return true;
+        }
+        return false;
+    }
+    if (!record.Fired) {
+        record.Fired = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace pyl

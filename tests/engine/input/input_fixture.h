@@ -1,0 +1,81 @@
+// Shared set-up of the engine input tests: an engine whose media folder (and so its session log) is a
+// scratch folder, a manual clock, the input script back at its start, and the input devices opened as the
+// display start-up opens them on a 640 x 480 screen.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "pylengine/core/engine_context.h"
+#include "pylengine/core/pylarn_engine.h"
+#include "pylengine/input/input_devices.h"
+#include "pylplatform/input/input_script.h"
+#include "pylplatform/input/key_codes.h"
+#include "pylplatform/system/clock.h"
+#include "temp_dir.h"
+
+namespace engine_input_test {
+
+struct InputEngine {
+    InputEngine() {
+        setenv("PYL_HEADLESS", "1", 1);
+        plat::InputScript().Reset();
+        engine.Path(dir.Path().string());
+    }
+    ~InputEngine() {
+        pyl::ReleaseDirectInput();
+        plat::InputScript().Reset();
+    }
+    InputEngine(const InputEngine&) = delete;
+    InputEngine& operator=(const InputEngine&) = delete;
+
+    // The part of the display start-up that concerns input: the mouse bounds of the screen, then the
+    // devices. The log is emptied afterwards.
+    void Start() {
+        pyl::MouseState& mouse = Input().Mouse;
+        mouse.XMin = 0.0F;
+        mouse.XMax = 639.0F;
+        mouse.YMin = 0.0F;
+        mouse.YMax = 479.0F;
+        ASSERT_TRUE(pyl::InitDirectInput());
+        ClearLog();
+    }
+
+    // One frame's poll with Delta fixed at `delta` ms.
+    void Frame(float delta = 16.0F) {
+        pyl::EngineContext::Current().Timing.Delta = delta;
+        pyl::PollInput();
+    }
+
+    static pyl::InputState& Input() { return pyl::EngineContext::Current().Input; }
+    static plat::ScriptInput& Script() { return plat::InputScript(); }
+
+    void ClearLog() const { std::filesystem::remove(dir.Path() / "data.log"); }
+
+    // The log's lines, each without CR LF and without the date and time a dated line starts with.
+    std::vector<std::string> Log() const {
+        std::vector<std::string> lines;
+        if (!std::filesystem::exists(dir.Path() / "data.log")) return lines;
+        const std::string text = testing_support::ReadText(dir / "data.log");
+        static const std::regex dated("^[01][0-9]-[0-3][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9] ");
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find("\r\n", start);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(std::regex_replace(text.substr(start, end - start), dated, ""));
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    testing_support::TempDir dir;
+    plat::ManualClock clock;
+    pyl::PylarnEngine engine;
+};
+
+}  // namespace engine_input_test
