@@ -21,7 +21,8 @@ constexpr PylXY kNoCell{-1.0F, 0.0F};
 
 // The mouse position in screen pixels, as the last frame left it.
 PylXY MousePosition() {
-    return {};
+    const MouseState& mouse = EngineContext::Current().Input.Mouse;
+    return {mouse.X, mouse.Y};
 }
 
 }  // namespace

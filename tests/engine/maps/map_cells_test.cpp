@@ -9,6 +9,7 @@
 
 #include "engine_thread.h"
 #include "map_test_support.h"
+#include "pylengine/input/mouse.h"
 
 namespace {
 
@@ -174,6 +175,41 @@ ENGINE_TEST(MapCells, APlacedTileCanTurnToASprite) {
     EXPECT_EQ(cell.RotateLength, 5.0F);
     ASSERT_TRUE(map.PutAtScreenXY(140, 100, 2));
     EXPECT_FALSE(State().Cell(1, 3, 2)->IsRotating);
+}
+
+// Puts the mouse at a screen position.
+void MoveMouse(float x, float y) {
+    pyl::Mouse mouse;
+    mouse.X(x);
+    mouse.Y(y);
+}
+
+ENGINE_TEST(MapCells, TheMouseIsAScreenPoint) {
+    pyl::Map map;
+    InitWindowedMap(map);
+    MoveMouse(52.4F, 44.6F);
+    EXPECT_EQ(map.GetMouseToXY().X, 1.0F);
+    EXPECT_EQ(map.GetMouseToXY().Y, 1.0F);
+    EXPECT_EQ(map.GetMouseToXYPixel().X, 40.0F);
+    EXPECT_EQ(map.GetMouseToXYPixel().Y, 40.0F);
+    EXPECT_EQ(map.GetAtMouse(), NumberOf(1, 1));
+    ASSERT_TRUE(map.PutAtMouse(3, 255, 0, 2));
+    EXPECT_EQ(map.Value(1, 1), 3.0F);
+    EXPECT_EQ(State().Cell(1, 1, 1)->RotateStyle, 9);
+
+    MoveMouse(5, 5);
+    EXPECT_EQ(map.GetMouseToXY().X, -1.0F);
+    EXPECT_EQ(map.GetMouseToXY().Y, 0.0F);
+    EXPECT_EQ(map.GetMouseToXYPixel().X, -1.0F);
+    EXPECT_EQ(map.GetMouseToXYPixel().Y, 0.0F);
+    EXPECT_EQ(map.GetAtMouse(), -1.0F);
+    EXPECT_FALSE(map.PutAtMouse(3));
+
+    // The conversions round the mouse position before the window test; the lookups do not.
+    MoveMouse(11.6F, 4);
+    EXPECT_EQ(map.GetMouseToXY().X, 0.0F);
+    EXPECT_EQ(map.GetMouseToXY().Y, 0.0F);
+    EXPECT_EQ(map.GetAtMouse(), -1.0F);
 }
 
 ENGINE_TEST(MapCells, TheGridIndexCountsRowByRow) {
