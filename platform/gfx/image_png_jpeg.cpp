@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <new>
 #include <vector>
 
 // jpeglib.h uses size_t and FILE without declaring them: it comes after <cstddef> and <cstdio>.
@@ -172,7 +171,7 @@ Result ReadPng(Bytes data, ImageInfo& info, Image* image) {
         return kErrInvalidData;
     }
     png.format = PNG_FORMAT_BGRA;  // bytes B, G, R, A: one 0xAARRGGBB word a pixel
-    // 16-bit samples without a gamma chunk are taken as they stand (the top 8 bits), not as linear light.
+    // 16-bit samples without a gamma chunk are scaled to 8 bits as they stand, not taken as linear light.
     png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     try {
         AllocatePixels(*image, info.width, info.height);
