@@ -1,12 +1,20 @@
-// The root object: its service properties, the session-wide values, and the start and end of a session.
+// The root object: its service properties, the session-wide values, the start of a session (Initialize,
+// InitDevice and its start-up frames) and its end (Terminate).
 #include "pylengine/core/pylarn_engine.h"
 
 #include <string>
 #include <utility>
 
+#include "pylengine/core/device_startup.h"
 #include "pylengine/core/engine_context.h"
+#include "pylengine/core/engine_error.h"
+#include "pylengine/core/font_table.h"
+#include "pylengine/core/graphics_objects.h"
 #include "pylengine/core/helpers.h"
+#include "pylengine/core/math_tables.h"
 #include "pylengine/core/session_log.h"
+#include "pylengine/core/unpacked_file_list.h"
+#include "pylengine/input/input_devices.h"
 #include "pylengine/pylengine.h"
 
 namespace pyl {
@@ -199,10 +207,76 @@ bool PylarnEngine::Initialize() {
     return true;
 }
 
+bool PylarnEngine::InitDevice() {
+    EngineContext& context = EngineContext::Current();
+    try {
+        // The texture table takes slots 1 to MaxTextures here (the old slots are dropped) once textures
+        // are part of the engine.
+        context.Skew = SkewMatrix{};
+        context.Skew.M[3][3] = 1.0F;
+        MouseState& mouse = context.Input.Mouse;
+        mouse.XMin = 0.0F;
+        mouse.XMax = static_cast<float>(context.Device.ScreenWidth - 1);
+        mouse.YMin = 0.0F;
+        mouse.YMax = static_cast<float>(context.Device.ScreenHeight - 1);
+        context.Math.Pi = kSinglePi;
+        context.Math.TwoPi = kSingleTwoPi;
+        context.OpaqueWhite = -1;  // alpha, red, green and blue all 255
+        Scene().FrameRate(0);
+        context.Timing.Delta = 1.0F;
+        InitFrameTimeHistory(50);
+        BuildAngleTables();
+        BuildDirectionTables();
+        // The platform clock already counts whole milliseconds: no timer resolution to ask for.
+        context.Scene.SceneInfo = false;
+        Timer().Init(0);
+        WriteLog("Adapter #" + std::to_string(context.Device.Adapter + 1) + " : " + Device().GetAdapterDescription());
+        if (!InitDirect3DDevice()) {
+            WriteLog("Device Init Failed");
+            WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
+            return false;
+        }
+        // Without sound the engine runs on silently: these results are not looked at.
+        InitDirectSound();
+        InitMusicDefaults();
+        if (!InitDirectInput()) {
+            WriteLog("Direct Input Init Failed");
+            WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
+            return false;
+        }
+        CheckGraphics(RequireDevice().GetRenderTarget(context.Graphics.SavedBackBuffer), "Device.GetRenderTarget");
+        FlushStartupFrames();
+        // With ShowLogo the engine's logo splash runs here.
+        context.Sprites.SortCursor = 1;
+        return true;
+    } catch (...) {
+        WriteErrorBlock(ErrorHeading("InitDevice"), {}, CurrentErrorDetails());
+        return false;
+    }
+}
+
+void FlushStartupFrames() {
+    SceneState& scene = EngineContext::Current().Scene;
+    const bool overlay = scene.SceneInfo;
+    scene.SceneInfo = false;
+    for (int frame = 0; frame < 25; ++frame) {
+        Scene().Begin();
+        Scene().Render();
+        WaitMilliseconds(25);
+    }
+    scene.SceneInfo = overlay;
+}
+
 void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { WriteLog("Terminating Pylarn Engine Session"); });
-    // The subsystems' releases come here, in this order: the font copy surfaces, the textures, the input
-    // devices, the sound buffers, the music graph, the graphics device, the unpacked pak files.
+    RunIgnoringFailure([] { ReleaseFontCopySurfaces(); });
+    // The textures are released here once they are part of the engine; with them goes the saved back buffer.
+    RunIgnoringFailure([] { EngineContext::Current().Graphics.SavedBackBuffer.reset(); });
+    RunIgnoringFailure([] { ReleaseDirectInput(); });
+    RunIgnoringFailure([] { ReleaseSoundBuffers(); });
+    RunIgnoringFailure([] { ReleaseMusicGraph(); });
+    RunIgnoringFailure([] { ReleaseDirect3D(); });
+    RunIgnoringFailure([] { DeleteUnpackedFiles(); });
     backDrop_.reset();
     device_.reset();
     font_.reset();

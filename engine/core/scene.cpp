@@ -1,2 +1,299 @@
-// Scene: see pylengine/core/scene.h.
+// Scene: the frame cycle (Begin, Render), frame timing and the frame-rate limit, clear flags, background
+// colour and flash, gamma and gamma fading, the clip area and the render-state reset.
 #include "pylengine/core/scene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "pylengine/audio/music.h"
+#include "pylengine/core/device_startup.h"
+#include "pylengine/core/engine_context.h"
+#include "pylengine/core/graphics_objects.h"
+#include "pylengine/core/helpers.h"
+#include "pylengine/core/numeric.h"
+#include "pylengine/core/timer.h"
+#include "pylengine/input/input_devices.h"
+#include "pylplatform/system/clock.h"
+
+namespace pyl {
+
+namespace gfx = plat::gfx;
+
+namespace {
+
+constexpr std::int32_t kMaxFrameTime = 50;  // ms: a stall never moves things further than this
+
+// Runs one step of Scene::Begin; its failure is dropped so the next step still runs.
+template <class Step>
+void IgnoringFailure(Step&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// Waits until the clock reaches `due`: sleeps while more than a millisecond is left and spins through the
+// last one, so a frame loop does not keep a processor busy and still ends its wait on time.
+void HoldUntil(std::int32_t due) {
+    for (std::int32_t left = plat::TickDiff(due, GetTickMs()); left > 1; left = plat::TickDiff(due, GetTickMs())) {
+        plat::SleepMs(left - 1);
+    }
+    plat::SpinUntil(due);
+}
+
+void StepGammaFade(SceneState& scene, float delta) {
+    scene.GammaCurrent = scene.GammaCurrent + delta * scene.GammaSpeed;
+    if ((scene.GammaSpeed > 0.0F && scene.GammaCurrent > scene.GammaTarget) ||
+        (scene.GammaSpeed <= 0.0F && scene.GammaCurrent < scene.GammaTarget)) {
+        scene.GammaCurrent = scene.GammaTarget;
+        scene.GammaFading = false;
+    }
+    Scene().SetGammaCorrection(scene.GammaCurrent);
+}
+
+// Frame time, history, Delta and the stretch of a short frame (the frame-timing step of Render).
+void StepFrameTiming(FrameTiming& timing, std::int32_t now) {
+    timing.FrameTime = plat::TickDiff(now, timing.LastFrameTick);
+    timing.LastFrameTick = now;
+    if (timing.FrameTime > kMaxFrameTime) timing.FrameTime = kMaxFrameTime;
+    ++timing.HistoryIndex;
+    if (timing.HistoryIndex < 1 || timing.HistoryIndex > kFrameHistorySlots) timing.HistoryIndex = 1;
+    timing.FrameTimeHistory[static_cast<std::size_t>(timing.HistoryIndex)] = timing.FrameTime;
+
+    double sum = 0.0;
+    for (int slot = 1; slot <= kFrameHistorySlots; ++slot)
+        sum += timing.FrameTimeHistory[static_cast<std::size_t>(slot)];
+    const double average = sum / kFrameHistorySlots;
+    const double frameTime = timing.FrameTime;
+    timing.Delta = ToSingle(average);
+    if (average > frameTime) {
+        // A frame faster than the average is held back to it; the wait counts in the next frame's time.
+        HoldUntil(plat::TickAdd(GetTickMs(), Round(average - frameTime)));
+        timing.Delta = ToSingle((frameTime + average) / 2.0);
+    } else if (average < frameTime) {
+        timing.Delta = ToSingle((average + frameTime) / 2.0);
+    }
+}
+
+// Number text of the overlay: the shortest form with up to seven significant digits (512, 512.5).
+std::string SingleText(double value) {
+    if (value == 0.0) return "0";  // no "-0"
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7G", value);
+    return text;
+}
+
+std::int32_t ActiveSpriteCount() {
+    const SpriteStore& store = EngineContext::Current().Sprites;
+    std::int32_t active = 0;
+    for (std::int32_t sprite = 1; sprite <= store.SpriteTotal; ++sprite) {
+        const auto index = static_cast<std::size_t>(sprite);
+        if (index < store.SpriteRecords.size() && store.SpriteRecords[index].Enabled > 0) ++active;
+    }
+    return active;
+}
+
+// The tile value on layer 1 under the screen point, 0 for a vanishing tile, -1 outside the draw area.
+float TileUnderPoint(const MapState& map, float x, float y) {
+    if (map.TileWidth < 1 || map.TileHeight < 1) return -1.0F;
+    const double right = static_cast<double>(map.ScreenX) + static_cast<double>(map.TilesAcrossToDraw) * map.TileWidth;
+    const double bottom = static_cast<double>(map.ScreenY) + static_cast<double>(map.TilesDownToDraw) * map.TileHeight;
+    if (x < map.ScreenX || x > right || y < map.ScreenY || y > bottom) return -1.0F;
+    const std::int32_t column = Int((std::floor(map.CameraX) + x - map.ScreenX) / map.TileWidth);
+    const std::int32_t row = Int((y - map.ScreenY + std::floor(map.CameraY)) / map.TileHeight);
+    const MapTile* cell = map.Cell(1, column, row);
+    if (cell == nullptr) return -1.0F;  // a draw area reaching past the map's edge
+    return cell->RemoveWhenDone ? 0.0F : static_cast<float>(cell->Value);
+}
+
+// The information overlay: its text, drawn after the scene has ended and before the present.
+void DrawOverlay(SceneState& scene) {
+    scene.OverlayText = BuildOverlayText();
+    // The text is drawn here with the system-font text drawing (left 10, top 10, 400 x 50, left aligned,
+    // opaque white, "Arial" size 8, through the blend-state cache) once that drawing is part of the engine.
+}
+
+}  // namespace
+
+// ---- Engine-internal procedures --------------------------------------------------------------------------
+
+void InitFrameTimeHistory(std::int32_t framesPerSecond) {
+    const std::int32_t period = Round(1000.0 / (framesPerSecond < 1 ? 1 : framesPerSecond));
+    FrameTiming& timing = EngineContext::Current().Timing;
+    for (int slot = 1; slot <= kFrameHistorySlots; ++slot)
+        timing.FrameTimeHistory[static_cast<std::size_t>(slot)] = period;
+}
+
+std::string BuildOverlayText() {
+    EngineContext& context = EngineContext::Current();
+    const float mouseX = context.Input.Mouse.X;
+    const float mouseY = context.Input.Mouse.Y;
+    const std::int32_t button = IsMouseButton1Down();
+    std::string text = "FPS=" + std::to_string(context.Timing.MeasuredFps) +
+                       " Sprites=" + std::to_string(ActiveSpriteCount()) + " Mouse=" + SingleText(mouseX) + "/" +
+                       SingleText(mouseY) + " Button=" + std::to_string(button);
+    const MapState& map = context.Map;
+    if (map.MapInitialised) {
+        text += " Map= " + SingleText(std::floor(map.CameraX)) + "/" + SingleText(std::floor(map.CameraY)) +
+                " Tile= " + SingleText(TileUnderPoint(map, mouseX, mouseY));
+    }
+    return text;
+}
+
+// ---- Scene members -----------------------------------------------------------------------------------------
+
+void Scene::ResetRenderStates() {
+    ApplyDefaultRenderStates();
+}
+
+void Scene::SetClearFlags(PylClearFlags flag) {
+    EngineContext::Current().Scene.ClearFlags = static_cast<std::int32_t>(flag);
+}
+
+bool Scene::SetGammaCorrection(float gammaFactor) {
+    try {
+        gfx::Device& device = RequireDevice();
+        if ((device.GetDeviceCaps().caps2 & gfx::kCaps2FullScreenGamma) == 0) return false;
+        gfx::GammaRamp& ramp = EngineContext::Current().Scene.GammaRamp;
+        for (int i = 0; i < 256; ++i) {
+            const double value = RoundHalfEven(static_cast<double>(gammaFactor) * i * 255.0);
+            const auto entry = static_cast<std::uint16_t>(value > 65535.0 ? 65535.0 : (value < 0.0 ? 0.0 : value));
+            ramp.red[static_cast<std::size_t>(i)] = entry;
+            ramp.green[static_cast<std::size_t>(i)] = entry;
+            ramp.blue[static_cast<std::size_t>(i)] = entry;
+        }
+        device.SetGammaRamp(0, ramp);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Scene::SetBackgroundFlash(float r, float g, float b, float speed) {
+    SceneState& scene = EngineContext::Current().Scene;
+    scene.BackgroundFlashOn = true;
+    scene.BackgroundFlashSpeed = speed;
+    scene.BackgroundFlashRed = r;
+    scene.BackgroundFlashGreen = g;
+    scene.BackgroundFlashBlue = b;
+}
+
+std::shared_ptr<gfx::Device> Scene::GetDirect3DDevice8() const {
+    return EngineContext::Current().Graphics.Direct3DDevice8;
+}
+
+std::shared_ptr<gfx::Direct3D> Scene::GetDirect3D8() const {
+    return EngineContext::Current().Graphics.Direct3D8;
+}
+
+void Scene::Begin() {
+    EngineContext& context = EngineContext::Current();
+    SceneState& scene = context.Scene;
+    IgnoringFailure([] { PollInput(); });
+    IgnoringFailure([] { AdvanceTimers(); });
+    if (scene.BackgroundFlashOn) {
+        const float fall = scene.BackgroundFlashSpeed * context.Timing.Delta;
+        for (float* component : {&scene.BackgroundFlashRed, &scene.BackgroundFlashGreen, &scene.BackgroundFlashBlue}) {
+            if (*component > 0.0F) {
+                *component -= fall;
+                if (*component < 0.0F) *component = 0.0F;
+            }
+        }
+        if (scene.BackgroundFlashRed == 0.0F && scene.BackgroundFlashGreen == 0.0F &&
+            scene.BackgroundFlashBlue == 0.0F) {
+            scene.BackgroundFlashOn = false;
+        }
+        scene.BackgroundColor =
+            ARGBFromSingles(255.0F, scene.BackgroundFlashRed, scene.BackgroundFlashGreen, scene.BackgroundFlashBlue);
+    }
+    if (scene.ClearFlags != 0) {
+        IgnoringFailure([&] {
+            CheckGraphics(RequireDevice().Clear(static_cast<std::uint32_t>(scene.ClearFlags),
+                                                static_cast<std::uint32_t>(scene.BackgroundColor), 1.0F, 0),
+                          "Device.Clear");
+        });
+    }
+    IgnoringFailure([] { CheckGraphics(RequireDevice().BeginScene(), "Device.BeginScene"); });
+    IgnoringFailure([] { CheckGraphics(RequireSpriteBatch().Begin(), "SpriteBatch.Begin"); });
+    ResetBlendStateCache();
+}
+
+void Scene::Render() {
+    EngineContext& context = EngineContext::Current();
+    SceneState& scene = context.Scene;
+    FrameTiming& timing = context.Timing;
+    RenderMouseCursor();
+    CheckGraphics(RequireSpriteBatch().End(), "SpriteBatch.End");
+    gfx::Device& device = RequireDevice();
+    CheckGraphics(device.EndScene(), "Device.EndScene");
+    if (scene.SceneInfo) DrawOverlay(scene);
+    if (scene.GammaFading) StepGammaFade(scene, timing.Delta);
+    const gfx::Result presented = device.Present();
+    if (!IsDeviceLostResult(presented)) CheckGraphics(presented, "Device.Present");
+
+    if (timing.TargetFrameRate != 0) {
+        HoldUntil(timing.NextFrameDue);
+        timing.NextFrameDue = plat::TickAdd(GetTickMs(), timing.FramePeriod);
+    }
+    const std::int32_t now = GetTickMs();
+    if (plat::TickDiff(now, timing.FpsWindowStart) > 999) {
+        timing.FpsWindowStart = now;
+        timing.MeasuredFps = timing.FrameCount;
+        timing.FrameCount = 0;
+        CheckMusicEnd();
+    }
+    StepFrameTiming(timing, now);
+    ++timing.FrameCount;
+}
+
+void Scene::FrameRate(std::int32_t rate) {
+    FrameTiming& timing = EngineContext::Current().Timing;
+    if (rate >= 1) {
+        timing.TargetFrameRate = rate;
+        timing.FramePeriod = Round(1000.0 / rate);
+        InitFrameTimeHistory(rate);
+    } else {
+        // The limiter keeps running with period 0: it waits at most for the frame already due.
+        timing.FramePeriod = 0;
+        InitFrameTimeHistory(50);
+    }
+}
+
+std::int32_t Scene::FrameRate() const {
+    return EngineContext::Current().Timing.MeasuredFps;
+}
+
+void Scene::SetGammaFading(float gammaStart, float gammaEnd, float speed) {
+    SceneState& scene = EngineContext::Current().Scene;
+    scene.GammaFading = true;
+    scene.GammaCurrent = gammaStart;
+    scene.GammaTarget = gammaEnd;
+    scene.GammaSpeed = gammaStart <= gammaEnd ? speed : -speed;
+    SetGammaCorrection(gammaStart);
+}
+
+bool Scene::IsGammaFading() const {
+    return EngineContext::Current().Scene.GammaFading;
+}
+
+bool Scene::SceneInfo() const {
+    return EngineContext::Current().Scene.SceneInfo;
+}
+void Scene::SceneInfo(bool value) {
+    EngineContext::Current().Scene.SceneInfo = value;
+}
+
+void Scene::SetBackgroundColor(std::int16_t r, std::int16_t g, std::int16_t b) {
+    const auto byte = [](std::int16_t component) { return static_cast<std::uint32_t>(component) & 0xFFU; };
+    EngineContext::Current().Scene.BackgroundColor =
+        static_cast<std::int32_t>(0xFF000000U | (byte(r) << 16U) | (byte(g) << 8U) | byte(b));
+}
+
+void Scene::SetClipArea(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    SceneState& scene = EngineContext::Current().Scene;
+    scene.Viewport = gfx::Viewport{x, y, width, height, 0.0F, 1.0F};
+    CheckGraphics(RequireDevice().SetViewport(scene.Viewport), "Device.SetViewport");
+}
+
+}  // namespace pyl

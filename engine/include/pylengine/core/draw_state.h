@@ -2,12 +2,34 @@
 // arguments of sprite-batch draws and the transform of skewed draws.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "pylplatform/gfx/gfx_types.h"
+
 namespace pyl {
 
-struct BlendStateCache {};
+// The blend factors last sent to the device; -1 means none was sent since the last reset, so the next
+// draw sends its own.
+struct BlendStateCache {
+    std::int32_t SrcBlend = 0;
+    std::int32_t DestBlend = 0;
+};
 
-struct SpriteDrawArgs {};
+// Sets both cached blend values to -1.
+void ResetBlendStateCache();
 
-struct SkewMatrix {};
+// The argument record of a sprite-batch draw, kept until the next draw overwrites it.
+struct SpriteDrawArgs {
+    plat::gfx::Rect SrcRect{};
+    plat::gfx::Vec2 Scaling{};
+    plat::gfx::Vec2 RotationCenter{};
+    plat::gfx::Vec2 Translation{};
+};
+
+// A 4 x 4 matrix of row vectors (row 4 holds the translation); M[r][c] is row r + 1, column c + 1.
+struct SkewMatrix {
+    std::array<std::array<float, 4>, 4> M{};
+};
 
 }  // namespace pyl

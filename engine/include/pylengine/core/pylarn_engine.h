@@ -150,6 +150,10 @@ public:
     void Terminate();
     // Creates all 32 service objects, writes the display defaults and logs the session start.
     bool Initialize();
+    // Opens the session from the settings: tables, graphics device, sound and music defaults, input,
+    // 25 start-up frames and the logo. Logs a failure (with the block "Error: (InitDevice)") and answers
+    // false; the program then runs no frames. The overlay is off afterwards.
+    bool InitDevice();
 
 private:
     std::shared_ptr<::pyl::BackDrop> backDrop_;
@@ -185,5 +189,9 @@ private:
     std::shared_ptr<::pyl::Video> video_;
     std::shared_ptr<::pyl::Zone> zone_;
 };
+
+// 25 empty frames (Scene::Begin, Scene::Render, a 25 ms wait) that settle the device and the frame timing,
+// with the overlay off while they run.
+void FlushStartupFrames();
 
 }  // namespace pyl

@@ -1,0 +1,105 @@
+// Game windows on the desktop (SDL2) or headless, the choice between the two, and the event pump.
+#include "pylplatform/system/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "input/sdl_input_feed.h"
+#include "pylplatform/gfx/presenter.h"
+#include "pylplatform/input/input_script.h"
+#include "pylplatform/system/cursor.h"
+#include "sdl_window.h"
+
+namespace plat {
+
+namespace {
+
+// Headless windows take ids far above the ones SDL hands out (SDL counts from 1).
+std::atomic<std::uint32_t> nextHeadlessId{0x40000001U};
+std::atomic<bool> quitRequested{false};
+// The cursor visibility last given to SDL: -1 before the first pump.
+std::atomic<int> shownCursor{-1};
+
+// Makes the rest of the platform (input, audio) follow the display into a headless run.
+void SwitchProcessToHeadless() {
+    setenv("PYL_HEADLESS", "1", 1);
+}
+
+// An SDL window, or null when the window system cannot start or open one.
+std::shared_ptr<detail::SdlWindow> OpenSdlWindow(std::string_view title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    const std::string titleText(title);
+    SDL_Window* window = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_SHOWN);
+    if (window == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_shared<detail::SdlWindow>(window, width, height);
+}
+
+}  // namespace
+
+bool HeadlessRequested() {
+    const char* value = std::getenv("PYL_HEADLESS");
+    return value != nullptr && value[0] != '\0' && std::string_view(value) != "0";
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(std::string_view title, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!HeadlessRequested()) {
+        if (std::shared_ptr<detail::SdlWindow> sdlWindow = OpenSdlWindow(title, width, height)) {
+            const std::uint32_t id = sdlWindow->Id();
+            return std::make_unique<GameWindow>(PrivateTag{}, id, std::move(sdlWindow), nullptr);
+        }
+        SwitchProcessToHeadless();
+    }
+    return std::make_unique<GameWindow>(PrivateTag{}, nextHeadlessId++, nullptr,
+                                        std::make_shared<gfx::HeadlessPresenter>(width, height));
+}
+
+GameWindow::GameWindow(PrivateTag, std::uint32_t id, std::shared_ptr<detail::SdlWindow> sdlWindow,
+                       std::shared_ptr<gfx::HeadlessPresenter> headless)
+    : id_(id), sdlWindow_(std::move(sdlWindow)), headless_(std::move(headless)) {
+    if (sdlWindow_) {
+        gfx::RegisterWindowPresenter(id_, sdlWindow_);
+    } else {
+        gfx::RegisterWindowPresenter(id_, headless_);
+    }
+}
+
+GameWindow::~GameWindow() {
+    gfx::RegisterWindowPresenter(id_, nullptr);
+    if (sdlWindow_) {
+        sdlWindow_->Close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void PumpWindowEvents() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        InputScript().NextFrame();
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        FeedSdlInputEvent(event);
+        if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            quitRequested = true;
+        }
+    }
+    const int visible = SystemCursorVisible() ? SDL_ENABLE : SDL_DISABLE;
+    if (shownCursor.exchange(visible) != visible) SDL_ShowCursor(visible);
+}
+
+bool QuitRequested() {
+    return quitRequested.load();
+}
+
+}  // namespace plat
