@@ -210,8 +210,7 @@ bool PylarnEngine::Initialize() {
 bool PylarnEngine::InitDevice() {
     EngineContext& context = EngineContext::Current();
     try {
-        // The texture table takes slots 1 to MaxTextures here (the old slots are dropped) once textures
-        // are part of the engine.
+        CreateTextureTable(context.Device.MaxTextures);
         context.Skew = SkewMatrix{};
         context.Skew.M[3][3] = 1.0F;
         MouseState& mouse = context.Input.Mouse;
@@ -270,8 +269,7 @@ void FlushStartupFrames() {
 void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { WriteLog("Terminating Pylarn Engine Session"); });
     RunIgnoringFailure([] { ReleaseFontCopySurfaces(); });
-    // The textures are released here once they are part of the engine; with them goes the saved back buffer.
-    RunIgnoringFailure([] { EngineContext::Current().Graphics.SavedBackBuffer.reset(); });
+    RunIgnoringFailure([] { ReleaseAllTextures(); });
     RunIgnoringFailure([] { ReleaseDirectInput(); });
     RunIgnoringFailure([] { ReleaseSoundBuffers(); });
     RunIgnoringFailure([] { ReleaseMusicGraph(); });

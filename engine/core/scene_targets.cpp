@@ -8,6 +8,7 @@
 #include "pylengine/core/graphics_objects.h"
 #include "pylengine/core/scene.h"
 #include "pylengine/core/session_log.h"
+#include "pylengine/core/texture_table.h"
 #include "pylplatform/gfx/image_save.h"
 
 namespace pyl {
@@ -18,11 +19,14 @@ namespace {
 
 constexpr std::int32_t kErrSubscriptOutOfRange = 9;
 
-// Level 0 of the render-target texture in slot `index`. The texture table answers this once it is part
-// of the engine; until then no slot holds a texture.
+// Level 0 of the render-target texture in slot `index`.
 std::shared_ptr<gfx::Surface> SlotRenderSurface(std::int32_t index) {
-    throw EngineError("Scene.RenderToTextureStart", kErrSubscriptOutOfRange,
-                      "Texture slot " + std::to_string(index) + " holds no render-target texture.");
+    const gfx::Texture* texture = SlotTextureOrNull(index);
+    if (texture == nullptr || !texture->Level0().IsRenderTarget()) {
+        throw EngineError("Scene.RenderToTextureStart", kErrSubscriptOutOfRange,
+                          "Texture slot " + std::to_string(index) + " holds no render-target texture.");
+    }
+    return texture->Level0Shared();
 }
 
 void CloseFrame(gfx::Device& device) {

@@ -87,6 +87,16 @@ public:
     // unchanged, or by default to "screen" + a counter + ".bmp" in the engine's path. The counter counts
     // every call. Logs a failure and answers false.
     bool SaveScreenShot(std::string_view fullFilePath = "");
+
+    // Called first in every frame: pumps the window events and, when the display device is lost, halts
+    // music and sounds, waits (sleeping 250 ms between questions) until the device can be reset, restores
+    // it with every texture and resumes the sound. True only when a restore failed. Every loss sets the
+    // flag IsDeviceReset reads.
+    bool Lost();
+    // The same without the flag: 0 the device was usable, 1 lost and the restore failed, 2 lost and restored.
+    std::int32_t DeviceLost();
+    // True once after a loss (Lost): the program redraws what lives only in render targets.
+    bool IsDeviceReset();
 };
 
 // Engine-internal procedures of the frame cycle.
