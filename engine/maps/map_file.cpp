@@ -83,10 +83,10 @@ void AppendReservedLines(std::string& out) {
     for (int i = 0; i < kReservedLineCount; ++i) AppendLine(out, kReservedLine);
 }
 
-// The file path the texture table recorded for a texture slot.
-std::string RecordedTexturePath(std::int32_t /*slot*/) {
-    // The texture table records no file paths yet; until it does, a slot is written as an empty name.
-    return {};
+// The file path the texture table recorded for a texture slot; empty for a slot it does not have.
+std::string RecordedTexturePath(std::int32_t slot) {
+    const TextureSlot* texture = EngineContext::Current().Textures.Find(slot);
+    return texture != nullptr ? texture->FileName : std::string();
 }
 
 // Writes the text to a temporary file beside the destination and renames it over the destination, so

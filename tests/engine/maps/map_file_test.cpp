@@ -9,6 +9,7 @@
 
 #include "engine_thread.h"
 #include "map_test_support.h"
+#include "pylengine/core/texture_table.h"
 #include "temp_dir.h"
 
 namespace {
@@ -254,6 +255,27 @@ ENGINE_TEST(MapFile, TextureNamesAreKeptWithForwardSlashes) {
     ASSERT_TRUE(map.LoadMap(dir / "names.map"));
     EXPECT_EQ(State().TextureNames, (std::vector<std::string>{"gfx/tiles/walls.png", "floor.png"}));
     EXPECT_EQ(State().TotalTiles, 24);
+}
+
+ENGINE_TEST(MapFile, TextureLinesComeFromTheTextureTable) {
+    TempDir dir;
+    pyl::CreateTextureTable(2);
+    pyl::TextureTable& textures = pyl::EngineContext::Current().Textures;
+    textures.Find(1)->FileName = "/games/media/walls.png";
+    textures.Find(2)->FileName = "floor.png";
+    pyl::Map map;
+    map_test::SetDisplay(1024, 768);
+    map.Init(40, 40, 3, 2, 256, 128, 4, 3, 3);  // slot 3 lies beyond the table: an empty name
+    ASSERT_TRUE(map.SaveMap(dir / "named.map"));
+    ASSERT_TRUE(map.SaveBufferAsMapFile(dir / "named.mpe", 0));
+    const std::vector<std::string> mapLines = SplitLines(ReadText(dir / "named.map"));
+    EXPECT_EQ(std::vector<std::string>(mapLines.begin() + 18, mapLines.begin() + 21),
+              (std::vector<std::string>{"walls.png", "floor.png", ""}));
+    const std::vector<std::string> editorLines = SplitLines(ReadText(dir / "named.mpe"));
+    EXPECT_EQ(std::vector<std::string>(editorLines.begin() + 16, editorLines.begin() + 19),
+              (std::vector<std::string>{"/games/media/walls.png", "floor.png", ""}));
+    ASSERT_TRUE(map.LoadMap(dir / "named.map"));
+    EXPECT_EQ(State().TextureNames, (std::vector<std::string>{"walls.png", "floor.png", ""}));
 }
 
 ENGINE_TEST(MapFile, DamagedFilesGiveFalseAndLeaveTheMapAlone) {
