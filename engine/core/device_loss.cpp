@@ -86,19 +86,16 @@ LossOutcome HandleDeviceLoss() {
     }
     device.reset();  // the restore closes the device: hold no reference to it
 
-    bool restored = false;
     LossOutcome outcome = LossOutcome::Failed;
     if (answer == gfx::kOk) {
         outcome = LossOutcome::Usable;  // back without a reset: nothing to rebuild
-        restored = true;
     } else if (answer == gfx::kErrDeviceNotReset) {
-        restored = RestoreLostDevice();
-        outcome = restored ? LossOutcome::Restored : LossOutcome::Failed;
+        outcome = RestoreLostDevice() ? LossOutcome::Restored : LossOutcome::Failed;
     } else {
         WriteErrorBlock(ErrorHeading("private_init_restore"), {},
                         {"Device.TestCooperativeLevel", answer, "The device gave an answer other than lost or reset."});
     }
-    if (restored) {
+    if (outcome != LossOutcome::Failed) {
         WaitMilliseconds(kSettleMs);
         ResumeMusicAfterDeviceLoss();
         ResumeAllSounds();
