@@ -6,19 +6,25 @@
 #include <limits>
 #include <string>
 
+#include "font_internal.h"
+#include "pylengine/core/draw_state.h"
 #include "pylengine/core/engine_context.h"
 #include "pylengine/core/engine_error.h"
 #include "pylengine/core/font_table.h"
+#include "pylengine/core/graphics_objects.h"
 #include "pylengine/core/helpers.h"
 #include "pylengine/core/numeric.h"
 #include "pylengine/core/session_log.h"
+#include "pylengine/core/texture_table.h"
 #include "pylplatform/system/files.h"
 
 namespace pyl {
 
+namespace gfx = plat::gfx;
+
 namespace {
 
-constexpr std::int32_t kErrSubscriptOutOfRange = 9;
+constexpr std::int32_t kErrInvalidCall = 5;
 constexpr std::int32_t kErrTypeMismatch = 13;
 constexpr std::int32_t kErrFileNotFound = 53;
 constexpr std::int32_t kErrInputPastEnd = 62;
@@ -113,58 +119,185 @@ void ReleaseFontCopySurfaces() {
     table.CopyDest.reset();
 }
 
-namespace {
-
-const FontRecord& CheckedFont(std::int32_t index) {
-    if (index < 1 || index > kMaxFonts) {
-        throw EngineError("pylengine", kErrSubscriptOutOfRange,
-                          "Subscript out of range: font " + std::to_string(index));
-    }
-    return EngineContext::Current().Fonts.Fonts[static_cast<std::size_t>(index)];
+const FontRecord* FindFont(std::int32_t index) {
+    if (index < 1 || index > kMaxFonts) return nullptr;
+    return &EngineContext::Current().Fonts.Fonts[static_cast<std::size_t>(index)];
 }
 
-// The glyph of a character that is drawn and measured; 0 for the characters below 32, which are skipped.
 std::size_t GlyphOf(char c) {
     const auto code = static_cast<unsigned char>(c);
     return code < kFirstGlyphCode ? 0 : code - (kFirstGlyphCode - 1);
 }
 
-// x + (width + spacing) x scale, kept in single precision.
-float Advance(float x, std::int32_t width, float spacing, float scale) {
+float AdvanceGlyph(float x, std::int32_t width, float spacing, float scale) {
     return ToSingle(static_cast<double>(x) +
                     (static_cast<double>(width) + static_cast<double>(spacing)) * static_cast<double>(scale));
 }
 
+std::uint32_t TextColor(float alpha, float red, float green, float blue) {
+    const auto byte = [](float component) { return static_cast<std::uint32_t>(std::clamp(Int(component), 0, 255)); };
+    return (byte(alpha) << 24U) | (byte(red) << 16U) | (byte(green) << 8U) | byte(blue);
+}
+
+namespace {
+
+// The texel rectangle of a glyph in the font's texture.
+gfx::Rect GlyphRect(const FontRecord& font, std::size_t g) {
+    return {font.SrcX[g], font.SrcY[g], SaturateToInt32(static_cast<double>(font.SrcX[g]) + font.Width[g]),
+            SaturateToInt32(static_cast<double>(font.SrcY[g]) + font.Height)};
+}
+
+// The font and its texture for a drawing member; null when either is missing, and the member does nothing.
+gfx::Texture* FontTexture(std::int32_t index, const FontRecord*& font) {
+    font = FindFont(index);
+    return font != nullptr ? SlotTextureOrNull(font->TextureIndex) : nullptr;
+}
+
 }  // namespace
 
-PylFontCharRect Font::GetCharRect(std::int32_t index, std::int32_t charAscii) const {
-    const FontRecord& font = CheckedFont(index);
-    const std::int64_t glyph = std::max<std::int64_t>(std::int64_t{charAscii} - (kFirstGlyphCode - 1), 0);
-    if (glyph >= kFontGlyphs) {
-        throw EngineError("pylengine", kErrSubscriptOutOfRange,
-                          "Subscript out of range: character " + std::to_string(charAscii));
+void DrawGlyphs(const FontRecord& font, const gfx::Texture& texture, std::string_view text, float xpos, float ypos,
+                float spacing, gfx::Vec2 scaling, float step, std::uint32_t color, std::int32_t sourceMode,
+                std::int32_t destinationMode) {
+    SetBlendStates(sourceMode, destinationMode);
+    SpriteDrawArgs& args = EngineContext::Current().DrawArgs;
+    args.RotationCenter = {0.0F, 0.0F};
+    args.Scaling = scaling;
+    args.Translation.y = static_cast<float>(Int(ypos));
+    gfx::SpriteBatch& batch = RequireSpriteBatch();
+    float x = xpos;
+    for (const char c : text) {
+        const std::size_t g = GlyphOf(c);
+        if (g == 0) continue;
+        args.SrcRect = GlyphRect(font, g);
+        args.Translation.x = static_cast<float>(Int(x));
+        CheckGraphics(
+            batch.Draw(&texture, &args.SrcRect, args.Scaling, args.RotationCenter, 0.0F, args.Translation, color),
+            "Sprite.Draw");
+        x = AdvanceGlyph(x, font.Width[g], spacing, step);
     }
+}
+
+void Font::RenderToTexture(std::int32_t textureIndex, std::int32_t index, std::string_view text, float xpos, float ypos,
+                           float spacing, float alpha, float scaled, float xScaled, float yScaled, float r, float g,
+                           float b, std::int32_t sourceMode, std::int32_t destinationMode) {
+    const FontRecord* font = nullptr;
+    gfx::Texture* dest = SlotTextureOrNull(textureIndex);
+    if (dest == nullptr || FontTexture(index, font) == nullptr) return;
+    EngineContext& context = EngineContext::Current();
+    gfx::Device& device = RequireDevice();
+    gfx::SpriteBatch& batch = RequireSpriteBatch();
+    const bool depth = context.Device.EnableDepthStencil;
+    const int width = dest->Width();
+    const int height = dest->Height();
+
+    // A scratch render target holding the texture's picture takes the text, then goes back into the slot.
+    std::shared_ptr<gfx::Texture> scratch;
+    CheckGraphics(
+        device.CreateTexture(width, height, 1, gfx::kUsageRenderTarget, dest->GetFormat(), gfx::kPoolDefault, scratch),
+        "D3DXCreateTexture");
+    std::shared_ptr<gfx::Surface> savedTarget;
+    std::shared_ptr<gfx::Surface> savedDepth;
+    gfx::Viewport savedViewport;
+    CheckGraphics(device.GetRenderTarget(savedTarget), "Device.GetRenderTarget");
+    if (depth) CheckGraphics(device.GetDepthStencilSurface(savedDepth), "Device.GetDepthStencilSurface");
+    CheckGraphics(device.GetViewport(savedViewport), "Device.GetViewport");
+
+    CheckGraphics(batch.End(), "SpriteBatch.End");
+    CheckGraphics(device.EndScene(), "Device.EndScene");
+    CheckGraphics(device.SetRenderTarget(scratch->Level0Shared(), nullptr), "Device.SetRenderTarget");
+    CheckGraphics(device.SetViewport(gfx::Viewport{0, 0, width, height, 0.0F, 1.0F}), "Device.SetViewport");
+    CheckGraphics(device.BeginScene(), "Device.BeginScene");
+    CheckGraphics(device.CopyRects(dest->Level0(), {}, scratch->Level0(), {}), "Device.CopyRects");
+    CheckGraphics(batch.Begin(), "SpriteBatch.Begin");
+    ResetBlendStateCache();
+
+    Render(index, text, xpos, ypos, spacing, alpha, scaled, xScaled, yScaled, r, g, b, sourceMode, destinationMode);
+
+    CheckGraphics(batch.End(), "SpriteBatch.End");
+    CheckGraphics(device.EndScene(), "Device.EndScene");
+    CheckGraphics(device.SetRenderTarget(savedTarget, depth ? savedDepth : nullptr), "Device.SetRenderTarget");
+    CheckGraphics(device.SetViewport(savedViewport), "Device.SetViewport");
+    CheckGraphics(device.BeginScene(), "Device.BeginScene");
+    CheckGraphics(batch.Begin(), "SpriteBatch.Begin");
+    CheckGraphics(device.CopyRects(scratch->Level0(), {}, dest->Level0(), {}), "Device.CopyRects");
+}
+
+PylFontCharRect Font::GetCharRect(std::int32_t index, std::int32_t charAscii) const {
+    const FontRecord* font = FindFont(index);
+    const std::int64_t glyph = std::max<std::int64_t>(std::int64_t{charAscii} - (kFirstGlyphCode - 1), 0);
+    if (font == nullptr || glyph >= kFontGlyphs) return {};
     const auto g = static_cast<std::size_t>(glyph);
-    return {font.TextureIndex, font.SrcX[g], font.SrcY[g], font.Width[g], font.Height};
+    return {font->TextureIndex, font->SrcX[g], font->SrcY[g], font->Width[g], font->Height};
+}
+
+void Font::Render(std::int32_t index, std::string_view text, float xpos, float ypos, float spacing, float alpha,
+                  float scaled, float xScaled, float yScaled, float red, float green, float blue,
+                  std::int32_t sourceMode, std::int32_t destinationMode) {
+    const FontRecord* font = nullptr;
+    const gfx::Texture* texture = FontTexture(index, font);
+    if (texture == nullptr) return;
+    const float scaleX = scaled * xScaled;
+    DrawGlyphs(*font, *texture, text, xpos, ypos, spacing, {scaleX, scaled * yScaled}, scaleX,
+               TextColor(alpha, red, green, blue), sourceMode, destinationMode);
+}
+
+void Font::RenderFast(std::int32_t index, std::string_view text, float xpos, float ypos, float spacing,
+                      std::int32_t sourceMode, std::int32_t destinationMode) {
+    const FontRecord* font = nullptr;
+    const gfx::Texture* texture = FontTexture(index, font);
+    if (texture == nullptr) return;
+    DrawGlyphs(*font, *texture, text, xpos, ypos, spacing, {1.0F, 1.0F}, 1.0F,
+               static_cast<std::uint32_t>(EngineContext::Current().OpaqueWhite), sourceMode, destinationMode);
+}
+
+void Font::CopyToTexture(std::int32_t textureIndex, std::int32_t index, std::string_view text, float xpos, float ypos,
+                         float spacing) {
+    const FontRecord* font = nullptr;
+    gfx::Texture* source = FontTexture(index, font);
+    gfx::Texture* dest = SlotTextureOrNull(textureIndex);
+    if (source == nullptr || dest == nullptr) return;
+    FontTable& table = EngineContext::Current().Fonts;
+    table.CopySource = source->Level0Shared();
+    table.CopyDest = dest->Level0Shared();
+
+    // Glyphs without pixels (0 wide, or a font of height 0) have nothing to copy and are left out.
+    copyRects_.clear();
+    copyPoints_.clear();
+    const std::int32_t y = Round(ypos);
+    float x = xpos;
+    for (const char c : text) {
+        const std::size_t g = GlyphOf(c);
+        if (g == 0) continue;
+        if (font->Width[g] > 0 && font->Height > 0) {
+            copyRects_.push_back(GlyphRect(*font, g));
+            copyPoints_.push_back({Round(x), y});
+        }
+        x = AdvanceGlyph(x, font->Width[g], spacing, 1.0F);
+    }
+    copyCount_ = static_cast<std::int32_t>(copyRects_.size());
+    if (copyCount_ == 0) throw EngineError("pylengine", kErrInvalidCall, "Invalid procedure call or argument");
+    CheckGraphics(RequireDevice().CopyRects(*table.CopySource, copyRects_, *table.CopyDest, copyPoints_),
+                  "Device.CopyRects");
 }
 
 float Font::GetStringWidth(std::int32_t index, std::string_view text, float spacing, float scaled,
                            float xScaled) const {
-    const FontRecord& font = CheckedFont(index);
+    const FontRecord* font = FindFont(index);
+    if (font == nullptr) return 0.0F;
     const float scale = scaled * xScaled;
     float width = 0.0F;
     for (const char c : text) {
         const std::size_t g = GlyphOf(c);
-        if (g != 0) width = Advance(width, font.Width[g], spacing, scale);
+        if (g != 0) width = AdvanceGlyph(width, font->Width[g], spacing, scale);
     }
     return width;
 }
 
 float Font::GetHeight(std::int32_t index, float scaled, float yScaled) const {
-    const FontRecord& font = CheckedFont(index);
-    return ToSingle(static_cast<double>(scaled * yScaled) * static_cast<double>(font.Height));
+    const FontRecord* font = FindFont(index);
+    if (font == nullptr) return 0.0F;
+    return ToSingle(static_cast<double>(scaled * yScaled) * static_cast<double>(font->Height));
 }
-
 PylFontStringSize Font::GetStringSize(std::int32_t index, std::string_view text, float spacing, float scaled,
                                       float xScaled, float yScaled) const {
     return {GetStringWidth(index, text, spacing, scaled, xScaled), GetHeight(index, scaled, yScaled)};

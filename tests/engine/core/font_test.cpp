@@ -247,7 +247,7 @@ ENGINE_TEST(FontMeasure, WidthCountsTheSpacingAfterEveryCharacter) {
     EXPECT_FLOAT_EQ(size.Height, 96.0F);
 }
 
-ENGINE_TEST(FontMeasure, CharRectsAndIndexChecks) {
+ENGINE_TEST(FontMeasure, CharRectsAndIndexesOutsideTheTable) {
     SetUpMeasuringFont();
     const pyl::Font font;
     const pyl::PylFontCharRect a = font.GetCharRect(1, 'A');
@@ -264,20 +264,16 @@ ENGINE_TEST(FontMeasure, CharRectsAndIndexChecks) {
     }
     EXPECT_EQ(font.GetCharRect(1, 286).Width, 0);  // glyph 255, the last of the table
 
-    const auto expectSubscriptError = [](auto call) {
-        try {
-            call();
-            ADD_FAILURE() << "no error";
-        } catch (const pyl::EngineError& error) {
-            EXPECT_EQ(error.Number(), 9);
-        }
+    // Outside the tables: zeros, never memory beyond them.
+    const auto isZero = [](const pyl::PylFontCharRect& rect) {
+        return rect.Texture == 0 && rect.SrcX == 0 && rect.SrcY == 0 && rect.Width == 0 && rect.Height == 0;
     };
-    expectSubscriptError([&] { font.GetCharRect(1, 287); });
+    EXPECT_TRUE(isZero(font.GetCharRect(1, 287)));
     for (const int index : {0, -1, 17}) {
-        expectSubscriptError([&] { font.GetCharRect(index, 'A'); });
-        expectSubscriptError([&] { font.GetStringWidth(index, "A"); });
-        expectSubscriptError([&] { font.GetHeight(index); });
-        expectSubscriptError([&] { font.GetStringSize(index, "A"); });
+        EXPECT_TRUE(isZero(font.GetCharRect(index, 'A')));
+        EXPECT_EQ(font.GetStringWidth(index, "A"), 0.0F);
+        EXPECT_EQ(font.GetHeight(index), 0.0F);
+        EXPECT_EQ(font.GetStringSize(index, "A").Height, 0.0F);
     }
 }
 

@@ -2,10 +2,11 @@
 // Its members act on the engine context of the calling thread.
 //
 // Texts are byte strings in the Windows-1252 code page; the glyph of a character is its code minus 31
-// (font_table.h). Characters below 32 are skipped by every drawing and measuring member. Font indexes
-// outside 1 to 16 and texture slots that hold no texture make the member raise EngineError 9 (Init logs
-// and answers false instead). The drawing members need the sprite batch open (between Scene::Begin and
-// Scene::Render); a failing device call ends them with EngineError.
+// (font_table.h). Characters below 32 are skipped by every drawing and measuring member. A font index
+// outside 1 to 16, or a texture slot (the font's or the destination) that holds no texture, makes a drawing
+// or copying member do nothing and a measuring member answer 0; Init logs and answers false. The drawing
+// members need the sprite batch open (between Scene::Begin and Scene::Render); a failing device call ends
+// a member with EngineError.
 #pragma once
 
 #include <cstdint>
@@ -50,8 +51,9 @@ public:
     void RenderFast(std::int32_t index, std::string_view text, float xpos, float ypos, float spacing = 2.0F,
                     std::int32_t sourceMode = 5, std::int32_t destinationMode = 6);
     // Copies the glyph pixels unchanged into texture slot `textureIndex` in one rectangle copy; each glyph
-    // lands at (Round(x), Round(ypos)), halves to even. An empty text (after skipping characters below 32)
-    // raises EngineError before anything is copied.
+    // lands at (Round(x), Round(ypos)), halves to even, x advancing by glyph width + spacing. Glyphs without
+    // pixels (0 wide) are left out; a text with nothing to copy raises EngineError, and so does a glyph that
+    // would not fit the destination (then nothing is copied).
     void CopyToTexture(std::int32_t textureIndex, std::int32_t index, std::string_view text, float xpos, float ypos,
                        float spacing = 2.0F);
     // Sum of (glyph width + spacing) x scaled x xScaled, the spacing after the last character included.

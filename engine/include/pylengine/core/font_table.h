@@ -49,4 +49,18 @@ void ReadFontDescription(std::istream& in, FontRecord& record, float xOffset, fl
 // Drops the two surfaces kept by the last Font::CopyToTexture (engine shut-down and device loss).
 void ReleaseFontCopySurfaces();
 
+// Font `index` of the calling thread's table, or null outside 1 to 16.
+const FontRecord* FindFont(std::int32_t index);
+
+// The glyph drawn for a character: its code minus 31, or 0 for the characters below 32, which drawing and
+// measuring skip.
+std::size_t GlyphOf(char c);
+
+// The running x of drawn and measured text after a glyph: x + (width + spacing) x scale, kept in single
+// precision.
+float AdvanceGlyph(float x, std::int32_t width, float spacing, float scale);
+
+// The tint of drawn text: ARGB of Int of each component, clamped to 0 to 255.
+std::uint32_t TextColor(float alpha, float red, float green, float blue);
+
 }  // namespace pyl
