@@ -1,9 +1,14 @@
 // Mouse: see pylengine/input/mouse.h. Also the cursor step of Scene::Render.
 #include "pylengine/input/mouse.h"
 
+#include <algorithm>
+
+#include "pylengine/core/draw_state.h"
 #include "pylengine/core/engine_context.h"
+#include "pylengine/core/graphics_objects.h"
 #include "pylengine/core/helpers.h"
 #include "pylengine/core/numeric.h"
+#include "pylengine/core/texture_table.h"
 #include "pylengine/input/input_devices.h"
 #include "pylengine/sprites/sprite_routines.h"
 
@@ -71,6 +76,38 @@ void StepCursorAnimation(MouseCursor& cursor, float delta) {
     if (frame >= 1 && frame <= LastFrame(*animation)) ShowFrame(cursor, *animation, frame);
 }
 
+// A draw colour of alpha `alpha` (kept to 0 to 255) and the red, green and blue of `rgb`.
+std::uint32_t DrawColor(std::int32_t alpha, std::uint32_t rgb) {
+    return (static_cast<std::uint32_t>(std::clamp(alpha, 0, 255)) << 24U) | rgb;
+}
+
+// Draws the cursor image at the mouse position through the frame's sprite batch, its shadow first. A
+// cursor whose texture slot holds no texture is not drawn.
+void DrawCursor(EngineContext& context, const MouseCursor& cursor) {
+    const plat::gfx::Texture* texture = SlotTextureOrNull(cursor.Texture);
+    if (texture == nullptr) return;
+    SpriteDrawArgs& args = context.DrawArgs;
+    args.SrcRect = {cursor.SrcX, cursor.SrcY, SaturateToInt32(static_cast<double>(cursor.SrcX) + cursor.Width),
+                    SaturateToInt32(static_cast<double>(cursor.SrcY) + cursor.Height)};
+    args.Scaling = {1.0F, 1.0F};
+    args.RotationCenter = {0.0F, 0.0F};
+    SetBlendStates(cursor.SourceMode, cursor.DestinationMode);
+
+    // A centred cursor sits its whole-number half size left of and above the position.
+    const MouseState& mouse = context.Input.Mouse;
+    const double left = cursor.OriginTopLeft ? mouse.X : mouse.X - static_cast<double>(cursor.Width / 2);
+    const double top = cursor.OriginTopLeft ? mouse.Y : mouse.Y - static_cast<double>(cursor.Height / 2);
+    plat::gfx::SpriteBatch& batch = RequireSpriteBatch();
+    const auto draw = [&](double x, double y, std::uint32_t color) {
+        args.Translation = {static_cast<float>(Int(x)), static_cast<float>(Int(y))};
+        CheckGraphics(
+            batch.Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, 0.0F, args.Translation, color),
+            "SpriteBatch.Draw");
+    };
+    if (cursor.Shadow) draw(left + cursor.ShadowX, top + cursor.ShadowY, DrawColor(cursor.ShadowAlpha, 0x000000U));
+    draw(left, top, DrawColor(cursor.Alpha, 0xFFFFFFU));
+}
+
 // The mouse point on the map, where the sprites live.
 PylXY MousePointOnMap() {
     const EngineContext& context = EngineContext::Current();
@@ -86,6 +123,7 @@ void RenderMouseCursor() {
     MouseCursor& cursor = context.Input.Cursor;
     if (!cursor.Enabled) return;
     StepCursorAnimation(cursor, context.Timing.Delta);
+    DrawCursor(context, cursor);
 }
 
 void Mouse::SetMaxMovement(std::int32_t maxXMovement, std::int32_t maxYMovement) {

@@ -34,7 +34,8 @@ void PollInput();
 bool RefreshKeyboardState();
 
 // The cursor step, the first thing Scene::Render does: advances a running cursor animation by Delta and
-// draws the enabled cursor (its shadow first) through the frame's sprite batch.
+// draws the enabled cursor (its shadow first) through the frame's sprite batch and the blend-state cache.
+// A cursor whose texture slot holds no texture is not drawn; a failing draw raises EngineError.
 void RenderMouseCursor();
 
 // True when bit 7 of the key's byte is set in the last read; false for a code outside 0 to 255.
