@@ -1,22 +1,26 @@
 // A look at the frame cycle: opens a 1024 x 768 game window (headless without a display), runs frames that
-// clear to a slowly changing colour with the information overlay on, and prints the overlay's text once a
-// second. Ends on any key, when the window is closed, or after the given number of frames.
+// clear to a slowly changing colour with the information overlay on and the engine's cursor following the
+// mouse, and prints the overlay's text once a second. Ends on Esc, when the window is closed, or after the
+// given number of frames.
 //
 //     frame_cycle_demo [--windowed] [--frames N] [--log]
 //
-// Without --frames it runs until a key is pressed (headless: 300 frames). --log writes the session log
+// Without --frames it runs until Esc is pressed (headless: 300 frames). --log writes the session log
 // "data.log" into the current folder.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "pylengine/core/engine_context.h"
 #include "pylengine/core/engine_error.h"
 #include "pylengine/pylengine.h"
-#include "pylplatform/input/input.h"
+#include "pylplatform/gfx/image_save.h"
+#include "pylplatform/gfx/surface.h"
+#include "pylplatform/input/key_codes.h"
 #include "pylplatform/system/window.h"
 
 namespace {
@@ -43,31 +47,26 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-// The program's own keyboard, read straight from the platform: true once any key is down.
-class AnyKey {
-public:
-    explicit AnyKey(std::uint32_t window) {
-        if (plat::InputFailed(plat::InputSystem::Create(system_))) return;
-        if (plat::InputFailed(system_->CreateKeyboard(keyboard_))) return;
-        keyboard_->SetCooperativeLevel(window, plat::kCoopNonExclusive | plat::kCoopForeground);
-    }
-    bool Pressed() {
-        if (!keyboard_) return false;
-        plat::KeyboardState keys{};
-        if (plat::InputFailed(keyboard_->GetState(keys))) {
-            keyboard_->Acquire();
-            return false;
+// Loads a 16 x 16 arrow into texture slot 1 (through a scratch bitmap file; magenta is the colour key) and
+// makes it the engine's cursor, with a shadow.
+void ShowArrowCursor(pyl::PylarnEngine& engine) {
+    namespace gfx = plat::gfx;
+    const auto arrow = gfx::Surface::Create(16, 16, gfx::kFormatA8R8G8B8, 0, gfx::kPoolManaged);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x <= y && x + y / 2 < 14;
+            const bool edge = inside && (x == 0 || x == y || x + y / 2 == 13 || y == 15);
+            arrow->SetPixel(x, y, !inside ? 0xFFFF00FFU : (edge ? 0xFF000000U : 0xFFFFFFFFU));
         }
-        for (const std::uint8_t key : keys) {
-            if ((key & 0x80U) != 0) return true;
-        }
-        return false;
     }
-
-private:
-    std::unique_ptr<plat::InputSystem> system_;
-    std::unique_ptr<plat::KeyboardDevice> keyboard_;
-};
+    const std::string file = (std::filesystem::temp_directory_path() / "frame_cycle_demo_cursor.bmp").string();
+    if (gfx::SaveSurfaceToFile(file, gfx::kImageFileBmp, *arrow) == gfx::kOk &&
+        engine.Texture().Load(1, file, -1, true)) {
+        engine.Mouse().Activate(1, 0.0F, 0.0F, 16.0F, 16.0F, 1.0F, 255.0F, true);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
 
 std::int16_t Wave(double seconds, double phase) {
     return static_cast<std::int16_t>(127.5 + 127.5 * std::sin(seconds * 0.8 + phase));
@@ -101,7 +100,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    AnyKey anyKey(window->Id());
+    ShowArrowCursor(engine);
+    engine.Mouse().X(512.0F);
+    engine.Mouse().Y(384.0F);
     pyl::Scene& scene = engine.Scene();
     scene.SceneInfo(true);
     scene.FrameRate(60);
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
     try {
         while (options.frames == 0 || frame < options.frames) {
             plat::PumpWindowEvents();
-            if (plat::QuitRequested() || anyKey.Pressed()) break;
+            // The keys of the last frame's poll (Scene::Begin reads the keyboard and moves the mouse).
+            if (plat::QuitRequested() || engine.Key().Pressed(plat::kKeyEscape)) break;
             const double seconds = (engine.Tick() - start) / 1000.0;
             scene.SetBackgroundColor(Wave(seconds, 0.0), Wave(seconds, 2.1), Wave(seconds, 4.2));
             scene.Begin();
