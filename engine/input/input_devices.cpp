@@ -3,7 +3,6 @@
 #include "pylengine/input/input_devices.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "pylengine/core/engine_context.h"
