@@ -116,7 +116,10 @@ bool BackupTexturesToDisk() {
         for (std::int32_t i = 1; i <= count; ++i) {
             const TextureSlot& slot = *EngineContext::Current().Textures.Find(i);
             if (!slot.Loaded) continue;
-            if (!SaveTextureToFile(i, TextureWorkFilePath(i), true, PylTextureSaveFormat::DDS)) result = false;
+            // A work file left from an earlier loss must never stand in for a save that fails now.
+            const std::string path = TextureWorkFilePath(i);
+            plat::DeleteFile(path);
+            if (!SaveTextureToFile(i, path, true, PylTextureSaveFormat::DDS)) result = false;
         }
     } catch (...) {
         return false;

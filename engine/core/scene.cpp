@@ -12,6 +12,7 @@
 #include "pylengine/core/graphics_objects.h"
 #include "pylengine/core/helpers.h"
 #include "pylengine/core/numeric.h"
+#include "pylengine/core/text.h"
 #include "pylengine/core/timer.h"
 #include "pylengine/input/input_devices.h"
 #include "pylplatform/system/clock.h"
@@ -110,8 +111,7 @@ float TileUnderPoint(const MapState& map, float x, float y) {
 // The information overlay: its text, drawn after the scene has ended and before the present.
 void DrawOverlay(SceneState& scene) {
     scene.OverlayText = BuildOverlayText();
-    // The text is drawn here with the system-font text drawing (left 10, top 10, 400 x 50, left aligned,
-    // opaque white, "Arial" size 8, through the blend-state cache) once that drawing is part of the engine.
+    Text().Render(10.0F, 10.0F, 400.0F, 50.0F, scene.OverlayText, PylTextFormat::AlignLeft, -1, "Arial", 8);
 }
 
 }  // namespace
