@@ -306,3 +306,32 @@ ENGINE_TEST(FrameCycle, OverlayTextOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts near-white pixels in the overlay's rectangle of the back buffer.
+int BrightOverlayPixels(const plat::gfx::Surface& back) {
+    int bright = 0;
+    for (int y = 10; y < 60; ++y) {
+        for (int x = 10; x < 410; ++x) {
+            const std::uint32_t p = back.Pixel(x, y);
+            if (((p >> 16) & 0xFFU) > 200 && ((p >> 8) & 0xFFU) > 200 && (p & 0xFFU) > 200) ++bright;
+        }
+    }
+    return bright;
+}
+
+ENGINE_TEST(FrameCycle, OverlayIsDrawnInWhiteAtTheTopLeftOnlyWhenSwitchedOn) {
+    HeadlessEngine display;
+    ASSERT_TRUE(display.Open());
+    display.Frame(0);
+    EXPECT_EQ(BrightOverlayPixels(display.BackBuffer()), 0);
+    display.engine.Scene().SceneInfo(true);
+    display.Frame(0);
+    EXPECT_GT(BrightOverlayPixels(display.BackBuffer()), 20);
+    // Nothing of it lands outside its rectangle: below it the frame stays the cleared background.
+    const plat::gfx::Surface& back = display.BackBuffer();
+    for (int x = 0; x < 420; ++x) EXPECT_EQ(back.Pixel(x, 70) & 0xFFFFFFU, back.Pixel(900, 700) & 0xFFFFFFU);
+}
+
+}  // namespace
