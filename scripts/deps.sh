@@ -8,10 +8,10 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
-    # benchmark-only comparison libraries
-    pkg-config libsdl2-dev libpixman-1-dev
+    # benchmark-only comparison library
+    libpixman-1-dev
     # libraries
-    zlib1g-dev
+    pkg-config zlib1g-dev
     # window, input devices and audio output
     libsdl2-dev
     # audio: sound files and music streams, audio output
