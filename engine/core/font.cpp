@@ -17,6 +17,7 @@
 #include "pylengine/core/session_log.h"
 #include "pylengine/core/texture_table.h"
 #include "pylplatform/system/files.h"
+#include "texture_internal.h"
 
 namespace pyl {
 
@@ -183,43 +184,10 @@ void Font::RenderToTexture(std::int32_t textureIndex, std::int32_t index, std::s
     const FontRecord* font = nullptr;
     gfx::Texture* dest = SlotTextureOrNull(textureIndex);
     if (dest == nullptr || FontTexture(index, font) == nullptr) return;
-    EngineContext& context = EngineContext::Current();
-    gfx::Device& device = RequireDevice();
-    gfx::SpriteBatch& batch = RequireSpriteBatch();
-    const bool depth = context.Device.EnableDepthStencil;
-    const int width = dest->Width();
-    const int height = dest->Height();
-
-    // A scratch render target holding the texture's picture takes the text, then goes back into the slot.
-    std::shared_ptr<gfx::Texture> scratch;
-    CheckGraphics(
-        device.CreateTexture(width, height, 1, gfx::kUsageRenderTarget, dest->GetFormat(), gfx::kPoolDefault, scratch),
-        "D3DXCreateTexture");
-    std::shared_ptr<gfx::Surface> savedTarget;
-    std::shared_ptr<gfx::Surface> savedDepth;
-    gfx::Viewport savedViewport;
-    CheckGraphics(device.GetRenderTarget(savedTarget), "Device.GetRenderTarget");
-    if (depth) CheckGraphics(device.GetDepthStencilSurface(savedDepth), "Device.GetDepthStencilSurface");
-    CheckGraphics(device.GetViewport(savedViewport), "Device.GetViewport");
-
-    CheckGraphics(batch.End(), "SpriteBatch.End");
-    CheckGraphics(device.EndScene(), "Device.EndScene");
-    CheckGraphics(device.SetRenderTarget(scratch->Level0Shared(), nullptr), "Device.SetRenderTarget");
-    CheckGraphics(device.SetViewport(gfx::Viewport{0, 0, width, height, 0.0F, 1.0F}), "Device.SetViewport");
-    CheckGraphics(device.BeginScene(), "Device.BeginScene");
-    CheckGraphics(device.CopyRects(dest->Level0(), {}, scratch->Level0(), {}), "Device.CopyRects");
-    CheckGraphics(batch.Begin(), "SpriteBatch.Begin");
-    ResetBlendStateCache();
-
-    Render(index, text, xpos, ypos, spacing, alpha, scaled, xScaled, yScaled, r, g, b, sourceMode, destinationMode);
-
-    CheckGraphics(batch.End(), "SpriteBatch.End");
-    CheckGraphics(device.EndScene(), "Device.EndScene");
-    CheckGraphics(device.SetRenderTarget(savedTarget, depth ? savedDepth : nullptr), "Device.SetRenderTarget");
-    CheckGraphics(device.SetViewport(savedViewport), "Device.SetViewport");
-    CheckGraphics(device.BeginScene(), "Device.BeginScene");
-    CheckGraphics(batch.Begin(), "SpriteBatch.Begin");
-    CheckGraphics(device.CopyRects(scratch->Level0(), {}, dest->Level0(), {}), "Device.CopyRects");
+    DrawIntoTexture(*dest, false, [&] {
+        Render(index, text, xpos, ypos, spacing, alpha, scaled, xScaled, yScaled, r, g, b, sourceMode,
+               destinationMode);
+    });
 }
 
 PylFontCharRect Font::GetCharRect(std::int32_t index, std::int32_t charAscii) const {

@@ -3,6 +3,7 @@
 // sprite batch.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "pylengine/core/draw_state.h"
@@ -189,23 +190,18 @@ void Texture::RenderTransform(std::int32_t index, std::int32_t srcX, std::int32_
     DrawTransformed(*texture, matrix, DrawColor(alpha, r, g, b));
 }
 
-void Texture::RenderToTexture(std::int32_t srcIndex, float srcX, float srcY, float srcWidth, float srcHeight,
-                              std::int32_t dstIndex, float dstX, float dstY, float alpha, float rotate, float scaled,
-                              bool originTopLeft, float r, float g, float b, std::int32_t sourceMode,
-                              std::int32_t destinationMode) {
-    gfx::Texture* dest = SlotTextureOrNull(dstIndex);
-    if (dest == nullptr || SlotTextureOrNull(srcIndex) == nullptr) return;
+void DrawIntoTexture(gfx::Texture& dest, bool setSceneViewport, const std::function<void()>& draw) {
     EngineContext& context = EngineContext::Current();
     gfx::Device& device = RequireDevice();
     gfx::SpriteBatch& batch = RequireSpriteBatch();
     const bool depth = context.Device.EnableDepthStencil;
-    const int width = dest->Width();
-    const int height = dest->Height();
+    const int width = dest.Width();
+    const int height = dest.Height();
 
     // A scratch render target holding the slot's picture takes the draw, then goes back into the slot.
     std::shared_ptr<gfx::Texture> scratch;
     CheckGraphics(
-        device.CreateTexture(width, height, 1, gfx::kUsageRenderTarget, dest->GetFormat(), gfx::kPoolDefault, scratch),
+        device.CreateTexture(width, height, 1, gfx::kUsageRenderTarget, dest.GetFormat(), gfx::kPoolDefault, scratch),
         "D3DXCreateTexture");
     std::shared_ptr<gfx::Surface> savedTarget;
     std::shared_ptr<gfx::Surface> savedDepth;
@@ -217,15 +213,15 @@ void Texture::RenderToTexture(std::int32_t srcIndex, float srcX, float srcY, flo
     CheckGraphics(batch.End(), "SpriteBatch.End");
     CheckGraphics(device.EndScene(), "Device.EndScene");
     CheckGraphics(device.SetRenderTarget(scratch->Level0Shared(), nullptr), "Device.SetRenderTarget");
-    context.Scene.Viewport = gfx::Viewport{0, 0, width, height, 0.0F, 1.0F};
-    CheckGraphics(device.SetViewport(context.Scene.Viewport), "Device.SetViewport");
+    const gfx::Viewport whole{0, 0, width, height, 0.0F, 1.0F};
+    if (setSceneViewport) context.Scene.Viewport = whole;
+    CheckGraphics(device.SetViewport(whole), "Device.SetViewport");
     CheckGraphics(device.BeginScene(), "Device.BeginScene");
-    CheckGraphics(device.CopyRects(dest->Level0(), {}, scratch->Level0(), {}), "Device.CopyRects");
+    CheckGraphics(device.CopyRects(dest.Level0(), {}, scratch->Level0(), {}), "Device.CopyRects");
     CheckGraphics(batch.Begin(), "SpriteBatch.Begin");
     ResetBlendStateCache();
 
-    Render(srcIndex, Round(srcX), Round(srcY), Round(srcWidth), Round(srcHeight), dstX, dstY, alpha, rotate, scaled,
-           scaled, originTopLeft, 0.0F, 2.0F, 2.0F, 1.0F, 1.0F, 0.0F, r, g, b, sourceMode, destinationMode);
+    draw();
 
     CheckGraphics(batch.End(), "SpriteBatch.End");
     CheckGraphics(device.EndScene(), "Device.EndScene");
@@ -233,7 +229,20 @@ void Texture::RenderToTexture(std::int32_t srcIndex, float srcX, float srcY, flo
     CheckGraphics(device.SetViewport(savedViewport), "Device.SetViewport");
     CheckGraphics(device.BeginScene(), "Device.BeginScene");
     CheckGraphics(batch.Begin(), "SpriteBatch.Begin");
-    CheckGraphics(device.CopyRects(scratch->Level0(), {}, dest->Level0(), {}), "Device.CopyRects");
+    CheckGraphics(device.CopyRects(scratch->Level0(), {}, dest.Level0(), {}), "Device.CopyRects");
+}
+
+void Texture::RenderToTexture(std::int32_t srcIndex, float srcX, float srcY, float srcWidth, float srcHeight,
+                              std::int32_t dstIndex, float dstX, float dstY, float alpha, float rotate, float scaled,
+                              bool originTopLeft, float r, float g, float b, std::int32_t sourceMode,
+                              std::int32_t destinationMode) {
+    gfx::Texture* dest = SlotTextureOrNull(dstIndex);
+    if (dest == nullptr || SlotTextureOrNull(srcIndex) == nullptr) return;
+    DrawIntoTexture(*dest, true, [&] {
+        Render(srcIndex, Round(srcX), Round(srcY), Round(srcWidth), Round(srcHeight), dstX, dstY, alpha, rotate,
+               scaled, scaled, originTopLeft, 0.0F, 2.0F, 2.0F, 1.0F, 1.0F, 0.0F, r, g, b, sourceMode,
+               destinationMode);
+    });
 }
 
 }  // namespace pyl

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "pylengine/core/draw_state.h"
@@ -17,5 +18,10 @@ void LoadSlotFromFile(TextureSlot& slot, const std::string& path, std::int32_t c
 
 // Raises EngineError for a failed texture-from-file call, with a description of the image failures.
 void CheckImageResult(plat::gfx::Result result);
+
+// Runs `draw` with a scratch render target holding `dest`'s picture as the device's target (the batch open,
+// the blend cache reset), then copies the result back into `dest` and restores the previous target, depth
+// buffer and viewport. With `setSceneViewport` the scene's viewport record is set to the whole texture.
+void DrawIntoTexture(plat::gfx::Texture& dest, bool setSceneViewport, const std::function<void()>& draw);
 
 }  // namespace pyl
