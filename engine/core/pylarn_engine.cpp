@@ -245,7 +245,7 @@ bool PylarnEngine::InitDevice() {
         }
         CheckGraphics(RequireDevice().GetRenderTarget(context.Graphics.SavedBackBuffer), "Device.GetRenderTarget");
         FlushStartupFrames();
-        // With ShowLogo the engine's logo splash runs here.
+        if (context.Device.ShowLogo) PylShowLogo();
         context.Sprites.SortCursor = 1;
         return true;
     } catch (...) {

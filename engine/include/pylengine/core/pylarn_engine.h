@@ -154,6 +154,14 @@ public:
     // 25 start-up frames and the logo. Logs a failure (with the block "Error: (InitDevice)") and answers
     // false; the program then runs no frames. The overlay is off afterwards.
     bool InitDevice();
+    // The engine's logo splash, about five seconds long, centred on the screen: fade in, a highlight
+    // sweeping right and back, fade out, then 25 settling frames. Texture slot 1 holds the logo afterwards;
+    // the overlay and the mouse cursor are off while it runs and as before afterwards. Failures (the logo
+    // cannot be written to its private work file) pass to the caller.
+    void PylShowLogo();
+    // Writes the logo image to `filePath` followed directly by "pyl.jpg" (no separator is added) unless
+    // something of that name exists. Raises EngineError when it cannot be written.
+    void PylSaveLogo(std::string_view filePath);
 
 private:
     std::shared_ptr<::pyl::BackDrop> backDrop_;
