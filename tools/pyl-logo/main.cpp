@@ -8,8 +8,6 @@
 //
 // Usage: pyl-logo OUTPUT.cpp [PREVIEW.bmp]
 // The preview is the encoded image decoded again, as a bitmap to look at.
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +26,9 @@
 #include "pylplatform/gfx/image_save.h"
 #include "pylplatform/gfx/sprite_batch.h"
 #include "pylplatform/gfx/system_font.h"
+
+// jpeglib.h uses size_t and FILE without including their headers.
+#include <jpeglib.h>
 
 namespace {
 
