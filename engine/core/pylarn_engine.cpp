@@ -14,16 +14,13 @@
 #include "pylengine/core/math_tables.h"
 #include "pylengine/core/session_log.h"
 #include "pylengine/core/unpacked_file_list.h"
+#include "pylengine/core/version.h"
 #include "pylengine/input/input_devices.h"
 #include "pylengine/pylengine.h"
 
 namespace pyl {
 
 namespace {
-
-constexpr int kVersionMajor = 2;
-constexpr int kVersionMinor = 2;
-constexpr int kVersionRevision = 9;
 
 template <class Service>
 Service& Obtain(std::shared_ptr<Service>& slot) {

@@ -16,6 +16,7 @@
 
 #include "map_internal.h"
 #include "pylengine/core/helpers.h"
+#include "pylengine/core/version.h"
 #include "pylengine/maps/map.h"
 #include "pylplatform/system/files.h"
 
@@ -33,7 +34,7 @@ constexpr std::string_view kReservedLine = "Reserved String";
 constexpr int kReservedLineCount = 10;
 constexpr std::string_view kLineEnd = "\r\n";
 // The engine version on the version line.
-constexpr std::int32_t kVersionNumbers[] = {2, 2, 9};
+constexpr std::int32_t kVersionNumbers[] = {kVersionMajor, kVersionMinor, kVersionRevision};
 // A map file larger than this is not read.
 constexpr std::int64_t kMaxMapFileBytes = std::int64_t{256} << 20;
 
