@@ -1,0 +1,5 @@
+// The mark of pylplatform's public classes and functions. The library is built with hidden visibility,
+// so only what carries this mark is exported from the shared object.
+#pragma once
+
+#define PLAT_API __attribute__((visibility("default")))
