@@ -6,21 +6,22 @@
 //     frame_cycle_demo [--windowed] [--frames N] [--log]
 //
 // Without --frames it runs until Esc is pressed (headless: 300 frames). --log writes the session log
-// "data.log" into the current folder.
+// "data.log" into the current folder. It uses the engine's public classes only.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/engine_error.h"
 #include "pylengine/pylengine.h"
 #include "pylplatform/gfx/image_save.h"
 #include "pylplatform/gfx/surface.h"
 #include "pylplatform/input/key_codes.h"
+#include "pylplatform/system/clock.h"
 #include "pylplatform/system/window.h"
 
 namespace {
@@ -31,20 +32,51 @@ struct Options {
     long frames = 0;  // 0: until a key
 };
 
-bool ParseOptions(int argc, char** argv, Options& options) {
+constexpr const char* kUsage =
+    "usage: frame_cycle_demo [--windowed] [--frames N] [--log] [--help]\n"
+    "\n"
+    "Runs the engine's frame cycle in a 1024 x 768 game window (headless without a display), with the\n"
+    "information overlay on and the engine's cursor following the mouse. Esc or closing the window ends it.\n"
+    "\n"
+    "  --windowed   a window of the frame's size instead of full screen\n"
+    "  --frames N   stop after N frames (N a whole number from 1); headless runs default to 300\n"
+    "  --log        write the session log data.log into the current folder\n"
+    "  --help       show this text\n";
+
+// A whole number from 1 up, the whole argument and nothing else; false for anything else.
+bool ParseFrameCount(const char* text, long& frames) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < 1) return false;
+    frames = value;
+    return true;
+}
+
+// 0: run; 1: stop with success (help shown); 2: a usage error, reported on standard error.
+int ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 1;
+        }
         if (std::strcmp(argv[i], "--windowed") == 0) {
             options.windowed = true;
         } else if (std::strcmp(argv[i], "--log") == 0) {
             options.log = true;
-        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            options.frames = std::strtol(argv[++i], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--frames") == 0) {
+            if (i + 1 >= argc || !ParseFrameCount(argv[i + 1], options.frames)) {
+                std::fprintf(stderr, "frame_cycle_demo: --frames needs a whole number from 1, not '%s'\n",
+                             i + 1 < argc ? argv[i + 1] : "");
+                return 2;
+            }
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: %s [--windowed] [--frames N] [--log]\n", argv[0]);
-            return false;
+            std::fprintf(stderr, "frame_cycle_demo: unknown option '%s'\n%s", argv[i], kUsage);
+            return 2;
         }
     }
-    return true;
+    return 0;
 }
 
 // Loads a 16 x 16 arrow into texture slot 1 (through a scratch bitmap file; magenta is the colour key) and
@@ -76,7 +108,14 @@ std::int16_t Wave(double seconds, double phase) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options)) return 2;
+    switch (ParseOptions(argc, argv, options)) {
+        case 0:
+            break;
+        case 1:
+            return 0;
+        default:
+            return 2;
+    }
 
     const std::unique_ptr<plat::GameWindow> window = plat::GameWindow::Open("Pylarn frame cycle", 1024, 768);
     if (window->IsHeadless() && options.frames == 0) options.frames = 300;
@@ -115,20 +154,21 @@ int main(int argc, char** argv) {
             plat::PumpWindowEvents();
             // The keys of the last frame's poll (Scene::Begin reads the keyboard and moves the mouse).
             if (plat::QuitRequested() || engine.Key().Pressed(plat::kKeyEscape)) break;
-            const double seconds = (engine.Tick() - start) / 1000.0;
+            const double seconds = plat::TickDiff(engine.Tick(), start) / 1000.0;
             scene.SetBackgroundColor(Wave(seconds, 0.0), Wave(seconds, 2.1), Wave(seconds, 4.2));
             scene.Begin();
             scene.Render();
             ++frame;
-            if (engine.Tick() - lastPrint >= 1000) {
+            if (plat::TickDiff(engine.Tick(), lastPrint) >= 1000) {
                 lastPrint = engine.Tick();
-                std::printf("%s Delta=%.2f\n", pyl::EngineContext::Current().Scene.OverlayText.c_str(),
+                std::printf("FPS=%d Mouse=%.0f/%.0f Delta=%.2f\n", scene.FrameRate(),
+                            static_cast<double>(engine.Mouse().X()), static_cast<double>(engine.Mouse().Y()),
                             static_cast<double>(engine.Delta()));
                 std::fflush(stdout);
             }
         }
-    } catch (const pyl::EngineError& error) {
-        std::fprintf(stderr, "Frame failed: %s (%d) %s\n", error.Source().c_str(), error.Number(), error.what());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Frame failed: %s\n", error.what());
         status = 1;
     }
     std::printf("%ld frames, %s\n", frame, window->IsHeadless() ? "headless" : "on the desktop");

@@ -1,14 +1,15 @@
 // Music on the platform's sound device: the stream of the loaded file, the value mappings (volume 0..100
 // to -40..0 dB, pan 0..100 to a balance of -5000..5000), the end-of-track rule and auto-play.
-#include "pylengine/audio/music.h"
+#include "pylengine/music.h"
 
 #include <algorithm>
 #include <string>
 
-#include "pylengine/audio/sound.h"
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/numeric.h"
-#include "pylengine/core/session_log.h"
+#include "pylengine/sound.h"
+#include "audio/audio_context.h"
+#include "core/core_context.h"
+#include "pylengine/numeric.h"
+#include "core/session_log.h"
 #include "pylplatform/audio/sound_device.h"
 
 namespace pyl {
@@ -16,7 +17,7 @@ namespace pyl {
 namespace {
 
 MusicState& State() {
-    return EngineContext::Current().Music;
+    return AudioContext::Current().Music;
 }
 
 void LogFailure(const char* heading, std::int32_t number, const std::string& description) {
@@ -40,7 +41,7 @@ void InitMusicDefaults() {
 }
 
 bool LoadMusicFile(std::string_view fileNameOnly, bool useFullPath) {
-    EngineContext& context = EngineContext::Current();
+    AudioContext& context = AudioContext::Current();
     MusicState& state = context.Music;
     // The music plays on the sound device; before start-up on a device of its own, kept from load to load.
     std::shared_ptr<plat::SoundDevice> device = context.Sound.Device ? context.Sound.Device : state.Device;
@@ -49,7 +50,7 @@ bool LoadMusicFile(std::string_view fileNameOnly, bool useFullPath) {
     state.IsPlaying = false;
     if (!device) device = OpenEngineSoundDevice();
     const std::string path =
-        useFullPath ? std::string(fileNameOnly) : context.Settings.Path + std::string(fileNameOnly);
+        useFullPath ? std::string(fileNameOnly) : CoreContext::Current().Settings.Path + std::string(fileNameOnly);
     std::unique_ptr<plat::MusicStream> stream;
     const plat::AudioResult result = device->OpenMusic(path, stream);
     if (!result.Ok()) {

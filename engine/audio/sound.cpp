@@ -1,14 +1,17 @@
 // Sound effects on the platform's sound device: the slot table, the duplicate pool, the value mappings
 // (volume and pan 0..100 to hundredths of a decibel) and the error blocks of the loaders.
-#include "pylengine/audio/sound.h"
+#include "pylengine/sound.h"
 
 #include <algorithm>
 #include <string>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/engine_error.h"
-#include "pylengine/core/numeric.h"
-#include "pylengine/core/session_log.h"
+#include "audio/audio_context.h"
+#include "core/core_context.h"
+#include "render/render_context.h"
+#include "sprites/sprite_store.h"
+#include "core/engine_error.h"
+#include "pylengine/numeric.h"
+#include "core/session_log.h"
 #include "pylplatform/audio/sound_device.h"
 #include "pylplatform/system/clock.h"
 
@@ -23,7 +26,7 @@ constexpr const char* kPlatformSource = "pylplatform";
 constexpr std::int32_t kMaxPoolSize = 1024;
 
 SoundState& State() {
-    return EngineContext::Current().Sound;
+    return AudioContext::Current().Sound;
 }
 
 bool Available() {
@@ -88,7 +91,7 @@ bool InitDirectSound() {
     try {
         if (!state.Device) {
             // Music loaded before start-up already opened the device; sounds play on the same one.
-            const std::shared_ptr<plat::SoundDevice>& musicDevice = EngineContext::Current().Music.Device;
+            const std::shared_ptr<plat::SoundDevice>& musicDevice = AudioContext::Current().Music.Device;
             state.Device = musicDevice ? musicDevice : OpenEngineSoundDevice();
         }
         state.SoundAvailable = true;
@@ -103,7 +106,7 @@ bool Sound::Load(std::int32_t index, std::string_view fileNameOnly) {
     if (!Available()) return false;
     SoundSlot* slot = SlotAt(index);
     if (slot == nullptr) return false;
-    const std::string& path = EngineContext::Current().Settings.Path;
+    const std::string& path = CoreContext::Current().Settings.Path;
     std::unique_ptr<plat::SoundBuffer> buffer;
     const plat::AudioResult result = State().Device->CreateSoundBuffer(path + std::string(fileNameOnly), buffer);
     if (!result.Ok()) {
@@ -124,7 +127,7 @@ bool Sound::Load(std::int32_t index, std::string_view fileNameOnly) {
 
 bool Sound::LoadBatch(std::int32_t total) {
     if (!Available()) return false;
-    const std::string& path = EngineContext::Current().Settings.Path;
+    const std::string& path = CoreContext::Current().Settings.Path;
     bool allLoaded = true;
     for (std::int32_t i = 1; i <= total; ++i) {
         SoundSlot* slot = SlotAt(i);
@@ -265,9 +268,8 @@ void Sound::Pan(std::int32_t index, std::int32_t value) {
 
 void Sound::PanFromSprite(std::int32_t soundIndex, std::int32_t spriteIndex) {
     SoundSlot* slot = SlotAt(soundIndex);
-    const EngineContext& context = EngineContext::Current();
-    const SpriteRecord* sprite = context.Sprites.Record(spriteIndex);
-    const std::int32_t screenWidth = context.Device.ScreenWidth;
+    const SpriteRecord* sprite = SpriteContext::Current().Sprites.Record(spriteIndex);
+    const std::int32_t screenWidth = RenderContext::Current().Device.ScreenWidth;
     if (!Available() || slot == nullptr || !slot->Buffer || sprite == nullptr || screenWidth <= 0) return;
     const std::int32_t pan = PanPercentFromX(sprite->X, screenWidth);
     slot->Buffer->SetPan((pan - 50) * 200);

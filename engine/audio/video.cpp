@@ -1,2 +1,2 @@
-// Video: see pylengine/audio/video.h.
-#include "pylengine/audio/video.h"
+// Video: see pylengine/video.h.
+#include "pylengine/video.h"

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/engine_error.h"
-#include "pylengine/core/helpers.h"
-#include "pylengine/core/lib.h"
-#include "pylengine/core/session_log.h"
+#include "core/core_context.h"
+#include "core/engine_error.h"
+#include "core/helpers.h"
+#include "pylengine/lib.h"
+#include "core/session_log.h"
 #include "pylplatform/system/files.h"
 
 namespace pyl {
@@ -94,7 +94,7 @@ void UncompressBytes(std::vector<unsigned char>& buffer, std::int64_t size) {
 
 void WritePrivateBlock(std::string_view member, const std::string& source, const std::string& destination) {
     WriteErrorBlock(ErrorHeading(member),
-                    {"Path=" + EngineContext::Current().Settings.Path, "Source file: " + source,
+                    {"Path=" + CoreContext::Current().Settings.Path, "Source file: " + source,
                      "Destination file: " + destination},
                     CurrentErrorDetails());
 }
@@ -152,7 +152,7 @@ bool Lib::FileCompress(const std::string& sourceFullFilePath, const std::string&
         details = CurrentErrorDetails();
     }
     WriteErrorBlock(ErrorHeading("FileCompress"),
-                    {"Path=" + EngineContext::Current().Settings.Path, "Filename=" + sourceFullFilePath}, details);
+                    {"Path=" + CoreContext::Current().Settings.Path, "Filename=" + sourceFullFilePath}, details);
     return false;
 }
 
@@ -166,7 +166,7 @@ bool Lib::FileUncompress(const std::string& sourceFullFilePath, const std::strin
         details = CurrentErrorDetails();
     }
     WriteErrorBlock(ErrorHeading("FileUncompress"),
-                    {"Error during file decompression.", "Path=" + EngineContext::Current().Settings.Path,
+                    {"Error during file decompression.", "Path=" + CoreContext::Current().Settings.Path,
                      "Filename=" + sourceFullFilePath},
                     details);
     return false;

@@ -1,5 +1,5 @@
 // Turning the exception being handled into the details of an error block.
-#include "pylengine/core/engine_error.h"
+#include "core/engine_error.h"
 
 #include <exception>
 #include <new>

@@ -1,11 +1,11 @@
 // Engine-wide helpers: clock, random draws, overlap tests, bearings, direction steps, file tests, colours.
-#include "pylengine/core/helpers.h"
+#include "core/helpers.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/numeric.h"
+#include "core/core_context.h"
+#include "pylengine/numeric.h"
 #include "pylplatform/system/clock.h"
 #include "pylplatform/system/files.h"
 
@@ -20,7 +20,7 @@ void WaitMilliseconds(std::int32_t ms) {
 }
 
 float NextRandom() {
-    return EngineContext::Current().Random.UnitFloat();
+    return CoreContext::Current().Random.UnitFloat();
 }
 
 bool RollPercent(std::int32_t percent) {
@@ -73,7 +73,7 @@ bool CircleOverlapsBox(float cx, float cy, float radius, float bx, float by, flo
 }
 
 std::int32_t AngleBetweenPoints(float x1, float y1, float x2, float y2) {
-    const MathTables& math = EngineContext::Current().Math;
+    const MathTables& math = CoreContext::Current().Math;
     const double pi = math.Pi;
     const double dx = ToSingle(static_cast<double>(x1) - x2);
     const double dy = static_cast<double>(y1) - y2;
@@ -93,7 +93,7 @@ std::int32_t AngleBetweenPoints(float x1, float y1, float x2, float y2) {
 }
 
 PylXY DirectionStep(float angle, float velocity) {
-    const MathTables& math = EngineContext::Current().Math;
+    const MathTables& math = CoreContext::Current().Math;
     float clamped = angle;
     if (clamped < 0.0F) clamped = 0.0F;
     if (clamped > static_cast<float>(kAngleTableTop)) clamped = static_cast<float>(kAngleTableTop);
@@ -105,7 +105,7 @@ PylXY DirectionStep(float angle, float velocity) {
 
 void SetDirectionVector(float angle, float velocity) {
     const PylXY step = DirectionStep(angle, velocity);
-    DirectionVector& cell = EngineContext::Current().Direction;
+    DirectionVector& cell = CoreContext::Current().Direction;
     cell.Rx = step.X;
     cell.Ry = step.Y;
 }

@@ -1,8 +1,8 @@
 // Building the angle and direction tables, and their checked lookups.
-#include "pylengine/core/math_tables.h"
+#include "core/math_tables.h"
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/numeric.h"
+#include "core/core_context.h"
+#include "pylengine/numeric.h"
 
 namespace pyl {
 
@@ -30,7 +30,7 @@ std::int32_t MathTables::Wrap(std::int32_t degree) const {
 }
 
 void BuildAngleTables() {
-    MathTables& math = EngineContext::Current().Math;
+    MathTables& math = CoreContext::Current().Math;
     // Two whole-degree counters run down from 0 and from 90, jumping from -1 to 359.
     int radianDegree = 0;
     int compassDegree = 90;
@@ -43,7 +43,7 @@ void BuildAngleTables() {
 }
 
 void BuildDirectionTables() {
-    MathTables& math = EngineContext::Current().Math;
+    MathTables& math = CoreContext::Current().Math;
     // Direction 0 covers 337 to 21 degrees; each following direction 45 degrees clockwise from 22.
     int step = 23;
     int direction = 0;

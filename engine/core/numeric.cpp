@@ -1,11 +1,11 @@
 // Whole-number conversions and number texts.
-#include "pylengine/core/numeric.h"
+#include "pylengine/numeric.h"
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "pylengine/core/engine_error.h"
+#include "core/engine_error.h"
 
 namespace pyl {
 

@@ -1,6 +1,6 @@
 // Pak archives: the writer, the reader that checks a whole archive before it writes a file, and the
 // clean-up of unpacked files.
-#include "pylengine/core/pak.h"
+#include "pylengine/pak.h"
 
 #include <algorithm>
 #include <array>
@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/engine_error.h"
-#include "pylengine/core/helpers.h"
-#include "pylengine/core/session_log.h"
+#include "core/core_context.h"
+#include "core/engine_error.h"
+#include "core/helpers.h"
+#include "core/session_log.h"
 #include "pylplatform/system/files.h"
 
 namespace pyl {
@@ -246,7 +246,7 @@ bool IsAudioFile(std::string_view path) {
 // Clean-up never fails: a file that cannot be deleted stays.
 void DeleteListedFiles(bool leaveAudioFiles) noexcept {
     try {
-        for (const std::string& path : EngineContext::Current().UnpackedFiles.Files) {
+        for (const std::string& path : CoreContext::Current().UnpackedFiles.Files) {
             if (!FileHasData(path)) continue;
             if (leaveAudioFiles && IsAudioFile(path)) continue;
             plat::DeleteFile(path);
@@ -316,7 +316,7 @@ bool Pak::Pack(const std::vector<std::string>& fileArray, const std::string& ful
 
 bool Pak::UnPack(const std::string& fileNameOnly, const std::string& password, const std::string& keyString,
                  bool secure, const std::string& thisFileOnly) const {
-    const std::string& folder = EngineContext::Current().Settings.Path;
+    const std::string& folder = CoreContext::Current().Settings.Path;
     const std::string source = folder + fileNameOnly;
     if (!FileHasData(source)) {
         WriteFailureBlock("UnPack", "File to unpack not found: " + source);
@@ -351,7 +351,7 @@ bool Pak::UnPack(const std::string& fileNameOnly, const std::string& password, c
             WriteEntry(reader, cipher, entry.Size, target);
             written.Add(target);
         }
-        EngineContext::Current().UnpackedFiles.Files = written.Keep();
+        CoreContext::Current().UnpackedFiles.Files = written.Keep();
         return true;
     } catch (...) {
         WriteFailureBlock("UnPack", kUnpackFailed);

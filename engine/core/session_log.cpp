@@ -1,21 +1,21 @@
 // The session log: one line per call, the file opened and closed each time so that the log is complete
 // on disk after every line.
-#include "pylengine/core/session_log.h"
+#include "core/session_log.h"
 
 #include <cstdio>
 #include <string>
 
-#include "pylengine/core/engine_context.h"
+#include "core/core_context.h"
 #include "pylplatform/system/clock.h"
 
 namespace pyl {
 
 std::string LogFilePath() {
-    return EngineContext::Current().Settings.Path + "data.log";
+    return CoreContext::Current().Settings.Path + "data.log";
 }
 
 void WriteLog(std::string_view text, bool resetLog) {
-    if (!EngineContext::Current().Log.LogState) return;
+    if (!CoreContext::Current().Log.LogState) return;
     std::string line;
     if (text.empty() || text.front() != '-') line = plat::FormatDateTime(plat::LocalNow(), "MM-DD-YYYY HH:NN:SS ");
     line.append(text);

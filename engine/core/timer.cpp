@@ -1,19 +1,20 @@
 // Interval timers on the engine clock.
-#include "pylengine/core/timer.h"
+#include "pylengine/timer.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/helpers.h"
+#include "core/core_context.h"
+#include "core/helpers.h"
 #include "pylplatform/system/clock.h"
+#include "core/timer_table.h"
 
 namespace pyl {
 
 namespace {
 
 TimerTable& Table() {
-    return EngineContext::Current().Timers;
+    return CoreContext::Current().Timers;
 }
 
 TimerRow* RowAt(std::int32_t index) {

@@ -1,2 +1,2 @@
-// Gui: see pylengine/gui/gui.h.
-#include "pylengine/gui/gui.h"
+// Gui: see pylengine/gui.h.
+#include "pylengine/gui.h"

@@ -1,2 +1,2 @@
-// HighScores: see pylengine/gui/high_scores.h.
-#include "pylengine/gui/high_scores.h"
+// HighScores: see pylengine/high_scores.h.
+#include "pylengine/high_scores.h"

@@ -1,8 +1,8 @@
-// GamePad: see pylengine/input/game_pad.h.
-#include "pylengine/input/game_pad.h"
+// GamePad: see pylengine/game_pad.h.
+#include "pylengine/game_pad.h"
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/input/input_devices.h"
+#include "input/input_state.h"
+#include "input/input_devices.h"
 
 namespace pyl {
 
@@ -12,7 +12,7 @@ constexpr std::int32_t kDirectionLow = 4000;   // an axis below this points to -
 constexpr std::int32_t kDirectionHigh = 6000;  // above this to 1
 
 GamePadState& State() {
-    return EngineContext::Current().Input.GamePad;
+    return InputContext::Current().Input.GamePad;
 }
 
 // The last state of pad 1 or 2; null for any other number.

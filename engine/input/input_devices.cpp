@@ -1,13 +1,14 @@
 // The input devices: start-up and release, the per-frame poll, the on-demand keyboard read and the
 // pressed-once and auto-repeat rules.
-#include "pylengine/input/input_devices.h"
+#include "input/input_devices.h"
 
 #include <algorithm>
 #include <string>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/engine_error.h"
-#include "pylengine/core/session_log.h"
+#include "input/input_state.h"
+#include "render/render_context.h"
+#include "core/engine_error.h"
+#include "core/session_log.h"
 
 namespace pyl {
 
@@ -49,7 +50,7 @@ void OpenGamePad(InputState& input, std::int32_t pad, plat::DeviceInstance insta
     std::unique_ptr<plat::GamePadDevice>& device = pads.PadDevices[slot];
     try {
         CheckInput(input.DirectInput->CreateGamePad(instance, device), "InputSystem.CreateGamePad");
-        const auto window = static_cast<plat::WindowId>(EngineContext::Current().Device.FormhWnd);
+        const auto window = static_cast<plat::WindowId>(RenderContext::Current().Device.FormhWnd);
         CheckInput(device->SetCooperativeLevel(window, kBackgroundShared), "GamePadDevice.SetCooperativeLevel");
         CheckInput(device->GetCapabilities(pads.PadCaps[slot]), "GamePadDevice.GetCapabilities");
         pads.AxisRange = PadAxisRange{kPadAxisMinimum, kPadAxisMaximum};
@@ -85,11 +86,11 @@ void OpenGamePads(InputState& input) {
 
 bool InitDirectInput() {
     WriteLog("Initializing Direct Input");
-    EngineContext& context = EngineContext::Current();
+    InputContext& context = InputContext::Current();
     InputState& input = context.Input;
     try {
         CheckInput(plat::InputSystem::Create(input.DirectInput), "InputSystem.Create");
-        const auto window = static_cast<plat::WindowId>(context.Device.FormhWnd);
+        const auto window = static_cast<plat::WindowId>(RenderContext::Current().Device.FormhWnd);
 
         KeyboardState& keyboard = input.Keyboard;
         CheckInput(input.DirectInput->CreateKeyboard(keyboard.Device), "InputSystem.CreateKeyboard");
@@ -101,7 +102,7 @@ bool InitDirectInput() {
 
         MouseState& mouse = input.Mouse;
         CheckInput(input.DirectInput->CreateMouse(mouse.Device), "InputSystem.CreateMouse");
-        const bool exclusive = !context.Device.Windowed && context.Device.FullScreenMouseModeExclusive;
+        const bool exclusive = !RenderContext::Current().Device.Windowed && RenderContext::Current().Device.FullScreenMouseModeExclusive;
         CheckInput(mouse.Device->SetCooperativeLevel(window, exclusive ? kForegroundExclusive : kBackgroundShared),
                    "MouseDevice.SetCooperativeLevel");
         mouse.Device->Acquire();
@@ -122,7 +123,7 @@ bool InitDirectInput() {
 }
 
 void ReleaseDirectInput() {
-    InputState& input = EngineContext::Current().Input;
+    InputState& input = InputContext::Current().Input;
     GamePadState& pads = input.GamePad;
     pads.PadEnumeration.clear();
     pads.PadDevices[1].reset();
@@ -133,14 +134,14 @@ void ReleaseDirectInput() {
 }
 
 bool RefreshKeyboardState() {
-    KeyboardState& keyboard = EngineContext::Current().Input.Keyboard;
+    KeyboardState& keyboard = InputContext::Current().Input.Keyboard;
     return ReadDevice(keyboard.Device.get(), keyboard.KeyStates);
 }
 
 void PollInput() {
     RefreshKeyboardState();
 
-    MouseState& mouse = EngineContext::Current().Input.Mouse;
+    MouseState& mouse = InputContext::Current().Input.Mouse;
     plat::MouseState raw;
     ReadDevice(mouse.Device.get(), raw);
     mouse.RawX = raw.X;
@@ -175,11 +176,11 @@ void PollInput() {
 
 bool KeyIsDown(std::int32_t keyCode) {
     if (keyCode < 0 || keyCode >= kKeyCodeCount) return false;
-    return (EngineContext::Current().Input.Keyboard.KeyStates[static_cast<std::size_t>(keyCode)] & kInputDownBit) != 0;
+    return (InputContext::Current().Input.Keyboard.KeyStates[static_cast<std::size_t>(keyCode)] & kInputDownBit) != 0;
 }
 
 std::int32_t IsMouseButton1Down() {
-    return (EngineContext::Current().Input.Mouse.ButtonStates[0] & kInputDownBit) != 0 ? 1 : 0;
+    return (InputContext::Current().Input.Mouse.ButtonStates[0] & kInputDownBit) != 0 ? 1 : 0;
 }
 
 bool PressOnceStep(bool& latch, bool down) {

@@ -1,8 +1,9 @@
-// Key: see pylengine/input/key.h.
-#include "pylengine/input/key.h"
+// Key: see pylengine/key.h.
+#include "pylengine/key.h"
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/input/input_devices.h"
+#include "input/input_state.h"
+#include "render/render_context.h"
+#include "input/input_devices.h"
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/input/key_codes.h"
 #include "pylplatform/system/clock.h"
@@ -50,7 +51,7 @@ bool ValidKey(std::int32_t key) {
 // millisecond. False when waiting on is pointless: the window was closed or the program was asked to
 // quit, or a headless run's input script had no frames left, so no key can change any more.
 bool WaitRound() {
-    const plat::InputSystem* system = EngineContext::Current().Input.DirectInput.get();
+    const plat::InputSystem* system = InputContext::Current().Input.DirectInput.get();
     const bool scripted = system == nullptr || system->Backend() == plat::InputBackend::Script;
     const bool scriptSpent = scripted && plat::InputScript().QueuedFrames() == 0;
     plat::PumpWindowEvents();
@@ -62,7 +63,7 @@ bool WaitRound() {
 
 bool Key::OkToFire(std::int32_t key) {
     if (!ValidKey(key)) return false;
-    return FireRepeatStep(repeat_[static_cast<std::size_t>(key)], Pressed(key), EngineContext::Current().Timing.Delta);
+    return FireRepeatStep(repeat_[static_cast<std::size_t>(key)], Pressed(key), RenderContext::Current().Timing.Delta);
 }
 
 bool Key::Pressed(std::int32_t key) const {

@@ -1,11 +1,13 @@
 // Map set-up, sizes, the tile lookup, buffers, and the coordinate rules shared by the map members.
-#include "pylengine/maps/map.h"
+#include "pylengine/map.h"
 
 #include <cstddef>
 #include <utility>
 
-#include "map_internal.h"
-#include "pylengine/core/numeric.h"
+#include "maps/map_internal.h"
+#include "pylengine/numeric.h"
+#include "core/core_context.h"
+#include "render/render_context.h"
 
 namespace pyl {
 
@@ -107,7 +109,7 @@ float ProbeMapPixel(float px, float py, std::int32_t layer, bool guarded) {
     const MapState& map = CurrentMap();
     const CellSpot spot = CellFromMapPixel(map, px, py, guarded);
     if (!spot.Valid) return -1.0F;
-    DirectionVector& direction = EngineContext::Current().Direction;
+    DirectionVector& direction = CoreContext::Current().Direction;
     direction.Rx = static_cast<float>(spot.X);
     direction.Ry = static_cast<float>(spot.Y);
     return TileAt(map, layer, spot.X, spot.Y);
@@ -123,7 +125,7 @@ void Map::Init(std::int32_t tileWidth, std::int32_t tileHeight, std::int32_t map
                            mapTexturesWidth,   mapTexturesHeight,    sourceTilesAcross, sourceTilesDown,
                            howManyMapTextures, howManyBufferIndexes, howManyLayers};
     if (!IsLayoutSane(layout)) return;
-    const DeviceSettings& device = EngineContext::Current().Device;
+    const DeviceSettings& device = RenderContext::Current().Device;
     CurrentMap() = NewMapState(layout, device.ScreenWidth, device.ScreenHeight);
 }
 

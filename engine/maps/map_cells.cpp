@@ -1,8 +1,10 @@
 // Map cell access: cell properties, putting tiles by cell, map pixel, screen point and mouse, the tile
 // lookups, and the conversions between cells, map pixels, screen points and the mouse.
-#include "map_internal.h"
-#include "pylengine/core/numeric.h"
-#include "pylengine/maps/map.h"
+#include "maps/map_internal.h"
+#include "pylengine/numeric.h"
+#include "pylengine/map.h"
+#include "core/core_context.h"
+#include "input/input_state.h"
 
 namespace pyl {
 
@@ -21,7 +23,7 @@ constexpr PylXY kNoCell{-1.0F, 0.0F};
 
 // The mouse position in screen pixels, as the last frame left it.
 PylXY MousePosition() {
-    const MouseState& mouse = EngineContext::Current().Input.Mouse;
+    const MouseState& mouse = InputContext::Current().Input.Mouse;
     return {mouse.X, mouse.Y};
 }
 
@@ -150,11 +152,11 @@ float Map::GetAtMouse(std::int32_t layer) const {
 }
 
 float Map::NotOkToMoveX() const {
-    return EngineContext::Current().Direction.Rx;
+    return CoreContext::Current().Direction.Rx;
 }
 
 float Map::NotOkToMoveY() const {
-    return EngineContext::Current().Direction.Ry;
+    return CoreContext::Current().Direction.Ry;
 }
 
 // ---- conversions ----

@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "map_internal.h"
-#include "pylengine/core/helpers.h"
-#include "pylengine/core/version.h"
-#include "pylengine/maps/map.h"
+#include "maps/map_internal.h"
+#include "core/helpers.h"
+#include "core/version.h"
+#include "pylengine/map.h"
 #include "pylplatform/system/files.h"
+#include "render/render_context.h"
+#include "render/texture_table.h"
 
 namespace pyl {
 
@@ -86,7 +88,7 @@ void AppendReservedLines(std::string& out) {
 
 // The file path the texture table recorded for a texture slot; empty for a slot it does not have.
 std::string RecordedTexturePath(std::int32_t slot) {
-    const TextureSlot* texture = EngineContext::Current().Textures.Find(slot);
+    const TextureSlot* texture = RenderContext::Current().Textures.Find(slot);
     return texture != nullptr ? texture->FileName : std::string();
 }
 
@@ -235,7 +237,7 @@ bool ReadMapFile(const std::string& path, MapState& map) {
         name = plat::NativePath(name);
     }
 
-    const DeviceSettings& device = EngineContext::Current().Device;
+    const DeviceSettings& device = RenderContext::Current().Device;
     map = NewMapState(layout, device.ScreenWidth, device.ScreenHeight);
     map.TextureNames = std::move(textureNames);
     if (!editorForm && !reader.SkipTextFields(kReservedLineCount)) return false;
@@ -267,7 +269,7 @@ bool Map::SaveMap(const std::string& fullFilePath) const {
         AppendLine(out, kMakerAddress);
         AppendVersionLine(out);
         AppendLine(out, kFormatNumber);
-        const DeviceSettings& device = EngineContext::Current().Device;
+        const DeviceSettings& device = RenderContext::Current().Device;
         for (const std::int32_t value :
              {device.ScreenWidth, device.ScreenHeight, map.HowManyBufferIndexes, map.HowManyLayers, map.TileWidth,
               map.TileHeight, map.MapWidth, map.MapHeight, map.MapTexturesWidth, map.MapTexturesHeight,
@@ -299,7 +301,7 @@ bool Map::SaveBufferAsMapFile(const std::string& fullFilePath, std::int32_t /*ho
         AppendLine(out, kEditorEngineTitle);
         AppendLine(out, kMakerAddress);
         AppendVersionLine(out);
-        const DeviceSettings& device = EngineContext::Current().Device;
+        const DeviceSettings& device = RenderContext::Current().Device;
         for (const std::int32_t value :
              {device.ScreenWidth, device.ScreenHeight, map.HowManyBufferIndexes, map.TileWidth, map.TileHeight,
               map.MapWidth, map.MapHeight, map.MapTexturesWidth, map.MapTexturesHeight, map.SourceTilesAcross,

@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/types.h"
-#include "pylengine/maps/map_state.h"
+#include "pylengine/types.h"
+#include "maps/map_state.h"
 
 namespace pyl {
 
@@ -42,7 +41,7 @@ bool IsLayoutSane(const MapLayout& layout);
 MapState NewMapState(const MapLayout& layout, std::int32_t screenWidth, std::int32_t screenHeight);
 
 inline MapState& CurrentMap() {
-    return EngineContext::Current().Map;
+    return MapContext::Current().Map;
 }
 
 // A column and row; Valid is false when the point lies outside what the rule accepts.

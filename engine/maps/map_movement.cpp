@@ -1,7 +1,7 @@
 // Movement checks: whether a box lies only on cells whose tiles fall in a walkable range. The sprite forms
 // of the test are in map_sprites.cpp.
-#include "map_internal.h"
-#include "pylengine/maps/map.h"
+#include "maps/map_internal.h"
+#include "pylengine/map.h"
 
 namespace pyl {
 

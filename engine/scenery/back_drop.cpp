@@ -1,2 +1,2 @@
-// BackDrop: see pylengine/scenery/back_drop.h.
-#include "pylengine/scenery/back_drop.h"
+// BackDrop: see pylengine/back_drop.h.
+#include "pylengine/back_drop.h"

@@ -1,2 +1,2 @@
-// PolySprite: see pylengine/scenery/poly_sprite.h.
-#include "pylengine/scenery/poly_sprite.h"
+// PolySprite: see pylengine/poly_sprite.h.
+#include "pylengine/poly_sprite.h"

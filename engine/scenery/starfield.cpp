@@ -1,2 +1,2 @@
-// Starfield: see pylengine/scenery/starfield.h.
-#include "pylengine/scenery/starfield.h"
+// Starfield: see pylengine/starfield.h.
+#include "pylengine/starfield.h"

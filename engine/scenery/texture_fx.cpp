@@ -1,2 +1,2 @@
-// TextureFx: see pylengine/scenery/texture_fx.h.
-#include "pylengine/scenery/texture_fx.h"
+// TextureFx: see pylengine/texture_fx.h.
+#include "pylengine/texture_fx.h"

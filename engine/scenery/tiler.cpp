@@ -1,2 +1,2 @@
-// Tiler: see pylengine/scenery/tiler.h.
-#include "pylengine/scenery/tiler.h"
+// Tiler: see pylengine/tiler.h.
+#include "pylengine/tiler.h"

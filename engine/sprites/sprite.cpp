@@ -1,11 +1,12 @@
 // Sprite: sizing the store, starting, switching and copying sprites, identifiers, hit points and data
 // slots.
-#include "pylengine/sprites/sprite.h"
+#include "pylengine/sprite.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "sprite_fields.h"
+#include "sprites/sprite_fields.h"
+#include "sprites/sprite_store.h"
 
 namespace pyl {
 

@@ -1,2 +1,2 @@
-// SpriteAnimate: see pylengine/sprites/sprite_animate.h.
-#include "pylengine/sprites/sprite_animate.h"
+// SpriteAnimate: see pylengine/sprite_animate.h.
+#include "pylengine/sprite_animate.h"

@@ -1,2 +1,2 @@
-// SpriteAnimateDefine: see pylengine/sprites/sprite_animate_define.h.
-#include "pylengine/sprites/sprite_animate_define.h"
+// SpriteAnimateDefine: see pylengine/sprite_animate_define.h.
+#include "pylengine/sprite_animate_define.h"

@@ -1,2 +1,2 @@
-// SpriteCollide: see pylengine/sprites/sprite_collide.h.
-#include "pylengine/sprites/sprite_collide.h"
+// SpriteCollide: see pylengine/sprite_collide.h.
+#include "pylengine/sprite_collide.h"

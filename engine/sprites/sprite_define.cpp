@@ -1,12 +1,11 @@
 // SpriteDefine: adding named sprite definitions and starting sprites from them.
-#include "pylengine/sprites/sprite_define.h"
+#include "pylengine/sprite_define.h"
 
 #include <utility>
 #include <vector>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/numeric.h"
-#include "pylengine/sprites/sprite_store.h"
+#include "pylengine/numeric.h"
+#include "sprites/sprite_store.h"
 
 namespace pyl {
 
@@ -20,7 +19,7 @@ bool IsGiven(float collideSize) {
 }  // namespace
 
 bool SpriteDefine::Activate(std::int32_t sprite, const std::string& name, float xpos, float ypos, bool enabled) {
-    SpriteStore& store = EngineContext::Current().Sprites;
+    SpriteStore& store = SpriteContext::Current().Sprites;
     const SpriteDefinition* definition = store.Definition(FindSpriteDefinition(name));
     SpriteRecord* record = store.Record(sprite);
     if (definition == nullptr || record == nullptr) return false;
@@ -71,7 +70,7 @@ void SpriteDefine::Add(const std::string& name, std::int32_t texture, std::int32
         definition.CollideRadius = Round(IsGiven(collideWidth) ? collideWidth / 2.0 : width / 2.0);
     }
 
-    std::vector<SpriteDefinition>& table = EngineContext::Current().Sprites.SpriteDefinitions;
+    std::vector<SpriteDefinition>& table = SpriteContext::Current().Sprites.SpriteDefinitions;
     if (table.empty()) table.emplace_back();  // element 0 is never used
     table.push_back(std::move(definition));
 }

@@ -2,8 +2,9 @@
 // can spread over frames, and the full sort by scale.
 #include <utility>
 
-#include "pylengine/sprites/sprite.h"
-#include "sprite_fields.h"
+#include "pylengine/sprite.h"
+#include "sprites/sprite_fields.h"
+#include "sprites/sprite_store.h"
 
 namespace pyl {
 

@@ -1,2 +1,2 @@
-// SpriteEngine: see pylengine/sprites/sprite_engine.h.
-#include "pylengine/sprites/sprite_engine.h"
+// SpriteEngine: see pylengine/sprite_engine.h.
+#include "pylengine/sprite_engine.h"

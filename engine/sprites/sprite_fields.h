@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/sprites/sprite_store.h"
+#include "sprites/sprite_store.h"
 
 namespace pyl::sprite_fields {
 
 inline SpriteStore& Store() {
-    return EngineContext::Current().Sprites;
+    return SpriteContext::Current().Sprites;
 }
 
 template <class T>

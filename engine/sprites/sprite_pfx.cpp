@@ -1,2 +1,2 @@
-// SpritePFX: see pylengine/sprites/sprite_pfx.h.
-#include "pylengine/sprites/sprite_pfx.h"
+// SpritePFX: see pylengine/sprite_pfx.h.
+#include "pylengine/sprite_pfx.h"

@@ -2,9 +2,11 @@
 // blending, shadow) and the snap of every sprite to whole pixels.
 #include <cmath>
 
-#include "pylengine/core/numeric.h"
-#include "pylengine/sprites/sprite.h"
-#include "sprite_fields.h"
+#include "pylengine/numeric.h"
+#include "pylengine/sprite.h"
+#include "sprites/sprite_fields.h"
+#include "render/render_context.h"
+#include "sprites/sprite_store.h"
 
 namespace pyl {
 
@@ -15,7 +17,7 @@ using sprite_fields::Write;
 namespace {
 
 float Delta() {
-    return EngineContext::Current().Timing.Delta;
+    return RenderContext::Current().Timing.Delta;
 }
 
 // A bound crossed sends the value to the opposite bound; a value on a bound stays.

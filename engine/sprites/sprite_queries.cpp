@@ -2,10 +2,11 @@
 // between two sprites. Sprite numbers of a range that lie outside the store read as sprites that are off.
 #include <algorithm>
 
-#include "pylengine/core/helpers.h"
-#include "pylengine/sprites/sprite.h"
-#include "pylengine/sprites/sprite_routines.h"
-#include "sprite_fields.h"
+#include "core/helpers.h"
+#include "pylengine/sprite.h"
+#include "sprites/sprite_routines.h"
+#include "sprites/sprite_fields.h"
+#include "sprites/sprite_store.h"
 
 namespace pyl {
 

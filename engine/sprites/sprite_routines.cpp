@@ -1,9 +1,9 @@
 // Shared sprite routines: collision area, centre, direction index, angle table index, plain movement.
-#include "pylengine/sprites/sprite_routines.h"
+#include "sprites/sprite_routines.h"
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/helpers.h"
-#include "pylengine/core/numeric.h"
+#include "sprites/sprite_store.h"
+#include "core/helpers.h"
+#include "pylengine/numeric.h"
 
 namespace pyl {
 
@@ -28,7 +28,7 @@ PylCollideArea CollideArea(const SpriteRecord& record, CollideShape shape) {
 }
 
 bool IsSpriteOverBox(std::int32_t sprite, float x, float y, float width, float height) {
-    const SpriteRecord* record = EngineContext::Current().Sprites.Record(sprite);
+    const SpriteRecord* record = SpriteContext::Current().Sprites.Record(sprite);
     if (record == nullptr || record->Enabled == 0 || !record->CollideEnabled) return false;
     const PylCollideArea area = CollideArea(*record);
     if (area.IsCircle) return CircleOverlapsBox(area.Xpos, area.Ypos, area.Radius, x, y, width, height);
@@ -56,7 +56,7 @@ std::int32_t AngleTableIndex(std::int32_t degree, std::int32_t tableTop) {
 
 void SetMoveEngine(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
                    float length) {
-    SpriteRecord* record = EngineContext::Current().Sprites.Record(sprite);
+    SpriteRecord* record = SpriteContext::Current().Sprites.Record(sprite);
     if (record == nullptr) return;
     record->XDir = xDir;
     record->YDir = yDir;

@@ -1,10 +1,9 @@
 // The sprite store's routines: the activation defaults of a record and the lookup of sprite definitions.
-#include "pylengine/sprites/sprite_store.h"
+#include "sprites/sprite_store.h"
 
 #include <algorithm>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/numeric.h"
+#include "pylengine/numeric.h"
 
 namespace pyl {
 
@@ -22,7 +21,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 void ResetSpriteRecord(std::int32_t sprite) {
-    SpriteStore& store = EngineContext::Current().Sprites;
+    SpriteStore& store = SpriteContext::Current().Sprites;
     SpriteRecord* record = store.Record(sprite);
     if (record == nullptr) return;
     SpriteRecord& r = *record;
@@ -96,7 +95,7 @@ void ResetSpriteRecord(std::int32_t sprite) {
 }
 
 std::int32_t FindSpriteDefinition(std::string_view name) {
-    const SpriteStore& store = EngineContext::Current().Sprites;
+    const SpriteStore& store = SpriteContext::Current().Sprites;
     const std::int32_t count = store.SpriteDefinitionCount();
     for (std::int32_t i = 1; i <= count; ++i) {
         if (EqualIgnoringCase(store.SpriteDefinitions[static_cast<std::size_t>(i)].Name, name)) return i;

@@ -1,2 +1,2 @@
-// Zone: see pylengine/sprites/zone.h.
-#include "pylengine/sprites/zone.h"
+// Zone: see pylengine/zone.h.
+#include "pylengine/zone.h"

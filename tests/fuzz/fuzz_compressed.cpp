@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "pylengine/core/lib.h"
+#include "pylengine/lib.h"
 #include "pylplatform/system/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

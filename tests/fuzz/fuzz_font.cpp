@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "pylengine/core/engine_error.h"
-#include "pylengine/core/font_table.h"
+#include "core/engine_error.h"
+#include "render/font_table.h"
 
 namespace {
 

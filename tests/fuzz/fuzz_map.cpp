@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/maps/map.h"
+#include "session/engine_context.h"
+#include "pylengine/map.h"
 #include "pylplatform/system/files.h"
 
 namespace {

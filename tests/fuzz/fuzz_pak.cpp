@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/pak.h"
+#include "session/engine_context.h"
+#include "pylengine/pak.h"
 #include "pylplatform/system/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

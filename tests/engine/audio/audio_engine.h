@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "../../platform/audio/audio_fixtures.h"
-#include "pylengine/audio/music.h"
-#include "pylengine/audio/sound.h"
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/pylarn_engine.h"
+#include "pylengine/music.h"
+#include "pylengine/sound.h"
+#include "session/engine_context.h"
+#include "pylengine/pylarn_engine.h"
 #include "pylplatform/system/clock.h"
 #include "temp_dir.h"
 

@@ -8,7 +8,7 @@
 
 #include "audio_engine.h"
 #include "engine_thread.h"
-#include "pylengine/sprites/sprite.h"
+#include "pylengine/sprite.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine_thread.h"
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/lib.h"
+#include "session/engine_context.h"
+#include "pylengine/lib.h"
 #include "temp_dir.h"
 #include "test_support.h"
 

@@ -6,9 +6,9 @@
 
 #include "display_fixture.h"
 #include "engine_thread.h"
-#include "pylengine/core/device.h"
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/engine_error.h"
+#include "pylengine/device.h"
+#include "session/engine_context.h"
+#include "core/engine_error.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The graphics device start-up and release, and InitDevice around it: presentation parameters and log
 // lines of each display mode, vertex processing by capability, depth buffer, default render states, and
 // the failures.
-#include "pylengine/core/device_startup.h"
+#include "render/device_startup.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "pylengine/core/engine_context.h"
+#include "session/engine_context.h"
 #include "pylengine/pylengine.h"
 #include "pylplatform/gfx/direct3d.h"
 #include "pylplatform/system/clock.h"

@@ -8,10 +8,10 @@
 
 #include "engine_thread.h"
 #include "font_fixture.h"
-#include "pylengine/core/engine_error.h"
-#include "pylengine/core/font.h"
-#include "pylengine/core/font_table.h"
-#include "pylengine/core/texture.h"
+#include "core/engine_error.h"
+#include "pylengine/font.h"
+#include "render/font_table.h"
+#include "pylengine/texture.h"
 
 namespace {
 

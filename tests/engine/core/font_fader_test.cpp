@@ -1,7 +1,7 @@
 // Font faders on a headless display: a text's life from full opacity to its end at a steady Delta, holding
 // with no fade speed, the last invisible draw, the pool cycling over its oldest text, the centred glyph
 // positions, and texts of missing fonts that fade without drawing.
-#include "pylengine/core/font_fader.h"
+#include "pylengine/font_fader.h"
 
 #include <gtest/gtest.h>
 

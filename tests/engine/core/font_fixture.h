@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "display_fixture.h"
-#include "pylengine/core/font.h"
-#include "pylengine/core/font_table.h"
-#include "pylengine/core/texture.h"
+#include "pylengine/font.h"
+#include "render/font_table.h"
+#include "pylengine/texture.h"
 #include "pylplatform/gfx/image_save.h"
 
 namespace engine_test {

@@ -1,6 +1,6 @@
 // Bitmap fonts without a device: the description reader (both forms, offsets, damaged files), Font::Init
 // with its log lines, measuring, character rectangles and the font index checks.
-#include "pylengine/core/font.h"
+#include "pylengine/font.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine_thread.h"
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/engine_error.h"
-#include "pylengine/core/font_table.h"
+#include "session/engine_context.h"
+#include "core/engine_error.h"
+#include "render/font_table.h"
 #include "temp_dir.h"
 #include "test_support.h"
 

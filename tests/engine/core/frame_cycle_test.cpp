@@ -9,8 +9,8 @@
 
 #include "display_fixture.h"
 #include "engine_thread.h"
-#include "pylengine/core/engine_error.h"
-#include "pylengine/core/scene.h"
+#include "core/engine_error.h"
+#include "pylengine/scene.h"
 #include "pylplatform/input/input_script.h"
 
 namespace {

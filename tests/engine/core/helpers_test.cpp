@@ -1,6 +1,6 @@
 // Engine-wide helpers: overlap tests on their edges, bearings, direction steps, random draws, file tests,
 // colours and the busy wait.
-#include "pylengine/core/helpers.h"
+#include "core/helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "engine_thread.h"
-#include "pylengine/core/engine_context.h"
+#include "session/engine_context.h"
 #include "pylplatform/system/clock.h"
 #include "temp_dir.h"
 #include "test_support.h"

@@ -1,7 +1,7 @@
 // The utility library: pan, percentages, file deletion inside the engine's folder, degree lookups,
 // stepping variables, segment and rotated-box collisions, directions, random numbers, waits on the
 // manual clock, the system cursor and the screen settings.
-#include "pylengine/core/lib.h"
+#include "pylengine/lib.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine_thread.h"
-#include "pylengine/core/engine_context.h"
+#include "session/engine_context.h"
 #include "pylplatform/system/clock.h"
 #include "pylplatform/system/cursor.h"
 #include "temp_dir.h"

@@ -1,6 +1,6 @@
 // The engine's logo: the embedded image, saving it where the caller says, and the splash run headless on
 // the manual clock (its frames, what it leaves in texture slot 1, and that no file is left behind).
-#include "pylengine/core/logo.h"
+#include "render/logo.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,7 +14,7 @@
 
 #include "display_fixture.h"
 #include "engine_thread.h"
-#include "pylengine/core/engine_error.h"
+#include "core/engine_error.h"
 #include "pylplatform/gfx/image_load.h"
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/system/clock.h"

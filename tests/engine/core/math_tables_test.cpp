@@ -1,10 +1,10 @@
 // The angle and direction tables: zero until built, sample entries once built, checked lookups.
-#include "pylengine/core/math_tables.h"
+#include "core/math_tables.h"
 
 #include <gtest/gtest.h>
 
 #include "engine_thread.h"
-#include "pylengine/core/engine_context.h"
+#include "session/engine_context.h"
 #include "test_support.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Whole-number conversions, whole-number division and the number formats.
-#include "pylengine/core/numeric.h"
+#include "pylengine/numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "pylengine/core/engine_error.h"
+#include "core/engine_error.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Pak archives: the byte layout of a small archive, passwords, secure archives, single-entry unpacks,
 // clean-up, refused packs, and hostile archives that must write nothing anywhere.
-#include "pylengine/core/pak.h"
+#include "pylengine/pak.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine_thread.h"
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/unpacked_file_list.h"
+#include "session/engine_context.h"
+#include "core/unpacked_file_list.h"
 #include "temp_dir.h"
 #include "test_support.h"
 

@@ -1,6 +1,6 @@
 // The root object: session values, service properties, the session start and end in the log, and the
 // per-thread context that root objects share.
-#include "pylengine/core/pylarn_engine.h"
+#include "pylengine/pylarn_engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine_thread.h"
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/helpers.h"
+#include "session/engine_context.h"
+#include "core/helpers.h"
 #include "pylengine/pylengine.h"
 #include "pylplatform/system/clock.h"
 #include "temp_dir.h"

@@ -9,7 +9,7 @@
 
 #include "display_fixture.h"
 #include "engine_thread.h"
-#include "pylengine/core/scene.h"
+#include "pylengine/scene.h"
 #include "temp_dir.h"
 #include "test_support.h"
 

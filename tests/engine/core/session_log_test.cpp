@@ -1,5 +1,5 @@
 // The session log: line shapes, the log switch, emptying, unwritable logs, and the error block.
-#include "pylengine/core/session_log.h"
+#include "core/session_log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine_thread.h"
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/engine_error.h"
+#include "session/engine_context.h"
+#include "core/engine_error.h"
 #include "pylplatform/system/clock.h"
 #include "temp_dir.h"
 #include "test_support.h"

@@ -1,7 +1,7 @@
 // Shapes on a headless display: golden pixels of thin and thick lines, filled and outlined circles and
 // rectangles in a small corner of the back buffer, textured quads and what is never textured, the circle
 // quality table, vertex alpha, and the batch and blend state around ShapeStart and ShapeEnd.
-#include "pylengine/core/shape.h"
+#include "pylengine/shape.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "display_fixture.h"
 #include "engine_thread.h"
-#include "pylengine/core/texture.h"
+#include "pylengine/texture.h"
 #include "pylplatform/gfx/image_save.h"
 
 namespace {

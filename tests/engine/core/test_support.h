@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/math_tables.h"
+#include "session/engine_context.h"
+#include "core/math_tables.h"
 #include "temp_dir.h"
 
 namespace engine_test {

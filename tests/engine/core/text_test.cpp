@@ -1,6 +1,6 @@
 // Text in system fonts on a headless display: each alignment lands inside its rectangle where it should,
 // the shadow pass and its rectangle, the rounding of the edges, the default shadow colour and the blend pair.
-#include "pylengine/core/text.h"
+#include "pylengine/text.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "display_fixture.h"
 #include "engine_thread.h"
-#include "pylengine/core/texture.h"
+#include "pylengine/texture.h"
 #include "pylplatform/gfx/image_save.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The texture table: loading with colour keys, batch loads, created textures and render targets, clones
 // and pixel copies, saving, the queries, the release that keeps the slot records, and bad slot numbers.
-#include "pylengine/core/texture.h"
+#include "pylengine/texture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Interval timers on the manual clock: sizing, clamped configuration, the check sequence, pausing,
 // restarts and out-of-range indexes.
-#include "pylengine/core/timer.h"
+#include "pylengine/timer.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine_thread.h"
-#include "pylengine/core/engine_context.h"
+#include "session/engine_context.h"
 #include "pylplatform/system/clock.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "../core/display_fixture.h"
 #include "engine_thread.h"
-#include "pylengine/core/texture.h"
-#include "pylengine/input/input_devices.h"
-#include "pylengine/input/mouse.h"
+#include "pylengine/texture.h"
+#include "input/input_devices.h"
+#include "pylengine/mouse.h"
 #include "pylplatform/gfx/image_save.h"
 
 namespace {

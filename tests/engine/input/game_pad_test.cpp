@@ -1,6 +1,6 @@
 // GamePad: absent and present pads, the digital directions, the pad chosen by each member, buttons with
 // their per-object latches, and a pad that stops answering.
-#include "pylengine/input/game_pad.h"
+#include "pylengine/game_pad.h"
 
 #include <gtest/gtest.h>
 

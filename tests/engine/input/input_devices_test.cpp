@@ -9,7 +9,7 @@
 
 #include "engine_thread.h"
 #include "input_fixture.h"
-#include "pylengine/input/mouse.h"
+#include "pylengine/mouse.h"
 
 namespace {
 

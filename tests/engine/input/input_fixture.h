@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/core/pylarn_engine.h"
-#include "pylengine/input/input_devices.h"
+#include "session/engine_context.h"
+#include "pylengine/pylarn_engine.h"
+#include "input/input_devices.h"
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/input/key_codes.h"
 #include "pylplatform/system/clock.h"

@@ -1,6 +1,6 @@
 // Key: pressed and polled keys, pressed-once latches per object, auto-repeat on Delta, key names, and
 // the waits, which must always come back.
-#include "pylengine/input/key.h"
+#include "pylengine/key.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Mouse: buttons with their engine-wide latches and per-object auto-repeat, the hover tests against
 // boxes, circles and sprites, the cursor settings and the cursor animation of the frame's cursor step.
-#include "pylengine/input/mouse.h"
+#include "pylengine/mouse.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@
 
 #include "engine_thread.h"
 #include "input_fixture.h"
-#include "pylengine/sprites/sprite.h"
+#include "pylengine/sprite.h"
+#include "sprites/sprite_routines.h"
 
 namespace {
 

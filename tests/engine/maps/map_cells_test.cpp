@@ -9,7 +9,7 @@
 
 #include "engine_thread.h"
 #include "map_test_support.h"
-#include "pylengine/input/mouse.h"
+#include "pylengine/mouse.h"
 
 namespace {
 

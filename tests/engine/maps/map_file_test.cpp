@@ -9,7 +9,7 @@
 
 #include "engine_thread.h"
 #include "map_test_support.h"
-#include "pylengine/core/texture_table.h"
+#include "render/texture_table.h"
 #include "temp_dir.h"
 
 namespace {

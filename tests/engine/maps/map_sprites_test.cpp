@@ -9,8 +9,8 @@
 
 #include "engine_thread.h"
 #include "map_test_support.h"
-#include "pylengine/sprites/sprite.h"
-#include "pylengine/sprites/sprite_store.h"
+#include "pylengine/sprite.h"
+#include "sprites/sprite_store.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/maps/map.h"
+#include "session/engine_context.h"
+#include "pylengine/map.h"
 
 namespace map_test {
 

@@ -1,11 +1,11 @@
 // Sprite definitions: the collision shape an Add derives, starting a sprite from a definition, name
 // lookup without regard to case, and what an unknown name leaves.
-#include "pylengine/sprites/sprite_define.h"
+#include "pylengine/sprite_define.h"
 
 #include <gtest/gtest.h>
 
 #include "engine_thread.h"
-#include "pylengine/sprites/sprite.h"
+#include "pylengine/sprite.h"
 #include "sprite_test_support.h"
 
 namespace {

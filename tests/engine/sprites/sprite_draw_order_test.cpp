@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine_thread.h"
-#include "pylengine/sprites/sprite.h"
+#include "pylengine/sprite.h"
 #include "sprite_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Shared sprite routines: the collision area of a sprite, the sprite-over-box test, the direction index of a
 // velocity, the angle table index and the hand-over to plain movement.
-#include "pylengine/sprites/sprite_routines.h"
+#include "sprites/sprite_routines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "engine_thread.h"
-#include "pylengine/core/numeric.h"
-#include "pylengine/sprites/sprite.h"
+#include "pylengine/numeric.h"
+#include "pylengine/sprite.h"
 #include "sprite_test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine_thread.h"
-#include "pylengine/sprites/sprite.h"
-#include "pylengine/sprites/sprite_define.h"
+#include "pylengine/sprite.h"
+#include "pylengine/sprite_define.h"
 #include "sprite_test_support.h"
 
 namespace {

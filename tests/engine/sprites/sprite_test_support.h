@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pylengine/core/engine_context.h"
-#include "pylengine/sprites/sprite_store.h"
+#include "session/engine_context.h"
+#include "sprites/sprite_store.h"
 
 namespace sprite_test {
 

@@ -1,0 +1,5 @@
+// The mark of pylengine's public classes and functions. The library is built with hidden visibility, so
+// only what carries this mark is exported from the shared object.
+#pragma once
+
+#define PYL_API __attribute__((visibility("default")))

@@ -1,8 +1,0 @@
-// GUI state in the engine context.
-#pragma once
-
-namespace pyl {
-
-struct GuiState {};
-
-}  // namespace pyl

@@ -1,0 +1,183 @@
+// The tile map service: set-up and sizes, map files, buffers, cell access by cell, map pixel, screen
+// point, mouse and sprite, conversions between those spaces, and movement checks against walkable tiles.
+// Map holds no state: its members act on the MapState of the calling thread's engine context.
+//
+// Coordinates: cells (column, row) from 0; map pixels, cell (x, y) covering x * TileWidth to
+// x * TileWidth + TileWidth - 1; screen pixels of the draw area at (ScreenX, ScreenY) that shows the map
+// from the camera on. Members taking a cell as two singles round them halves-to-even.
+// Every cell, layer and buffer number is checked: a read outside gives -1 (a boolean read false), a write
+// outside is ignored. A sprite number outside the sprite store counts as outside too.
+#pragma once
+
+#include "pylengine/export.h"
+
+#include <cstdint>
+#include <string>
+
+#include "pylengine/types.h"
+
+namespace pyl {
+
+// Where a tile's image lies: texture slot, source position and size; all -1 for no tile.
+struct PylMapTileRect {
+    std::int32_t Texture = 0;
+    std::int32_t SrcX = 0;
+    std::int32_t SrcY = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+};
+
+// The tiles around a sprite's movement box: -1 outside the map, 0 for an empty or vanishing cell.
+struct PylMapTileCheck {
+    std::int32_t Left = 0;
+    std::int32_t Right = 0;
+    std::int32_t Up = 0;
+    std::int32_t Down = 0;
+    std::int32_t Middle = 0;
+    std::int32_t UpLeft = 0;
+    std::int32_t UpRight = 0;
+    std::int32_t DownLeft = 0;
+    std::int32_t DownRight = 0;
+};
+
+class PYL_API Map {
+public:
+    // ---- set-up and sizes ----
+
+    // Starts a new map: every layer, buffer, effect, the camera, the draw area and the blend values
+    // afresh. The draw area fills the current display; a buffer count below 1 gives one buffer. Sizes
+    // the map cannot hold (a tile size below 1, a negative or oversized map, a layer count outside
+    // 1..kMaxLayers, a texture count outside 0..kMaxMapTextures) leave the current map as it was.
+    void Init(std::int32_t tileWidth, std::int32_t tileHeight, std::int32_t mapWidth, std::int32_t mapHeight,
+              std::int32_t mapTexturesWidth, std::int32_t mapTexturesHeight, std::int32_t sourceTilesAcross,
+              std::int32_t sourceTilesDown, std::int32_t howManyMapTextures, std::int32_t howManyBufferIndexes = 1,
+              std::int32_t howManyLayers = 1);
+    // The blend values every map draw uses (5 and 6 after Init).
+    void SetRenderState(std::int32_t sourceMode, std::int32_t destinationMode);
+    // The image of tile number round(tileValue); all five fields -1 below 1 or above the highest tile.
+    PylMapTileRect GetTileRect(float tileValue) const;
+
+    std::int32_t GetWidth() const;
+    std::int32_t GetHeight() const;
+    std::int32_t GetPixelWidth() const;
+    std::int32_t GetPixelHeight() const;
+    std::int32_t GetHowManyLayers() const;
+    std::int32_t GetHowManyIndexes() const;
+    std::int32_t GetHowManyTextures() const;
+    std::int32_t GetSourceTextureWidth() const;
+    std::int32_t GetSourceTextureHeight() const;
+    std::int32_t GetSourceTileWidth() const;
+    std::int32_t GetSourceTileHeight() const;
+    std::int32_t GetSourceTilesAcross() const;
+    std::int32_t GetSourceTilesDown() const;
+
+    // ---- map files (paths used as given, not relative to the engine's path) ----
+
+    // Writes the map: sizes, texture names, buffers and the tile numbers of every layer. The file is
+    // replaced only when it was written completely; true then.
+    bool SaveMap(const std::string& fullFilePath) const;
+    // Reads a map file into a new map and puts it in place of the current one only when the whole file
+    // was read; a missing or damaged file gives false and leaves the current map as it was.
+    bool LoadMap(const std::string& fullFilePath);
+    // Writes the editor form: sizes, full texture paths and buffers, no layers. `howManyMapTextures` is
+    // not used; the map's own texture count decides.
+    bool SaveBufferAsMapFile(const std::string& fullFilePath, std::int32_t howManyMapTextures) const;
+
+    // ---- buffers ----
+
+    // Copies the tile numbers of the layer into buffer `index`; false for a buffer or layer that does
+    // not exist (or no map yet), changing nothing.
+    bool MapToBuffer(std::int32_t index, std::int32_t layer = 1);
+    // Copies buffer `index` into the layer and resets its cells: alpha 255, rotation 0, scale 1, effects
+    // off, not vanishing, ID1 and ID2 0. False, changing nothing, as for MapToBuffer.
+    bool BufferToMap(std::int32_t index, std::int32_t layer = 1);
+    // One value of buffer `index` at the rounded cell; the setter stores the value rounded.
+    float Buffer(std::int32_t index, float xpos, float ypos) const;
+    void Buffer(std::int32_t index, float xpos, float ypos, float value);
+    float GetBuffer(std::int32_t index, float xpos, float ypos) const;
+
+    // ---- cells by cell number ----
+
+    // The tile number (0 for a vanishing tile); the setter stores the value rounded and touches nothing else.
+    float Value(float xpos, float ypos, std::int32_t layer = 1) const;
+    void Value(float xpos, float ypos, std::int32_t layer, float value);
+    float GetAtXY(float xpos, float ypos, std::int32_t layer = 1) const;
+    float Alpha(float xpos, float ypos, std::int32_t layer = 1) const;
+    void Alpha(float xpos, float ypos, std::int32_t layer, float value);
+    float Rotate(float xpos, float ypos, std::int32_t layer = 1) const;
+    void Rotate(float xpos, float ypos, std::int32_t layer, float value);
+    float Scaled(float xpos, float ypos, std::int32_t layer = 1) const;
+    void Scaled(float xpos, float ypos, std::int32_t layer, float value);
+    std::int32_t ID1(float xpos, float ypos, std::int32_t layer = 1) const;
+    void ID1(float xpos, float ypos, std::int32_t layer, std::int32_t value);
+    std::int32_t ID2(float xpos, float ypos, std::int32_t layer = 1) const;
+    void ID2(float xpos, float ypos, std::int32_t layer, std::int32_t value);
+
+    // ---- putting tiles ----
+    // A placed tile gets the value rounded, the alpha and rotation given, scale 1 and its effects
+    // switched off (the vanishing mark, ID1 and ID2 stay). With rotateTileToSprite above -1 the tile then
+    // turns to face that sprite.
+
+    void PutAtXY(float xpos, float ypos, float tileValue, float tileAlpha = 255.0F, float tileRotate = 0.0F,
+                 std::int32_t layer = 1);
+    // At the cell of a map pixel; nothing outside the map.
+    void PutAtPixelXY(float xpos, float ypos, float tileValue, float tileAlpha = 255.0F, float tileRotate = 0.0F,
+                      std::int32_t layer = 1);
+    // At the cell under a screen point; false (nothing placed) outside the draw area.
+    bool PutAtScreenXY(float xpos, float ypos, float tileValue, float tileAlpha = 255.0F, float tileRotate = 0.0F,
+                       float rotateTileToSprite = -1.0F, std::int32_t layer = 1);
+    bool PutAtMouse(float tileValue, float tileAlpha = 255.0F, float tileRotate = 0.0F,
+                    float rotateTileToSprite = -1.0F, std::int32_t layer = 1);
+    // At the cell under the sprite's position plus the offsets; nothing outside the map.
+    void PutAtSprite(std::int32_t sprite, float tileValue, float xOffset = 0.0F, float yOffset = 0.0F,
+                     float tileAlpha = 255.0F, float tileRotate = 0.0F, float rotateTileToSprite = -1.0F,
+                     std::int32_t layer = 1);
+
+    // ---- lookups (the tile number, 0 for an empty or vanishing cell, -1 outside) ----
+
+    // At a map pixel; inside the map the cell's column and row are left in the engine's direction cell
+    // (Rx, Ry), which NotOkToMoveX and NotOkToMoveY return.
+    float GetAtPixelXY(float xpos, float ypos, std::int32_t layer = 1) const;
+    float GetAtScreenXY(float xpos, float ypos, std::int32_t layer = 1) const;
+    float GetAtMouse(std::int32_t layer = 1) const;
+    float GetAtSprite(std::int32_t sprite, float xOffset = 0.0F, float yOffset = 0.0F, std::int32_t layer = 1) const;
+    // The tiles just outside the sides (and with eightWay the corners) of the sprite's movement box and
+    // at its middle; the corners stay 0 without eightWay.
+    PylMapTileCheck GetSpriteTile(std::int32_t sprite, bool eightWay = false, std::int32_t layer = 1) const;
+    float NotOkToMoveX() const;
+    float NotOkToMoveY() const;
+
+    // ---- conversions (cells as (column, row); (-1, 0) or -1 outside) ----
+
+    PylXY GetMouseToXY() const;
+    PylXY GetMouseToXYPixel() const;
+    PylXY GetSpriteToXY(std::int32_t sprite, float xOffset = 0.0F, float yOffset = 0.0F) const;
+    PylXY GetSpriteToXYPixel(std::int32_t sprite, float xOffset = 0.0F, float yOffset = 0.0F) const;
+    float GetSpriteToXPixel(std::int32_t sprite, float xOffset = 0.0F) const;
+    float GetSpriteToYPixel(std::int32_t sprite, float yOffset = 0.0F) const;
+    // The cell index (row * MapWidth + column, from 0 at the top-left) of a map pixel, unguarded; -1
+    // before the first Init.
+    std::int32_t GetGridTile(float xpos, float ypos) const;
+    std::int32_t GetGridTileAtSprite(std::int32_t sprite, float xOffset = 0.0F, float yOffset = 0.0F) const;
+
+    // ---- movement checks ----
+    // A box passes when the tiles under up to eight points of its outline all lie in
+    // tileMinValue..tileMaxValue: its four corners, and when it is larger than one tile the midpoints of
+    // its edges too. The first failing point ends the test; the probed cells are left in (Rx, Ry).
+
+    // The sprite's movement box, scaled with the sprite, moved by (xDir, yDir); points outside the map
+    // read -1.
+    bool OkToMoveSprite(std::int32_t sprite, float xDir, float yDir, std::int32_t tileMinValue,
+                        std::int32_t tileMaxValue, std::int32_t layer = 1) const;
+    // The same test without the map-pixel guard: each point's cell is computed and read (a cell outside
+    // the map still reads -1). For boxes that cannot leave the map.
+    bool OkToMoveSpriteFast(std::int32_t sprite, float xDir, float yDir, std::int32_t tileMinValue,
+                            std::int32_t tileMaxValue, std::int32_t layer = 1) const;
+    bool OkToMove(float xpos, float ypos, float width, float height, std::int32_t tileMinValue,
+                  std::int32_t tileMaxValue, std::int32_t layer = 1) const;
+    // The sprite's movement box as stored (unscaled); all zero for a sprite outside the store.
+    PylArea GetOkToMoveSprite(std::int32_t sprite) const;
+    void SetOkToMoveSprite(std::int32_t sprite, float offsetX, float offsetY, float width, float height);
+};
+
+}  // namespace pyl

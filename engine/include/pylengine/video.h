@@ -1,0 +1,13 @@
+// Full-screen video playback.
+// Its members act on the engine context of the calling thread.
+#pragma once
+
+#include "pylengine/export.h"
+
+namespace pyl {
+
+class PYL_API Video {
+public:
+};
+
+}  // namespace pyl

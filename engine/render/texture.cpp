@@ -1,0 +1,301 @@
+// Texture: the table members (load, batch load, create, clone, copy, save, flush, queries) and the
+// engine-wide table procedures. The drawing members are in texture_draw.cpp.
+#include "pylengine/texture.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/core_context.h"
+#include "render/render_context.h"
+#include "core/engine_error.h"
+#include "render/graphics_objects.h"
+#include "core/helpers.h"
+#include "pylengine/numeric.h"
+#include "core/session_log.h"
+#include "pylplatform/gfx/image_save.h"
+#include "pylplatform/system/files.h"
+#include "render/texture_internal.h"
+#include "render/texture_table.h"
+
+namespace pyl {
+
+namespace gfx = plat::gfx;
+
+namespace {
+
+TextureTable& Table() {
+    return RenderContext::Current().Textures;
+}
+
+std::string EnginePath() {
+    return CoreContext::Current().Settings.Path;
+}
+
+std::string FullPath(std::string_view fileName, bool useFullPath) {
+    return useFullPath ? std::string(fileName) : EnginePath() + std::string(fileName);
+}
+
+std::int32_t KeyOf(std::int32_t colorKeyValue) {
+    return colorKeyValue == -1 ? kDefaultColorKey : colorKeyValue;
+}
+
+void EmptySlot(TextureSlot& slot) {
+    slot.Texture.reset();
+    slot.Loaded = false;
+}
+
+}  // namespace
+
+// ---- Engine-wide procedures ----------------------------------------------------------------------------
+
+TextureSlot* TextureTable::Find(std::int32_t index) {
+    return index >= 1 && index <= MaxTextures() ? &Slots[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const TextureSlot* TextureTable::Find(std::int32_t index) const {
+    return index >= 1 && index <= MaxTextures() ? &Slots[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CreateTextureTable(std::int32_t maxTextures) {
+    Table().Slots.assign(maxTextures >= 1 ? static_cast<std::size_t>(maxTextures) + 1U : 0U, TextureSlot{});
+}
+
+gfx::Texture* SlotTextureOrNull(std::int32_t index) {
+    TextureSlot* slot = Table().Find(index);
+    return slot != nullptr ? slot->Texture.get() : nullptr;
+}
+
+void LoadSlotFromFile(TextureSlot& slot, const std::string& path, std::int32_t colorKey, std::int32_t size) {
+    const std::int32_t side = size == 0 ? gfx::kImageSizeFromFile : size;
+    std::shared_ptr<gfx::Texture> texture;
+    CheckImageResult(gfx::CreateTextureFromFile(RequireDevice(), plat::NativePath(path), side, side, gfx::kPoolManaged,
+                                                static_cast<std::uint32_t>(colorKey), texture));
+    slot.Texture = texture;
+    slot.FileName = path;
+    slot.ColorKey = colorKey;
+    slot.Loaded = true;
+    slot.IsRenderTarget = false;
+    slot.Width = texture->Width();
+    slot.Height = texture->Height();
+    slot.Format = texture->GetFormat();
+}
+
+void CheckImageResult(gfx::Result result) {
+    if (result == gfx::kErrInvalidData) {
+        throw EngineError("D3DXCreateTextureFromFileEx", result,
+                          "The file is damaged or not an image that can be read.");
+    }
+    if (result == gfx::kErrNotAvailable) {
+        throw EngineError("D3DXCreateTextureFromFileEx", result,
+                          "The file cannot be read, or its image is larger than the device's textures.");
+    }
+    CheckGraphics(result, "D3DXCreateTextureFromFileEx");
+}
+
+bool SaveTextureToFile(std::int32_t index, std::string_view fileName, bool useFullPath, PylTextureSaveFormat format) {
+    const std::string path = FullPath(fileName, useFullPath);
+    try {
+        const gfx::Texture* texture = SlotTextureOrNull(index);
+        if (texture == nullptr) throw EngineError("pylengine", kErrObjectNotSet, "The texture slot holds no texture.");
+        const gfx::Rect whole{0, 0, texture->Width(), texture->Height()};
+        CheckGraphics(gfx::SaveSurfaceToFile(plat::NativePath(path), static_cast<std::int32_t>(format),
+                                             texture->Level0(), &whole),
+                      "D3DXSaveSurfaceToFile");
+        return true;
+    } catch (...) {
+        WriteErrorBlock(ErrorHeading("SaveTexture"), {"File: " + path}, CurrentErrorDetails());
+        return false;
+    }
+}
+
+std::int32_t GetTextureSurfaceWidth(std::int32_t index) {
+    const gfx::Texture* texture = SlotTextureOrNull(index);
+    return texture != nullptr ? texture->Width() : 0;
+}
+
+std::int32_t GetTextureSurfaceHeight(std::int32_t index) {
+    const gfx::Texture* texture = SlotTextureOrNull(index);
+    return texture != nullptr ? texture->Height() : 0;
+}
+
+void ReleaseAllTextures() {
+    for (TextureSlot& slot : Table().Slots) slot.Texture.reset();
+    RenderContext::Current().Graphics.SavedBackBuffer.reset();
+}
+
+// ---- Texture: the table --------------------------------------------------------------------------------
+
+bool Texture::Load(std::int32_t index, std::string_view fileNameOnly, std::int32_t colorKeyValue, bool useFullPath,
+                   std::int32_t widthAndHeight) {
+    const std::string path = FullPath(fileNameOnly, useFullPath);
+    const std::int32_t key = KeyOf(colorKeyValue);
+    TextureSlot* slot = Table().Find(index);
+    if (slot == nullptr) return false;
+    if (slot->Loaded) slot->Texture.reset();
+    ErrorDetails details;
+    try {
+        if (FileHasData(path)) {
+            LoadSlotFromFile(*slot, path, key, widthAndHeight);
+            return true;
+        }
+    } catch (...) {
+        details = CurrentErrorDetails();
+    }
+    WriteErrorBlock(ErrorHeading("Texture.Load"), {"Path=" + EnginePath(), "Filename=" + std::string(fileNameOnly)},
+                    details);
+    EmptySlot(*slot);
+    return false;
+}
+
+bool Texture::LoadBatch(float total, std::int32_t colorKeyValue, std::string_view ext) {
+    const std::int32_t key = KeyOf(colorKeyValue);
+    TextureTable& table = Table();
+    if (total < 1.0F || total > static_cast<float>(table.MaxTextures())) {
+        WriteLog(kLogSeparator);
+        WriteLog(ErrorHeading("Texture.LoadBatch"));
+        WriteLog("Total passed < 1 or > texture max.");
+        return false;
+    }
+    bool result = true;
+    const std::int32_t count = Round(total);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const std::string name = "t" + std::to_string(i) + "." + std::string(ext);
+        const std::string path = EnginePath() + name;
+        TextureSlot& slot = *table.Find(i);
+        if (slot.Loaded) EmptySlot(slot);
+        if (!FileHasData(path)) {
+            WriteLog(kLogSeparator);
+            WriteLog(ErrorHeading("Texture.LoadBatch"));
+            WriteLog("Path=" + EnginePath());
+            WriteLog("Filename=" + name);
+            result = false;
+            continue;
+        }
+        try {
+            LoadSlotFromFile(slot, path, key, 0);
+        } catch (...) {
+            WriteErrorBlock(ErrorHeading("Texture.LoadBatch"), {"Path=" + EnginePath(), "Filename=" + name},
+                            CurrentErrorDetails());
+            return false;
+        }
+    }
+    return result;
+}
+
+bool Texture::Create(std::int32_t index, std::int32_t widthAndHeight, bool renderTarget) {
+    TextureTable& table = Table();
+    TextureSlot* slot = table.Find(index);
+    if (slot == nullptr || index < 2) return false;
+    if (slot->Loaded) slot->Texture.reset();
+    try {
+        const gfx::Texture* below = table.Find(index - 1)->Texture.get();
+        if (below == nullptr) throw EngineError("pylengine", kErrObjectNotSet, "The slot below holds no texture.");
+        gfx::SurfaceDesc desc;
+        CheckGraphics(below->GetLevelDesc(0, desc), "Texture.GetLevelDesc");
+        std::shared_ptr<gfx::Texture> made;
+        CheckGraphics(RequireDevice().CreateTexture(widthAndHeight, widthAndHeight, 1,
+                                                    renderTarget ? gfx::kUsageRenderTarget : 0U, desc.format,
+                                                    renderTarget ? gfx::kPoolDefault : gfx::kPoolManaged, made),
+                      "D3DXCreateTexture");
+        slot->Texture = made;
+        slot->IsRenderTarget = renderTarget;
+        slot->ColorKey = kDefaultColorKey;
+        slot->FileName.clear();
+        slot->Loaded = true;
+        slot->Width = widthAndHeight;
+        slot->Height = widthAndHeight;
+        slot->Format = desc.format;
+        return true;
+    } catch (...) {
+        WriteErrorBlock(ErrorHeading("Texture.Create"), {}, CurrentErrorDetails());
+        EmptySlot(*slot);
+        return false;
+    }
+}
+
+void Texture::Clone(std::int32_t srcIndex, std::int32_t dstIndex) {
+    TextureTable& table = Table();
+    TextureSlot* source = table.Find(srcIndex);
+    TextureSlot* dest = table.Find(dstIndex);
+    if (srcIndex == dstIndex || source == nullptr || dest == nullptr || source->Texture == nullptr) return;
+    dest->Texture.reset();
+    gfx::SurfaceDesc desc;
+    CheckGraphics(source->Texture->GetLevelDesc(0, desc), "Texture.GetLevelDesc");
+    std::shared_ptr<gfx::Texture> made;
+    CheckGraphics(RequireDevice().CreateTexture(desc.width, desc.height, 1, desc.usage, desc.format, desc.pool, made),
+                  "D3DXCreateTexture");
+    dest->Texture = made;
+    dest->IsRenderTarget = source->IsRenderTarget;
+    dest->ColorKey = source->ColorKey;
+    dest->FileName = source->FileName;
+    dest->Loaded = true;
+    dest->Width = desc.width;
+    dest->Height = desc.height;
+    dest->Format = desc.format;
+    CopyToTexture(srcIndex, 0.0F, 0.0F, static_cast<float>(desc.width), static_cast<float>(desc.height), dstIndex, 0.0F,
+                  0.0F);
+}
+
+void Texture::CopyToTexture(std::int32_t srcIndex, float srcX, float srcY, float srcWidth, float srcHeight,
+                            std::int32_t dstIndex, float dstX, float dstY) {
+    gfx::Texture* source = SlotTextureOrNull(srcIndex);
+    gfx::Texture* dest = SlotTextureOrNull(dstIndex);
+    if (srcIndex == dstIndex || source == nullptr || dest == nullptr) return;
+    const std::int32_t left = Round(srcX);
+    const std::int32_t top = Round(srcY);
+    const gfx::Rect rect{left, top, Round(ToSingle(left + static_cast<double>(srcWidth))),
+                         Round(ToSingle(top + static_cast<double>(srcHeight)))};
+    const gfx::Point point{Round(dstX), Round(dstY)};
+    CheckGraphics(RequireDevice().CopyRects(source->Level0(), {&rect, 1}, dest->Level0(), {&point, 1}),
+                  "Device.CopyRects");
+}
+
+bool Texture::Save(std::int32_t index, std::string_view fileNameOnly, bool useFullPath, PylTextureSaveFormat format) {
+    return SaveTextureToFile(index, fileNameOnly, useFullPath, format);
+}
+
+bool Texture::Flush() {
+    try {
+        CheckGraphics(RequireDevice().EvictManagedResources(), "Device.ResourceManagerDiscardBytes");
+        return true;
+    } catch (...) {
+        WriteErrorBlock(ErrorHeading("Texture.Flush"), {}, CurrentErrorDetails());
+        return false;
+    }
+}
+
+bool Texture::IsLoaded(std::int32_t index) const {
+    const TextureSlot* slot = Table().Find(index);
+    if (slot == nullptr) {
+        WriteLog("Error: Index passed to Texture.IsLoaded < 1 or > MaxTextures.");
+        return false;
+    }
+    return slot->Loaded;
+}
+
+std::shared_ptr<gfx::Texture> Texture::GetHandle(std::int32_t index) const {
+    const TextureSlot* slot = Table().Find(index);
+    return slot != nullptr && slot->Loaded ? slot->Texture : nullptr;
+}
+
+std::int32_t Texture::GetWidth(std::int32_t index) const {
+    return GetTextureSurfaceWidth(index);
+}
+
+std::int32_t Texture::GetHeight(std::int32_t index) const {
+    return GetTextureSurfaceHeight(index);
+}
+
+std::int32_t Texture::GetMaxTextureWidth() const {
+    return RequireDevice().GetDeviceCaps().maxTextureWidth;
+}
+
+std::int32_t Texture::GetMaxTextureHeight() const {
+    return RequireDevice().GetDeviceCaps().maxTextureHeight;
+}
+
+std::int32_t Texture::GetAvailableTextureMemory() const {
+    return static_cast<std::int32_t>(std::min<std::uint32_t>(RequireDevice().GetAvailableTextureMem(), 0x7FFFFFFFU));
+}
+
+}  // namespace pyl

@@ -1,0 +1,122 @@
+// The per-thread engine context, and the frame services it lends the renderer: the input poll, the mouse
+// cursor, the music check, the overlay's details and the halting and restarting of sound, music and input
+// around a lost display device.
+#include "session/engine_context.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "audio/music_state.h"
+#include "audio/sound_state.h"
+#include "input/input_devices.h"
+#include "pylengine/numeric.h"
+#include "sprites/sprite_routines.h"
+
+namespace pyl {
+
+namespace {
+
+// Number text of the overlay: the shortest form with up to seven significant digits (512, 512.5).
+std::string SingleText(double value) {
+    if (value == 0.0) return "0";  // no "-0"
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7G", value);
+    return text;
+}
+
+std::int32_t ActiveSpriteCount() {
+    const SpriteStore& store = SpriteContext::Current().Sprites;
+    std::int32_t active = 0;
+    for (std::int32_t sprite = 1; sprite <= store.SpriteTotal; ++sprite) {
+        const auto index = static_cast<std::size_t>(sprite);
+        if (index < store.SpriteRecords.size() && store.SpriteRecords[index].Enabled > 0) ++active;
+    }
+    return active;
+}
+
+// The tile value on layer 1 under the screen point, 0 for a vanishing tile, -1 outside the draw area.
+float TileUnderPoint(const MapState& map, float x, float y) {
+    if (map.TileWidth < 1 || map.TileHeight < 1) return -1.0F;
+    const double right = static_cast<double>(map.ScreenX) + static_cast<double>(map.TilesAcrossToDraw) * map.TileWidth;
+    const double bottom = static_cast<double>(map.ScreenY) + static_cast<double>(map.TilesDownToDraw) * map.TileHeight;
+    if (x < map.ScreenX || x > right || y < map.ScreenY || y > bottom) return -1.0F;
+    const std::int32_t column = Int((std::floor(map.CameraX) + x - map.ScreenX) / map.TileWidth);
+    const std::int32_t row = Int((y - map.ScreenY + std::floor(map.CameraY)) / map.TileHeight);
+    const MapTile* cell = map.Cell(1, column, row);
+    if (cell == nullptr) return -1.0F;  // a draw area reaching past the map's edge
+    return cell->RemoveWhenDone ? 0.0F : static_cast<float>(cell->Value);
+}
+
+// The overlay text after the frame rate: active sprites, the mouse and, with a map, its camera and the tile
+// under the mouse.
+std::string OverlayDetails() {
+    const float mouseX = InputContext::Current().Input.Mouse.X;
+    const float mouseY = InputContext::Current().Input.Mouse.Y;
+    const std::int32_t button = IsMouseButton1Down();
+    std::string text = " Sprites=" + std::to_string(ActiveSpriteCount()) + " Mouse=" + SingleText(mouseX) + "/" +
+                       SingleText(mouseY) + " Button=" + std::to_string(button);
+    const MapState& map = MapContext::Current().Map;
+    if (map.MapInitialised) {
+        text += " Map= " + SingleText(std::floor(map.CameraX)) + "/" + SingleText(std::floor(map.CameraY)) +
+                " Tile= " + SingleText(TileUnderPoint(map, mouseX, mouseY));
+    }
+    return text;
+}
+
+void HaltMedia() {
+    HaltMusicForDeviceLoss();
+    PauseAllSounds();
+}
+
+void ResumeMedia() {
+    ResumeMusicAfterDeviceLoss();
+    ResumeAllSounds();
+}
+
+}  // namespace
+
+EngineContext::EngineContext() {
+    Services.PollInput = PollInput;
+    Services.DrawCursor = RenderMouseCursor;
+    Services.CheckMusicEnd = CheckMusicEnd;
+    Services.OverlayDetails = OverlayDetails;
+    Services.HaltMedia = HaltMedia;
+    Services.ResumeMedia = ResumeMedia;
+    Services.ReleaseInput = ReleaseDirectInput;
+    Services.RestartInput = InitDirectInput;
+}
+
+EngineContext& EngineContext::Current() {
+    thread_local EngineContext context;
+    return context;
+}
+
+// Each layer reaches its part of the context through its own Current(); all of them are this thread's
+// one context.
+CoreContext& CoreContext::Current() {
+    return EngineContext::Current();
+}
+RenderContext& RenderContext::Current() {
+    return EngineContext::Current();
+}
+InputContext& InputContext::Current() {
+    return EngineContext::Current();
+}
+SpriteContext& SpriteContext::Current() {
+    return EngineContext::Current();
+}
+MapContext& MapContext::Current() {
+    return EngineContext::Current();
+}
+AudioContext& AudioContext::Current() {
+    return EngineContext::Current();
+}
+SceneryContext& SceneryContext::Current() {
+    return EngineContext::Current();
+}
+GuiContext& GuiContext::Current() {
+    return EngineContext::Current();
+}
+
+}  // namespace pyl

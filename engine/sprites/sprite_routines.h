@@ -1,0 +1,63 @@
+// Routines shared by the sprite classes, the mouse and the tile map: a sprite's collision area and centre,
+// the eight-way direction index of a velocity, the index of an angle into the whole-degree tables, and the
+// helpers the per-frame behaviour step calls for the sprite it is stepping.
+#pragma once
+
+#include <cstdint>
+
+#include "core/math_tables.h"
+#include "pylengine/types.h"
+#include "sprites/sprite_store.h"
+
+namespace pyl {
+
+// A collision area in world pixels: a box (Xpos, Ypos top-left, Width, Height; Radius 0) or a circle
+// (Xpos, Ypos centre, Radius; Width and Height 0).
+struct PylCollideArea {
+    float Xpos = 0.0F;
+    float Ypos = 0.0F;
+    float Width = 0.0F;
+    float Height = 0.0F;
+    bool IsCircle = false;
+    float Radius = 0.0F;
+};
+
+// Which of the two stored shapes CollideArea turns into an area.
+enum class CollideShape { AsStored, Box, Circle };
+
+// The sprite's collision shape in world pixels. A box is CollideWidth x CollideHeight scaled by
+// XScaled x Scaled and YScaled x Scaled, its offsets scaled likewise and measured from the top-left corner
+// of the scaled frame (a centre-origin sprite's box moves left and up by half the scaled frame). A circle is
+// centred at the position plus the scaled offsets, whatever the origin, with radius CollideRadius x Scaled.
+// Mirror, Flip and Rotate play no part; neither do Enabled and CollideEnabled.
+PylCollideArea CollideArea(const SpriteRecord& record, CollideShape shape = CollideShape::AsStored);
+
+// False when the sprite is off, outside the store or its collision is disabled; else whether its shape
+// overlaps the box (x, y, width, height): BoxesOverlap for a box shape, CircleOverlapsBox for a circle.
+bool IsSpriteOverBox(std::int32_t sprite, float x, float y, float width, float height);
+
+// The centre of the unscaled frame: (X + Width / 2, Y + Height / 2) for a top-left origin, else (X, Y).
+PylXY SpriteCentre(const SpriteRecord& record);
+
+// The eight-way direction of a velocity: 0 up, clockwise to 7 (up-left), 8 for no movement. Each component
+// is first rounded halves-to-even, so a component below 0.5 in size counts as 0.
+std::int32_t GetMoveDirectionIndex(float xDir, float yDir);
+
+// The index into a whole-degree table running 0 to `tableTop` (720 for the radian, compass and wrap
+// tables, 360 for the sector table) for a whole compass degree, which the caller takes from its angle by
+// its own rule (Int or Round; both saturate, so any finite angle has one). A degree inside the table is
+// kept; any other is brought into 0 to 359, which the tables map to the same direction.
+std::int32_t AngleTableIndex(std::int32_t degree, std::int32_t tableTop = kAngleTableTop);
+
+// Hands the sprite over to plain movement (behaviour code 1): stores the velocity, the bounds and Length
+// and sets MoveDirection from the velocity. Enabled, Delay and TurnOffOnExpiry are not changed. The bounds
+// come in the order of the behaviour starters: XMin, YMin, XMax, YMax.
+void SetMoveEngine(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
+                   float length);
+
+// The cursor step, which Scene::Render runs first: advances a running cursor animation by Delta and
+// draws the enabled cursor (its shadow first) through the frame's sprite batch and the blend-state cache.
+// A cursor whose texture slot holds no texture is not drawn; a failing draw raises EngineError.
+void RenderMouseCursor();
+
+}  // namespace pyl
