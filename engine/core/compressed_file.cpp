@@ -1,8 +1,6 @@
 // Compressed files of the utility library: a file's bytes squeezed by zlib behind their 4-byte
 // uncompressed size (32-bit signed, little-endian). The destination is written under a temporary name and
 // renamed over the old one only when complete.
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +12,7 @@
 #include "core/helpers.h"
 #include "pylengine/lib.h"
 #include "core/session_log.h"
+#include "pylplatform/system/compression.h"
 #include "pylplatform/system/files.h"
 
 namespace pyl {
@@ -33,7 +32,7 @@ constexpr std::int32_t kErrFileAccess = 75;
 constexpr std::int32_t kErrInvalidFormat = 321;
 
 EngineError ZlibError(int result) {
-    return EngineError("zlib", result, zError(result));
+    return EngineError("zlib", result, plat::CompressionErrorText(result));
 }
 
 std::vector<unsigned char> ReadAt(const plat::File& file, std::int64_t offset, std::int64_t count) {
@@ -74,21 +73,17 @@ std::int32_t SizeFromField(const std::vector<unsigned char>& field) {
 
 // Replaces `buffer` by its zlib stream at `level` (0 to 9, -1 for zlib's default; others are refused).
 void CompressBytes(std::vector<unsigned char>& buffer, std::int32_t level) {
-    uLongf length = compressBound(static_cast<uLong>(buffer.size()));
-    std::vector<unsigned char> stream(length);
-    const int result = compress2(stream.data(), &length, buffer.data(), static_cast<uLong>(buffer.size()), level);
-    if (result != Z_OK) throw ZlibError(result);
-    stream.resize(length);
+    std::vector<unsigned char> stream;
+    const int result = plat::CompressBytes(buffer, level, stream);
+    if (result != plat::kCompressOk) throw ZlibError(result);
     buffer.swap(stream);
 }
 
 // Replaces the zlib stream in `buffer` by the bytes it restores, which must be exactly `size` bytes.
 void UncompressBytes(std::vector<unsigned char>& buffer, std::int64_t size) {
     std::vector<unsigned char> restored(static_cast<std::size_t>(size));
-    uLongf length = static_cast<uLongf>(restored.size());
-    const int result = uncompress(restored.data(), &length, buffer.data(), static_cast<uLong>(buffer.size()));
-    if (result != Z_OK) throw ZlibError(result);
-    if (length != restored.size()) throw ZlibError(Z_DATA_ERROR);
+    const int result = plat::UncompressBytes(buffer, restored);
+    if (result != plat::kCompressOk) throw ZlibError(result);
     buffer.swap(restored);
 }
 
@@ -125,7 +120,7 @@ bool UncompressFileData(const std::string& source, const std::string& destinatio
         // Sizes that no stream of this length could restore, or compress2 could not have written, are
         // refused before anything is allocated for them.
         if (size < 0 || size > kMaxUncompressedSize || size > streamLength * kMaxDeflateRatio ||
-            streamLength > static_cast<std::int64_t>(compressBound(static_cast<uLong>(size)))) {
+            streamLength > static_cast<std::int64_t>(plat::CompressedSizeBound(static_cast<std::size_t>(size)))) {
             throw EngineError("pylengine", kErrInvalidFormat, "Invalid file format");
         }
         std::vector<unsigned char> bytes = ReadAt(in, kSizeFieldBytes, streamLength);
