@@ -8,6 +8,7 @@
 #include "core/core_context.h"
 #include "render/render_context.h"
 #include "core/helpers.h"
+#include "core/session_log.h"
 #include "pylengine/numeric.h"
 #include "pylplatform/system/clock.h"
 #include "pylplatform/system/cursor.h"
@@ -90,7 +91,12 @@ float Lib::Percent(float number, float total, float parts) const {
 
 void Lib::FileDelete(std::string_view ext) const {
     const std::string& folder = CoreContext::Current().Settings.Path;
-    if (folder.empty() || ext.empty() || ext == " ") return;
+    if (ext.empty() || ext == " ") return;
+    if (folder.empty() || folder == "/") {
+        // Deleting by pattern in the current folder or the root folder is never what was meant.
+        WriteLog("Lib.FileDelete: the engine's path is not set; nothing was deleted.");
+        return;
+    }
     // Only a name pattern: nothing outside the engine's folder can be reached.
     if (ext.find_first_of("/\\") != std::string_view::npos || ext.find("..") != std::string_view::npos) return;
     plat::DeleteMatching(folder, ext);

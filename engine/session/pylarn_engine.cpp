@@ -56,38 +56,7 @@ PylarnEngine::~PylarnEngine() = default;
         member = std::move(object);                                \
     }
 
-PYL_SERVICE_PROPERTY(BackDrop, backDrop_)
-PYL_SERVICE_PROPERTY(Device, device_)
-PYL_SERVICE_PROPERTY(Font, font_)
-PYL_SERVICE_PROPERTY(FontFader, fontFader_)
-PYL_SERVICE_PROPERTY(GamePad, gamePad_)
-PYL_SERVICE_PROPERTY(Gui, gui_)
-PYL_SERVICE_PROPERTY(HighScores, highScores_)
-PYL_SERVICE_PROPERTY(Key, key_)
-PYL_SERVICE_PROPERTY(Lib, lib_)
-PYL_SERVICE_PROPERTY(Map, map_)
-PYL_SERVICE_PROPERTY(Mouse, mouse_)
-PYL_SERVICE_PROPERTY(Music, music_)
-PYL_SERVICE_PROPERTY(Pak, pak_)
-PYL_SERVICE_PROPERTY(PolySprite, polySprite_)
-PYL_SERVICE_PROPERTY(Scene, scene_)
-PYL_SERVICE_PROPERTY(Shape, shape_)
-PYL_SERVICE_PROPERTY(Sound, sound_)
-PYL_SERVICE_PROPERTY(Sprite, sprite_)
-PYL_SERVICE_PROPERTY(SpriteAnimate, spriteAnimate_)
-PYL_SERVICE_PROPERTY(SpriteAnimateDefine, spriteAnimateDefine_)
-PYL_SERVICE_PROPERTY(SpriteCollide, spriteCollide_)
-PYL_SERVICE_PROPERTY(SpriteEngine, spriteEngine_)
-PYL_SERVICE_PROPERTY(SpriteDefine, spriteDefine_)
-PYL_SERVICE_PROPERTY(SpritePFX, spritePFX_)
-PYL_SERVICE_PROPERTY(Starfield, starfield_)
-PYL_SERVICE_PROPERTY(Text, text_)
-PYL_SERVICE_PROPERTY(Texture, texture_)
-PYL_SERVICE_PROPERTY(TextureFx, textureFx_)
-PYL_SERVICE_PROPERTY(Tiler, tiler_)
-PYL_SERVICE_PROPERTY(Timer, timer_)
-PYL_SERVICE_PROPERTY(Video, video_)
-PYL_SERVICE_PROPERTY(Zone, zone_)
+PYL_SERVICES(PYL_SERVICE_PROPERTY)
 
 #undef PYL_SERVICE_PROPERTY
 
@@ -113,8 +82,10 @@ const std::string& PylarnEngine::Path() const {
     return EngineContext::Current().Settings.Path;
 }
 void PylarnEngine::Path(std::string_view value) {
+    // An empty text leaves the path unset rather than making it the root folder, where the log and
+    // Lib::FileDelete would otherwise reach.
     std::string path(value);
-    if (path.empty() || path.back() != '/') path += '/';
+    if (!path.empty() && path.back() != '/') path += '/';
     EngineContext::Current().Settings.Path = std::move(path);
 }
 
@@ -149,38 +120,9 @@ void PylarnEngine::BypassRenderStateReset(bool value) {
 }
 
 bool PylarnEngine::Initialize() {
-    backDrop_ = std::make_shared<::pyl::BackDrop>();
-    device_ = std::make_shared<::pyl::Device>();
-    font_ = std::make_shared<::pyl::Font>();
-    fontFader_ = std::make_shared<::pyl::FontFader>();
-    gamePad_ = std::make_shared<::pyl::GamePad>();
-    gui_ = std::make_shared<::pyl::Gui>();
-    highScores_ = std::make_shared<::pyl::HighScores>();
-    key_ = std::make_shared<::pyl::Key>();
-    lib_ = std::make_shared<::pyl::Lib>();
-    map_ = std::make_shared<::pyl::Map>();
-    mouse_ = std::make_shared<::pyl::Mouse>();
-    music_ = std::make_shared<::pyl::Music>();
-    pak_ = std::make_shared<::pyl::Pak>();
-    polySprite_ = std::make_shared<::pyl::PolySprite>();
-    scene_ = std::make_shared<::pyl::Scene>();
-    shape_ = std::make_shared<::pyl::Shape>();
-    sound_ = std::make_shared<::pyl::Sound>();
-    sprite_ = std::make_shared<::pyl::Sprite>();
-    spriteAnimate_ = std::make_shared<::pyl::SpriteAnimate>();
-    spriteAnimateDefine_ = std::make_shared<::pyl::SpriteAnimateDefine>();
-    spriteCollide_ = std::make_shared<::pyl::SpriteCollide>();
-    spriteEngine_ = std::make_shared<::pyl::SpriteEngine>();
-    spriteDefine_ = std::make_shared<::pyl::SpriteDefine>();
-    spritePFX_ = std::make_shared<::pyl::SpritePFX>();
-    starfield_ = std::make_shared<::pyl::Starfield>();
-    text_ = std::make_shared<::pyl::Text>();
-    texture_ = std::make_shared<::pyl::Texture>();
-    textureFx_ = std::make_shared<::pyl::TextureFx>();
-    tiler_ = std::make_shared<::pyl::Tiler>();
-    timer_ = std::make_shared<::pyl::Timer>();
-    video_ = std::make_shared<::pyl::Video>();
-    zone_ = std::make_shared<::pyl::Zone>();
+#define PYL_CREATE_SERVICE(Name, member) member = std::make_shared<::pyl::Name>();
+    PYL_SERVICES(PYL_CREATE_SERVICE)
+#undef PYL_CREATE_SERVICE
 
     // The display defaults; every setting a program made before is overwritten except the adapter.
     DeviceSettings& device = EngineContext::Current().Device;
@@ -273,38 +215,9 @@ void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { ReleaseMusicGraph(); });
     RunIgnoringFailure([] { ReleaseDirect3D(); });
     RunIgnoringFailure([] { DeleteUnpackedFiles(); });
-    backDrop_.reset();
-    device_.reset();
-    font_.reset();
-    fontFader_.reset();
-    gamePad_.reset();
-    gui_.reset();
-    highScores_.reset();
-    key_.reset();
-    lib_.reset();
-    map_.reset();
-    mouse_.reset();
-    music_.reset();
-    pak_.reset();
-    polySprite_.reset();
-    scene_.reset();
-    shape_.reset();
-    sound_.reset();
-    sprite_.reset();
-    spriteAnimate_.reset();
-    spriteAnimateDefine_.reset();
-    spriteCollide_.reset();
-    spriteEngine_.reset();
-    spriteDefine_.reset();
-    spritePFX_.reset();
-    starfield_.reset();
-    text_.reset();
-    texture_.reset();
-    textureFx_.reset();
-    tiler_.reset();
-    timer_.reset();
-    video_.reset();
-    zone_.reset();
+#define PYL_RELEASE_SERVICE(Name, member) member.reset();
+    PYL_SERVICES(PYL_RELEASE_SERVICE)
+#undef PYL_RELEASE_SERVICE
     RunIgnoringFailure([] { WriteLog("Session: End"); });
 }
 

@@ -2,6 +2,7 @@
 // stepping variables, segment and rotated-box collisions, directions, random numbers, waits on the
 // manual clock, the system cursor and the screen settings.
 #include "pylengine/lib.h"
+#include "pylengine/pylarn_engine.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine_thread.h"
 #include "session/engine_context.h"
@@ -76,14 +78,20 @@ ENGINE_TEST(Lib, FileDeleteRefusesPatternsThatLeaveTheFolder) {
     EXPECT_TRUE(media.Has("a.png"));
 }
 
-ENGINE_TEST(Lib, FileDeleteDoesNothingWhileThePathIsUnset) {
+ENGINE_TEST(Lib, FileDeleteDoesNothingWhileThePathIsUnsetAndSaysSo) {
     MediaFolder media;
-    Context().Settings.Path.clear();
     const fs::path before = fs::current_path();
     fs::current_path(media.dir.Path());  // an unset path must not mean the current folder
+    pyl::PylarnEngine engine;            // the log is on
+    engine.Path("");                     // leaves the path unset, not the root folder
+    const std::string path = engine.Path();
     pyl::Lib().FileDelete();
+    const std::vector<std::string> lines = engine_test::LogLines("data.log");
     fs::current_path(before);
+    EXPECT_EQ(path, "");
     EXPECT_TRUE(media.Has("a.png"));
+    EXPECT_THAT(lines, testing::ElementsAre(engine_test::Dated(
+                           "Lib.FileDelete: the engine's path is not set; nothing was deleted.")));
 }
 
 ENGINE_TEST(Lib, FileExistsNeedsTwoBytes) {

@@ -25,7 +25,7 @@ using testing::ElementsAre;
 using testing_support::RunOnFreshContext;
 using testing_support::TempDir;
 
-ENGINE_TEST(PylarnEngine, PathEndsWithASlashAfterEveryAssignment) {
+ENGINE_TEST(PylarnEngine, PathEndsWithASlashAfterEveryAssignmentButAnEmptyOne) {
     pyl::PylarnEngine engine;
     EXPECT_EQ(engine.Path(), "");
     struct Case {
@@ -33,7 +33,7 @@ ENGINE_TEST(PylarnEngine, PathEndsWithASlashAfterEveryAssignment) {
         const char* read;
     };
     const Case cases[] = {
-        {"/srv/game", "/srv/game/"}, {"/srv/game/", "/srv/game/"}, {"", "/"},
+        {"/srv/game", "/srv/game/"}, {"/srv/game/", "/srv/game/"}, {"", ""},  // empty: unset, not the root
         {"media\\", "media\\/"},  // a backslash is not the separator here
         {"relative", "relative/"},
     };
