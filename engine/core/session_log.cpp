@@ -3,6 +3,7 @@
 #include "core/session_log.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/core_context.h"
@@ -20,10 +21,10 @@ void WriteLog(std::string_view text, bool resetLog) {
     if (text.empty() || text.front() != '-') line = plat::FormatDateTime(plat::LocalNow(), "MM-DD-YYYY HH:NN:SS ");
     line.append(text);
     line += "\r\n";
-    std::FILE* file = std::fopen(LogFilePath().c_str(), resetLog ? "wb" : "ab");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        std::fopen(LogFilePath().c_str(), resetLog ? "wb" : "ab"), std::fclose);
     if (file == nullptr) return;
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
+    std::fwrite(line.data(), 1, line.size(), file.get());
 }
 
 std::string ErrorHeading(std::string_view member) {

@@ -13,7 +13,7 @@
 #include "session/engine_context.h"
 #include "pylengine/lib.h"
 #include "temp_dir.h"
-#include "test_support.h"
+#include "engine_support.h"
 
 namespace {
 

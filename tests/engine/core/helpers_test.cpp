@@ -11,7 +11,7 @@
 #include "session/engine_context.h"
 #include "pylplatform/system/clock.h"
 #include "temp_dir.h"
-#include "test_support.h"
+#include "engine_support.h"
 
 namespace {
 

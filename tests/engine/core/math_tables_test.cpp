@@ -5,7 +5,7 @@
 
 #include "engine_thread.h"
 #include "session/engine_context.h"
-#include "test_support.h"
+#include "engine_support.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "session/engine_context.h"
 #include "core/unpacked_file_list.h"
 #include "temp_dir.h"
-#include "test_support.h"
+#include "engine_support.h"
 
 namespace {
 

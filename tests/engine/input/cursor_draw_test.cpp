@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "../core/display_fixture.h"
+#include "engine_display.h"
 #include "engine_thread.h"
 #include "pylengine/texture.h"
 #include "input/input_devices.h"

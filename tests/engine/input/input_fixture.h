@@ -7,7 +7,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/input/key_codes.h"
 #include "pylplatform/system/clock.h"
+#include "engine_support.h"
 #include "temp_dir.h"
 
 namespace engine_input_test {
@@ -58,20 +58,7 @@ struct InputEngine {
     void ClearLog() const { std::filesystem::remove(dir.Path() / "data.log"); }
 
     // The log's lines, each without CR LF and without the date and time a dated line starts with.
-    std::vector<std::string> Log() const {
-        std::vector<std::string> lines;
-        if (!std::filesystem::exists(dir.Path() / "data.log")) return lines;
-        const std::string text = testing_support::ReadText(dir / "data.log");
-        static const std::regex dated("^[01][0-9]-[0-3][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9] ");
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find("\r\n", start);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back(std::regex_replace(text.substr(start, end - start), dated, ""));
-            start = end + 2;
-        }
-        return lines;
-    }
+    std::vector<std::string> Log() const { return engine_test::UndatedLogLines(dir / "data.log"); }
 
     testing_support::TempDir dir;
     plat::ManualClock clock;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "display_fixture.h"
+#include "engine_display.h"
 #include "engine_thread.h"
 #include "core/engine_error.h"
 #include "pylengine/scene.h"

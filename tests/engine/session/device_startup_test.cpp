@@ -11,12 +11,12 @@
 #include <tuple>
 #include <vector>
 
-#include "display_fixture.h"
+#include "engine_display.h"
 #include "engine_thread.h"
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/system/window.h"
-#include "test_support.h"
+#include "engine_support.h"
 
 namespace {
 

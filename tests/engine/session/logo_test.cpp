@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "display_fixture.h"
+#include "engine_display.h"
 #include "engine_thread.h"
 #include "core/engine_error.h"
 #include "pylplatform/gfx/image_load.h"

@@ -14,7 +14,7 @@
 #include "core/engine_error.h"
 #include "render/font_table.h"
 #include "temp_dir.h"
-#include "test_support.h"
+#include "engine_support.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "session/engine_context.h"
 #include "pylengine/pylengine.h"
@@ -55,6 +56,16 @@ public:
         return *back;
     }
     std::string LogPath() const { return dir / "data.log"; }
+    // The back buffer after `draw` inside one frame.
+    std::vector<std::uint32_t> FramePixels(const std::function<void()>& draw) {
+        engine.Scene().Begin();
+        draw();
+        const plat::gfx::Surface& back = BackBuffer();
+        std::vector<std::uint32_t> pixels(back.Data(),
+                                          back.Data() + static_cast<std::size_t>(back.Width()) * back.Height());
+        engine.Scene().Render();
+        return pixels;
+    }
     // A frame of `ms` milliseconds of the program's own work.
     void Frame(std::int32_t ms) {
         clock.Advance(ms);

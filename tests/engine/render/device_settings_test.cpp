@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display_fixture.h"
+#include "engine_display.h"
 #include "engine_thread.h"
 #include "pylengine/device.h"
 #include "session/engine_context.h"

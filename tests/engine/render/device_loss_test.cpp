@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../../platform/audio/audio_fixtures.h"
-#include "display_fixture.h"
+#include "engine_display.h"
 #include "engine_thread.h"
 #include "pylengine/music.h"
 #include "pylengine/sound.h"
@@ -20,7 +20,7 @@
 #include "pylengine/texture.h"
 #include "pylplatform/audio/sound_device.h"
 #include "pylplatform/gfx/image_save.h"
-#include "test_support.h"
+#include "engine_support.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "display_fixture.h"
+#include "engine_display.h"
 #include "engine_thread.h"
 #include "pylengine/scene.h"
 #include "temp_dir.h"
-#include "test_support.h"
+#include "engine_support.h"
 
 namespace {
 

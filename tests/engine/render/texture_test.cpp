@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "display_fixture.h"
+#include "engine_display.h"
 #include "engine_thread.h"
 #include "pylplatform/gfx/image_load.h"
 #include "pylplatform/gfx/image_save.h"
 #include "temp_dir.h"
-#include "test_support.h"
+#include "engine_support.h"
 
 namespace {
 

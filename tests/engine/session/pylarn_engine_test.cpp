@@ -15,7 +15,7 @@
 #include "pylengine/pylengine.h"
 #include "pylplatform/system/clock.h"
 #include "temp_dir.h"
-#include "test_support.h"
+#include "engine_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "display_fixture.h"
+#include "engine_display.h"
 #include "engine_thread.h"
 #include "pylengine/texture.h"
 #include "pylplatform/gfx/image_save.h"

@@ -17,7 +17,7 @@
 #include "pylplatform/system/clock.h"
 #include "pylplatform/system/cursor.h"
 #include "temp_dir.h"
-#include "test_support.h"
+#include "engine_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "display_fixture.h"
+#include "engine_display.h"
 #include "pylengine/font.h"
 #include "render/font_table.h"
 #include "pylengine/texture.h"
@@ -61,15 +61,7 @@ public:
     const gfx::Texture& Atlas() { return *display.engine.Texture().GetHandle(1); }
 
     // The back buffer after `draw` inside a frame.
-    std::vector<std::uint32_t> Frame(const std::function<void()>& draw) {
-        display.engine.Scene().Begin();
-        draw();
-        const gfx::Surface& back = display.BackBuffer();
-        std::vector<std::uint32_t> pixels(back.Data(),
-                                          back.Data() + static_cast<std::size_t>(back.Width()) * back.Height());
-        display.engine.Scene().Render();
-        return pixels;
-    }
+    std::vector<std::uint32_t> Frame(const std::function<void()>& draw) { return display.FramePixels(draw); }
 
     // One glyph drawn on the batch directly, as the font should draw it.
     void Glyph(char c, float x, float y, gfx::Vec2 scaling, std::uint32_t color) {

@@ -1,9 +1,11 @@
-// Shared pieces of the engine core tests: reading the session log back, and building the math tables
-// the way the device start-up does.
+// Shared pieces of the engine tests: reading the session log back, with or without the date and time of
+// its lines, and building the math tables the way the device start-up does.
 #pragma once
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,23 @@ inline std::vector<std::string> LogLines(const std::string& path) {
             break;
         }
         lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The lines of a log file without CR LF and without the date and time a dated line starts with; none when
+// there is no log.
+inline std::vector<std::string> UndatedLogLines(const std::string& path) {
+    std::vector<std::string> lines;
+    if (!std::filesystem::exists(path)) return lines;
+    const std::string text = testing_support::ReadText(path);
+    static const std::regex dated("^[01][0-9]-[0-3][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9] ");
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(std::regex_replace(text.substr(start, end - start), dated, ""));
         start = end + 2;
     }
     return lines;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display_fixture.h"
+#include "engine_display.h"
 #include "engine_thread.h"
 #include "pylengine/texture.h"
 #include "pylplatform/gfx/image_save.h"
@@ -42,15 +42,7 @@ public:
     float Radians(int degrees) { return Context().Math.RadianTable[static_cast<std::size_t>(degrees)]; }
 
     // The back buffer after `draw` inside a frame cleared to black.
-    std::vector<std::uint32_t> Frame(const std::function<void()>& draw) {
-        display.engine.Scene().Begin();
-        draw();
-        const gfx::Surface& back = display.BackBuffer();
-        std::vector<std::uint32_t> pixels(back.Data(),
-                                          back.Data() + static_cast<std::size_t>(back.Width()) * back.Height());
-        display.engine.Scene().Render();
-        return pixels;
-    }
+    std::vector<std::uint32_t> Frame(const std::function<void()>& draw) { return display.FramePixels(draw); }
 
     // The member's frame equals the frame of the expected batch draws, and shows something.
     void ExpectSameFrame(const std::function<void()>& member, const std::function<void()>& expected) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "display_fixture.h"
+#include "engine_display.h"
 #include "engine_thread.h"
 #include "pylplatform/gfx/system_font.h"
 
