@@ -13,8 +13,8 @@ namespace {
 // The pass band ends a little below the device's Nyquist frequency so that the transition band, whose
 // width follows from the kernel's length, mostly lies above it: about -1.3 dB at 15 kHz and -60 dB at
 // 30 kHz for 96 kHz played at 44.1 kHz.
-constexpr double kCutoff = 0.85;       // of the device's Nyquist frequency
-constexpr double kZeroCrossings = 5;   // of the sinc on each side of the centre
+constexpr double kCutoff = 0.85;      // of the device's Nyquist frequency
+constexpr double kZeroCrossings = 5;  // of the sinc on each side of the centre
 constexpr double kKaiserBeta = 6.0;
 
 // The modified Bessel function of the first kind, order 0, by its power series.
@@ -62,7 +62,8 @@ ResampleFilter::ResampleFilter(double step) : step_(step) {
 }
 
 std::shared_ptr<const ResampleFilter> ResampleFilterCache::For(double step) {
-    const auto found = std::find_if(filters_.begin(), filters_.end(), [step](const auto& f) { return f->Step() == step; });
+    const auto found =
+        std::find_if(filters_.begin(), filters_.end(), [step](const auto& f) { return f->Step() == step; });
     std::shared_ptr<const ResampleFilter> filter;
     if (found != filters_.end()) {
         filter = *found;
