@@ -130,8 +130,7 @@ bool StreamVoice::MixInto(float* out, int frames, MixContext& context) {
             const int taps = filter_->Taps();
             for (int m = 0; m < taps; ++m) Frame(first + m, near[0][m], near[1][m]);
             const float* coefficients = filter_->Coefficients(fraction);
-            left = FilterDot(coefficients, near[0], taps, 1);
-            right = FilterDot(coefficients, near[1], taps, 1);
+            FilterDot2(coefficients, near[0], near[1], taps, left, right);
         } else {
             if (!Load(index)) {
                 End();

@@ -35,9 +35,12 @@ double BesselI0(double x) {
 ResampleFilter::ResampleFilter(double step) : step_(step) {
     const double cutoff = kCutoff * 0.5 / step;  // cycles per source frame
     // Half the kernel's length in source frames, capped so that a very high ratio stays affordable.
-    const double half = std::min(kZeroCrossings * step, (kMaxTaps - 2) / 2.0 - 1.0);
-    before_ = static_cast<int>(std::ceil(half));
-    taps_ = (2 * before_ + 2 + 3) / 4 * 4;  // whole groups of four for FilterDot
+    const double half = std::min(kZeroCrossings * step, kMaxTaps / 2.0);
+    // The frames within `half` of a position between frames index and index + 1 (or at index + 1 itself,
+    // the last row) lie from index - (ceil(half) - 1) to index + ceil(half).
+    const int reach = static_cast<int>(std::ceil(half));
+    before_ = reach - 1;
+    taps_ = (2 * reach + 3) / 4 * 4;  // whole groups of four for FilterDot
     table_.assign(static_cast<std::size_t>(kPhases + 1) * taps_, 0.0F);
     const double windowNorm = BesselI0(kKaiserBeta);
     std::vector<double> row(static_cast<std::size_t>(taps_));

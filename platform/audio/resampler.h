@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -36,19 +37,34 @@ private:
     std::vector<float> table_;  // (kPhases + 1) rows of taps_ coefficients
 };
 
-// A dot product of `count` coefficients with `count` samples spaced `stride` floats apart.
-inline float FilterDot(const float* coefficients, const float* samples, int count, int stride) {
-    // Four partial sums keep the multiply-adds independent of each other.
-    float sum[4] = {0.0F, 0.0F, 0.0F, 0.0F};
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        sum[0] += coefficients[i] * samples[static_cast<std::ptrdiff_t>(i) * stride];
-        sum[1] += coefficients[i + 1] * samples[static_cast<std::ptrdiff_t>(i + 1) * stride];
-        sum[2] += coefficients[i + 2] * samples[static_cast<std::ptrdiff_t>(i + 2) * stride];
-        sum[3] += coefficients[i + 3] * samples[static_cast<std::ptrdiff_t>(i + 3) * stride];
-    }
-    for (; i < count; ++i) sum[0] += coefficients[i] * samples[static_cast<std::ptrdiff_t>(i) * stride];
+// Four floats processed together (SSE on x86-64, NEON on ARM), through the compiler's vector extension.
+using Float4 = float __attribute__((vector_size(16)));
+
+inline Float4 Load4(const float* at) {
+    Float4 value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// The filter applied to one channel: `count` (a multiple of four) coefficients times as many samples.
+inline float FilterDot(const float* coefficients, const float* samples, int count) {
+    Float4 sum = {0.0F, 0.0F, 0.0F, 0.0F};
+    for (int i = 0; i < count; i += 4) sum += Load4(coefficients + i) * Load4(samples + i);
     return (sum[0] + sum[1]) + (sum[2] + sum[3]);
+}
+
+// The same for two channels at once, sharing the coefficient loads.
+inline void FilterDot2(const float* coefficients, const float* first, const float* second, int count, float& left,
+                       float& right) {
+    Float4 a = {0.0F, 0.0F, 0.0F, 0.0F};
+    Float4 b = {0.0F, 0.0F, 0.0F, 0.0F};
+    for (int i = 0; i < count; i += 4) {
+        const Float4 c = Load4(coefficients + i);
+        a += c * Load4(first + i);
+        b += c * Load4(second + i);
+    }
+    left = (a[0] + a[1]) + (a[2] + a[3]);
+    right = (b[0] + b[1]) + (b[2] + b[3]);
 }
 
 // The few filters in use, shared by every source playing at the same ratio. Guarded by the mixer's lock.

@@ -35,31 +35,22 @@ double SoundVoice::Step(int deviceRate) const {
     return static_cast<double>(frequency != 0 ? frequency : data->format.samplesPerSec) / deviceRate;
 }
 
-bool SoundVoice::Wrap() {
-    const std::uint32_t total = data->frames;
-    if (position < total) return true;
+bool SoundVoice::WrapAtEnd() {
     if (!looping) {
         playing = false;
         position = 0.0;
         return false;
     }
-    position = std::fmod(position, static_cast<double>(total));
+    position = std::fmod(position, static_cast<double>(data->frames));
     return true;
 }
 
-void SoundVoice::Filtered(std::uint32_t index, double fraction, float& left, float& right) const {
+void SoundVoice::FilteredNearAnEnd(std::int64_t first, const float* coefficients, float& left, float& right) const {
+    // A looping sound reaches round to its other end, one played once has silence there.
     const SampleData& sound = *data;
     const bool stereo = sound.format.channels == 2;
-    const float* coefficients = filter_->Coefficients(fraction);
     const int taps = filter_->Taps();
-    const std::int64_t first = static_cast<std::int64_t>(index) - filter_->Before();
     const std::int64_t total = sound.frames;
-    if (first >= 0 && first + taps <= total) {
-        left = FilterDot(coefficients, sound.Channel(0) + first, taps, 1);
-        right = stereo ? FilterDot(coefficients, sound.Channel(1) + first, taps, 1) : left;
-        return;
-    }
-    // Near an end: a looping sound reaches round to its other end, one played once has silence there.
     float near[2][ResampleFilter::kMaxTaps];
     for (int m = 0; m < taps; ++m) {
         std::int64_t frame = first + m;
@@ -68,8 +59,8 @@ void SoundVoice::Filtered(std::uint32_t index, double fraction, float& left, flo
         near[0][m] = inside ? sound.Channel(0)[frame] : 0.0F;
         near[1][m] = inside && stereo ? sound.Channel(1)[frame] : 0.0F;
     }
-    left = FilterDot(coefficients, near[0], taps, 1);
-    right = stereo ? FilterDot(coefficients, near[1], taps, 1) : left;
+    FilterDot2(coefficients, near[0], near[1], taps, left, right);
+    if (!stereo) right = left;
 }
 
 bool SoundVoice::MixInto(float* out, int frames, MixContext& context) {
