@@ -7,7 +7,8 @@ namespace plat::detail {
 
 namespace {
 constexpr int kCatchUpChunkFrames = 4096;
-}
+constexpr int kCatchUpMixMs = 250;  // the most of a spell that is mixed when catching up
+}  // namespace
 
 std::unique_lock<std::mutex> MixerCore::Lock() {
     std::unique_lock lock(mutex_);
@@ -21,6 +22,11 @@ std::unique_lock<std::mutex> MixerCore::Lock() {
         lastTick_ = now;
         const std::int64_t due = elapsedMs_ * sampleRate_ / 1000;
         scratch_.resize(2 * kCatchUpChunkFrames);
+        const std::int64_t mixedAtMost = static_cast<std::int64_t>(sampleRate_) * kCatchUpMixMs / 1000;
+        if (due - framesMixed_ > mixedAtMost) {
+            SkipLocked(due - mixedAtMost - framesMixed_);
+            framesMixed_ = due - mixedAtMost;
+        }
         while (framesMixed_ < due) {
             if (sources_.empty()) {  // nothing to hear: skip the rest at once
                 framesMixed_ = due;
@@ -53,14 +59,23 @@ void MixerCore::Mix(float* out, int frames) {
 
 void MixerCore::MixLocked(float* out, int frames) {
     std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0F);
+    MixContext context{sampleRate_, filters_};
     std::erase_if(sources_, [&](Source* source) {
-        if (source->MixInto(out, frames, sampleRate_)) return false;
+        if (source->MixInto(out, frames, context)) return false;
         source->active_ = false;
         return true;
     });
     for (float* sample = out; sample != out + 2 * static_cast<std::ptrdiff_t>(frames); ++sample) {
         *sample = std::clamp(*sample, -1.0F, 1.0F);
     }
+}
+
+void MixerCore::SkipLocked(std::int64_t frames) {
+    std::erase_if(sources_, [&](Source* source) {
+        if (source->Skip(frames, sampleRate_)) return false;
+        source->active_ = false;
+        return true;
+    });
 }
 
 void MixerCore::FollowClock(std::function<std::int32_t()> nowMs) {

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "resampler.h"
+
 namespace plat::detail {
 
 inline constexpr std::int32_t kSilentHundredthsDb = -10000;
@@ -31,12 +33,20 @@ inline StereoGain GainOf(std::int32_t volume, std::int32_t pan) {
     return {gain * (pan > 0 ? Amplitude(-pan) : 1.0F), gain * (pan < 0 ? Amplitude(pan) : 1.0F)};
 }
 
+// What a source needs from the mixer while it mixes: the device's rate and the shared filter tables.
+struct MixContext {
+    int deviceRate;
+    ResampleFilterCache& filters;
+};
+
 class Source {
 public:
     virtual ~Source() = default;
     // Adds `frames` stereo frames to `out`. Returns false when the source has stopped by itself (the end
     // of a sound played once, the end of a stream); the mixer then drops it from its list.
-    virtual bool MixInto(float* out, int frames, int deviceRate) = 0;
+    virtual bool MixInto(float* out, int frames, MixContext& context) = 0;
+    // Moves on by `frames` output frames as mixing would, without making the sound; false as above.
+    virtual bool Skip(std::int64_t frames, int deviceRate) = 0;
 
 private:
     friend class MixerCore;
@@ -51,8 +61,10 @@ public:
 
     int SampleRate() const { return sampleRate_; }
 
-    // Locks the mixer for the engine's thread. When the mixer follows a clock, it first mixes (into
-    // nothing) everything due up to the clock's reading, so sounds advance with that clock.
+    // Locks the mixer for the engine's thread. When the mixer follows a clock, it first brings every
+    // source up to the clock's reading, so sounds advance with that clock: the last moment of the spell
+    // is mixed (into nothing), anything older is skipped by arithmetic, so a call after a long quiet
+    // spell costs no more than one after a short one.
     std::unique_lock<std::mutex> Lock();
 
     // With the lock held: adds a source to the list, or removes it (both harmless when already done).
@@ -67,6 +79,7 @@ public:
 
 private:
     void MixLocked(float* out, int frames);
+    void SkipLocked(std::int64_t frames);
 
     std::mutex mutex_;
     const int sampleRate_;
@@ -76,6 +89,7 @@ private:
     std::int64_t elapsedMs_ = 0;
     std::int64_t framesMixed_ = 0;
     std::vector<float> scratch_;
+    ResampleFilterCache filters_;
 };
 
 }  // namespace plat::detail

@@ -1,5 +1,6 @@
-// Sound buffers: sample conversion, the resampling mix of one buffer (linear interpolation between
-// frames, stepping at the buffer's frequency over the device's rate) and the buffer's members.
+// Sound buffers: sample conversion, the resampling mix of one buffer (stepping at the buffer's frequency
+// over the device's rate: linear interpolation between frames, or the anti-alias filter when the buffer
+// plays faster than the device) and the buffer's members.
 #include <algorithm>
 #include <cmath>
 
@@ -13,50 +14,95 @@ namespace detail {
 std::shared_ptr<const SampleData> ConvertSamples(const WaveData& wave) {
     auto data = std::make_shared<SampleData>();
     data->format = wave.format;
+    const std::size_t channels = wave.format.channels;
     const std::size_t bytesPerSample = wave.format.bitsPerSample / 8U;
-    const std::size_t count = wave.samples.size() / bytesPerSample;
-    data->frames = static_cast<std::uint32_t>(count / wave.format.channels);
-    data->samples.resize(static_cast<std::size_t>(data->frames) * wave.format.channels);
+    data->frames = static_cast<std::uint32_t>(wave.samples.size() / bytesPerSample / channels);
+    data->samples.resize(static_cast<std::size_t>(data->frames) * channels);
     for (std::size_t i = 0; i < data->samples.size(); ++i) {
+        float value = 0.0F;
         if (bytesPerSample == 1) {
-            data->samples[i] = (static_cast<float>(wave.samples[i]) - 128.0F) / 128.0F;
+            value = (static_cast<float>(wave.samples[i]) - 128.0F) / 128.0F;  // 8-bit samples are unsigned
         } else {
-            const auto value = static_cast<std::int16_t>(wave.samples[2 * i] | (wave.samples[2 * i + 1] << 8U));
-            data->samples[i] = static_cast<float>(value) / 32768.0F;
+            const auto sample = static_cast<std::int16_t>(wave.samples[2 * i] | (wave.samples[2 * i + 1] << 8U));
+            value = static_cast<float>(sample) / 32768.0F;
         }
+        data->samples[(i % channels) * data->frames + i / channels] = value;
     }
     return data;
 }
 
-bool SoundVoice::MixInto(float* out, int frames, int deviceRate) {
+double SoundVoice::Step(int deviceRate) const {
+    return static_cast<double>(frequency != 0 ? frequency : data->format.samplesPerSec) / deviceRate;
+}
+
+bool SoundVoice::WrapAtEnd() {
+    if (!looping) {
+        playing = false;
+        position = 0.0;
+        return false;
+    }
+    position = std::fmod(position, static_cast<double>(data->frames));
+    return true;
+}
+
+void SoundVoice::FilteredNearAnEnd(std::int64_t first, const float* coefficients, float& left, float& right) const {
+    // A looping sound reaches round to its other end, one played once has silence there.
+    const SampleData& sound = *data;
+    const bool stereo = sound.format.channels == 2;
+    const int taps = filter_->Taps();
+    const std::int64_t total = sound.frames;
+    float near[2][ResampleFilter::kMaxTaps];
+    for (int m = 0; m < taps; ++m) {
+        std::int64_t frame = first + m;
+        if (looping) frame = (frame % total + total) % total;
+        const bool inside = frame >= 0 && frame < total;
+        near[0][m] = inside ? sound.Channel(0)[frame] : 0.0F;
+        near[1][m] = inside && stereo ? sound.Channel(1)[frame] : 0.0F;
+    }
+    FilterDot2(coefficients, near[0], near[1], taps, left, right);
+    if (!stereo) right = left;
+}
+
+bool SoundVoice::MixInto(float* out, int frames, MixContext& context) {
     if (!playing) return false;
     const SampleData& sound = *data;
     const std::uint32_t total = sound.frames;
-    const std::uint32_t channels = sound.format.channels;
-    const double step = static_cast<double>(frequency != 0 ? frequency : sound.format.samplesPerSec) / deviceRate;
+    const float* first = sound.Channel(0);
+    const float* second = sound.Channel(sound.format.channels - 1U);  // a mono sound plays on both sides
+    const double step = Step(context.deviceRate);
+    // Faster than the device's rate, frequencies above its Nyquist frequency are filtered out first;
+    // otherwise linear interpolation between frames suffices.
+    if (step <= 1.0) {
+        filter_.reset();
+    } else if (!filter_ || filter_->Step() != step) {
+        filter_ = context.filters.For(step);
+    }
     const StereoGain gain = GainOf(volume, pan);
     for (int i = 0; i < frames; ++i) {
         const auto index = static_cast<std::uint32_t>(position);
-        const auto fraction = static_cast<float>(position - index);
-        // The frame after the last is the first when looping; a sound played once holds its last frame.
-        const std::uint32_t next = index + 1 < total ? index + 1 : (looping ? 0 : index);
-        const float* a = &sound.samples[static_cast<std::size_t>(index) * channels];
-        const float* b = &sound.samples[static_cast<std::size_t>(next) * channels];
-        const float left = a[0] + (b[0] - a[0]) * fraction;
-        const float right = channels == 2 ? a[1] + (b[1] - a[1]) * fraction : left;
+        float left = 0.0F;
+        float right = 0.0F;
+        if (filter_) {
+            Filtered(index, position - index, left, right);
+        } else {
+            const auto fraction = static_cast<float>(position - index);
+            // The frame after the last is the first when looping; a sound played once holds its last frame.
+            const std::uint32_t next = index + 1 < total ? index + 1 : (looping ? 0 : index);
+            left = first[index] + (first[next] - first[index]) * fraction;
+            right = second[index] + (second[next] - second[index]) * fraction;
+        }
         out[2 * i] += left * gain.left;
         out[2 * i + 1] += right * gain.right;
         position += step;
-        if (position >= total) {
-            if (!looping) {
-                playing = false;
-                position = 0.0;
-                return false;
-            }
-            position = std::fmod(position, static_cast<double>(total));
-        }
+        if (!Wrap()) return false;
     }
     return true;
+}
+
+bool SoundVoice::Skip(std::int64_t frames, int deviceRate) {
+    if (!playing) return false;
+    position += Step(deviceRate) * static_cast<double>(frames);
+    return Wrap();
 }
 
 }  // namespace detail

@@ -1,5 +1,6 @@
 // Private: the play state of one sound buffer inside the mixer, and the sample data it shares with its
-// duplicates (converted once to floats; positions still count in the file's own frames).
+// duplicates (converted once to floats, one channel after the other; positions still count in the file's
+// own frames).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,9 @@ namespace plat::detail {
 struct SampleData {
     WaveFormat format;
     std::uint32_t frames = 0;
-    std::vector<float> samples;  // frames × channels, interleaved, -1..1
+    std::vector<float> samples;  // -1..1: the frames of the first channel, then those of the second
+
+    const float* Channel(unsigned channel) const { return samples.data() + static_cast<std::size_t>(channel) * frames; }
 };
 
 std::shared_ptr<const SampleData> ConvertSamples(const WaveData& wave);
@@ -23,7 +26,8 @@ std::shared_ptr<const SampleData> ConvertSamples(const WaveData& wave);
 class SoundVoice final : public Source {
 public:
     explicit SoundVoice(std::shared_ptr<const SampleData> data) : data(std::move(data)) {}
-    bool MixInto(float* out, int frames, int deviceRate) override;
+    bool MixInto(float* out, int frames, MixContext& context) override;
+    bool Skip(std::int64_t frames, int deviceRate) override;
 
     const std::shared_ptr<const SampleData> data;
     std::int32_t volume = 0;
@@ -32,6 +36,32 @@ public:
     double position = 0.0;        // in frames of the data
     bool playing = false;
     bool looping = false;
+
+private:
+    double Step(int deviceRate) const;
+    // Stops a sound played once that has run past its end, or wraps a looping one; false when stopped.
+    bool Wrap() {
+        if (position < data->frames) return true;
+        return WrapAtEnd();
+    }
+    bool WrapAtEnd();
+    // The frame at `index` + `fraction` through the anti-alias filter.
+    void Filtered(std::uint32_t index, double fraction, float& left, float& right) const {
+        const SampleData& sound = *data;
+        const float* coefficients = filter_->Coefficients(fraction);
+        const int taps = filter_->Taps();
+        const std::int64_t first = static_cast<std::int64_t>(index) - filter_->Before();
+        if (first < 0 || first + taps > static_cast<std::int64_t>(sound.frames)) {
+            FilteredNearAnEnd(first, coefficients, left, right);
+        } else if (sound.format.channels == 2) {
+            FilterDot2(coefficients, sound.Channel(0) + first, sound.Channel(1) + first, taps, left, right);
+        } else {
+            left = right = FilterDot(coefficients, sound.Channel(0) + first, taps);
+        }
+    }
+    void FilteredNearAnEnd(std::int64_t first, const float* coefficients, float& left, float& right) const;
+
+    std::shared_ptr<const ResampleFilter> filter_;  // while the sound plays faster than the device's rate
 };
 
 }  // namespace plat::detail

@@ -21,7 +21,8 @@ using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
 class StreamVoice final : public Source {
 public:
     StreamVoice(SndFilePtr file, const SF_INFO& info);
-    bool MixInto(float* out, int frames, int deviceRate) override;
+    bool MixInto(float* out, int frames, MixContext& context) override;
+    bool Skip(std::int64_t frames, int deviceRate) override;
 
     double Seconds() const;     // the current position
     void Seek(double seconds);  // moves the position (at most to the end) and forgets the end
@@ -36,6 +37,8 @@ public:
 private:
     // Makes frame `index` available in the chunk; false at the end of the file (or on a read error).
     bool Load(std::int64_t index);
+    // Left and right of frame `index` (silence outside the file).
+    void Frame(std::int64_t index, float& left, float& right);
     void End();
 
     SndFilePtr file_;
@@ -46,6 +49,7 @@ private:
     std::vector<float> chunk_;
     std::int64_t chunkStart_ = 0;
     std::int64_t chunkFrames_ = 0;
+    std::shared_ptr<const ResampleFilter> filter_;  // while the stream plays faster than the device's rate
 };
 
 }  // namespace plat::detail

@@ -1,8 +1,10 @@
 // WAV reader: walks the RIFF chunks of a WAVE file, takes the first "fmt " and the "data" chunk after it,
-// and refuses anything it cannot play exactly (compressed formats, odd sample sizes, lengths that point
-// past the end of the file).
+// and refuses anything it cannot play exactly (compressed formats, odd sample sizes). Lengths are read
+// as real files hold them: a RIFF length past the end of the file (as streaming writers leave it) ends
+// at the file's end, and a data chunk cut short gives the whole frames that are there.
 #include "pylplatform/audio/wav_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pylplatform/system/files.h"
@@ -28,15 +30,32 @@ AudioResult Bad(const std::string& why) {
     return AudioResult::Failure(kAudioBadFormat, "Invalid WAV file: " + why);
 }
 
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+// The sub-format of an extensible format chunk that means PCM: the PCM tag followed by the fixed tail
+// shared by every sub-format identifier of this kind.
+constexpr std::uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                            0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
 AudioResult ParseFormat(std::span<const std::uint8_t> chunk, WaveFormat& format) {
     if (chunk.size() < 16) return Bad("the format chunk is too short.");
     format.formatTag = Le16(chunk, 0);
+    if (format.formatTag == kFormatExtensible) {
+        // cbSize (22), valid bits, channel mask, sub-format. Valid bits below the container size leave
+        // the unused low bits zero, so the samples play as their container's size.
+        if (chunk.size() < 40 || Le16(chunk, 16) < 22) return Bad("the extensible format chunk is too short.");
+        if (std::memcmp(chunk.data() + 24, kPcmSubFormat, sizeof kPcmSubFormat) != 0) {
+            return Bad("only uncompressed PCM is supported.");
+        }
+        if (Le16(chunk, 18) > Le16(chunk, 14)) return Bad("the valid bits exceed the sample size.");
+        format.formatTag = kFormatPcm;  // the buffer holds plain PCM
+    }
     format.channels = Le16(chunk, 2);
     format.samplesPerSec = Le32(chunk, 4);
     format.avgBytesPerSec = Le32(chunk, 8);
     format.blockAlign = Le16(chunk, 12);
     format.bitsPerSample = Le16(chunk, 14);
-    if (format.formatTag != 1) return Bad("only uncompressed PCM is supported.");
+    if (format.formatTag != kFormatPcm) return Bad("only uncompressed PCM is supported.");
     if (format.channels != 1 && format.channels != 2) return Bad("only mono and stereo are supported.");
     if (format.bitsPerSample != 8 && format.bitsPerSample != 16)
         return Bad("only 8- and 16-bit samples are supported.");
@@ -52,16 +71,15 @@ AudioResult ParseFormat(std::span<const std::uint8_t> chunk, WaveFormat& format)
 
 AudioResult ParseWav(std::span<const std::uint8_t> bytes, WaveData& out) {
     if (bytes.size() < 12 || !IdIs(bytes, 0, "RIFF") || !IdIs(bytes, 8, "WAVE")) return Bad("no RIFF/WAVE header.");
-    const std::uint64_t riffEnd = 8ULL + Le32(bytes, 4);
-    if (riffEnd > bytes.size()) return Bad("the file is shorter than its header says.");
+    const std::uint64_t riffEnd = std::min<std::uint64_t>(8ULL + Le32(bytes, 4), bytes.size());
 
     WaveFormat format;
     bool haveFormat = false;
     std::uint64_t at = 12;
     while (at + 8 <= riffEnd) {
-        const std::uint64_t size = Le32(bytes, at + 4);
         const std::uint64_t body = at + 8;
-        if (body + size > riffEnd) return Bad("a chunk runs past the end of the file.");
+        const std::uint64_t declared = Le32(bytes, at + 4);
+        const std::uint64_t size = std::min(declared, riffEnd - body);  // a chunk cut short keeps what is there
         const auto chunk = bytes.subspan(body, size);
         if (IdIs(bytes, at, "fmt ") && !haveFormat) {
             if (AudioResult result = ParseFormat(chunk, format); !result.Ok()) return result;
@@ -74,6 +92,7 @@ AudioResult ParseWav(std::span<const std::uint8_t> bytes, WaveData& out) {
             out.samples.assign(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(whole));
             return AudioResult::Success();
         }
+        if (size < declared) break;      // nothing can follow a chunk that runs past the end
         at = body + size + (size & 1U);  // chunks are padded to an even length
     }
     return Bad(haveFormat ? "there is no data chunk." : "there is no format chunk.");

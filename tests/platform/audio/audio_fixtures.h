@@ -50,9 +50,8 @@ inline std::vector<std::uint8_t> PcmBytes(const std::vector<float>& samples, int
     return out;
 }
 
-// A canonical WAV file: RIFF header, a 16-byte PCM "fmt " chunk, the data chunk.
-inline std::vector<std::uint8_t> MakeWav(int channels, int bits, int rate, const std::vector<float>& samples) {
-    const std::vector<std::uint8_t> data = PcmBytes(samples, bits);
+// A canonical WAV file: RIFF header, a 16-byte PCM "fmt " chunk, the data chunk of raw PCM bytes.
+inline std::vector<std::uint8_t> MakeWavPcm(int channels, int bits, int rate, const std::vector<std::uint8_t>& data) {
     const unsigned blockAlign = static_cast<unsigned>(channels * bits / 8);
     std::vector<std::uint8_t> out;
     PutId(out, "RIFF");
@@ -71,6 +70,11 @@ inline std::vector<std::uint8_t> MakeWav(int channels, int bits, int rate, const
     out.insert(out.end(), data.begin(), data.end());
     if (data.size() & 1U) out.push_back(0);
     return out;
+}
+
+// The same from interleaved samples (-1..1).
+inline std::vector<std::uint8_t> MakeWav(int channels, int bits, int rate, const std::vector<float>& samples) {
+    return MakeWavPcm(channels, bits, rate, PcmBytes(samples, bits));
 }
 
 // Root-mean-square level in decibels (full scale = 0 dB) of one channel of mixed output.

@@ -4,9 +4,12 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio_fixtures.h"
 #include "pylplatform/audio/sound_device.h"
@@ -156,6 +159,33 @@ TEST_F(MusicStreamTest, RateChangesTheSpeedOfPlay) {
     EXPECT_EQ(stream->GetRate(), 1.0);
 }
 
+// Music played faster than the device's rate is filtered too: a 30 kHz tone in a 96 kHz file would
+// alias to 14.1 kHz at 44.1 kHz; a 5 kHz tone passes. The file is longer than the decoder's chunk, so
+// the filter reads across chunk boundaries.
+TEST_F(MusicStreamTest, PlayingFasterThanTheDeviceFiltersOutWhatWouldAlias) {
+    struct Case {
+        double hertz;
+        double minDb;  // relative to the tone's level in the file
+        double maxDb;
+    };
+    for (const Case c : {Case{30000.0, -200.0, -40.0}, Case{5000.0, -0.3, 0.2}}) {
+        SCOPED_TRACE(c.hertz);
+        const std::string path = dir_ / "high.wav";
+        ASSERT_TRUE(
+            WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 96000, 2, Sine(c.hertz, 96000, 96000, 0.5F, 2)));
+        std::unique_ptr<plat::MusicStream> stream;
+        ASSERT_TRUE(device_->OpenMusic(path, stream).Ok());
+        stream->Run();
+        const std::vector<float> mixed = device_->MixFrames(kRate / 2);
+        const double toneDb = 20.0 * std::log10(0.5 / std::sqrt(2.0));
+        for (int channel = 0; channel < 2; ++channel) {
+            const double levelDb = LevelDb(mixed, channel, 1000, kRate / 2 - 1000) - toneDb;
+            EXPECT_GE(levelDb, c.minDb);
+            EXPECT_LE(levelDb, c.maxDb);
+        }
+    }
+}
+
 TEST_F(MusicStreamTest, VolumeAndBalanceAttenuateInHundredthsOfADecibel) {
     const auto stream = OpenTone();
     stream->Run();
@@ -185,11 +215,36 @@ TEST_F(MusicStreamTest, FilesThatCannotPlayAreRefused) {
     std::unique_ptr<plat::MusicStream> stream;
     EXPECT_EQ(device_->OpenMusic(dir_ / "missing.mp3", stream).number, plat::kAudioFileNotFound);
     EXPECT_EQ(device_->OpenMusic(dir_.Path().string(), stream).number, plat::kAudioFileNotFound);
-    testing_support::WriteText(dir_ / "notes.mp3", "these are not the sounds you are looking for\n");
-    const plat::AudioResult result = device_->OpenMusic(dir_ / "notes.mp3", stream);
-    EXPECT_EQ(result.number, plat::kAudioUnsupportedStream);
-    EXPECT_FALSE(result.description.empty());
-    EXPECT_EQ(stream, nullptr);
+    // Files that are no music, some of them looking like MPEG audio at first: refused, and the decoders
+    // tried on them leave nothing on standard error.
+    std::vector<std::uint8_t> noise(3000);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>((i * 7919U) >> 3U);
+    std::vector<std::uint8_t> frameHeader = {0xFF, 0xFB, 0x90, 0x64};
+    frameHeader.insert(frameHeader.end(), noise.begin(), noise.end());
+    std::vector<std::uint8_t> tag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 16};
+    tag.resize(26, 0);
+    tag.insert(tag.end(), noise.begin(), noise.end());
+    const std::string text = "these are not the sounds you are looking for\n";
+    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+        {"notes.mp3", std::vector<std::uint8_t>(text.begin(), text.end())},
+        {"frame.mp3", frameHeader},
+        {"tag.mp3", tag},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        testing_support::WriteBytes(dir_ / name, bytes);
+        testing::internal::CaptureStderr();
+        const plat::AudioResult result = device_->OpenMusic(dir_ / name, stream);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result.number, plat::kAudioUnsupportedStream);
+        EXPECT_FALSE(result.description.empty());
+        EXPECT_EQ(stream, nullptr);
+        EXPECT_EQ(printed, "");
+    }
+    // Standard error works as before afterwards.
+    testing::internal::CaptureStderr();
+    std::fputs("still here\n", stderr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "still here\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // play positions, looping, the end of a sound played once, and duplicates.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,73 @@ TEST_F(SoundBufferTest, EveryPcmLayoutPlaysAtItsLevel) {
         for (int i = 0; i < 10; ++i) {
             EXPECT_NEAR(mixed[2 * i], 0.5F, c.tolerance);
             EXPECT_NEAR(mixed[2 * i + 1], c.channels == 2 ? -0.25F : 0.5F, c.tolerance);
+        }
+    }
+}
+
+// 8-bit samples are unsigned with 128 as silence: every byte value gives exactly (value - 128) / 128.
+TEST_F(SoundBufferTest, EightBitSamplesAreOffsetByHalfTheirRange) {
+    std::vector<std::uint8_t> ramp(256);
+    for (int i = 0; i < 256; ++i) ramp[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    plat::WaveData wave;
+    ASSERT_TRUE(plat::ParseWav(audio_test::MakeWavPcm(1, 8, kRate, ramp), wave).Ok());
+    std::unique_ptr<plat::SoundBuffer> buffer;
+    ASSERT_TRUE(device_->CreateSoundBuffer(wave, buffer).Ok());
+    buffer->Play(0);
+    const std::vector<float> mixed = device_->MixFrames(256);
+    for (int i = 0; i < 256; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mixed[2 * static_cast<std::size_t>(i)], static_cast<float>(i - 128) / 128.0F);
+        EXPECT_EQ(mixed[2 * static_cast<std::size_t>(i) + 1], static_cast<float>(i - 128) / 128.0F);
+    }
+}
+
+// Loud sounds add up past full scale; the mix is held within -1..1 and never wraps or overshoots.
+TEST_F(SoundBufferTest, TheMixStaysWithinFullScale) {
+    std::vector<float> samples;
+    for (int i = 0; i < 100; ++i) samples.insert(samples.end(), {0.9F, -0.9F});  // left high, right low
+    std::vector<std::unique_ptr<plat::SoundBuffer>> loud;
+    for (int i = 0; i < 4; ++i) {
+        loud.push_back(Make(2, 16, kRate, samples));
+        loud.back()->Play(0);
+    }
+    const std::vector<float> mixed = device_->MixFrames(100);
+    for (std::size_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(mixed[2 * i], 1.0F);
+        EXPECT_EQ(mixed[2 * i + 1], -1.0F);
+    }
+}
+
+// A sound played faster than the device's rate is filtered before it is resampled: a tone above the
+// device's Nyquist frequency would otherwise fold back as an audible alias; a tone well below passes.
+TEST_F(SoundBufferTest, PlayingFasterThanTheDeviceFiltersOutWhatWouldAlias) {
+    struct Case {
+        double hertz;
+        int fileRate;
+        std::uint32_t frequency;  // 0: the file's own
+        double minDb;             // relative to the tone's level in the file
+        double maxDb;
+    };
+    const Case cases[] = {
+        {30000.0, 96000, 0, -200.0, -40.0},  // would alias to 14.1 kHz
+        {1000.0, 96000, 0, -0.2, 0.2},          {10000.0, 96000, 0, -0.5, 0.2},
+        {10000.0, 22050, 66150, -200.0, -40.0},  // played at three times its rate: 30 kHz again
+        {3000.0, 22050, 66150, -1.0, 0.2},       // 9 kHz once played
+        {18000.0, 44100, 0, -0.2, 0.2},          // at the device's rate nothing is filtered
+    };
+    for (const Case c : cases) {
+        SCOPED_TRACE(std::to_string(c.hertz) + " Hz in a " + std::to_string(c.fileRate) + " Hz file");
+        const auto buffer = Make(2, 16, c.fileRate, Sine(c.hertz, c.fileRate, c.fileRate, 0.5F, 2));
+        if (c.frequency != 0) {
+            ASSERT_EQ(buffer->SetFrequency(c.frequency), plat::kAudioOk);
+        }
+        buffer->Play(plat::kPlayLooping);  // one second holds whole periods, so the loop is seamless
+        const std::vector<float> mixed = device_->MixFrames(kRate / 2);
+        const double toneDb = 20.0 * std::log10(0.5 / std::sqrt(2.0));
+        for (int channel = 0; channel < 2; ++channel) {
+            const double levelDb = LevelDb(mixed, channel, 1000, kRate / 2 - 1000) - toneDb;
+            EXPECT_GE(levelDb, c.minDb);
+            EXPECT_LE(levelDb, c.maxDb);
         }
     }
 }

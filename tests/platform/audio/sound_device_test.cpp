@@ -32,7 +32,7 @@ TEST(SoundDevice, BuffersComeFromWavFilesAndBadFilesAreReported) {
     const auto device = plat::SoundDevice::OpenNull();
     testing_support::WriteBytes(dir / "ok.wav", MakeWav(1, 16, 22050, Constant(0.5F, 100)));
     std::vector<std::uint8_t> cut = MakeWav(1, 16, 22050, Constant(0.5F, 100));
-    cut.resize(cut.size() / 2);
+    cut.resize(30);  // inside the format chunk
     testing_support::WriteBytes(dir / "cut.wav", cut);
 
     std::unique_ptr<plat::SoundBuffer> buffer;
@@ -73,6 +73,63 @@ TEST(SoundDevice, TheNullOutputCanKeepPaceWithAClock) {
     buffer->Play(0);
     now += 1000;
     EXPECT_EQ(buffer->GetCurrentPosition(), 0U);
+}
+
+// After a long quiet spell (no frame ran, nothing asked) one call brings every sound up to the clock:
+// looping sounds stand where they would after mixing the whole spell, a sound played once and a music
+// stream have ended. Mixing the spell frame by frame would take hours; the catch-up only mixes its end.
+TEST(SoundDevice, ACatchUpAfterALongQuietSpellMovesPositionsByArithmetic) {
+    testing_support::TempDir dir;
+    const auto device = plat::SoundDevice::OpenNull(plat::kDefaultMixRate);
+    plat::WaveData wave;
+    ASSERT_TRUE(plat::ParseWav(MakeWav(2, 16, 22050, Constant(0.3F, 1000, 2)), wave).Ok());
+    struct Voice {
+        std::uint32_t frequency;  // playback rates whose step over 44100 Hz is exact in binary
+        bool looping;
+    };
+    const Voice voices[] = {{44100, true}, {22050, true}, {88200, true}, {11025, true},
+                            {44100, true}, {22050, true}, {88200, true}, {22050, false}};
+    std::vector<std::unique_ptr<plat::SoundBuffer>> buffers;
+    for (const Voice& voice : voices) {
+        buffers.emplace_back();
+        ASSERT_TRUE(device->CreateSoundBuffer(wave, buffers.back()).Ok());
+        ASSERT_EQ(buffers.back()->SetFrequency(voice.frequency), plat::kAudioOk);
+    }
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open((dir / "music.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    const std::vector<float> tone = audio_test::Sine(220.0, 44100, 44100, 0.3F);
+    sf_writef_float(file, tone.data(), static_cast<sf_count_t>(tone.size()));
+    sf_close(file);
+    std::unique_ptr<plat::MusicStream> stream;
+    ASSERT_TRUE(device->OpenMusic(dir / "music.wav", stream).Ok());
+
+    std::int32_t now = 0;
+    device->FollowClock([&now] { return now; });
+    for (std::size_t i = 0; i < buffers.size(); ++i) buffers[i]->Play(voices[i].looping ? plat::kPlayLooping : 0);
+    stream->Run();
+    constexpr std::int64_t kSpellMs = 20LL * 24 * 3600 * 1000;  // twenty days
+    now = static_cast<std::int32_t>(kSpellMs);
+    for (std::size_t i = 0; i < buffers.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (!voices[i].looping) {
+            EXPECT_EQ(buffers[i]->GetStatus(), 0U);
+            EXPECT_EQ(buffers[i]->GetCurrentPosition(), 0U);
+            continue;
+        }
+        const std::int64_t sourceFrames = kSpellMs * 44100 / 1000 * voices[i].frequency / 44100;
+        EXPECT_EQ(buffers[i]->GetStatus(), plat::kBufferStatusPlaying | plat::kBufferStatusLooping);
+        EXPECT_EQ(buffers[i]->GetCurrentPosition(), static_cast<std::uint32_t>(sourceFrames % 1000) * 4U);
+    }
+    EXPECT_FALSE(stream->IsRunning());
+    EXPECT_DOUBLE_EQ(stream->GetCurrentPosition(), 1.0);
+    // Later calls follow on as before.
+    now += 10;
+    EXPECT_EQ(buffers[0]->GetCurrentPosition(),
+              static_cast<std::uint32_t>((kSpellMs * 44100 / 1000 + 441) % 1000) * 4U);
 }
 
 // Everything the program's thread does while another thread mixes. Run under ThreadSanitizer, this
