@@ -61,7 +61,7 @@ ENGINE_TEST(Sound, LoadFillsASlotAndLogsWhatFails) {
     audio.Start();
     audio.WriteTone("shot.wav", 0.5);
     std::vector<std::uint8_t> cut = audio_test::MakeWav(1, 16, 22050, audio_test::Constant(0.1F, 100));
-    cut.resize(cut.size() - 20);
+    cut.resize(30);  // ends inside the format chunk
     testing_support::WriteBytes(audio.dir / "cut.wav", cut);
     pyl::Sound& sound = audio.engine.Sound();
 
@@ -78,7 +78,7 @@ ENGINE_TEST(Sound, LoadFillsASlotAndLogsWhatFails) {
     EXPECT_THAT(audio.Log(),
                 ElementsAre(kSeparator, "Error. (Sound.Load)", "Path=" + audio.Path(), "Filename=cut.wav",
                             std::to_string(plat::kAudioBadFormat), "pylplatform",
-                            "Invalid WAV file: the file is shorter than its header says.",  //
+                            "Invalid WAV file: the format chunk is too short.",  //
                             kSeparator, "Error. (Sound.Load)", "Path=" + audio.Path(), "Filename=missing.wav",
                             std::to_string(plat::kAudioFileNotFound), "pylplatform", "The file was not found."));
 }
