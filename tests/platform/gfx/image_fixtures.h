@@ -133,6 +133,7 @@ struct PngSpec {
     std::vector<Bytes> rows;              // raw rows as libpng takes them (16-bit samples big-endian)
     std::vector<png_color> palette;       // colour type 3
     std::vector<std::uint8_t> trnsAlpha;  // alpha per palette entry
+    double gamma = 0.0;                   // written as a gAMA chunk when not 0
 };
 
 inline void PngAppend(png_structp png, png_bytep data, png_size_t length) {
@@ -154,6 +155,7 @@ inline Bytes MakePng(const PngSpec& spec) {
     if (!spec.trnsAlpha.empty()) {
         png_set_tRNS(png, info, spec.trnsAlpha.data(), static_cast<int>(spec.trnsAlpha.size()), nullptr);
     }
+    if (spec.gamma != 0.0) png_set_gAMA(png, info, spec.gamma);
     png_write_info(png, info);
     std::vector<png_bytep> rowPointers;
     std::vector<Bytes> rows = spec.rows;
