@@ -302,10 +302,15 @@ TEST(ImageLoad, JpegForms) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 16; ++x) picture[static_cast<std::size_t>(y * 16 + x)] = x < 8 ? 0xFF2060A0U : 0xFFE0C010U;
     }
-    ExpectNear(Decode(imagefix::MakeJpeg(16, 8, picture)).pixels, picture, 3);
-    ExpectNear(Decode(imagefix::MakeJpeg(16, 8, picture, false, true)).pixels, picture, 3);
+    const Bytes baseline = imagefix::MakeJpeg(16, 8, picture);
+    const Bytes progressive = imagefix::RecodeJpeg(baseline, imagefix::JpegRecode::kProgressive);
+    ASSERT_TRUE(imagefix::ReadJpegFrame(progressive).progressive);
+    ExpectNear(Decode(baseline).pixels, picture, 3);
+    ExpectNear(Decode(progressive).pixels, picture, 3);
     std::vector<std::uint32_t> grey(16 * 8, 0xFF909090U);
-    ExpectNear(Decode(imagefix::MakeJpeg(16, 8, grey, true)).pixels, grey, 1);
+    const Bytes greyJpeg = imagefix::RecodeJpeg(imagefix::MakeJpeg(16, 8, grey), imagefix::JpegRecode::kGrey);
+    ASSERT_EQ(imagefix::ReadJpegFrame(greyJpeg).components, 1);
+    ExpectNear(Decode(greyJpeg).pixels, grey, 1);
 }
 
 // Damaged, cut-off and hostile files fail with kErrInvalidData and leave the image empty.
@@ -315,7 +320,7 @@ TEST(ImageLoad, DamagedFilesAreRefused) {
     const Bytes png = imagefix::MakePngRgba(3, 2, kPicture);
     std::vector<std::uint32_t> big(64 * 64, 0xFF336699U);
     const Bytes jpeg = imagefix::MakeJpeg(64, 64, big);
-    const Bytes progressive = imagefix::MakeJpeg(64, 64, big, false, true);
+    const Bytes progressive = imagefix::RecodeJpeg(jpeg, imagefix::JpegRecode::kProgressive);
     const Bytes dds = imagefix::MakeDds(3, 2, 32, imagefix::kDdpfRgb, 0xFF0000U, 0xFF00U, 0xFFU, 0, kPicture);
 
     const auto cut = [](Bytes bytes, std::size_t keep) {
