@@ -103,11 +103,12 @@ void PngRead(png_structp png, png_bytep out, png_size_t length) {
     job->offset += length;
 }
 
-// Runs libpng's classic reader on `job`, filling the rows; kErrInvalidData when the library gave up. Every
-// colour type and depth is turned into 8-bit B, G, R, A bytes: palettes and transparency chunks expanded,
-// 16-bit samples scaled with rounding, grey copied to all three colours, opaque alpha added where the file
-// has none. No gamma or colour transform is asked for, so the samples come out as the file stores them.
-Result RunPng(PngJob& job, const PngHeader& header) {
+// libpng's classic reader in two steps, each with its own jump point: the chunks before the image data with
+// the transforms, then the rows. Every colour type and depth is turned into 8-bit B, G, R, A bytes: palettes
+// and transparency chunks expanded, 16-bit samples scaled with rounding, grey copied to all three colours,
+// opaque alpha added where the file has none. No gamma or colour transform is asked for, so the samples come
+// out as the file stores them. Both return kErrInvalidData when the library gave up.
+Result StartPng(PngJob& job, const PngHeader& header) {
     png_structp png = job.png;
     png_infop info = job.info;
     if (setjmp(png_jmpbuf(png)) != 0) return kErrInvalidData;
@@ -128,9 +129,26 @@ Result RunPng(PngJob& job, const PngHeader& header) {
         png_get_rowbytes(png, info) != static_cast<std::size_t>(header.width) * 4U) {
         return kErrInvalidData;
     }
+    return kOk;
+}
+
+Result FinishPng(PngJob& job) {
+    png_structp png = job.png;
+    if (setjmp(png_jmpbuf(png)) != 0) return kErrInvalidData;
     png_read_image(png, job.rows.data());
     png_read_end(png, nullptr);
     return kOk;
+}
+
+// Reads the file into `image` (sized here, after the header checks); the library's state is the caller's.
+Result RunPng(PngJob& job, const PngHeader& header, Image& image) {
+    if (const Result result = StartPng(job, header); Failed(result)) return result;
+    AllocatePixels(image, static_cast<int>(header.width), static_cast<int>(header.height));
+    job.rows.resize(header.height);
+    for (std::size_t y = 0; y < job.rows.size(); ++y) {
+        job.rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + y * header.width);
+    }
+    return FinishPng(job);
 }
 
 // ---- JPEG -------------------------------------------------------------------------------------------------
@@ -216,18 +234,18 @@ Result ReadPng(Bytes data, ImageInfo& info, Image* image) {
     info = ImageInfo{static_cast<int>(header.width), static_cast<int>(header.height), ImageFileType::kPng};
     if (image == nullptr) return kOk;
 
-    // The header's size passed the checks above, so the pixels and row table are made before libpng starts.
     PngJob job;
     job.data = data;
-    AllocatePixels(*image, info.width, info.height);
-    job.rows.resize(header.height);
-    for (std::size_t y = 0; y < job.rows.size(); ++y) {
-        job.rows[y] = reinterpret_cast<png_bytep>(image->pixels.data() + y * header.width);
-    }
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngWarning);
     if (job.png == nullptr) return kErrOutOfMemory;
     job.info = png_create_info_struct(job.png);
-    const Result result = job.info == nullptr ? kErrOutOfMemory : RunPng(job, header);
+    Result result = kErrOutOfMemory;
+    try {
+        if (job.info != nullptr) result = RunPng(job, header, *image);
+    } catch (...) {
+        png_destroy_read_struct(&job.png, &job.info, nullptr);
+        throw;
+    }
     png_destroy_read_struct(&job.png, &job.info, nullptr);
     return result;
 }
