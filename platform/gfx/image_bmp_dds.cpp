@@ -1,5 +1,6 @@
 // Readers of the two uncompressed image files: Windows bitmaps and DDS images. Every offset is checked
 // against the data, and the pixel rows a header promises must all be present before pixels are allocated.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,10 @@ namespace {
 
 constexpr std::size_t kBmpFileHeaderBytes = 14;
 constexpr std::uint32_t kBmpCoreHeaderBytes = 12;
+constexpr std::uint32_t kBmpOs2ShortHeaderBytes = 16;  // the OS/2 2.x header cut after the bit count
 constexpr std::uint32_t kBmpInfoHeaderBytes = 40;
+constexpr std::uint32_t kBmpOs2HeaderBytes = 64;
+constexpr std::uint32_t kBmpLargestPalette = 256;
 constexpr std::uint32_t kBmpLargestHeaderBytes = 124;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
@@ -70,13 +74,22 @@ Result ParseBmpHeader(Bytes data, BmpHeader& h) {
         h.width = w;
         h.height = hgt;
         h.paletteEntryBytes = 3;
-    } else if (headerBytes >= kBmpInfoHeaderBytes && headerBytes <= kBmpLargestHeaderBytes) {
+    } else if (headerBytes == kBmpOs2ShortHeaderBytes ||
+               (headerBytes >= kBmpInfoHeaderBytes && headerBytes <= kBmpLargestHeaderBytes)) {
+        // The short OS/2 header holds the first fields of the 40-byte one; the rest count as 0.
         std::uint32_t w = 0;
         std::uint32_t hgt = 0;
         if (!ReadU32(data, 18, w) || !ReadU32(data, 22, hgt) || !ReadU16(data, 26, planes) ||
-            !ReadU16(data, 28, h.bitCount) || !ReadU32(data, 30, h.compression) || !ReadU32(data, 46, h.paletteCount)) {
+            !ReadU16(data, 28, h.bitCount)) {
             return kErrInvalidData;
         }
+        if (headerBytes >= kBmpInfoHeaderBytes &&
+            (!ReadU32(data, 30, h.compression) || !ReadU32(data, 46, h.paletteCount))) {
+            return kErrInvalidData;
+        }
+        // OS/2 numbers its compressions differently and has no bit-field masks: only uncompressed pixels.
+        const bool os2 = headerBytes == kBmpOs2ShortHeaderBytes || headerBytes == kBmpOs2HeaderBytes;
+        if (os2 && h.compression != kBiRgb) return kErrInvalidData;
         h.width = static_cast<std::int32_t>(w);
         h.height = static_cast<std::int32_t>(hgt);
         if (h.height < 0) {
@@ -96,6 +109,8 @@ Result ParseBmpHeader(Bytes data, BmpHeader& h) {
             if (h.compression != kBiRgb) return kErrInvalidData;
             const std::uint32_t full = 1U << h.bitCount;
             if (h.paletteCount == 0 || headerBytes == kBmpCoreHeaderBytes) h.paletteCount = full;
+            // No index can reach past 256 entries: a longer palette is read up to there.
+            h.paletteCount = std::min(h.paletteCount, kBmpLargestPalette);
             if (h.paletteCount > full) return kErrInvalidData;
             h.paletteOffset = afterHeader;
             const std::size_t paletteBytes = static_cast<std::size_t>(h.paletteCount) * h.paletteEntryBytes;

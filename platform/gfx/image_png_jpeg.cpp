@@ -1,6 +1,6 @@
-// Readers of the two compressed image files, through libpng and libjpeg. Both libraries report damage by a
-// long jump out of their code; every C++ object these readers own is created before the jump point, and the
-// decoders work on caller-owned state only, so nothing is left half-destroyed.
+// Readers of the two compressed image files, through libpng's classic interface and libjpeg. Both libraries
+// report damage by a long jump out of their code; every C++ object these readers own is created before the
+// jump point, and the decoders work on caller-owned state only, so nothing is left half-destroyed.
 #include <png.h>
 
 #include <bit>
@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 // jpeglib.h uses size_t and FILE without declaring them: it comes after <cstddef> and <cstdio>.
@@ -77,6 +78,77 @@ Result ParsePngHeader(Bytes data, PngHeader& header) {
     const std::uint64_t rowBytes = 1U + (static_cast<std::uint64_t>(header.width) * header.bitsPerPixel + 7U) / 8U;
     if (rowBytes * header.height > kDeflateMaxRatio * data.size() + 1024U) return kErrInvalidData;
     return kOk;
+}
+
+[[noreturn]] void PngFail(png_structp png, png_const_charp /*message*/) {
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+// Everything the decoder touches after its jump point lives here, owned by the caller.
+struct PngJob {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    Bytes data;
+    std::size_t offset = 0;
+    std::vector<png_bytep> rows;  // into the image's pixels, top-down
+};
+
+// Hands libpng the next bytes of the file; running past its end is damage.
+void PngRead(png_structp png, png_bytep out, png_size_t length) {
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    if (length > job->data.size() - job->offset) png_error(png, "unexpected end of file");
+    std::memcpy(out, job->data.data() + job->offset, length);
+    job->offset += length;
+}
+
+// libpng's classic reader in two steps, each with its own jump point: the chunks before the image data with
+// the transforms, then the rows. Every colour type and depth is turned into 8-bit B, G, R, A bytes: palettes
+// and transparency chunks expanded, 16-bit samples scaled with rounding, grey copied to all three colours,
+// opaque alpha added where the file has none. No gamma or colour transform is asked for, so the samples come
+// out as the file stores them. Both return kErrInvalidData when the library gave up.
+Result StartPng(PngJob& job, const PngHeader& header) {
+    png_structp png = job.png;
+    png_infop info = job.info;
+    if (setjmp(png_jmpbuf(png)) != 0) return kErrInvalidData;
+
+    png_set_read_fn(png, &job, PngRead);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != header.width || png_get_image_height(png, info) != header.height) {
+        return kErrInvalidData;
+    }
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);  // bytes B, G, R, A: one 0xAARRGGBB word a pixel
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4 ||
+        png_get_rowbytes(png, info) != static_cast<std::size_t>(header.width) * 4U) {
+        return kErrInvalidData;
+    }
+    return kOk;
+}
+
+Result FinishPng(PngJob& job) {
+    png_structp png = job.png;
+    if (setjmp(png_jmpbuf(png)) != 0) return kErrInvalidData;
+    png_read_image(png, job.rows.data());
+    png_read_end(png, nullptr);
+    return kOk;
+}
+
+// Reads the file into `image` (sized here, after the header checks); the library's state is the caller's.
+Result RunPng(PngJob& job, const PngHeader& header, Image& image) {
+    if (const Result result = StartPng(job, header); Failed(result)) return result;
+    AllocatePixels(image, static_cast<int>(header.width), static_cast<int>(header.height));
+    job.rows.resize(header.height);
+    for (std::size_t y = 0; y < job.rows.size(); ++y) {
+        job.rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + y * header.width);
+    }
+    return FinishPng(job);
 }
 
 // ---- JPEG -------------------------------------------------------------------------------------------------
@@ -162,26 +234,20 @@ Result ReadPng(Bytes data, ImageInfo& info, Image* image) {
     info = ImageInfo{static_cast<int>(header.width), static_cast<int>(header.height), ImageFileType::kPng};
     if (image == nullptr) return kOk;
 
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    // The library frees its own state whenever one of these calls fails, and after a successful finish.
-    if (png_image_begin_read_from_memory(&png, data.data(), data.size()) == 0) return kErrInvalidData;
-    if (png.width != header.width || png.height != header.height) {
-        png_image_free(&png);
-        return kErrInvalidData;
-    }
-    png.format = PNG_FORMAT_BGRA;  // bytes B, G, R, A: one 0xAARRGGBB word a pixel
-    // 16-bit samples without a gamma chunk are scaled to 8 bits as they stand, not taken as linear light.
-    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    PngJob job;
+    job.data = data;
+    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngWarning);
+    if (job.png == nullptr) return kErrOutOfMemory;
+    job.info = png_create_info_struct(job.png);
+    Result result = kErrOutOfMemory;
     try {
-        AllocatePixels(*image, info.width, info.height);
+        if (job.info != nullptr) result = RunPng(job, header, *image);
     } catch (...) {
-        png_image_free(&png);
+        png_destroy_read_struct(&job.png, &job.info, nullptr);
         throw;
     }
-    const auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
-    if (png_image_finish_read(&png, nullptr, image->pixels.data(), stride, nullptr) == 0) return kErrInvalidData;
-    return kOk;
+    png_destroy_read_struct(&job.png, &job.info, nullptr);
+    return result;
 }
 
 Result ReadJpeg(Bytes data, ImageInfo& info, Image* image) {

@@ -1,7 +1,7 @@
 // pyl-logo: draws the engine's 256 x 256 logo image with the software rasterizer, encodes it as a baseline
-// JPEG and writes it as a C++ source defining pyl::LogoImageBytes(). The upper part (0, 0, 256, 130) holds
-// the emblem and the engine's name on black, so the logo blends into a black screen as it fades; the soft
-// round highlight at (10, 135, 60, 60) is added over the logo while it sweeps across.
+// JPEG with the platform's image writer and writes it as a C++ source defining pyl::LogoImageBytes(). The upper part
+// (0, 0, 256, 130) holds the emblem and the engine's name on black, so the logo blends into a black screen as it fades;
+// the soft round highlight at (10, 135, 60, 60) is added over the logo while it sweeps across.
 //
 // Everything is drawn four times larger and then halved twice with the bilinear filter (each halving
 // averages 2 x 2 pixels), which smooths the edges of the triangles and the text.
@@ -10,6 +10,7 @@
 // The preview is the encoded image decoded again, as a bitmap to look at.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +27,6 @@
 #include "pylplatform/gfx/image_save.h"
 #include "pylplatform/gfx/sprite_batch.h"
 #include "pylplatform/gfx/system_font.h"
-
-// jpeglib.h uses size_t and FILE without including their headers.
-#include <jpeglib.h>
 
 namespace {
 
@@ -210,42 +208,14 @@ std::shared_ptr<Texture> Halve(const std::shared_ptr<Device>& device, const std:
     return target;
 }
 
-std::vector<std::uint8_t> EncodeJpeg(const Surface& image) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(image.Width());
-    info.image_height = static_cast<JDIMENSION>(image.Height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, kQuality, TRUE);
-    // Full-resolution colour: the thin blue rules and letter edges keep their hue.
-    for (int i = 0; i < info.num_components; ++i) {
-        info.comp_info[i].h_samp_factor = 1;
-        info.comp_info[i].v_samp_factor = 1;
+// The surface as the platform's image writer takes it: packed ARGB rows.
+Image ToImage(const Surface& surface) {
+    Image image{surface.Width(), surface.Height(), {}};
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) image.pixels.push_back(surface.Pixel(x, y));
     }
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(image.Width()) * 3);
-    while (info.next_scanline < info.image_height) {
-        const std::uint32_t* pixels = image.Row(static_cast<int>(info.next_scanline));
-        for (int x = 0; x < image.Width(); ++x) {
-            row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(pixels[x] >> 16);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(pixels[x] >> 8);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(pixels[x]);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
+    return image;
 }
 
 void WriteSource(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -290,15 +260,13 @@ int main(int argc, char** argv) {
     std::shared_ptr<Texture> image = large;
     for (int side = kSide * kSuper; side > kSide; side /= 2) image = Halve(device, image);
 
-    const std::vector<std::uint8_t> jpeg = EncodeJpeg(image->Level0());
+    std::vector<std::uint8_t> jpeg;
+    Check(EncodeImage(ToImage(image->Level0()), ImageFileType::kJpg, jpeg, kQuality), "EncodeImage");
     WriteSource(argv[1], jpeg);
     if (argc == 3) {
         Image decoded;
         Check(DecodeImage(jpeg, decoded), "DecodeImage");
-        const std::shared_ptr<Surface> preview =
-            Surface::Create(decoded.width, decoded.height, kFormatX8R8G8B8, 0, kPoolSystemMem);
-        std::copy(decoded.pixels.begin(), decoded.pixels.end(), preview->Data());
-        Check(SaveSurfaceToFile(argv[2], kImageFileBmp, *preview), "SaveSurfaceToFile");
+        Check(SaveImageToFile(argv[2], ImageFileType::kBmp, decoded), "SaveImageToFile");
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // Image files made in memory for the image-reading tests: Windows bitmaps and DDS images built byte by
-// byte (so damaged variants are easy to make), PNG through libpng's writer and JPEG through libjpeg's.
+// byte (so damaged variants are easy to make), PNG through libpng's writer (every colour type, depth and
+// interlacing), JPEG through the platform's writer and re-coded losslessly into its other forms.
 #pragma once
 
 #include <png.h>
@@ -13,6 +14,9 @@
 
 // jpeglib.h uses size_t and FILE without declaring them: it comes after <cstddef> and <cstdio>.
 #include <jpeglib.h>
+
+#include "pylplatform/gfx/image_load.h"
+#include "pylplatform/gfx/image_save.h"
 
 namespace imagefix {
 
@@ -133,6 +137,7 @@ struct PngSpec {
     std::vector<Bytes> rows;              // raw rows as libpng takes them (16-bit samples big-endian)
     std::vector<png_color> palette;       // colour type 3
     std::vector<std::uint8_t> trnsAlpha;  // alpha per palette entry
+    double gamma = 0.0;                   // written as a gAMA chunk when not 0
 };
 
 inline void PngAppend(png_structp png, png_bytep data, png_size_t length) {
@@ -154,6 +159,7 @@ inline Bytes MakePng(const PngSpec& spec) {
     if (!spec.trnsAlpha.empty()) {
         png_set_tRNS(png, info, spec.trnsAlpha.data(), static_cast<int>(spec.trnsAlpha.size()), nullptr);
     }
+    if (spec.gamma != 0.0) png_set_gAMA(png, info, spec.gamma);
     png_write_info(png, info);
     std::vector<png_bytep> rowPointers;
     std::vector<Bytes> rows = spec.rows;
@@ -198,48 +204,68 @@ inline void SetPngSize(Bytes& png, std::uint32_t width, std::uint32_t height) {
     putBig(29, PngCrc(png.data() + 12, 17));
 }
 
-// ---- JPEG through libjpeg ---------------------------------------------------------------------------------
+// ---- JPEG through the platform's writer -------------------------------------------------------------------
 
-inline Bytes MakeJpeg(int width, int height, const std::vector<std::uint32_t>& argb, bool grey = false,
-                      bool progressive = false) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
+// A baseline JPEG of ARGB pixels at full quality, colour at full resolution.
+inline Bytes MakeJpeg(int width, int height, const std::vector<std::uint32_t>& argb) {
+    Bytes out;
+    const plat::gfx::Image image{width, height, argb};
+    if (plat::gfx::EncodeImage(image, plat::gfx::ImageFileType::kJpg, out, 100) != plat::gfx::kOk) out.clear();
+    return out;
+}
+
+enum class JpegRecode { kProgressive, kGrey };
+
+// A JPEG re-coded from its DCT coefficients, without decoding its pixels: as progressive scans, or as a
+// one-component grey file keeping only the luminance (exact for a picture that is grey already).
+inline Bytes RecodeJpeg(const Bytes& jpeg, JpegRecode how) {
+    jpeg_decompress_struct source{};
+    jpeg_error_mgr sourceErrors{};
+    source.err = jpeg_std_error(&sourceErrors);
+    jpeg_create_decompress(&source);
+    jpeg_mem_src(&source, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&source, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&source);
+
+    jpeg_compress_struct target{};
+    jpeg_error_mgr targetErrors{};
+    target.err = jpeg_std_error(&targetErrors);
+    jpeg_create_compress(&target);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = grey ? 1 : 3;
-    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    for (int i = 0; i < cinfo.num_components; ++i) {  // no chroma subsampling: flat areas decode exactly
-        cinfo.comp_info[i].h_samp_factor = 1;
-        cinfo.comp_info[i].v_samp_factor = 1;
+    jpeg_mem_dest(&target, &buffer, &size);
+    jpeg_copy_critical_parameters(&source, &target);
+    if (how == JpegRecode::kGrey) {
+        const int table = target.comp_info[0].quant_tbl_no;
+        jpeg_set_colorspace(&target, JCS_GRAYSCALE);  // the first component, luminance, stays
+        target.comp_info[0].quant_tbl_no = table;
+    } else {
+        jpeg_simple_progression(&target);
     }
-    if (progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    Bytes row;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        row.clear();
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = argb[static_cast<std::size_t>(cinfo.next_scanline) * width + x];
-            if (grey) {
-                row.push_back(static_cast<std::uint8_t>(p & 0xFFU));
-            } else {
-                for (const std::uint32_t shift : {16U, 8U, 0U}) row.push_back(static_cast<std::uint8_t>(p >> shift));
-            }
-        }
-        JSAMPROW pointer = row.data();
-        jpeg_write_scanlines(&cinfo, &pointer, 1);
-    }
-    jpeg_finish_compress(&cinfo);
+    jpeg_write_coefficients(&target, coefficients);
+    jpeg_finish_compress(&target);
     Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&cinfo);
+    jpeg_destroy_compress(&target);
     std::free(buffer);
+    jpeg_finish_decompress(&source);
+    jpeg_destroy_decompress(&source);
     return out;
+}
+
+// The frame header of a JPEG: whether it is progressive and how many components it has (0, 0 when none).
+struct JpegFrame {
+    bool progressive = false;
+    int components = 0;
+};
+
+inline JpegFrame ReadJpegFrame(const Bytes& jpeg) {
+    for (std::size_t at = 2; at + 10 <= jpeg.size();) {
+        if (jpeg[at] != 0xFF) break;
+        const std::uint8_t marker = jpeg[at + 1];
+        if (marker == 0xC0 || marker == 0xC2) return {marker == 0xC2, jpeg[at + 9]};
+        at += 2 + ((static_cast<std::size_t>(jpeg[at + 2]) << 8U) | jpeg[at + 3]);
+    }
+    return {};
 }
 
 }  // namespace imagefix

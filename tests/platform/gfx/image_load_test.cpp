@@ -133,10 +133,45 @@ TEST(ImageLoad, BitmapForms) {
     core.insert(core.end(), {0, 0, 0, 0x30, 0x20, 0x10, 0x40, 0, 0, 0});
     EXPECT_EQ(Decode(core).pixels, (std::vector<std::uint32_t>{0xFF000000U, 0xFF102030U}));
 
+    // A palette declaring more entries than an index can reach is read up to the 256th.
+    BmpSpec oversized{3, 1, 8, 0, {}, {}, {{0, 255, 1}}};
+    for (std::uint32_t i = 0; i < 300; ++i) oversized.palette.push_back(i * 0x010203U);
+    EXPECT_EQ(Decode(imagefix::MakeBmp(oversized)).pixels,
+              (std::vector<std::uint32_t>{0xFF000000U, 0xFF000000U | (255U * 0x010203U), 0xFF010203U}));
+
     // A colour count beside true-colour pixels is ignored, however large.
     Bytes counted = imagefix::MakeBmp24(3, 2, kPicture);
     imagefix::Set32(counted, 46, 100000);
     EXPECT_EQ(Decode(counted).pixels, kPicture);
+}
+
+// OS/2 2.x bitmaps: the full 64-byte header and the short one that stops after the bit count, both with
+// 4-byte palette entries.
+TEST(ImageLoad, Os2BitmapHeaders) {
+    for (const std::uint32_t headerBytes : {16U, 64U}) {
+        SCOPED_TRACE(headerBytes);
+        Bytes bmp = {'B', 'M'};
+        imagefix::Put32(bmp, 0);
+        imagefix::Put32(bmp, 0);
+        imagefix::Put32(bmp, 14 + headerBytes + 2 * 4);
+        imagefix::Put32(bmp, headerBytes);
+        imagefix::Put32(bmp, 3);  // width
+        imagefix::Put32(bmp, 2);  // height, bottom-up
+        imagefix::Put16(bmp, 1);
+        imagefix::Put16(bmp, 1);                       // bits a pixel
+        bmp.resize(14 + headerBytes, 0);               // the rest of the header: uncompressed, full palette
+        bmp.insert(bmp.end(), {0x30, 0x20, 0x10, 0});  // palette: blue, green, red, unused
+        bmp.insert(bmp.end(), {0x60, 0x50, 0x40, 0});
+        bmp.insert(bmp.end(), {0xA0, 0, 0, 0, 0x40, 0, 0, 0});  // bottom row 1 0 1, top row 0 1 0
+        ImageInfo info;
+        EXPECT_EQ(Decode(bmp, &info).pixels, (std::vector<std::uint32_t>{0xFF102030U, 0xFF405060U, 0xFF102030U,
+                                                                         0xFF405060U, 0xFF102030U, 0xFF405060U}));
+        EXPECT_EQ(info.width, 3);
+        EXPECT_EQ(info.height, 2);
+        imagefix::Set32(bmp, 30, 1);  // OS/2 compressions are not read
+        Image image;
+        EXPECT_EQ(DecodeImage(bmp, image), headerBytes == 16U ? kOk : kErrInvalidData);
+    }
 }
 
 TEST(ImageLoad, DdsForms) {
@@ -203,15 +238,79 @@ TEST(ImageLoad, PngForms) {
     EXPECT_EQ(Decode(imagefix::MakePng(interlaced)).pixels, pattern);
 }
 
+// Interlaced 16-bit PNGs of every colour type give the texels of their non-interlaced twins, and those are
+// the stored samples scaled to 8 bits. The size makes every one of the seven passes hold pixels.
+TEST(ImageLoad, InterlacedDeepPngsMatchTheirTwins) {
+    using imagefix::PngSpec;
+    constexpr int kWidth = 11;
+    constexpr int kHeight = 10;
+    struct Case {
+        const char* name;
+        int colorType;
+        int channels;
+    };
+    for (const Case& c : {Case{"grey", PNG_COLOR_TYPE_GRAY, 1}, Case{"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 2},
+                          Case{"RGB", PNG_COLOR_TYPE_RGB, 3}, Case{"RGBA", PNG_COLOR_TYPE_RGBA, 4}}) {
+        SCOPED_TRACE(c.name);
+        PngSpec flat{kWidth, kHeight, 16, c.colorType, false, {}, {}, {}};
+        std::vector<std::uint32_t> expected;
+        for (int y = 0; y < kHeight; ++y) {
+            Bytes row;
+            for (int x = 0; x < kWidth; ++x) {
+                std::uint32_t sample[4] = {};
+                for (int k = 0; k < c.channels; ++k) {
+                    sample[k] = static_cast<std::uint32_t>((x * 37 + y * 101 + k * 59) & 0xFF);
+                    row.push_back(static_cast<std::uint8_t>(sample[k]));  // 16-bit sample = byte x 257
+                    row.push_back(static_cast<std::uint8_t>(sample[k]));
+                }
+                const bool colour = c.channels >= 3;
+                const bool alpha = c.channels % 2 == 0;
+                const std::uint32_t r = sample[0];
+                const std::uint32_t g = colour ? sample[1] : sample[0];
+                const std::uint32_t b = colour ? sample[2] : sample[0];
+                const std::uint32_t a = alpha ? sample[c.channels - 1] : 0xFFU;
+                expected.push_back((a << 24U) | (r << 16U) | (g << 8U) | b);
+            }
+            flat.rows.push_back(row);
+        }
+        PngSpec interlaced = flat;
+        interlaced.interlaced = true;
+        EXPECT_EQ(Decode(imagefix::MakePng(flat)).pixels, expected);
+        EXPECT_EQ(Decode(imagefix::MakePng(interlaced)).pixels, expected);
+    }
+}
+
+// A gamma chunk changes nothing: the texels are the stored samples, at 8 and 16 bits.
+TEST(ImageLoad, PngGammaChunkIsNotApplied) {
+    using imagefix::PngSpec;
+    const std::vector<std::uint32_t> expected = {0xFF4080C0U, 0xFF10E0F0U};
+    for (const double gamma : {1.0, 0.45455, 2.2}) {
+        SCOPED_TRACE(gamma);
+        PngSpec eight{2, 1, 8, PNG_COLOR_TYPE_RGB, false, {{0x40, 0x80, 0xC0, 0x10, 0xE0, 0xF0}}, {}, {}, gamma};
+        EXPECT_EQ(Decode(imagefix::MakePng(eight)).pixels, expected);
+        PngSpec deep{2,    1,
+                     16,   PNG_COLOR_TYPE_RGB,
+                     true, {{0x40, 0x40, 0x80, 0x80, 0xC0, 0xC0, 0x10, 0x10, 0xE0, 0xE0, 0xF0, 0xF0}},
+                     {},   {},
+                     gamma};
+        EXPECT_EQ(Decode(imagefix::MakePng(deep)).pixels, expected);
+    }
+}
+
 TEST(ImageLoad, JpegForms) {
     std::vector<std::uint32_t> picture(16 * 8);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 16; ++x) picture[static_cast<std::size_t>(y * 16 + x)] = x < 8 ? 0xFF2060A0U : 0xFFE0C010U;
     }
-    ExpectNear(Decode(imagefix::MakeJpeg(16, 8, picture)).pixels, picture, 3);
-    ExpectNear(Decode(imagefix::MakeJpeg(16, 8, picture, false, true)).pixels, picture, 3);
+    const Bytes baseline = imagefix::MakeJpeg(16, 8, picture);
+    const Bytes progressive = imagefix::RecodeJpeg(baseline, imagefix::JpegRecode::kProgressive);
+    ASSERT_TRUE(imagefix::ReadJpegFrame(progressive).progressive);
+    ExpectNear(Decode(baseline).pixels, picture, 3);
+    ExpectNear(Decode(progressive).pixels, picture, 3);
     std::vector<std::uint32_t> grey(16 * 8, 0xFF909090U);
-    ExpectNear(Decode(imagefix::MakeJpeg(16, 8, grey, true)).pixels, grey, 1);
+    const Bytes greyJpeg = imagefix::RecodeJpeg(imagefix::MakeJpeg(16, 8, grey), imagefix::JpegRecode::kGrey);
+    ASSERT_EQ(imagefix::ReadJpegFrame(greyJpeg).components, 1);
+    ExpectNear(Decode(greyJpeg).pixels, grey, 1);
 }
 
 // Damaged, cut-off and hostile files fail with kErrInvalidData and leave the image empty.
@@ -221,7 +320,7 @@ TEST(ImageLoad, DamagedFilesAreRefused) {
     const Bytes png = imagefix::MakePngRgba(3, 2, kPicture);
     std::vector<std::uint32_t> big(64 * 64, 0xFF336699U);
     const Bytes jpeg = imagefix::MakeJpeg(64, 64, big);
-    const Bytes progressive = imagefix::MakeJpeg(64, 64, big, false, true);
+    const Bytes progressive = imagefix::RecodeJpeg(jpeg, imagefix::JpegRecode::kProgressive);
     const Bytes dds = imagefix::MakeDds(3, 2, 32, imagefix::kDdpfRgb, 0xFF0000U, 0xFF00U, 0xFFU, 0, kPicture);
 
     const auto cut = [](Bytes bytes, std::size_t keep) {

@@ -1,10 +1,15 @@
 // Reading image files into 32-bit ARGB pixels and device textures. The kind of file is told by its first
 // bytes, never by its name (packed media are extracted under random names):
-// - PNG, every colour type and bit depth (through libpng);
+// - PNG, every colour type and bit depth, interlaced or not (through libpng); 16-bit samples are scaled to
+//   8 bits with rounding;
 // - JPEG, grey and colour (through libjpeg); data libjpeg only warns about (a cut-off stream) is damage;
 // - Windows bitmaps, uncompressed: 1-, 4- and 8-bit paletted, 16-bit (5-5-5 or bit masks), 24-bit and
-//   32-bit (alpha from a mask, or from the fourth byte unless that is 0 everywhere), bottom-up or top-down;
+//   32-bit (alpha from a mask, or from the fourth byte unless that is 0 everywhere), bottom-up or top-down,
+//   with the Windows headers and the OS/2 ones (12, 16 and 64 bytes); a palette declaring more than 256
+//   entries is read up to the 256th;
 // - DDS, uncompressed 16-, 24- and 32-bit RGB with bit masks (the first surface, level 0).
+// Pixels are the samples as the file stores them, whatever its kind: no gamma or colour-profile chunk is
+// applied, so one picture gives the same pixels as PNG, BMP, JPEG or DDS and colour keys match.
 // Files are distrusted: the size a header gives is checked against kMaxImageSide and against the data the
 // file can hold before any pixel buffer is allocated, and a damaged or unsupported file fails with
 // kErrInvalidData.
