@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pixel_math.h"
+#include "pylplatform/gfx/device.h"
 
 namespace plat::gfx {
 
@@ -80,7 +81,10 @@ struct RowKernels {
 
 const RowKernels& BaselineKernels();  // 128-bit SSE2 (plain C++ off x86)
 const RowKernels& Kernels256();       // 256-bit AVX2 when the processor has it, else the baseline
-const RowKernels& BestKernels();      // 512-bit AVX-512BW when the processor has it, else Kernels256
+const RowKernels& Kernels512();       // 512-bit AVX-512BW when the processor has it, else Kernels256
+bool HasKernels256();                 // the processor runs the 256-bit kernels
+bool HasKernels512();
+const RowKernels& KernelsFor(RasterPath path);  // the kernels of a fast path (the baseline for the reference)
 
 // The fast paths with one set of kernels; `scratch` holds a row of samples.
 void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch);
