@@ -74,6 +74,8 @@ struct RowKernels {
                   int width, int height, const RowMode& mode);
     // src[i] = modulate(src[i] | srcAlphaOr, color) in place (for the general blend).
     void (*modulate)(std::uint32_t* pixels, int count, const RowMode& mode);
+    // dst[i] = combine(mode.color, dst[i]): a finished source colour (no modulation) over `count` pixels.
+    void (*fill)(std::uint32_t* dst, int count, const RowMode& mode);
     // out[i] = bilinear sample at (sx + i*dsx, sy + i*dsy); every sample's 2 x 2 footprint lies inside.
     void (*bilinear)(std::uint32_t* out, int count, const pixel::TexelSource& tex, std::int64_t sx, std::int64_t sy,
                      std::int64_t dsx, std::int64_t dsy);
@@ -88,5 +90,72 @@ const RowKernels& KernelsFor(RasterPath path);  // the kernels of a fast path (t
 
 // The fast paths with one set of kernels; `scratch` holds a row of samples.
 void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch);
+
+// ---- Triangles -------------------------------------------------------------------------------------------
+// Texture stage 0 as it stands for one primitive call.
+struct StageOps {
+    std::uint32_t colorOp = kTopModulate;
+    std::uint32_t colorArg1 = kTaTexture;
+    std::uint32_t colorArg2 = kTaCurrent;
+    std::uint32_t alphaOp = kTopSelectArg1;
+    std::uint32_t alphaArg1 = kTaTexture;
+    std::uint32_t alphaArg2 = kTaCurrent;
+};
+
+// The colour stage 0 hands on, for a diffuse colour and a texel (opaque white without a texture).
+std::uint32_t StageColor(const StageOps& ops, std::uint32_t diffuse, std::uint32_t texel);
+
+// A triangle with its vertices in 1/256 pixel, wound so that inside means every edge function >= 0.
+// Edge i runs from vertex i+1 to vertex i+2; at a pixel centre its function is
+// edgeDx[i] * (cy - py[i+1]) - edgeDy[i] * (cx - px[i+1]) (centres in 1/256 pixel as well), and `bias`
+// (0 or -1) leaves out centres exactly on edges other than top and left ones.
+//
+// Attributes (the four colour channels in levels, the texel position sx = u * width - 0.5 and
+// sy = v * height - 0.5 in texels) are planes over the screen. For each row the value at the bounds' left
+// pixel is rounded once to 16.16, and each pixel to the right adds a step rounded once per triangle, so every
+// path sees the same integers. Colour channels are (value + 32768) >> 16, clamped to 0..255; texel
+// positions go to the samplers as they are.
+struct TriangleDraw {
+    std::uint32_t* target = nullptr;
+    int targetPitch = 0;
+    int left = 0;  // pixels whose centres may be covered, already clipped; right and bottom outside
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    std::int64_t px[3] = {};
+    std::int64_t py[3] = {};
+    std::int64_t edgeDx[3] = {};
+    std::int64_t edgeDy[3] = {};
+    std::int64_t bias[3] = {};
+
+    bool flat = true;  // all three colours alike: the diffuse colour is `flatColor` everywhere
+    std::uint32_t flatColor = 0;
+    double colorPlane[4][3] = {};  // per channel (blue first): value at pixel centre (x, y) = a + b x + c y
+    bool hasTexture = false;
+    bool linear = false;
+    pixel::TexelSource texture;
+    double texelPlane[2][3] = {};  // sx and sy, as above
+
+    StageOps stage;
+    pixel::PixelPipe pipe;
+};
+
+struct TriangleRow {
+    std::int64_t edge[3] = {};  // edge functions (bias included) at the row's first pixel
+    std::int64_t attr[6] = {};  // blue, green, red, alpha, sx, sy in 16.16 at the row's first pixel
+};
+
+struct TriangleSteps {
+    std::int64_t edge[3] = {};  // per pixel to the right
+    std::int64_t attr[6] = {};
+};
+
+TriangleSteps SetupTriangleSteps(const TriangleDraw& draw);
+TriangleRow SetupTriangleRow(const TriangleDraw& draw, int y);
+
+void DrawTriangleReference(const TriangleDraw& draw);
+// The fast path: each row's covered span solved from the edge functions and shaded through the row kernels.
+void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch);
 
 }  // namespace plat::gfx
