@@ -7,6 +7,7 @@
 // the inverse map in double precision, rounded once per row, so every path sees the same integers.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -51,8 +52,39 @@ struct RowSetup {
 
 RowSetup SetupRow(const AffineDraw& draw, int y);
 
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+    std::int64_t q = a / b;
+    if ((a % b) != 0 && a < 0) --q;
+    return q;
+}
+
+inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {  // b > 0
+    return -FloorDiv(-a, b);
+}
+
 // Narrows the steps [lo, hi) to those k with 0 <= start + k * step < limit (an empty result has lo >= hi).
-void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi);
+inline void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi) {
+    if (step == 0) {
+        if (start < 0 || start >= limit) hi = lo;
+        return;
+    }
+    if (step > 0) {
+        lo = std::max(lo, CeilDiv(-start, step));
+        hi = std::min(hi, CeilDiv(limit - start, step));
+    } else {
+        const std::int64_t down = -step;
+        hi = std::min(hi, FloorDiv(start, down) + 1);
+        lo = std::max(lo, FloorDiv(start - limit, down) + 1);
+    }
+}
+
+// Nearest integer, halves away from zero (as std::llround), for |value| < 2^62, without a library call.
+inline std::int64_t RoundNearest(double value) {
+    const double magnitude = value < 0 ? -value : value;
+    auto whole = static_cast<std::int64_t>(magnitude);  // truncation
+    if (magnitude - static_cast<double>(whole) >= 0.5) ++whole;
+    return value < 0 ? -whole : whole;
+}
 
 void DrawAffineReference(const AffineDraw& draw);
 
@@ -111,10 +143,10 @@ std::uint32_t StageColor(const StageOps& ops, std::uint32_t diffuse, std::uint32
 // (0 or -1) leaves out centres exactly on edges other than top and left ones.
 //
 // Attributes (the four colour channels in levels, the texel position sx = u * width - 0.5 and
-// sy = v * height - 0.5 in texels) are planes over the screen. For each row the value at the bounds' left
-// pixel is rounded once to 16.16, and each pixel to the right adds a step rounded once per triangle, so every
-// path sees the same integers. Colour channels are (value + 32768) >> 16, clamped to 0..255; texel
-// positions go to the samplers as they are.
+// sy = v * height - 0.5 in texels) are planes over the screen. The value at the bounds' top-left pixel and
+// the steps one pixel right and one row down are rounded once to 16.16 per triangle; every pixel's value
+// is reached from them in integers, so every path sees the same numbers. Colour channels are
+// (value + 32768) >> 16, clamped to 0..255; texel positions go to the samplers as they are.
 struct TriangleDraw {
     std::uint32_t* target = nullptr;
     int targetPitch = 0;
@@ -149,10 +181,12 @@ struct TriangleRow {
 struct TriangleSteps {
     std::int64_t edge[3] = {};  // per pixel to the right
     std::int64_t attr[6] = {};
+    std::int64_t attrDown[6] = {};  // per row down
+    std::int64_t attrTop[6] = {};   // at the bounds' top-left pixel
 };
 
 TriangleSteps SetupTriangleSteps(const TriangleDraw& draw);
-TriangleRow SetupTriangleRow(const TriangleDraw& draw, int y);
+TriangleRow SetupTriangleRow(const TriangleDraw& draw, const TriangleSteps& steps, int y);
 
 void DrawTriangleReference(const TriangleDraw& draw);
 // The fast path: each row's covered span solved from the edge functions and shaded through the row kernels.

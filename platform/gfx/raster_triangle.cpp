@@ -19,7 +19,7 @@ constexpr double kTexelStepLimit = 16777216.0;  // texels per pixel
 constexpr std::int64_t kEdgeLimit = std::int64_t{1} << 62;
 
 std::int64_t Fixed(double value, double limit) {
-    return std::llround(std::clamp(value, -limit, limit) * kOne);
+    return RoundNearest(std::clamp(value, -limit, limit) * kOne);
 }
 
 bool IsTexture(std::uint32_t arg) {
@@ -101,12 +101,24 @@ std::uint32_t StageColor(const StageOps& ops, std::uint32_t diffuse, std::uint32
 TriangleSteps SetupTriangleSteps(const TriangleDraw& draw) {
     TriangleSteps steps;
     for (int i = 0; i < 3; ++i) steps.edge[i] = -draw.edgeDy[i] * 256;
-    for (int c = 0; c < 4; ++c) steps.attr[c] = Fixed(draw.colorPlane[c][1], kColorLimit);
-    for (int t = 0; t < 2; ++t) steps.attr[4 + t] = Fixed(draw.texelPlane[t][1], kTexelStepLimit);
+    const double x = draw.left + 0.5;
+    const double y = draw.top + 0.5;
+    for (int c = 0; c < 4; ++c) {
+        const double(&p)[3] = draw.colorPlane[c];
+        steps.attr[c] = Fixed(p[1], kColorLimit);
+        steps.attrDown[c] = Fixed(p[2], kColorLimit);
+        steps.attrTop[c] = Fixed(p[0] + p[1] * x + p[2] * y, kColorLimit);
+    }
+    for (int t = 0; t < 2; ++t) {
+        const double(&p)[3] = draw.texelPlane[t];
+        steps.attr[4 + t] = Fixed(p[1], kTexelStepLimit);
+        steps.attrDown[4 + t] = Fixed(p[2], kTexelStepLimit);
+        steps.attrTop[4 + t] = Fixed(p[0] + p[1] * x + p[2] * y, kTexelLimit);
+    }
     return steps;
 }
 
-TriangleRow SetupTriangleRow(const TriangleDraw& draw, int y) {
+TriangleRow SetupTriangleRow(const TriangleDraw& draw, const TriangleSteps& steps, int y) {
     TriangleRow row;
     const std::int64_t cx = static_cast<std::int64_t>(draw.left) * 256 + 128;
     const std::int64_t cy = static_cast<std::int64_t>(y) * 256 + 128;
@@ -114,23 +126,15 @@ TriangleRow SetupTriangleRow(const TriangleDraw& draw, int y) {
         const int from = (i + 1) % 3;
         row.edge[i] = draw.edgeDx[i] * (cy - draw.py[from]) - draw.edgeDy[i] * (cx - draw.px[from]) + draw.bias[i];
     }
-    const double x = draw.left + 0.5;
-    const double yc = y + 0.5;
-    for (int c = 0; c < 4; ++c) {
-        const double(&p)[3] = draw.colorPlane[c];
-        row.attr[c] = Fixed(p[0] + p[1] * x + p[2] * yc, kColorLimit);
-    }
-    for (int t = 0; t < 2; ++t) {
-        const double(&p)[3] = draw.texelPlane[t];
-        row.attr[4 + t] = Fixed(p[0] + p[1] * x + p[2] * yc, kTexelLimit);
-    }
+    const std::int64_t down = y - draw.top;
+    for (int k = 0; k < 6; ++k) row.attr[k] = steps.attrTop[k] + down * steps.attrDown[k];
     return row;
 }
 
 void DrawTriangleReference(const TriangleDraw& draw) {
     const TriangleSteps steps = SetupTriangleSteps(draw);
     for (int y = draw.top; y < draw.bottom; ++y) {
-        const TriangleRow row = SetupTriangleRow(draw, y);
+        const TriangleRow row = SetupTriangleRow(draw, steps, y);
         std::uint32_t* line = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch;
         for (int x = draw.left; x < draw.right; ++x) {
             const std::int64_t k = x - draw.left;
@@ -178,7 +182,7 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
     };
 
     for (int y = draw.top; y < draw.bottom; ++y) {
-        const TriangleRow row = SetupTriangleRow(draw, y);
+        const TriangleRow row = SetupTriangleRow(draw, steps, y);
         std::int64_t lo = 0;
         std::int64_t hi = static_cast<std::int64_t>(width);
         for (int i = 0; i < 3; ++i) NarrowSpan(row.edge[i], steps.edge[i], kEdgeLimit, lo, hi);
@@ -194,6 +198,14 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
             const std::int64_t sy = row.attr[5] + lo * steps.attr[5];
             if (draw.linear) {
                 kernels.bilinear(texels, count, tex, sx, sy, steps.attr[4], steps.attr[5]);
+            } else if (steps.attr[4] == 65536 && steps.attr[5] == 0 && ((sx + 32768) >> 16) >= 0 &&
+                       ((sx + 32768) >> 16) + count <= tex.width) {
+                // One texel a pixel along a texture row (text, unscaled images): the texels as stored.
+                const std::uint32_t* from =
+                    tex.texels +
+                    static_cast<std::ptrdiff_t>(pixel::ClampIndex((sy + 32768) >> 16, tex.height)) * tex.pitch +
+                    ((sx + 32768) >> 16);
+                for (int i = 0; i < count; ++i) texels[i] = from[i] | tex.alphaOr;
             } else {
                 for (int i = 0; i < count; ++i) {
                     texels[i] = pixel::SamplePoint(tex, sx + i * steps.attr[4], sy + i * steps.attr[5]);

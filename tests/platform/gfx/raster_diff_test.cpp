@@ -155,10 +155,9 @@ void RunPrimitiveList(std::uint64_t seed, Scene& scene) {
                   kOk);
         ASSERT_EQ(device.SetTextureStageState(0, kTssMinFilter, random.Range(0, 2) == 0 ? kFilterPoint : kFilterLinear),
                   kOk);
-        ASSERT_EQ(
-            device.SetTexture(
-                0, random.Range(0, 3) == 0 ? nullptr : scene.textures[static_cast<std::size_t>(random.Range(0, 3))]),
-            kOk);
+        const std::shared_ptr<Texture> texture =
+            random.Range(0, 3) == 0 ? nullptr : scene.textures[static_cast<std::size_t>(random.Range(0, 3))];
+        ASSERT_EQ(device.SetTexture(0, texture), kOk);
         // Stage 0: mostly the engine's texel x diffuse, sometimes the defaults, sometimes any form.
         const int stageKind = random.Range(0, 3);
         std::uint32_t stage[6] = {kTopModulate, kTaTexture, kTaDiffuse, kTopModulate, kTaTexture, kTaDiffuse};
@@ -193,8 +192,12 @@ void RunPrimitiveList(std::uint64_t seed, Scene& scene) {
             case 1: {  // an upright rectangle as a two-triangle strip, its texture spread over it once
                 const float x0 = static_cast<float>(random.Range(-10, back.Width())) + 0.5F * random.Range(0, 1);
                 const float y0 = static_cast<float>(random.Range(-10, back.Height())) + 0.5F * random.Range(0, 1);
-                const float x1 = x0 + static_cast<float>(random.Range(1, back.Width()));
-                const float y1 = y0 + static_cast<float>(random.Range(1, back.Height()));
+                float x1 = x0 + static_cast<float>(random.Range(1, back.Width()));
+                float y1 = y0 + static_cast<float>(random.Range(1, back.Height()));
+                if (texture && random.Range(0, 1) == 0) {  // one texel a pixel, as text is drawn
+                    x1 = x0 + static_cast<float>(texture->Width());
+                    y1 = y0 + static_cast<float>(texture->Height());
+                }
                 vertices = {TlVertex{x0, y0, 0, 1, color(), 0, 0}, TlVertex{x1, y0, 0, 1, color(), 1, 0},
                             TlVertex{x0, y1, 0, 1, color(), 0, 1}, TlVertex{x1, y1, 0, 1, color(), 1, 1}};
                 type = kPrimTriangleStrip;
