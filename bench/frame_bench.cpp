@@ -23,7 +23,7 @@ namespace gfx = plat::gfx;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr int kGlyph = 8;          // glyph cells of the font texture, 16 x 16 of them
+constexpr int kGlyph = 8;  // glyph cells of the font texture, 16 x 16 of them
 constexpr int kGlyphHeight = 12;
 constexpr int kLineGlyphs = 100;
 

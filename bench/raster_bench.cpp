@@ -134,10 +134,8 @@ private:
     void DrawQuad(std::uint32_t argb) {
         const auto w = static_cast<float>(width_);
         const auto h = static_cast<float>(height_);
-        const gfx::TlVertex quad[4] = {{0, 0, 0, 1, argb, 0, 0},
-                                       {w, 0, 0, 1, argb, 1, 0},
-                                       {0, h, 0, 1, argb, 0, 1},
-                                       {w, h, 0, 1, argb, 1, 1}};
+        const gfx::TlVertex quad[4] = {
+            {0, 0, 0, 1, argb, 0, 0}, {w, 0, 0, 1, argb, 1, 0}, {0, h, 0, 1, argb, 0, 1}, {w, h, 0, 1, argb, 1, 1}};
         device_->DrawPrimitiveUp(gfx::kPrimTriangleStrip, 2, quad);
     }
 
@@ -284,7 +282,8 @@ public:
         const auto channel = [&](int shift) {
             return static_cast<std::uint16_t>(((argb >> shift) & 255U) * (argb >> 24) / 255U * 257U);
         };
-        const pixman_color_t color{channel(16), channel(8), channel(0), static_cast<std::uint16_t>((argb >> 24) * 257U)};
+        const pixman_color_t color{channel(16), channel(8), channel(0),
+                                   static_cast<std::uint16_t>((argb >> 24) * 257U)};
         pixman_image_t* solid = pixman_image_create_solid_fill(&color);
         pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, target_, 0, 0, 0, 0, 0, 0, width_, height_);
         pixman_image_unref(solid);
