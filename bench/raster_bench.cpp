@@ -5,7 +5,10 @@
 //                   the 96x96 scaled image)
 //   bunnymark       the most 26x37 tinted sprites that still draw at 60 frames per second at 800x450, each
 //                   frame cleared, moved and drawn (sprites)
-// Run with --summary for one line per workload: "WORKLOAD ours=... sdl=... pixman=...".
+//   quad            a full-screen translucent quad (two triangles; a solid OVER composite for pixman) (Mpix/s)
+//   quadtex         a full-screen quad of a 256x256 texture, bilinear and alpha-blended (Mpix/s)
+// Run with --summary for one line per workload: "WORKLOAD ours=... sdl=... pixman=...", and with --path P
+// (reference, sse2, avx2 or avx512) to draw ours with one set of kernels; PYL_RASTER_PATH is the default.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -67,13 +70,17 @@ public:
     virtual void Blit(int texture, int x, int y, std::uint32_t tint) = 0;
     // Bilinear, alpha-blended, turned by `angle` radians and scaled by kScale about the centre (cx, cy).
     virtual void BlitRotated(int texture, float cx, float cy, float angle) = 0;
+    // A quad over the whole target in one translucent colour, blended over what is there.
+    virtual void FillQuad(std::uint32_t argb) = 0;
+    // The texture stretched over the whole target, bilinear, alpha-blended.
+    virtual void TexturedQuad(int texture) = 0;
     // Everything drawn so far has reached the target's memory.
     virtual void Finish() = 0;
 };
 
 class OursRenderer final : public Renderer {
 public:
-    OursRenderer(int width, int height) {
+    OursRenderer(int width, int height, gfx::RasterPath path) : width_(width), height_(height) {
         const gfx::Direct3D root;
         gfx::PresentParameters params;
         params.backBufferWidth = width;
@@ -81,6 +88,11 @@ public:
         params.backBufferFormat = gfx::kFormatA8R8G8B8;
         params.windowed = 1;
         root.CreateDevice(0, gfx::kDevTypeHal, 0, gfx::kCreateSoftwareVertexProcessing, params, device_);
+        device_->SetRasterPath(path);
+        device_->SetVertexShader(gfx::kFvfTlVertex);
+        device_->SetRenderState(gfx::kRsCullMode, gfx::kCullNone);
+        device_->SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate);
+        device_->SetTextureStageState(0, gfx::kTssAlphaArg2, gfx::kTaDiffuse);
         device_->SetRenderState(gfx::kRsAlphaBlendEnable, 1);
         device_->SetRenderState(gfx::kRsSrcBlend, gfx::kBlendSrcAlpha);
         device_->SetRenderState(gfx::kRsDestBlend, gfx::kBlendInvSrcAlpha);
@@ -108,9 +120,27 @@ public:
         batch_->Draw(&t, nullptr, {kScale, kScale}, {halfWidth, halfHeight}, angle, {cx - halfWidth, cy - halfHeight},
                      0xFFFFFFFFU);
     }
+    void FillQuad(std::uint32_t argb) override {
+        device_->SetTexture(0, nullptr);
+        DrawQuad(argb);
+    }
+    void TexturedQuad(int texture) override {
+        device_->SetTexture(0, textures_[static_cast<std::size_t>(texture)]);
+        DrawQuad(0xFFFFFFFFU);
+    }
     void Finish() override {}
 
 private:
+    void DrawQuad(std::uint32_t argb) {
+        const auto w = static_cast<float>(width_);
+        const auto h = static_cast<float>(height_);
+        const gfx::TlVertex quad[4] = {
+            {0, 0, 0, 1, argb, 0, 0}, {w, 0, 0, 1, argb, 1, 0}, {0, h, 0, 1, argb, 0, 1}, {w, h, 0, 1, argb, 1, 1}};
+        device_->DrawPrimitiveUp(gfx::kPrimTriangleStrip, 2, quad);
+    }
+
+    int width_;
+    int height_;
     std::shared_ptr<gfx::Device> device_;
     std::unique_ptr<gfx::SpriteBatch> batch_;
     std::vector<std::shared_ptr<gfx::Texture>> textures_;
@@ -159,6 +189,15 @@ public:
         const int h = static_cast<int>(static_cast<float>(height) * kScale);
         const SDL_Rect destination{static_cast<int>(cx) - w / 2, static_cast<int>(cy) - h / 2, w, h};
         SDL_RenderCopyEx(renderer_, t, nullptr, &destination, -angle * 180.0 / M_PI, nullptr, SDL_FLIP_NONE);
+    }
+    void FillQuad(std::uint32_t argb) override {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                               static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24));
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+    void TexturedQuad(int texture) override {
+        SDL_RenderCopy(renderer_, Tinted(texture, 0xFFFFFFFFU), nullptr, nullptr);
     }
     void Finish() override { SDL_RenderFlush(renderer_); }
 
@@ -239,6 +278,27 @@ public:
         pixman_image_composite32(PIXMAN_OP_OVER, t.image, nullptr, target_, 0, 0, 0, 0, boxX, boxY, 2 * boxHalfW,
                                  2 * boxHalfH);
     }
+    void FillQuad(std::uint32_t argb) override {
+        const auto channel = [&](int shift) {
+            return static_cast<std::uint16_t>(((argb >> shift) & 255U) * (argb >> 24) / 255U * 257U);
+        };
+        const pixman_color_t color{channel(16), channel(8), channel(0),
+                                   static_cast<std::uint16_t>((argb >> 24) * 257U)};
+        pixman_image_t* solid = pixman_image_create_solid_fill(&color);
+        pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, target_, 0, 0, 0, 0, 0, 0, width_, height_);
+        pixman_image_unref(solid);
+    }
+    void TexturedQuad(int texture) override {
+        const Texture& t = textures_[static_cast<std::size_t>(texture)];
+        pixman_f_transform inverse{};
+        inverse.m[0][0] = static_cast<double>(t.width) / width_;
+        inverse.m[1][1] = static_cast<double>(t.height) / height_;
+        inverse.m[2][2] = 1.0;
+        pixman_transform fixed;
+        pixman_transform_from_pixman_f_transform(&fixed, &inverse);
+        pixman_image_set_transform(t.image, &fixed);
+        pixman_image_composite32(PIXMAN_OP_OVER, t.image, nullptr, target_, 0, 0, 0, 0, 0, 0, width_, height_);
+    }
     void Finish() override {}
 
 private:
@@ -272,16 +332,21 @@ private:
     std::map<std::uint32_t, pixman_image_t*> masks_;
 };
 
-std::unique_ptr<Renderer> MakeRenderer(const std::string& library, int width, int height) {
+// The kernels our renderer draws with, from --path or PYL_RASTER_PATH.
+struct Options {
+    gfx::RasterPath path = gfx::DefaultRasterPath();
+};
+
+std::unique_ptr<Renderer> MakeRenderer(const std::string& library, int width, int height, const Options& options) {
     if (library == "sdl") return std::make_unique<SdlRenderer>(width, height);
     if (library == "pixman") return std::make_unique<PixmanRenderer>(width, height);
-    return std::make_unique<OursRenderer>(width, height);
+    return std::make_unique<OursRenderer>(width, height, options.path);
 }
 
 // ---- Workloads -----------------------------------------------------------------------------------------
 
-void RunBlits(benchmark::State& state, const std::string& library, int size) {
-    const auto renderer = MakeRenderer(library, kWidth, kHeight);
+void RunBlits(benchmark::State& state, const std::string& library, const Options& options, int size) {
+    const auto renderer = MakeRenderer(library, kWidth, kHeight, options);
     const int texture = renderer->AddTexture(MakeSprite(size, size), size, size, false);
     plat::Random random(1);
     std::vector<std::pair<int, int>> places(4096);
@@ -299,9 +364,9 @@ void RunBlits(benchmark::State& state, const std::string& library, int size) {
     state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
 }
 
-void RunRotated(benchmark::State& state, const std::string& library) {
+void RunRotated(benchmark::State& state, const std::string& library, const Options& options) {
     constexpr int kSize = 64;
-    const auto renderer = MakeRenderer(library, kWidth, kHeight);
+    const auto renderer = MakeRenderer(library, kWidth, kHeight, options);
     const int texture = renderer->AddTexture(MakeSprite(kSize, kSize), kSize, kSize, true);
     plat::Random random(2);
     struct Place {
@@ -333,7 +398,8 @@ void RunRotated(benchmark::State& state, const std::string& library) {
 // Bunnies fall, bounce off the floor and the walls, and are drawn with one of eight tints.
 class Bunnymark {
 public:
-    explicit Bunnymark(const std::string& library) : renderer_(MakeRenderer(library, kBunnyWidth, kBunnyHeight)) {
+    Bunnymark(const std::string& library, const Options& options)
+        : renderer_(MakeRenderer(library, kBunnyWidth, kBunnyHeight, options)) {
         texture_ = renderer_->AddTexture(MakeSprite(26, 37), 26, 37, false);
     }
 
@@ -408,13 +474,31 @@ private:
     plat::Random random_{3};
 };
 
-void RunBunnymark(benchmark::State& state, const std::string& library) {
+void RunBunnymark(benchmark::State& state, const std::string& library, const Options& options) {
     std::size_t sprites = 0;
     for (auto _ : state) {
-        Bunnymark bunnymark(library);
+        Bunnymark bunnymark(library, options);
         sprites = bunnymark.MostAt60();
     }
     state.counters["sprites"] = static_cast<double>(sprites);
+}
+
+// Full-screen quads: one translucent colour, or a texture stretched over the screen.
+void RunQuads(benchmark::State& state, const std::string& library, const Options& options, bool textured) {
+    const auto renderer = MakeRenderer(library, kWidth, kHeight, options);
+    const int texture = renderer->AddTexture(MakeSprite(256, 256), 256, 256, true);
+    renderer->Clear(0xFF203040U);
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        if (textured) {
+            renderer->TexturedQuad(texture);
+        } else {
+            renderer->FillQuad(0x80406080U);
+        }
+        renderer->Finish();
+        pixels += static_cast<std::int64_t>(kWidth) * kHeight;
+    }
+    state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
 }
 
 // Keeps the counters of every run, by benchmark name, and passes the runs on to another reporter.
@@ -449,28 +533,51 @@ const char* const kLibraries[] = {"ours", "sdl", "pixman"};
 
 int main(int argc, char** argv) {
     bool summary = false;
+    Options options;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
-        if (std::string(argv[i]) == "--summary") {
+        const std::string arg = argv[i];
+        if (arg == "--summary") {
             summary = true;
+        } else if (arg == "--path" && i + 1 < argc) {
+            if (!gfx::ParseRasterPath(argv[++i], options.path)) {
+                std::fprintf(stderr, "raster_bench: unknown path '%s' (reference, sse2, avx2 or avx512)\n", argv[i]);
+                return 1;
+            }
+        } else if (arg == "--help" || arg == "-h") {
+            std::printf(
+                "raster_bench [--summary] [--path P] [Google Benchmark options]\n"
+                "  --summary  one line per workload: WORKLOAD ours=... sdl=... pixman=...\n"
+                "  --path P   draw ours with the kernels P: reference, sse2, avx2 or avx512\n"
+                "             (default: PYL_RASTER_PATH, else the widest this processor runs)\n"
+                "Workloads: blit32 blit64 rotscale quad quadtex bunnymark\n\n");
+            args.push_back(argv[i]);
         } else {
             args.push_back(argv[i]);
         }
+    }
+    if (!gfx::RasterPathRuns(options.path)) {
+        std::fprintf(stderr, "raster_bench: the %s kernels cannot run on this processor; a narrower width runs\n",
+                     gfx::RasterPathName(options.path));
     }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
     for (const std::string library : kLibraries) {
-        benchmark::RegisterBenchmark(("blit32/" + library).c_str(), RunBlits, library, 32)
+        benchmark::RegisterBenchmark(("blit32/" + library).c_str(), RunBlits, library, options, 32)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("blit64/" + library).c_str(), RunBlits, library, 64)
+        benchmark::RegisterBenchmark(("blit64/" + library).c_str(), RunBlits, library, options, 64)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("rotscale/" + library).c_str(), RunRotated, library)
+        benchmark::RegisterBenchmark(("rotscale/" + library).c_str(), RunRotated, library, options)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("quad/" + library).c_str(), RunQuads, library, options, false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("quadtex/" + library).c_str(), RunQuads, library, options, true)
             ->Unit(benchmark::kMillisecond);
     }
     for (const std::string library : kLibraries) {
-        benchmark::RegisterBenchmark(("bunnymark/" + library).c_str(), RunBunnymark, library)
+        benchmark::RegisterBenchmark(("bunnymark/" + library).c_str(), RunBunnymark, library, options)
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
     }
@@ -481,7 +588,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     if (summary) {
-        for (const std::string workload : {"blit32", "blit64", "rotscale"}) {
+        std::printf("path %s\n", gfx::RasterPathName(options.path));
+        for (const std::string workload : {"blit32", "blit64", "rotscale", "quad", "quadtex"}) {
             std::printf("%s ours=%.0f sdl=%.0f pixman=%.0f\n", workload.c_str(),
                         collector.Value(workload + "/ours", "Mpix/s"), collector.Value(workload + "/sdl", "Mpix/s"),
                         collector.Value(workload + "/pixman", "Mpix/s"));

@@ -3,6 +3,8 @@
 #include "pylplatform/gfx/device.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "raster.h"
@@ -23,9 +25,42 @@ std::uint8_t GammaLevel(std::uint16_t entry) {
 
 }  // namespace
 
+Result EffectivePresentParameters(const PresentParameters& params, std::span<const DisplayMode> modes,
+                                  const DisplayMode& desktop, const Presenter& presenter,
+                                  PresentParameters& effective) {
+    effective = params;
+    if (effective.backBufferCount == 0) effective.backBufferCount = 1;
+    if (effective.backBufferCount < 0 || effective.backBufferCount > 3) return kErrInvalidCall;
+    if (effective.windowed != 0) {
+        int clientWidth = 0;
+        int clientHeight = 0;
+        presenter.ClientSize(clientWidth, clientHeight);
+        if (effective.backBufferWidth == 0) effective.backBufferWidth = clientWidth;
+        if (effective.backBufferHeight == 0) effective.backBufferHeight = clientHeight;
+        if (effective.backBufferFormat == kFormatUnknown) effective.backBufferFormat = desktop.format;
+        if (!IsColorFormat(effective.backBufferFormat)) return kErrInvalidCall;
+    } else {
+        const bool listed = std::any_of(modes.begin(), modes.end(), [&](const DisplayMode& mode) {
+            return mode.width == effective.backBufferWidth && mode.height == effective.backBufferHeight &&
+                   mode.format == effective.backBufferFormat &&
+                   (effective.fullScreenRefreshRateInHz == 0 ||
+                    mode.refreshRate == effective.fullScreenRefreshRateInHz);
+        });
+        if (!listed) return kErrInvalidCall;
+    }
+    if (effective.backBufferWidth < 1 || effective.backBufferHeight < 1 || effective.backBufferWidth > 16384 ||
+        effective.backBufferHeight > 16384) {
+        return kErrInvalidCall;
+    }
+    if (effective.enableAutoDepthStencil != 0 && !IsDepthFormat(effective.autoDepthStencilFormat)) {
+        return kErrInvalidCall;
+    }
+    return kOk;
+}
+
 Device::Device(CreateKey /*key*/, const Caps& caps, const PresentParameters& params,
-               std::shared_ptr<Presenter> presenter)
-    : caps_(caps), presenter_(std::move(presenter)) {
+               std::shared_ptr<Presenter> presenter, std::vector<DisplayMode> modes, const DisplayMode& desktop)
+    : caps_(caps), presenter_(std::move(presenter)), modes_(std::move(modes)), desktop_(desktop) {
     Rebuild(params);
     ResetStates();
     presenter_->Attach(params_);
@@ -86,22 +121,9 @@ Result Device::TestCooperativeLevel() {
 
 Result Device::Reset(const PresentParameters& params) {
     if (lost_ && lostAnswersLeft_ > 0) return kErrDeviceLost;
-    PresentParameters effective = params;
-    if (effective.backBufferCount == 0) effective.backBufferCount = 1;
-    if (effective.windowed != 0) {
-        int clientWidth = 0;
-        int clientHeight = 0;
-        presenter_->ClientSize(clientWidth, clientHeight);
-        if (effective.backBufferWidth == 0) effective.backBufferWidth = clientWidth;
-        if (effective.backBufferHeight == 0) effective.backBufferHeight = clientHeight;
-        if (effective.backBufferFormat == kFormatUnknown) effective.backBufferFormat = params_.backBufferFormat;
-    }
-    if (!IsColorFormat(effective.backBufferFormat) || effective.backBufferWidth < 1 || effective.backBufferHeight < 1 ||
-        effective.backBufferWidth > 16384 || effective.backBufferHeight > 16384 || effective.backBufferCount < 0 ||
-        effective.backBufferCount > 3 ||
-        (effective.enableAutoDepthStencil != 0 && !IsDepthFormat(effective.autoDepthStencilFormat))) {
-        return kErrInvalidCall;
-    }
+    PresentParameters effective;
+    const Result checked = EffectivePresentParameters(params, modes_, desktop_, *presenter_, effective);
+    if (checked != kOk) return checked;
     lost_ = false;
     lostAnswersLeft_ = 0;
     Rebuild(effective);
@@ -349,20 +371,75 @@ void Device::PrepareAffine(AffineDraw& draw, double magnification) const {
 }
 
 void Device::RunAffine(const AffineDraw& draw) {
-    switch (rasterPath_) {
-        case RasterPath::kReference:
-            DrawAffineReference(draw);
-            break;
-        case RasterPath::kFastBaseline:
-            DrawAffineFast(draw, BaselineKernels(), scratch_);
-            break;
-        case RasterPath::kFast256:
-            DrawAffineFast(draw, Kernels256(), scratch_);
-            break;
-        default:
-            DrawAffineFast(draw, BestKernels(), scratch_);
-            break;
+    if (rasterPath_ == RasterPath::kReference) {
+        DrawAffineReference(draw);
+    } else {
+        DrawAffineFast(draw, KernelsFor(rasterPath_), scratch_);
     }
+}
+
+const RowKernels& KernelsFor(RasterPath path) {
+    switch (path) {
+        case RasterPath::kFastBaseline:
+        case RasterPath::kReference:
+            return BaselineKernels();
+        case RasterPath::kFast256:
+            return Kernels256();
+        default:
+            return Kernels512();
+    }
+}
+
+// ---- Kernel choice ---------------------------------------------------------------------------------------
+
+bool ParseRasterPath(std::string_view name, RasterPath& path) {
+    static constexpr std::pair<std::string_view, RasterPath> kNames[] = {{"reference", RasterPath::kReference},
+                                                                         {"sse2", RasterPath::kFastBaseline},
+                                                                         {"avx2", RasterPath::kFast256},
+                                                                         {"avx512", RasterPath::kFast512}};
+    for (const auto& [text, value] : kNames) {
+        if (name == text) {
+            path = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* RasterPathName(RasterPath path) {
+    switch (path) {
+        case RasterPath::kReference:
+            return "reference";
+        case RasterPath::kFastBaseline:
+            return "sse2";
+        case RasterPath::kFast256:
+            return "avx2";
+        case RasterPath::kFast512:
+            return "avx512";
+        default:
+            return HasKernels512() ? "avx512" : (HasKernels256() ? "avx2" : "sse2");
+    }
+}
+
+bool RasterPathRuns(RasterPath path) {
+    switch (path) {
+        case RasterPath::kFast256:
+            return HasKernels256();
+        case RasterPath::kFast512:
+            return HasKernels512();
+        default:
+            return true;
+    }
+}
+
+RasterPath DefaultRasterPath() {
+    static const RasterPath path = [] {
+        RasterPath chosen = RasterPath::kFast;
+        const char* const value = std::getenv("PYL_RASTER_PATH");
+        if (value != nullptr) ParseRasterPath(value, chosen);
+        return chosen;
+    }();
+    return path;
 }
 
 }  // namespace plat::gfx

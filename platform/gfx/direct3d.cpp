@@ -116,38 +116,15 @@ Result Direct3D::CreateDevice(int adapter, std::int32_t deviceType, std::uint32_
     std::shared_ptr<Presenter> presenter = window != 0 ? FindWindowPresenter(window) : nullptr;
     if (!presenter) presenter = std::make_shared<HeadlessPresenter>();
 
-    PresentParameters effective = params;
-    if (effective.backBufferCount == 0) effective.backBufferCount = 1;
-    if (effective.backBufferCount < 0 || effective.backBufferCount > 3) return kErrInvalidCall;
-    if (effective.windowed != 0) {
-        int clientWidth = 0;
-        int clientHeight = 0;
-        presenter->ClientSize(clientWidth, clientHeight);
-        if (effective.backBufferWidth == 0) effective.backBufferWidth = clientWidth;
-        if (effective.backBufferHeight == 0) effective.backBufferHeight = clientHeight;
-        if (effective.backBufferFormat == kFormatUnknown) effective.backBufferFormat = profile_.desktop.format;
-        if (!IsColorFormat(effective.backBufferFormat)) return kErrInvalidCall;
-    } else {
-        const bool listed = std::any_of(profile_.modes.begin(), profile_.modes.end(), [&](const DisplayMode& mode) {
-            return mode.width == effective.backBufferWidth && mode.height == effective.backBufferHeight &&
-                   mode.format == effective.backBufferFormat &&
-                   (effective.fullScreenRefreshRateInHz == 0 ||
-                    mode.refreshRate == effective.fullScreenRefreshRateInHz);
-        });
-        if (!listed) return kErrInvalidCall;
-    }
-    if (effective.backBufferWidth < 1 || effective.backBufferHeight < 1 || effective.backBufferWidth > 16384 ||
-        effective.backBufferHeight > 16384) {
-        return kErrInvalidCall;
-    }
-    if (effective.enableAutoDepthStencil != 0 && !IsDepthFormat(effective.autoDepthStencilFormat)) {
-        return kErrInvalidCall;
-    }
+    PresentParameters effective;
+    const Result checked = EffectivePresentParameters(params, profile_.modes, profile_.desktop, *presenter, effective);
+    if (checked != kOk) return checked;
 
     Caps deviceCaps = caps;
     deviceCaps.adapterOrdinal = adapter;
     deviceCaps.deviceType = deviceType;
-    device = std::make_shared<Device>(Device::CreateKey{}, deviceCaps, effective, std::move(presenter));
+    device = std::make_shared<Device>(Device::CreateKey{}, deviceCaps, effective, std::move(presenter), profile_.modes,
+                                      profile_.desktop);
     return kOk;
 }
 

@@ -3,7 +3,7 @@
 //   weight(f)      = f + (f >> 7)                 a factor 0..255 as 0..256 out of 256
 //   mul(a, f)      = (a * weight(f) + 128) >> 8   scaling by a factor: mul(a, 255) = a, mul(a, 0) = 0
 //   blend(s, d)    = min(255, (s * wSrc + d * wDest + 128) >> 8)
-//   lerp(a, b, t)  = (a * (256 - t) + b * t + 128) >> 8, t = 0..255; bilinear is vertical, then horizontal
+//   bilinear       = (sum of texel * weight + 32768) >> 16, the four weights out of 65536 (SampleBilinear)
 #pragma once
 
 #include <algorithm>
@@ -23,10 +23,6 @@ inline std::uint32_t Weight(std::uint32_t factor) {
 
 inline std::uint32_t Mul(std::uint32_t value, std::uint32_t factor) {
     return (value * Weight(factor) + 128U) >> 8;
-}
-
-inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t t) {
-    return (a * (256U - t) + b * t + 128U) >> 8;
 }
 
 // Channel-wise texel x colour.
@@ -114,7 +110,11 @@ inline std::uint32_t SamplePoint(const TexelSource& tex, std::int64_t sx, std::i
     return TexelAt(tex, ClampIndex((sx + 32768) >> 16, tex.width), ClampIndex((sy + 32768) >> 16, tex.height));
 }
 
+// The position is rounded to 1/256 texel; fx and fy are its 8 bits below the texel, the four texels weigh
+// (256 - fx)(256 - fy), fx (256 - fy), (256 - fx) fy and fx fy out of 65536, and the sum is rounded once.
 inline std::uint32_t SampleBilinear(const TexelSource& tex, std::int64_t sx, std::int64_t sy) {
+    sx += 128;
+    sy += 128;
     const int x0 = ClampIndex(sx >> 16, tex.width);
     const int x1 = ClampIndex((sx >> 16) + 1, tex.width);
     const int y0 = ClampIndex(sy >> 16, tex.height);
@@ -125,11 +125,15 @@ inline std::uint32_t SampleBilinear(const TexelSource& tex, std::int64_t sx, std
     const std::uint32_t c10 = TexelAt(tex, x1, y0);
     const std::uint32_t c01 = TexelAt(tex, x0, y1);
     const std::uint32_t c11 = TexelAt(tex, x1, y1);
+    const std::uint32_t w00 = (256U - fx) * (256U - fy);
+    const std::uint32_t w10 = fx * (256U - fy);
+    const std::uint32_t w01 = (256U - fx) * fy;
+    const std::uint32_t w11 = fx * fy;
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t left = Lerp(Channel(c00, shift), Channel(c01, shift), fy);
-        const std::uint32_t right = Lerp(Channel(c10, shift), Channel(c11, shift), fy);
-        out |= Lerp(left, right, fx) << shift;
+        const std::uint32_t sum = Channel(c00, shift) * w00 + Channel(c10, shift) * w10 + Channel(c01, shift) * w01 +
+                                  Channel(c11, shift) * w11 + 32768U;
+        out |= (sum >> 16) << shift;
     }
     return out;
 }

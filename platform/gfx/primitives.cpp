@@ -1,13 +1,14 @@
 // Vertex primitives of the device: line lists and strips, triangle lists, strips and fans of
 // pre-transformed vertices, shaded through texture stage 0 and blended like every other draw.
-// Triangles follow the top-left fill rule on pixel centres, with vertices snapped to 1/256 pixel;
+// Triangles follow the top-left fill rule on pixel centres, with vertices snapped to 1/256 pixel, and are
+// drawn by raster_triangle.cpp;
 // lines light one pixel per step along their major axis, the last pixel of each line left out.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "pixel_math.h"
 #include "pylplatform/gfx/device.h"
+#include "raster.h"
 
 namespace plat::gfx {
 
@@ -20,12 +21,7 @@ constexpr int kSubpixels = 256;
 struct Shading {
     bool hasTexture = false;
     pixel::TexelSource tex;
-    std::uint32_t colorOp = kTopModulate;
-    std::uint32_t colorArg1 = kTaTexture;
-    std::uint32_t colorArg2 = kTaCurrent;
-    std::uint32_t alphaOp = kTopSelectArg1;
-    std::uint32_t alphaArg1 = kTaTexture;
-    std::uint32_t alphaArg2 = kTaCurrent;
+    StageOps stage;
     std::uint32_t magFilter = kFilterPoint;
     std::uint32_t minFilter = kFilterPoint;
     pixel::PixelPipe pipe;
@@ -35,27 +31,6 @@ struct Shading {
     int clipRight = 0;
     int clipBottom = 0;
 };
-
-std::uint32_t StageOp(std::uint32_t op, std::uint32_t a1, std::uint32_t a2) {
-    switch (op) {
-        case kTopSelectArg2:
-            return a2;
-        case kTopModulate:
-            return pixel::Modulate(a1, a2);
-        default:
-            return a1;
-    }
-}
-
-// The colour stage 0 hands on, for an interpolated diffuse colour and a texel.
-std::uint32_t StageColor(const Shading& s, std::uint32_t diffuse, std::uint32_t texel) {
-    if (s.colorOp == kTopDisable) return diffuse;
-    const auto arg = [&](std::uint32_t which) { return which == kTaTexture ? texel : diffuse; };
-    const std::uint32_t rgb = StageOp(s.colorOp, arg(s.colorArg1), arg(s.colorArg2)) & 0x00FFFFFFU;
-    const std::uint32_t alpha =
-        s.alphaOp == kTopDisable ? diffuse : StageOp(s.alphaOp, arg(s.alphaArg1), arg(s.alphaArg2));
-    return rgb | (alpha & 0xFF000000U);
-}
 
 std::int64_t ToFixed16(double value) {
     return std::llround(std::clamp(value, -1099511627776.0, 1099511627776.0) * 65536.0);
@@ -69,7 +44,7 @@ void ShadePixel(const Shading& s, int x, int y, std::uint32_t diffuse, double u,
         texel = linear ? pixel::SampleBilinear(s.tex, sx, sy) : pixel::SamplePoint(s.tex, sx, sy);
     }
     std::uint32_t& dst = s.target->Row(y)[x];
-    dst = pixel::Combine(StageColor(s, diffuse, texel), dst, s.pipe);
+    dst = pixel::Combine(StageColor(s.stage, diffuse, texel), dst, s.pipe);
 }
 
 std::uint32_t InterpolateColor(const std::uint32_t (&colors)[3], const double (&weights)[3]) {
@@ -154,12 +129,8 @@ Shading MakeShading(Surface& target, const Viewport& viewport, const std::shared
         s.tex = pixel::TexelSource{level.Data(), level.Pitch(), level.Width(), level.Height(),
                                    level.HasAlpha() ? 0U : 0xFF000000U};
     }
-    s.colorOp = stage[kTssColorOp];
-    s.colorArg1 = stage[kTssColorArg1];
-    s.colorArg2 = stage[kTssColorArg2];
-    s.alphaOp = stage[kTssAlphaOp];
-    s.alphaArg1 = stage[kTssAlphaArg1];
-    s.alphaArg2 = stage[kTssAlphaArg2];
+    s.stage = StageOps{stage[kTssColorOp], stage[kTssColorArg1], stage[kTssColorArg2],
+                       stage[kTssAlphaOp], stage[kTssAlphaArg1], stage[kTssAlphaArg2]};
     s.magFilter = stage[kTssMagFilter];
     s.minFilter = stage[kTssMinFilter];
     s.pipe.blend = states[kRsAlphaBlendEnable] != 0;
@@ -199,59 +170,75 @@ void Device::DrawTriangle(const TlVertex& a, const TlVertex& b, const TlVertex& 
     }
 
     const Shading s = MakeShading(*renderTarget_, viewport_, textures_[0], stageStates_[0], renderStates_);
-    const int left =
-        static_cast<int>(std::max<std::int64_t>(s.clipLeft, *std::min_element(px, px + 3) / kSubpixels - 1));
-    const int right =
-        static_cast<int>(std::min<std::int64_t>(s.clipRight, *std::max_element(px, px + 3) / kSubpixels + 2));
-    const int top = static_cast<int>(std::max<std::int64_t>(s.clipTop, *std::min_element(py, py + 3) / kSubpixels - 1));
-    const int bottom =
+    TriangleDraw draw;
+    draw.left = static_cast<int>(std::max<std::int64_t>(s.clipLeft, *std::min_element(px, px + 3) / kSubpixels - 1));
+    draw.right = static_cast<int>(std::min<std::int64_t>(s.clipRight, *std::max_element(px, px + 3) / kSubpixels + 2));
+    draw.top = static_cast<int>(std::max<std::int64_t>(s.clipTop, *std::min_element(py, py + 3) / kSubpixels - 1));
+    draw.bottom =
         static_cast<int>(std::min<std::int64_t>(s.clipBottom, *std::max_element(py, py + 3) / kSubpixels + 2));
-    if (left >= right || top >= bottom) return;
+    if (draw.left >= draw.right || draw.top >= draw.bottom) return;
+    draw.target = s.target->Data();
+    draw.targetPitch = s.target->Pitch();
 
-    // Edge i runs from vertex i+1 to vertex i+2 and weighs vertex i. A pixel centre exactly on an edge
-    // belongs to the triangle only for top edges (flat, interior below) and left edges (going up).
-    std::int64_t edgeDx[3];
-    std::int64_t edgeDy[3];
-    std::int64_t bias[3];
+    // A pixel centre exactly on an edge belongs to the triangle only for top edges (flat, interior below)
+    // and left edges (going up).
     for (int i = 0; i < 3; ++i) {
         const int from = (i + 1) % 3;
         const int to = (i + 2) % 3;
-        edgeDx[i] = px[to] - px[from];
-        edgeDy[i] = py[to] - py[from];
-        const bool topLeft = edgeDy[i] < 0 || (edgeDy[i] == 0 && edgeDx[i] > 0);
-        bias[i] = topLeft ? 0 : -1;
+        draw.px[i] = px[i];
+        draw.py[i] = py[i];
+        draw.edgeDx[i] = px[to] - px[from];
+        draw.edgeDy[i] = py[to] - py[from];
+        const bool topLeft = draw.edgeDy[i] < 0 || (draw.edgeDy[i] == 0 && draw.edgeDx[i] > 0);
+        draw.bias[i] = topLeft ? 0 : -1;
     }
-    const auto edgeAt = [&](int i, std::int64_t x, std::int64_t y) {
-        const int from = (i + 1) % 3;
-        return edgeDx[i] * (y - py[from]) - edgeDy[i] * (x - px[from]);
-    };
 
-    const std::uint32_t colors[3] = {v[0]->color, v[1]->color, v[2]->color};
-    const auto texelArea = [&]() {
-        if (!s.hasTexture) return 0.0;
-        const double du1 = (v[1]->u - v[0]->u) * s.tex.width;
-        const double dv1 = (v[1]->v - v[0]->v) * s.tex.height;
-        const double du2 = (v[2]->u - v[0]->u) * s.tex.width;
-        const double dv2 = (v[2]->v - v[0]->v) * s.tex.height;
-        return std::abs(du1 * dv2 - du2 * dv1);
-    };
-    const bool linear = UsesLinear(s, texelArea(), static_cast<double>(area) / (kSubpixels * kSubpixels));
+    // An attribute with value a_i at vertex i is sum(a_i * e_i) / area, e_i the edge function weighing
+    // vertex i; as a plane over pixel coordinates it is taken from vertex 0.
     const double invArea = 1.0 / static_cast<double>(area);
-
-    for (int y = top; y < bottom; ++y) {
-        const std::int64_t cy = static_cast<std::int64_t>(y) * kSubpixels + kSubpixels / 2;
-        const std::int64_t cx0 = static_cast<std::int64_t>(left) * kSubpixels + kSubpixels / 2;
-        std::int64_t e[3] = {edgeAt(0, cx0, cy), edgeAt(1, cx0, cy), edgeAt(2, cx0, cy)};
-        for (int x = left; x < right; ++x) {
-            if (e[0] + bias[0] >= 0 && e[1] + bias[1] >= 0 && e[2] + bias[2] >= 0) {
-                const double w[3] = {static_cast<double>(e[0]) * invArea, static_cast<double>(e[1]) * invArea,
-                                     static_cast<double>(e[2]) * invArea};
-                const double u = w[0] * v[0]->u + w[1] * v[1]->u + w[2] * v[2]->u;
-                const double tv = w[0] * v[0]->v + w[1] * v[1]->v + w[2] * v[2]->v;
-                ShadePixel(s, x, y, InterpolateColor(colors, w), u, tv, linear);
-            }
-            for (int i = 0; i < 3; ++i) e[i] -= edgeDy[i] * kSubpixels;
+    const double x0 = static_cast<double>(px[0]) / kSubpixels;
+    const double y0 = static_cast<double>(py[0]) / kSubpixels;
+    const auto plane = [&](const double(&a)[3], double(&out)[3]) {
+        double perX = 0.0;
+        double perY = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            perX -= a[i] * static_cast<double>(draw.edgeDy[i]) * kSubpixels * invArea;
+            perY += a[i] * static_cast<double>(draw.edgeDx[i]) * kSubpixels * invArea;
         }
+        out[0] = a[0] - perX * x0 - perY * y0;
+        out[1] = perX;
+        out[2] = perY;
+    };
+    draw.flat = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
+    draw.flatColor = v[0]->color;
+    for (int c = 0; c < 4; ++c) {
+        const double channel[3] = {static_cast<double>(pixel::Channel(v[0]->color, 8 * c)),
+                                   static_cast<double>(pixel::Channel(v[1]->color, 8 * c)),
+                                   static_cast<double>(pixel::Channel(v[2]->color, 8 * c))};
+        plane(channel, draw.colorPlane[c]);
+    }
+    draw.hasTexture = s.hasTexture;
+    if (s.hasTexture) {
+        draw.texture = s.tex;
+        const double w = s.tex.width;
+        const double h = s.tex.height;
+        const double us[3] = {v[0]->u * w - 0.5, v[1]->u * w - 0.5, v[2]->u * w - 0.5};
+        const double vs[3] = {v[0]->v * h - 0.5, v[1]->v * h - 0.5, v[2]->v * h - 0.5};
+        plane(us, draw.texelPlane[0]);
+        plane(vs, draw.texelPlane[1]);
+        const double du1 = (v[1]->u - v[0]->u) * w;
+        const double dv1 = (v[1]->v - v[0]->v) * h;
+        const double du2 = (v[2]->u - v[0]->u) * w;
+        const double dv2 = (v[2]->v - v[0]->v) * h;
+        draw.linear =
+            UsesLinear(s, std::abs(du1 * dv2 - du2 * dv1), static_cast<double>(area) / (kSubpixels * kSubpixels));
+    }
+    draw.stage = s.stage;
+    draw.pipe = s.pipe;
+    if (rasterPath_ == RasterPath::kReference) {
+        DrawTriangleReference(draw);
+    } else {
+        DrawTriangleFast(draw, KernelsFor(rasterPath_), scratch_);
     }
 }
 

@@ -26,43 +26,14 @@ RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
 
 }  // namespace
 
-namespace {
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
-    std::int64_t q = a / b;
-    if ((a % b) != 0 && a < 0) --q;
-    return q;
-}
-
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
-    return -FloorDiv(-a, b);
-}  // b > 0
-
-}  // namespace
-
-void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi) {
-    if (step == 0) {
-        if (start < 0 || start >= limit) hi = lo;
-        return;
-    }
-    if (step > 0) {
-        lo = std::max(lo, CeilDiv(-start, step));
-        hi = std::min(hi, CeilDiv(limit - start, step));
-    } else {
-        const std::int64_t down = -step;
-        hi = std::min(hi, FloorDiv(start, down) + 1);
-        lo = std::max(lo, FloorDiv(start - limit, down) + 1);
-    }
-}
-
 RowSetup SetupRow(const AffineDraw& draw, int y) {
     const double x = draw.boundLeft + 0.5;
     const double yc = y + 0.5;
     RowSetup row;
-    row.u = std::llround((draw.inv[0] * x + draw.inv[1] * yc + draw.inv[2]) * static_cast<double>(kOne));
-    row.v = std::llround((draw.inv[3] * x + draw.inv[4] * yc + draw.inv[5]) * static_cast<double>(kOne));
-    row.du = std::llround(draw.inv[0] * static_cast<double>(kOne));
-    row.dv = std::llround(draw.inv[3] * static_cast<double>(kOne));
+    row.u = RoundNearest((draw.inv[0] * x + draw.inv[1] * yc + draw.inv[2]) * static_cast<double>(kOne));
+    row.v = RoundNearest((draw.inv[3] * x + draw.inv[4] * yc + draw.inv[5]) * static_cast<double>(kOne));
+    row.du = RoundNearest(draw.inv[0] * static_cast<double>(kOne));
+    row.dv = RoundNearest(draw.inv[3] * static_cast<double>(kOne));
     return row;
 }
 

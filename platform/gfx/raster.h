@@ -7,11 +7,13 @@
 // the inverse map in double precision, rounded once per row, so every path sees the same integers.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "pixel_math.h"
+#include "pylplatform/gfx/device.h"
 
 namespace plat::gfx {
 
@@ -50,8 +52,39 @@ struct RowSetup {
 
 RowSetup SetupRow(const AffineDraw& draw, int y);
 
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+    std::int64_t q = a / b;
+    if ((a % b) != 0 && a < 0) --q;
+    return q;
+}
+
+inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {  // b > 0
+    return -FloorDiv(-a, b);
+}
+
 // Narrows the steps [lo, hi) to those k with 0 <= start + k * step < limit (an empty result has lo >= hi).
-void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi);
+inline void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi) {
+    if (step == 0) {
+        if (start < 0 || start >= limit) hi = lo;
+        return;
+    }
+    if (step > 0) {
+        lo = std::max(lo, CeilDiv(-start, step));
+        hi = std::min(hi, CeilDiv(limit - start, step));
+    } else {
+        const std::int64_t down = -step;
+        hi = std::min(hi, FloorDiv(start, down) + 1);
+        lo = std::max(lo, FloorDiv(start - limit, down) + 1);
+    }
+}
+
+// Nearest integer, halves away from zero (as std::llround), for |value| < 2^62, without a library call.
+inline std::int64_t RoundNearest(double value) {
+    const double magnitude = value < 0 ? -value : value;
+    auto whole = static_cast<std::int64_t>(magnitude);  // truncation
+    if (magnitude - static_cast<double>(whole) >= 0.5) ++whole;
+    return value < 0 ? -whole : whole;
+}
 
 void DrawAffineReference(const AffineDraw& draw);
 
@@ -73,6 +106,8 @@ struct RowKernels {
                   int width, int height, const RowMode& mode);
     // src[i] = modulate(src[i] | srcAlphaOr, color) in place (for the general blend).
     void (*modulate)(std::uint32_t* pixels, int count, const RowMode& mode);
+    // dst[i] = combine(mode.color, dst[i]): a finished source colour (no modulation) over `count` pixels.
+    void (*fill)(std::uint32_t* dst, int count, const RowMode& mode);
     // out[i] = bilinear sample at (sx + i*dsx, sy + i*dsy); every sample's 2 x 2 footprint lies inside.
     void (*bilinear)(std::uint32_t* out, int count, const pixel::TexelSource& tex, std::int64_t sx, std::int64_t sy,
                      std::int64_t dsx, std::int64_t dsy);
@@ -80,9 +115,81 @@ struct RowKernels {
 
 const RowKernels& BaselineKernels();  // 128-bit SSE2 (plain C++ off x86)
 const RowKernels& Kernels256();       // 256-bit AVX2 when the processor has it, else the baseline
-const RowKernels& BestKernels();      // 512-bit AVX-512BW when the processor has it, else Kernels256
+const RowKernels& Kernels512();       // 512-bit AVX-512BW when the processor has it, else Kernels256
+bool HasKernels256();                 // the processor runs the 256-bit kernels
+bool HasKernels512();
+const RowKernels& KernelsFor(RasterPath path);  // the kernels of a fast path (the baseline for the reference)
 
 // The fast paths with one set of kernels; `scratch` holds a row of samples.
 void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch);
+
+// ---- Triangles -------------------------------------------------------------------------------------------
+// Texture stage 0 as it stands for one primitive call.
+struct StageOps {
+    std::uint32_t colorOp = kTopModulate;
+    std::uint32_t colorArg1 = kTaTexture;
+    std::uint32_t colorArg2 = kTaCurrent;
+    std::uint32_t alphaOp = kTopSelectArg1;
+    std::uint32_t alphaArg1 = kTaTexture;
+    std::uint32_t alphaArg2 = kTaCurrent;
+};
+
+// The colour stage 0 hands on, for a diffuse colour and a texel (opaque white without a texture).
+std::uint32_t StageColor(const StageOps& ops, std::uint32_t diffuse, std::uint32_t texel);
+
+// A triangle with its vertices in 1/256 pixel, wound so that inside means every edge function >= 0.
+// Edge i runs from vertex i+1 to vertex i+2; at a pixel centre its function is
+// edgeDx[i] * (cy - py[i+1]) - edgeDy[i] * (cx - px[i+1]) (centres in 1/256 pixel as well), and `bias`
+// (0 or -1) leaves out centres exactly on edges other than top and left ones.
+//
+// Attributes (the four colour channels in levels, the texel position sx = u * width - 0.5 and
+// sy = v * height - 0.5 in texels) are planes over the screen. The value at the bounds' top-left pixel and
+// the steps one pixel right and one row down are rounded once to 16.16 per triangle; every pixel's value
+// is reached from them in integers, so every path sees the same numbers. Colour channels are
+// (value + 32768) >> 16, clamped to 0..255; texel positions go to the samplers as they are.
+struct TriangleDraw {
+    std::uint32_t* target = nullptr;
+    int targetPitch = 0;
+    int left = 0;  // pixels whose centres may be covered, already clipped; right and bottom outside
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    std::int64_t px[3] = {};
+    std::int64_t py[3] = {};
+    std::int64_t edgeDx[3] = {};
+    std::int64_t edgeDy[3] = {};
+    std::int64_t bias[3] = {};
+
+    bool flat = true;  // all three colours alike: the diffuse colour is `flatColor` everywhere
+    std::uint32_t flatColor = 0;
+    double colorPlane[4][3] = {};  // per channel (blue first): value at pixel centre (x, y) = a + b x + c y
+    bool hasTexture = false;
+    bool linear = false;
+    pixel::TexelSource texture;
+    double texelPlane[2][3] = {};  // sx and sy, as above
+
+    StageOps stage;
+    pixel::PixelPipe pipe;
+};
+
+struct TriangleRow {
+    std::int64_t edge[3] = {};  // edge functions (bias included) at the row's first pixel
+    std::int64_t attr[6] = {};  // blue, green, red, alpha, sx, sy in 16.16 at the row's first pixel
+};
+
+struct TriangleSteps {
+    std::int64_t edge[3] = {};  // per pixel to the right
+    std::int64_t attr[6] = {};
+    std::int64_t attrDown[6] = {};  // per row down
+    std::int64_t attrTop[6] = {};   // at the bounds' top-left pixel
+};
+
+TriangleSteps SetupTriangleSteps(const TriangleDraw& draw);
+TriangleRow SetupTriangleRow(const TriangleDraw& draw, const TriangleSteps& steps, int y);
+
+void DrawTriangleReference(const TriangleDraw& draw);
+// The fast path: each row's covered span solved from the edge functions and shaded through the row kernels.
+void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch);
 
 }  // namespace plat::gfx

@@ -28,28 +28,41 @@ namespace plat::gfx {
 #undef KERNEL_NS
 #undef KERNEL_AVX512
 
+// GCC 12's AVX-512 headers start some results from _mm512_undefined_*, which its flow analysis reports as
+// used uninitialized once the intrinsics are inlined; the values are never read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #define KERNEL_AVX512 1
 #define KERNEL_NS avx512
 #include "row_kernels.inc"
+#pragma GCC diagnostic pop
 #undef KERNEL_NS
 #undef KERNEL_AVX2
 #undef KERNEL_AVX512
 
 const RowKernels& BaselineKernels() {
-    static const RowKernels kernels{sse2::Blend, sse2::Modulate, sse2::Bilinear};
+    static const RowKernels kernels{sse2::Blend, sse2::Modulate, sse2::Fill, sse2::Bilinear};
     return kernels;
 }
 
-const RowKernels& Kernels256() {
-    static const RowKernels avx2Kernels{avx2::Blend, avx2::Modulate, avx2::Bilinear};
+bool HasKernels256() {
     static const bool hasAvx2 = __builtin_cpu_supports("avx2") != 0;
-    return hasAvx2 ? avx2Kernels : BaselineKernels();
+    return hasAvx2;
 }
 
-const RowKernels& BestKernels() {
-    static const RowKernels avx512Kernels{avx512::Blend, avx512::Modulate, avx512::Bilinear};
+bool HasKernels512() {
     static const bool hasAvx512 = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
-    return hasAvx512 ? avx512Kernels : Kernels256();
+    return hasAvx512;
+}
+
+const RowKernels& Kernels256() {
+    static const RowKernels avx2Kernels{avx2::Blend, avx2::Modulate, avx2::Fill, avx2::Bilinear};
+    return HasKernels256() ? avx2Kernels : BaselineKernels();
+}
+
+const RowKernels& Kernels512() {
+    static const RowKernels avx512Kernels{avx512::Blend, avx512::Modulate, avx512::Fill, avx512::Bilinear};
+    return HasKernels512() ? avx512Kernels : Kernels256();
 }
 
 #else
@@ -76,6 +89,13 @@ void PlainModulate(std::uint32_t* pixels, int count, const RowMode& mode) {
     for (int i = 0; i < count; ++i) pixels[i] = pixel::Modulate(pixels[i] | mode.srcAlphaOr, mode.color);
 }
 
+void PlainFill(std::uint32_t* dst, int count, const RowMode& mode) {
+    RowMode copy = mode;
+    copy.modulate = false;
+    copy.srcAlphaOr = 0;
+    for (int i = 0; i < count; ++i) PlainBlend(dst + i, 0, &mode.color, 0, 1, 1, copy);
+}
+
 void PlainBilinear(std::uint32_t* out, int count, const pixel::TexelSource& tex, std::int64_t sx, std::int64_t sy,
                    std::int64_t dsx, std::int64_t dsy) {
     for (int i = 0; i < count; ++i, sx += dsx, sy += dsy) out[i] = pixel::SampleBilinear(tex, sx, sy);
@@ -84,7 +104,7 @@ void PlainBilinear(std::uint32_t* out, int count, const pixel::TexelSource& tex,
 }  // namespace
 
 const RowKernels& BaselineKernels() {
-    static const RowKernels kernels{PlainBlend, PlainModulate, PlainBilinear};
+    static const RowKernels kernels{PlainBlend, PlainModulate, PlainFill, PlainBilinear};
     return kernels;
 }
 
@@ -92,8 +112,16 @@ const RowKernels& Kernels256() {
     return BaselineKernels();
 }
 
-const RowKernels& BestKernels() {
+const RowKernels& Kernels512() {
     return BaselineKernels();
+}
+
+bool HasKernels256() {
+    return false;
+}
+
+bool HasKernels512() {
+    return false;
 }
 
 #endif

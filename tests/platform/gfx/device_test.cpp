@@ -277,4 +277,71 @@ TEST(DevicePresent, LostHookAnswersLostThenNotResetUntilReset) {
     EXPECT_EQ(device->TestCooperativeLevel(), kErrDeviceNotReset);
 }
 
+// Creation and Reset take their parameters through one check: the same defaults and the same refusals,
+// full-screen modes included.
+TEST(DevicePresentParameters, CreationAndResetShareOneCheck) {
+    const AdapterProfile profile = AdapterProfile::Default();
+    const HeadlessPresenter presenter(320, 200);
+    PresentParameters fullScreen;
+    fullScreen.backBufferWidth = 800;
+    fullScreen.backBufferHeight = 600;
+    fullScreen.backBufferFormat = kFormatX8R8G8B8;
+    fullScreen.backBufferCount = 0;
+    struct Case {
+        const char* name;
+        void (*change)(PresentParameters&);
+        Result expected;
+    };
+    const Case cases[] = {
+        {"listed mode", [](PresentParameters&) {}, kOk},
+        {"unlisted size", [](PresentParameters& p) { p.backBufferWidth = 801; }, kErrInvalidCall},
+        {"unlisted refresh", [](PresentParameters& p) { p.fullScreenRefreshRateInHz = 75; }, kErrInvalidCall},
+        {"too many buffers", [](PresentParameters& p) { p.backBufferCount = 4; }, kErrInvalidCall},
+        {"depth without a depth format", [](PresentParameters& p) { p.enableAutoDepthStencil = 1; }, kErrInvalidCall},
+        {"windowed takes the client size and desktop format",
+         [](PresentParameters& p) {
+             p = PresentParameters{};
+             p.windowed = 1;
+         },
+         kOk},
+        {"windowed with depth",
+         [](PresentParameters& p) {
+             p.windowed = 1;
+             p.enableAutoDepthStencil = 1;
+             p.autoDepthStencilFormat = kFormatD16;
+         },
+         kOk},
+    };
+    const auto device = MakeDevice(16, 16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentParameters params = fullScreen;
+        c.change(params);
+        PresentParameters effective;
+        ASSERT_EQ(EffectivePresentParameters(params, profile.modes, profile.desktop, presenter, effective), c.expected);
+        EXPECT_EQ(device->Reset(params), c.expected);
+        if (c.expected != kOk) continue;
+        EXPECT_EQ(effective.backBufferCount, 1);
+        if (params.windowed != 0 && params.backBufferWidth == 0) {
+            EXPECT_EQ(effective.backBufferWidth, 320);
+            EXPECT_EQ(effective.backBufferHeight, 200);
+            EXPECT_EQ(effective.backBufferFormat, profile.desktop.format);
+        }
+    }
+    // Reset checks full screen against the modes of the adapter the device was made on.
+    AdapterProfile small = AdapterProfile::Default();
+    small.modes = {DisplayMode{640, 480, 60, kFormatR5G6B5}};
+    const Direct3D root(small);
+    std::shared_ptr<Device> made;
+    ASSERT_EQ(root.CreateDevice(0, kDevTypeHal, 0, kCreateSoftwareVertexProcessing,
+                                WindowedParams(8, 8, kFormatX8R8G8B8), made),
+              kOk);
+    EXPECT_EQ(made->Reset(fullScreen), kErrInvalidCall);
+    fullScreen.backBufferWidth = 640;
+    fullScreen.backBufferHeight = 480;
+    fullScreen.backBufferFormat = kFormatR5G6B5;
+    EXPECT_EQ(made->Reset(fullScreen), kOk);
+    EXPECT_EQ(BackBuffer(*made).Width(), 640);
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
-// The fast rasterizer paths against the plain reference path: random seeded lists of sprite-batch draws
-// (whole-pixel blits, fractional positions, scaled, rotated, matrix draws; every blend pair; point and
-// linear filters; targets and textures with and without alpha; viewports; source rectangles reaching
-// outside their texture) must give the same target, pixel for pixel.
+// The fast rasterizer paths, at every kernel width, against the plain reference path: random seeded lists
+// of sprite-batch draws (whole-pixel blits, fractional positions, scaled, rotated, matrix draws; every blend
+// pair; point and linear filters; targets and textures with and without alpha; viewports; source rectangles
+// reaching outside their texture) and of triangles and quads (flat, Gouraud, textured, every stage form)
+// must give the same target, pixel for pixel. A width this processor cannot run is reported as skipped,
+// and PYL_RASTER_PATH, when it names a fast path, limits the comparison to that one.
+#include <cmath>
 #include <numbers>
 
 #include "gfx_test_support.h"
@@ -121,35 +124,207 @@ void RunDrawList(std::uint64_t seed, Scene& scene) {
     }
 }
 
-TEST(RasterPaths, FastPathsMatchTheReferencePixelForPixel) {
-    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        SCOPED_TRACE(seed);
-        Scene reference = MakeScene(seed, RasterPath::kReference);
-        RunDrawList(seed, reference);
-        const Surface& expected = BackBuffer(*reference.device);
-        for (const RasterPath path : {RasterPath::kFast, RasterPath::kFast256, RasterPath::kFastBaseline}) {
-            Scene fast = MakeScene(seed, path);
-            RunDrawList(seed, fast);
+TlVertex RandomVertex(plat::Random& random, const Surface& back, std::uint32_t color) {
+    return TlVertex{static_cast<float>(random.Range(-20, back.Width() + 20)) + random.UnitFloat(),
+                    static_cast<float>(random.Range(-20, back.Height() + 20)) + random.UnitFloat(),
+                    0.0F,
+                    1.0F,
+                    color,
+                    2.0F * random.UnitFloat() - 0.5F,
+                    2.0F * random.UnitFloat() - 0.5F};
+}
+
+void RunPrimitiveList(std::uint64_t seed, Scene& scene) {
+    plat::Random random(seed * 104729U + 7U);
+    Device& device = *scene.device;
+    const Surface& back = BackBuffer(device);
+    ASSERT_EQ(device.SetVertexShader(kFvfTlVertex), kOk);
+    ASSERT_EQ(device.SetRenderState(kRsCullMode, kCullNone), kOk);
+    const std::uint32_t ops[] = {kTopDisable, kTopSelectArg1, kTopSelectArg2, kTopModulate};
+    const std::uint32_t args[] = {kTaDiffuse, kTaCurrent, kTaTexture};
+    for (int i = 0; i < 40; ++i) {
+        const int blendKind = random.Range(0, 5);
+        std::uint32_t src = kBlendSrcAlpha;
+        std::uint32_t dest = blendKind == 1 ? kBlendOne : kBlendInvSrcAlpha;
+        if (blendKind == 4) {
+            src = static_cast<std::uint32_t>(random.Range(1, 11));
+            dest = static_cast<std::uint32_t>(random.Range(1, 11));
+        }
+        SetBlend(device, blendKind != 3, src, dest);
+        ASSERT_EQ(device.SetTextureStageState(0, kTssMagFilter, random.Range(0, 2) == 0 ? kFilterPoint : kFilterLinear),
+                  kOk);
+        ASSERT_EQ(device.SetTextureStageState(0, kTssMinFilter, random.Range(0, 2) == 0 ? kFilterPoint : kFilterLinear),
+                  kOk);
+        const std::shared_ptr<Texture> texture =
+            random.Range(0, 3) == 0 ? nullptr : scene.textures[static_cast<std::size_t>(random.Range(0, 3))];
+        ASSERT_EQ(device.SetTexture(0, texture), kOk);
+        // Stage 0: mostly the engine's texel x diffuse, sometimes the defaults, sometimes any form.
+        const int stageKind = random.Range(0, 3);
+        std::uint32_t stage[6] = {kTopModulate, kTaTexture, kTaDiffuse, kTopModulate, kTaTexture, kTaDiffuse};
+        if (stageKind == 1) stage[3] = kTopSelectArg1;
+        if (stageKind == 2) {
+            for (int k = 0; k < 6; ++k) {
+                stage[k] = k % 3 == 0 ? ops[random.Range(0, 3)] : args[random.Range(0, 2)];
+            }
+        }
+        const StageState names[6] = {kTssColorOp, kTssColorArg1, kTssColorArg2,
+                                     kTssAlphaOp, kTssAlphaArg1, kTssAlphaArg2};
+        for (int k = 0; k < 6; ++k) ASSERT_EQ(device.SetTextureStageState(0, names[k], stage[k]), kOk);
+        if (random.Range(0, 9) == 0) {
+            const int x = random.Range(0, back.Width() - 1);
+            const int y = random.Range(0, back.Height() - 1);
+            ASSERT_EQ(device.SetViewport(Viewport{x, y, random.Range(1, back.Width() - x),
+                                                  random.Range(1, back.Height() - y), 0.0F, 1.0F}),
+                      kOk);
+        }
+
+        const bool flat = random.Range(0, 1) == 0;
+        const std::uint32_t flatColor = random.Range(0, 3) == 0 ? 0xFFFFFFFFU : random.Next();
+        const auto color = [&] { return flat ? flatColor : random.Next(); };
+        std::vector<TlVertex> vertices;
+        PrimitiveType type = kPrimTriangleList;
+        int count = 0;
+        switch (random.Range(0, 3)) {
+            case 0:  // a list of free triangles
+                count = random.Range(1, 3);
+                for (int k = 0; k < 3 * count; ++k) vertices.push_back(RandomVertex(random, back, color()));
+                break;
+            case 1: {  // an upright rectangle as a two-triangle strip, its texture spread over it once
+                const float x0 = static_cast<float>(random.Range(-10, back.Width())) + 0.5F * random.Range(0, 1);
+                const float y0 = static_cast<float>(random.Range(-10, back.Height())) + 0.5F * random.Range(0, 1);
+                float x1 = x0 + static_cast<float>(random.Range(1, back.Width()));
+                float y1 = y0 + static_cast<float>(random.Range(1, back.Height()));
+                if (texture && random.Range(0, 1) == 0) {  // one texel a pixel, as text is drawn
+                    x1 = x0 + static_cast<float>(texture->Width());
+                    y1 = y0 + static_cast<float>(texture->Height());
+                }
+                vertices = {TlVertex{x0, y0, 0, 1, color(), 0, 0}, TlVertex{x1, y0, 0, 1, color(), 1, 0},
+                            TlVertex{x0, y1, 0, 1, color(), 0, 1}, TlVertex{x1, y1, 0, 1, color(), 1, 1}};
+                type = kPrimTriangleStrip;
+                count = 2;
+                break;
+            }
+            case 2: {  // a turned and scaled quad as a fan
+                const float cx = static_cast<float>(random.Range(0, back.Width()));
+                const float cy = static_cast<float>(random.Range(0, back.Height()));
+                const float angle = 2.0F * std::numbers::pi_v<float> * random.UnitFloat();
+                const float rx = 2.0F + 40.0F * random.UnitFloat();
+                const float ry = 2.0F + 40.0F * random.UnitFloat();
+                const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                for (const auto& corner : corners) {
+                    const float x = corner[0] * rx;
+                    const float y = corner[1] * ry;
+                    vertices.push_back(TlVertex{cx + x * std::cos(angle) - y * std::sin(angle),
+                                                cy + x * std::sin(angle) + y * std::cos(angle), 0, 1, color(),
+                                                (corner[0] + 1) / 2, (corner[1] + 1) / 2});
+                }
+                type = kPrimTriangleFan;
+                count = 2;
+                break;
+            }
+            default:  // a strip of free vertices
+                count = random.Range(1, 4);
+                for (int k = 0; k < count + 2; ++k) vertices.push_back(RandomVertex(random, back, color()));
+                type = kPrimTriangleStrip;
+                break;
+        }
+        ASSERT_EQ(device.DrawPrimitiveUp(type, count, vertices), kOk);
+    }
+}
+
+// The fast paths a run compares: every width, or the one PYL_RASTER_PATH names.
+class RasterPathTest : public ::testing::TestWithParam<RasterPath> {
+protected:
+    void SetUp() override {
+        const RasterPath chosen = DefaultRasterPath();
+        if (chosen != RasterPath::kFast && chosen != RasterPath::kReference && chosen != GetParam()) {
+            GTEST_SKIP() << "PYL_RASTER_PATH=" << RasterPathName(chosen) << " limits the comparison to that path";
+        }
+        if (!RasterPathRuns(GetParam())) {
+            GTEST_SKIP() << "the " << RasterPathName(GetParam())
+                         << " kernels cannot run on this processor; that width is not checked";
+        }
+    }
+
+    // Runs `list` for each seed on the reference path and on the path under test and compares the targets.
+    template <typename List>
+    void CompareWithReference(List list) {
+        for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(seed);
+            Scene reference = MakeScene(seed, RasterPath::kReference);
+            list(seed, reference);
+            Scene fast = MakeScene(seed, GetParam());
+            list(seed, fast);
+            const Surface& expected = BackBuffer(*reference.device);
             const Surface& actual = BackBuffer(*fast.device);
             ASSERT_EQ(actual.Width(), expected.Width());
             int mismatches = 0;
             for (int y = 0; y < expected.Height(); ++y) {
                 for (int x = 0; x < expected.Width(); ++x) {
                     if (actual.Row(y)[x] != expected.Row(y)[x] && ++mismatches <= 3) {
-                        ADD_FAILURE() << "path " << static_cast<int>(path) << " differs at " << x << "," << y << ": "
+                        ADD_FAILURE() << RasterPathName(GetParam()) << " differs at " << x << "," << y << ": "
                                       << std::hex << actual.Row(y)[x] << " vs " << expected.Row(y)[x];
                     }
                 }
             }
-            EXPECT_EQ(mismatches, 0);
+            ASSERT_EQ(mismatches, 0);
+        }
+    }
+};
+
+TEST_P(RasterPathTest, SpriteDrawsMatchTheReferencePixelForPixel) {
+    CompareWithReference([](std::uint64_t seed, Scene& scene) { RunDrawList(seed, scene); });
+}
+
+TEST_P(RasterPathTest, TrianglesAndQuadsMatchTheReferencePixelForPixel) {
+    CompareWithReference([](std::uint64_t seed, Scene& scene) { RunPrimitiveList(seed, scene); });
+}
+
+// Bilinear sampling at three times the size stays within one level of the exact interpolation at the
+// true sample position, on every channel of every pixel.
+TEST_P(RasterPathTest, ScaledBilinearIsWithinOneLevelOfExact) {
+    constexpr int kSize = 6;
+    constexpr int kScale = 3;
+    const auto device = MakeDevice(kSize * kScale, kSize * kScale);
+    device->SetRasterPath(GetParam());
+    SetBlend(*device, false, kBlendOne, kBlendZero);
+    SetFilter(*device, kFilterLinear);
+    plat::Random random(5);
+    std::vector<std::uint32_t> texels(kSize * kSize);
+    for (auto& texel : texels) texel = random.Next();
+    const auto texture = MakeTexture(*device, kSize, kSize, texels);
+    SpriteBatch batch(device);
+    ASSERT_EQ(batch.Begin(), kOk);
+    ASSERT_EQ(DrawAt(batch, *texture, 0, 0, 0xFFFFFFFFU, {kScale, kScale}), kOk);
+    const Surface& back = BackBuffer(*device);
+    const auto clampIndex = [](int i) { return std::clamp(i, 0, kSize - 1); };
+    for (int y = 0; y < kSize * kScale; ++y) {
+        for (int x = 0; x < kSize * kScale; ++x) {
+            const double px = (x + 0.5) / kScale - 0.5;
+            const double py = (y + 0.5) / kScale - 0.5;
+            const int x0 = static_cast<int>(std::floor(px));
+            const int y0 = static_cast<int>(std::floor(py));
+            const double fx = px - x0;
+            const double fy = py - y0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const auto at = [&](int tx, int ty) {
+                    return static_cast<double>(
+                        (texels[static_cast<std::size_t>(clampIndex(ty) * kSize + clampIndex(tx))] >> shift) & 255U);
+                };
+                const double exact = (1 - fx) * (1 - fy) * at(x0, y0) + fx * (1 - fy) * at(x0 + 1, y0) +
+                                     (1 - fx) * fy * at(x0, y0 + 1) + fx * fy * at(x0 + 1, y0 + 1);
+                const double actual = static_cast<double>((back.Row(y)[x] >> shift) & 255U);
+                ASSERT_LE(std::abs(actual - exact), 1.0) << x << "," << y << " channel " << shift / 8;
+            }
         }
     }
 }
 
 // The draw lists above must really reach the fast paths' special cases: a whole-pixel blit of a texture
 // with random texels over a random target gives the same pixels as the blend formula worked by hand.
-TEST(RasterPaths, FastBlitMatchesTheBlendFormula) {
-    for (const RasterPath path : {RasterPath::kFast, RasterPath::kFast256, RasterPath::kFastBaseline}) {
+TEST_P(RasterPathTest, FastBlitMatchesTheBlendFormula) {
+    {
+        const RasterPath path = GetParam();
         const auto device = MakeDevice(37, 3);
         device->SetRasterPath(path);
         SpriteBatch batch(device);
@@ -181,5 +356,11 @@ TEST(RasterPaths, FastBlitMatchesTheBlendFormula) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWidth, RasterPathTest,
+                         ::testing::Values(RasterPath::kFast512, RasterPath::kFast256, RasterPath::kFastBaseline),
+                         [](const ::testing::TestParamInfo<RasterPath>& info) {
+                             return std::string(RasterPathName(info.param));
+                         });
 
 }  // namespace

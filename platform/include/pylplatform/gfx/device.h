@@ -19,8 +19,10 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
+#include "pylplatform/export.h"
 #include "pylplatform/gfx/gfx_types.h"
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/gfx/surface.h"
@@ -31,7 +33,28 @@ class Direct3D;
 class SpriteBatch;
 struct AffineDraw;
 
-enum class RasterPath { kFast, kFast256, kFastBaseline, kReference };
+// The parameters a device is made or reset with, defaults filled in: a back-buffer count of 0 means 1;
+// windowed, a width or height of 0 takes the presenter's client size and an unknown format the desktop's;
+// full screen needs one of `modes` (a refresh rate of 0 takes any). kErrInvalidCall when they cannot be used.
+PLAT_API Result EffectivePresentParameters(const PresentParameters& params, std::span<const DisplayMode> modes,
+                                           const DisplayMode& desktop, const Presenter& presenter,
+                                           PresentParameters& effective);
+
+// Which rasterizer draws triangles and sprite-batch images: the fast paths with the widest vectors the
+// processor has, the fast paths with 512-bit (AVX-512), 256-bit (AVX2) or 128-bit (SSE2) row kernels, or
+// the plain per-pixel reference path. All give the same pixels; tests and benchmarks compare them. A width
+// the processor lacks falls back to the next narrower one (RasterPathRuns tells).
+enum class RasterPath { kFast, kFast512, kFast256, kFastBaseline, kReference };
+
+// "reference", "sse2", "avx2" or "avx512"; false for anything else.
+PLAT_API bool ParseRasterPath(std::string_view name, RasterPath& path);
+// The name ParseRasterPath reads; kFast gives the name of the width it runs with on this processor.
+PLAT_API const char* RasterPathName(RasterPath path);
+// Whether this processor runs the path with its own kernels (the reference and baseline always do).
+PLAT_API bool RasterPathRuns(RasterPath path);
+// The path new devices start with: PYL_RASTER_PATH (one of the names above) read once, on first use; kFast
+// when it is unset or names no path.
+PLAT_API RasterPath DefaultRasterPath();
 
 class Device {
     struct CreateKey {
@@ -39,7 +62,8 @@ class Device {
     };
 
 public:
-    Device(CreateKey key, const Caps& caps, const PresentParameters& params, std::shared_ptr<Presenter> presenter);
+    Device(CreateKey key, const Caps& caps, const PresentParameters& params, std::shared_ptr<Presenter> presenter,
+           std::vector<DisplayMode> modes, const DisplayMode& desktop);
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
     ~Device();
@@ -49,8 +73,9 @@ public:
     const PresentParameters& GetPresentParameters() const { return params_; }  // effective values
     // 0 when usable, kErrDeviceLost while lost, kErrDeviceNotReset once it may be reset.
     Result TestCooperativeLevel();
-    // Rebuilds the back buffer from new parameters and returns every state to its default. Fails with
-    // kErrDeviceLost while the device still reports lost.
+    // Rebuilds the back buffer from new parameters (checked as at creation, against the adapter's modes
+    // the device was made with) and returns every state to its default. Fails with kErrDeviceLost while
+    // the device still reports lost.
     Result Reset(const PresentParameters& params);
     // Test hook: the device is lost from now on. The next `lostAnswers` cooperative-level queries answer
     // kErrDeviceLost, the following ones kErrDeviceNotReset, until Reset. Present fails while lost.
@@ -100,9 +125,7 @@ public:
     const std::shared_ptr<Presenter>& GetPresenter() const { return presenter_; }
     void SetPresenter(std::shared_ptr<Presenter> presenter);  // null: a new headless presenter
 
-    // Which rasterizer draws sprite-batch images: the fast paths with the widest vectors the processor has
-    // (the default), the fast paths limited to 256-bit or to the 128-bit baseline vectors, or the plain
-    // per-pixel reference path. All give the same pixels; tests and benchmarks compare them.
+    // The rasterizer of triangles and sprite-batch images; DefaultRasterPath() at creation.
     void SetRasterPath(RasterPath path) { rasterPath_ = path; }
     RasterPath GetRasterPath() const { return rasterPath_; }
 
@@ -121,6 +144,8 @@ private:
     Caps caps_;
     PresentParameters params_;
     std::shared_ptr<Presenter> presenter_;
+    std::vector<DisplayMode> modes_;  // the adapter's full-screen modes and desktop, for Reset
+    DisplayMode desktop_;
     std::shared_ptr<Surface> backBuffer_;
     std::shared_ptr<Surface> depthStencil_;  // the automatic one, when asked for
     std::shared_ptr<Surface> renderTarget_;
@@ -136,7 +161,7 @@ private:
     bool inScene_ = false;
     bool lost_ = false;
     int lostAnswersLeft_ = 0;
-    RasterPath rasterPath_ = RasterPath::kFast;
+    RasterPath rasterPath_ = DefaultRasterPath();
 };
 
 }  // namespace plat::gfx

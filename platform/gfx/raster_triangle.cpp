@@ -1,0 +1,251 @@
+// Triangles of the vertex primitives: the shared fixed-point set-up, the plain reference path that tests and
+// shades every pixel of the bounds on its own, and the fast path that solves each row for its covered span
+// and shades it through the row kernels (flat colour, Gouraud colour, textured).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "raster.h"
+
+namespace plat::gfx {
+
+namespace {
+
+constexpr double kOne = 65536.0;
+constexpr double kColorLimit = 16777216.0;      // levels, either way: far beyond any colour inside a triangle
+constexpr double kTexelLimit = 1073741824.0;    // texels, either way
+constexpr double kTexelStepLimit = 16777216.0;  // texels per pixel
+constexpr std::int64_t kEdgeLimit = std::int64_t{1} << 62;
+
+std::int64_t Fixed(double value, double limit) {
+    return RoundNearest(std::clamp(value, -limit, limit) * kOne);
+}
+
+bool IsTexture(std::uint32_t arg) {
+    return arg == kTaTexture;
+}
+
+std::uint32_t StageOp(std::uint32_t op, std::uint32_t a1, std::uint32_t a2) {
+    switch (op) {
+        case kTopSelectArg2:
+            return a2;
+        case kTopModulate:
+            return pixel::Modulate(a1, a2);
+        default:
+            return a1;
+    }
+}
+
+// What a stage operation makes of one group of channels, as modulate(texel | texelOr, diffuse | diffuseOr)
+// (a factor of 255 leaves a value as it is): false when it is no such product.
+bool ReduceOp(std::uint32_t op, std::uint32_t a1, std::uint32_t a2, std::uint32_t channels, std::uint32_t& texelOr,
+              std::uint32_t& diffuseOr) {
+    bool texel = false;
+    bool diffuse = false;
+    switch (op) {
+        case kTopDisable:
+            diffuse = true;
+            break;
+        case kTopSelectArg2:
+            (IsTexture(a2) ? texel : diffuse) = true;
+            break;
+        case kTopModulate:
+            if (!IsTexture(a1) || IsTexture(a2)) return false;  // only texel x diffuse, in that order
+            texel = diffuse = true;
+            break;
+        default:
+            (IsTexture(a1) ? texel : diffuse) = true;
+            break;
+    }
+    if (!texel) texelOr |= channels;
+    if (!diffuse) diffuseOr |= channels;
+    return true;
+}
+
+RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
+    general = false;
+    if (!pipe.blend) return RowBlend::kCopy;
+    if (pipe.srcBlend == kBlendSrcAlpha && pipe.destBlend == kBlendInvSrcAlpha) return RowBlend::kAlpha;
+    if (pipe.srcBlend == kBlendSrcAlpha && pipe.destBlend == kBlendOne) return RowBlend::kAdditive;
+    general = true;
+    return RowBlend::kCopy;
+}
+
+std::uint32_t ColorAt(const TriangleRow& row, const TriangleSteps& steps, std::int64_t k) {
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const std::int64_t level = (row.attr[c] + k * steps.attr[c] + 32768) >> 16;
+        out |= static_cast<std::uint32_t>(std::clamp<std::int64_t>(level, 0, 255)) << (8 * c);
+    }
+    return out;
+}
+
+std::uint32_t TexelAt(const TriangleDraw& draw, const TriangleRow& row, const TriangleSteps& steps, std::int64_t k) {
+    const std::int64_t sx = row.attr[4] + k * steps.attr[4];
+    const std::int64_t sy = row.attr[5] + k * steps.attr[5];
+    return draw.linear ? pixel::SampleBilinear(draw.texture, sx, sy) : pixel::SamplePoint(draw.texture, sx, sy);
+}
+
+}  // namespace
+
+std::uint32_t StageColor(const StageOps& ops, std::uint32_t diffuse, std::uint32_t texel) {
+    if (ops.colorOp == kTopDisable) return diffuse;
+    const auto arg = [&](std::uint32_t which) { return IsTexture(which) ? texel : diffuse; };
+    const std::uint32_t rgb = StageOp(ops.colorOp, arg(ops.colorArg1), arg(ops.colorArg2)) & 0x00FFFFFFU;
+    const std::uint32_t alpha =
+        ops.alphaOp == kTopDisable ? diffuse : StageOp(ops.alphaOp, arg(ops.alphaArg1), arg(ops.alphaArg2));
+    return rgb | (alpha & 0xFF000000U);
+}
+
+TriangleSteps SetupTriangleSteps(const TriangleDraw& draw) {
+    TriangleSteps steps;
+    for (int i = 0; i < 3; ++i) steps.edge[i] = -draw.edgeDy[i] * 256;
+    const double x = draw.left + 0.5;
+    const double y = draw.top + 0.5;
+    for (int c = 0; c < 4; ++c) {
+        const double(&p)[3] = draw.colorPlane[c];
+        steps.attr[c] = Fixed(p[1], kColorLimit);
+        steps.attrDown[c] = Fixed(p[2], kColorLimit);
+        steps.attrTop[c] = Fixed(p[0] + p[1] * x + p[2] * y, kColorLimit);
+    }
+    for (int t = 0; t < 2; ++t) {
+        const double(&p)[3] = draw.texelPlane[t];
+        steps.attr[4 + t] = Fixed(p[1], kTexelStepLimit);
+        steps.attrDown[4 + t] = Fixed(p[2], kTexelStepLimit);
+        steps.attrTop[4 + t] = Fixed(p[0] + p[1] * x + p[2] * y, kTexelLimit);
+    }
+    return steps;
+}
+
+TriangleRow SetupTriangleRow(const TriangleDraw& draw, const TriangleSteps& steps, int y) {
+    TriangleRow row;
+    const std::int64_t cx = static_cast<std::int64_t>(draw.left) * 256 + 128;
+    const std::int64_t cy = static_cast<std::int64_t>(y) * 256 + 128;
+    for (int i = 0; i < 3; ++i) {
+        const int from = (i + 1) % 3;
+        row.edge[i] = draw.edgeDx[i] * (cy - draw.py[from]) - draw.edgeDy[i] * (cx - draw.px[from]) + draw.bias[i];
+    }
+    const std::int64_t down = y - draw.top;
+    for (int k = 0; k < 6; ++k) row.attr[k] = steps.attrTop[k] + down * steps.attrDown[k];
+    return row;
+}
+
+void DrawTriangleReference(const TriangleDraw& draw) {
+    const TriangleSteps steps = SetupTriangleSteps(draw);
+    for (int y = draw.top; y < draw.bottom; ++y) {
+        const TriangleRow row = SetupTriangleRow(draw, steps, y);
+        std::uint32_t* line = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch;
+        for (int x = draw.left; x < draw.right; ++x) {
+            const std::int64_t k = x - draw.left;
+            if (row.edge[0] + k * steps.edge[0] < 0 || row.edge[1] + k * steps.edge[1] < 0 ||
+                row.edge[2] + k * steps.edge[2] < 0) {
+                continue;
+            }
+            const std::uint32_t diffuse = draw.flat ? draw.flatColor : ColorAt(row, steps, k);
+            const std::uint32_t texel = draw.hasTexture ? TexelAt(draw, row, steps, k) : 0xFFFFFFFFU;
+            line[x] = pixel::Combine(StageColor(draw.stage, diffuse, texel), line[x], draw.pipe);
+        }
+    }
+}
+
+void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch) {
+    const TriangleSteps steps = SetupTriangleSteps(draw);
+    const auto width = static_cast<std::size_t>(draw.right - draw.left);
+    if (scratch.size() < 2 * width) scratch.resize(2 * width);
+    std::uint32_t* const colors = scratch.data();
+    std::uint32_t* const texels = colors + width;
+
+    std::uint32_t texelOr = 0;
+    std::uint32_t diffuseOr = 0;
+    const bool product = draw.stage.colorOp == kTopDisable
+                             ? ReduceOp(kTopDisable, 0, 0, 0xFFFFFFFFU, texelOr, diffuseOr)
+                             : ReduceOp(draw.stage.colorOp, draw.stage.colorArg1, draw.stage.colorArg2, 0x00FFFFFFU,
+                                        texelOr, diffuseOr) &&
+                                   ReduceOp(draw.stage.alphaOp, draw.stage.alphaArg1, draw.stage.alphaArg2, 0xFF000000U,
+                                            texelOr, diffuseOr);
+    const bool sampled = draw.hasTexture && (!product || texelOr != 0xFFFFFFFFU);
+    bool general = false;
+    RowMode mode;
+    mode.blend = FastBlendFor(draw.pipe, general);
+    mode.dstAlphaOr = draw.pipe.dstAlphaOr;
+    const pixel::TexelSource& tex = draw.texture;
+
+    // Finishes `count` source colours, modulated by mode.color, onto the target row.
+    const auto finish = [&](std::uint32_t* dst, std::uint32_t* src, int count) {
+        if (!general) {
+            kernels.blend(dst, 0, src, 0, count, 1, mode);
+            return;
+        }
+        kernels.modulate(src, count, mode);
+        for (int i = 0; i < count; ++i) dst[i] = pixel::Combine(src[i], dst[i], draw.pipe);
+    };
+
+    for (int y = draw.top; y < draw.bottom; ++y) {
+        const TriangleRow row = SetupTriangleRow(draw, steps, y);
+        std::int64_t lo = 0;
+        std::int64_t hi = static_cast<std::int64_t>(width);
+        for (int i = 0; i < 3; ++i) NarrowSpan(row.edge[i], steps.edge[i], kEdgeLimit, lo, hi);
+        if (lo >= hi) continue;
+        const auto count = static_cast<int>(hi - lo);
+        std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.left + lo;
+
+        if (!draw.flat) {
+            for (int i = 0; i < count; ++i) colors[i] = ColorAt(row, steps, lo + i);
+        }
+        if (sampled) {
+            const std::int64_t sx = row.attr[4] + lo * steps.attr[4];
+            const std::int64_t sy = row.attr[5] + lo * steps.attr[5];
+            if (draw.linear) {
+                kernels.bilinear(texels, count, tex, sx, sy, steps.attr[4], steps.attr[5]);
+            } else if (steps.attr[4] == 65536 && steps.attr[5] == 0 && ((sx + 32768) >> 16) >= 0 &&
+                       ((sx + 32768) >> 16) + count <= tex.width) {
+                // One texel a pixel along a texture row (text, unscaled images): the texels as stored.
+                const std::uint32_t* from =
+                    tex.texels +
+                    static_cast<std::ptrdiff_t>(pixel::ClampIndex((sy + 32768) >> 16, tex.height)) * tex.pitch +
+                    ((sx + 32768) >> 16);
+                for (int i = 0; i < count; ++i) texels[i] = from[i] | tex.alphaOr;
+            } else {
+                for (int i = 0; i < count; ++i) {
+                    texels[i] = pixel::SamplePoint(tex, sx + i * steps.attr[4], sy + i * steps.attr[5]);
+                }
+            }
+        }
+        if (!product) {  // a stage the kernels have no form for: shaded pixel by pixel
+            for (int i = 0; i < count; ++i) {
+                const std::uint32_t diffuse = draw.flat ? draw.flatColor : colors[i];
+                const std::uint32_t texel = sampled ? texels[i] : 0xFFFFFFFFU;
+                dst[i] = pixel::Combine(StageColor(draw.stage, diffuse, texel), dst[i], draw.pipe);
+            }
+            continue;
+        }
+        if (draw.flat) {
+            const std::uint32_t diffuse = draw.flatColor | diffuseOr;
+            if (sampled) {
+                mode.color = diffuse;
+                mode.modulate = diffuse != 0xFFFFFFFFU;
+                mode.srcAlphaOr = tex.alphaOr | texelOr;
+                finish(dst, texels, count);
+            } else if (!general) {
+                mode.color = diffuse;  // opaque white times the diffuse colour is the diffuse colour
+                kernels.fill(dst, count, mode);
+            } else {
+                for (int i = 0; i < count; ++i) dst[i] = pixel::Combine(diffuse, dst[i], draw.pipe);
+            }
+            continue;
+        }
+        mode.color = 0xFFFFFFFFU;
+        mode.modulate = false;
+        mode.srcAlphaOr = 0;
+        if (sampled) {
+            for (int i = 0; i < count; ++i) texels[i] = pixel::Modulate(texels[i] | texelOr, colors[i] | diffuseOr);
+            finish(dst, texels, count);
+        } else {
+            for (int i = 0; i < count; ++i) colors[i] |= diffuseOr;
+            finish(dst, colors, count);
+        }
+    }
+}
+
+}  // namespace plat::gfx
