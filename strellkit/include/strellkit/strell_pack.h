@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "strellkit/export.h"
 #include "strellkit/strell_crypt.h"
 
 namespace strell {
@@ -25,6 +26,12 @@ struct PackList {
     std::uint8_t Encryption = 0;  // 1: key 1; 2: key 1, then key 2; anything else: stored plain
 };
 
+// The rules the pack reader applies to reference names: a name is stored cut to 20 bytes or padded with
+// spaces, and a requested name finds a stored one when both agree after trimming spaces, ignoring the case
+// of the letters A to Z.
+STRELL_API std::string StoredReferenceName(std::string_view name);
+STRELL_API bool ReferenceNamesMatch(std::string_view requested, std::string_view stored);
+
 // One entry of a pack's file table.
 struct PackTableEntry {
     std::string ReferenceName;  // 20 bytes, padded with spaces
@@ -33,7 +40,7 @@ struct PackTableEntry {
     std::uint8_t Encryption = 0;
 };
 
-class StrellPack {
+class STRELL_API StrellPack {
 public:
     StrellPack();  // seeds the object's random source from the clock
     ~StrellPack();
