@@ -21,11 +21,11 @@ std::uint32_t GetLittleEndian(const std::uint8_t* in, int bytes) {
     return value;
 }
 
+}  // namespace
+
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
-
-}  // namespace
 
 ByteArray EncodeHead(const PackHead& head) {
     ByteArray out = {kSignature0, kSignature1};
@@ -136,12 +136,16 @@ bool NamesMatch(std::string_view requested, std::string_view stored) {
 
 namespace strell {
 
+using detail::LowerAscii;
+
 std::string StoredReferenceName(std::string_view name) {
     return detail::StoredName(name);
 }
 
-bool ReferenceNamesMatch(std::string_view requested, std::string_view stored) {
-    return detail::NamesMatch(requested, stored);
+std::string ReferenceNameKey(std::string_view name) {
+    std::string key(detail::TrimSpaces(name));
+    for (char& c : key) c = LowerAscii(c);
+    return key;
 }
 
 }  // namespace strell

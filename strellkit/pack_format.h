@@ -49,6 +49,8 @@ ByteArray EncodeTable(const std::vector<PackTableEntry>& entries);
 // False unless `bytes` holds exactly `count` entries.
 bool DecodeTable(const ByteArray& bytes, std::size_t count, std::vector<PackTableEntry>& entries);
 
+char LowerAscii(char c);
+
 // Requested and stored names match when they agree after trimming spaces, ignoring the case of letters.
 bool NamesMatch(std::string_view requested, std::string_view stored);
 

@@ -27,10 +27,10 @@ struct PackList {
 };
 
 // The rules the pack reader applies to reference names: a name is stored cut to 20 bytes or padded with
-// spaces, and a requested name finds a stored one when both agree after trimming spaces, ignoring the case
-// of the letters A to Z.
+// spaces, and a requested name finds the first stored one with the same key: the name without the spaces
+// around it, with the letters A to Z in lower case.
 STRELL_API std::string StoredReferenceName(std::string_view name);
-STRELL_API bool ReferenceNamesMatch(std::string_view requested, std::string_view stored);
+STRELL_API std::string ReferenceNameKey(std::string_view name);
 
 // One entry of a pack's file table.
 struct PackTableEntry {
