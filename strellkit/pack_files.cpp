@@ -11,7 +11,7 @@ namespace strell::detail {
 namespace {
 
 // Plain members are copied in pieces of this size.
-constexpr std::int64_t kCopyPiece = 1024 * 1024;
+constexpr std::int64_t kCopyPiece = 256 * 1024;
 
 }  // namespace
 
