@@ -32,6 +32,28 @@ struct BlockShape {
 
 BlockShape DrawShape(plat::Random& random);
 
+// Random bits for the units and the filler, taken several at a time from one 32-bit draw.
+class RandomBits {
+public:
+    explicit RandomBits(plat::Random& random) : random_(random) {}
+    // `count` random bits, 1 to 8.
+    unsigned Take(int count) {
+        if (left_ < count) {
+            word_ = random_.Next();
+            left_ = 32;
+        }
+        const unsigned bits = word_ & ((1U << count) - 1U);
+        word_ >>= count;
+        left_ -= count;
+        return bits;
+    }
+
+private:
+    plat::Random& random_;
+    std::uint32_t word_ = 0;
+    int left_ = 0;
+};
+
 // Appends one block for `plain` (1..255 bytes) with the given shape (back filler at most 255).
 void AppendBlock(ByteArray& out, std::span<const std::uint8_t> plain, int keyValue, const BlockShape& shape,
                  plat::Random& random);
@@ -52,6 +74,9 @@ struct BlockHead {
 bool ReadBlockHead(std::span<const std::uint8_t> in, BlockHead& head);
 
 // Appends the plain bytes of the units of the block at the start of `in` (its head already read).
-void DecodeUnits(std::span<const std::uint8_t> in, const BlockHead& head, int keyValue, ByteArray& out);
+// Leniently, a unit made with another key gives a wrong byte, clamped into 0..255. Strictly, every unit must
+// be one the key can make, (b + k + 1) * k for a byte b; the first that is not makes the call return false.
+bool DecodeUnits(std::span<const std::uint8_t> in, const BlockHead& head, int keyValue, ByteArray& out,
+                 bool strict = false);
 
 }  // namespace strell::detail

@@ -30,12 +30,26 @@ struct PackHead {
 ByteArray EncodeHead(const PackHead& head);
 PackHead DecodeHead(const std::uint8_t* bytes);  // kPackHeadLength bytes
 
+// The longest file-cipher form a file of `plainLength` bytes can take.
+std::int64_t MaxEncipheredLength(std::int64_t plainLength);
+
+// Judges a pack from its nine head bytes and its length alone, before anything else is read: the signature,
+// at least one member, a table inside the file, and a HeaderLength that a table of FileCount entries can
+// have (exactly 29 bytes an entry when plain, at most its longest enciphered form otherwise).
+bool HeadIsSound(const std::uint8_t* bytes, std::int64_t fileLength);
+
+// True when the entries describe a data area of `dataLength` bytes exactly: in order, the first at Offset 1,
+// each next one where the previous one ends, the last ending at the end of the data area.
+bool TableDescribesData(const std::vector<PackTableEntry>& entries, std::int64_t dataLength);
+
 // A reference name as stored: cut to 20 bytes or padded with spaces.
 std::string StoredName(std::string_view name);
 
 ByteArray EncodeTable(const std::vector<PackTableEntry>& entries);
 // False unless `bytes` holds exactly `count` entries.
 bool DecodeTable(const ByteArray& bytes, std::size_t count, std::vector<PackTableEntry>& entries);
+
+char LowerAscii(char c);
 
 // Requested and stored names match when they agree after trimming spaces, ignoring the case of letters.
 bool NamesMatch(std::string_view requested, std::string_view stored);

@@ -1,5 +1,5 @@
 // The state of a StrellPack object, shared by the writer (pack_writer.cpp) and the registry
-// (strell_pack.cpp), and the file helpers both use.
+// (strell_pack.cpp).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "crypt_access.h"
+#include "output_file.h"
+#include "pack_files.h"
 #include "pack_format.h"
 #include "pylplatform/system/files.h"
 #include "pylplatform/system/random.h"
@@ -32,7 +35,7 @@ struct WriteJob {
     std::vector<std::string> WorkFiles;  // prepared files to remove
     ByteArray StoredTable;               // the table as it goes into the pack
     std::int64_t DataPosition = 0;       // next Offset while preparing, next write offset while copying
-    std::unique_ptr<plat::PendingFile> Pack;
+    std::unique_ptr<OutputFile> Pack;
 };
 
 // A registered pack.
@@ -56,32 +59,12 @@ struct PackLoopState {
     std::unique_ptr<WriteJob> Job;
 };
 
-// Removes the named work files when it goes out of scope.
-class WorkFileGuard {
-public:
-    explicit WorkFileGuard(std::vector<std::string> paths) : paths_(std::move(paths)) {}
-    ~WorkFileGuard();
-    WorkFileGuard(const WorkFileGuard&) = delete;
-    WorkFileGuard& operator=(const WorkFileGuard&) = delete;
-
-private:
-    std::vector<std::string> paths_;
-};
-
-// Whole small files (tables) and byte ranges.
-ByteArray ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const ByteArray& bytes);
-// Copies `count` bytes at `offset` of `in` to `out` from `outOffset` on, in pieces.
-void CopyRange(const plat::File& in, std::int64_t offset, std::int64_t count, plat::File& out, std::int64_t outOffset);
-
-// The last status line of a failed cipher call, without its failure suffix, for an unexpected-error line.
-std::string CryptFailure(const StrellCrypt& crypt);
-
 }  // namespace strell::detail
 
 namespace strell {
 
-struct StrellPack::Impl {
+// The object is exported; its state stays inside the library.
+struct __attribute__((visibility("hidden"))) StrellPack::Impl {
     detail::StatusText status;
     std::int32_t lastFileIndex = -1;
     std::vector<detail::RegisteredPack> packs;  // pack id n is packs[n - 1]
@@ -96,9 +79,13 @@ struct StrellPack::Impl {
     std::string WorkFile(std::string_view name) { return WorkPath() + "/" + std::string(name); }
     std::string MakeRandomFileName(int count);
 
-    // Enciphers or deciphers through packCrypt; throws when it fails.
-    void Encrypt(std::string_view key, const std::string& source, const std::string& dest);
-    void Decrypt(std::string_view key, const std::string& source, const std::string& dest);
+    // Enciphers or deciphers (strictly) through packCrypt; throws StrellError when it fails.
+    void Encrypt(std::string_view key, const detail::FileJob& job) {
+        detail::CryptAccess::EncryptFile(packCrypt, key, job);
+    }
+    void Decrypt(std::string_view key, const detail::FileJob& job) {
+        detail::CryptAccess::DecryptFile(packCrypt, key, job);
+    }
 
     // Writer steps (pack_writer.cpp).
     void PrepareMember(detail::WriteJob& job, std::size_t index, const PackList& item, std::string_view key1,
@@ -106,7 +93,7 @@ struct StrellPack::Impl {
     void PrepareTable(detail::WriteJob& job, std::uint8_t headerEncryption, std::string_view key1,
                       std::string_view key2);
     void WriteHead(detail::WriteJob& job, const std::string& destPath, std::uint8_t headerEncryption);
-    void CopyMember(detail::WriteJob& job, std::size_t index);
+    void CopyMember(detail::WriteJob& job, std::size_t index, const PackList& item);
     void FinishPack(detail::WriteJob& job);
     void ResetLoop();
 

@@ -1,4 +1,5 @@
 // The pack writers of StrellPack: PackFilesFull in one call, PackFilesInLoop one step per call.
+#include <cerrno>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -13,10 +14,9 @@ using detail::WriteJob;
 
 namespace {
 
-constexpr std::string_view kCryptStage = "t_crypt.qcd";
-constexpr std::string_view kPlainTable = "t_head3.qcd";
-constexpr std::string_view kTableAfterKey1 = "t_head2.qcd";
-constexpr std::string_view kStoredTable = "t_head1.qcd";
+std::string MemberLabel(const PackList& item) {
+    return "the file '" + item.FilePath + "' of the member '" + item.ReferenceName + "'";
+}
 
 void CheckFileList(const std::vector<PackList>& fileList) {
     if (fileList.empty()) throw StrellError(static_cast<int>(std::errc::invalid_argument), "the file list is empty");
@@ -55,19 +55,21 @@ void StrellPack::Impl::PrepareMember(WriteJob& job, std::size_t index, const Pac
             prepared = WorkFile(MakeRandomFileName(8) + ".qcd");
         } while (plat::IsRegularFile(prepared));
         job.WorkFiles.push_back(prepared);
+        const std::string source = MemberLabel(item);
+        const std::string stored = "the enciphered member '" + item.ReferenceName + "'";
         if (item.Encryption == 1) {
-            Encrypt(key1, item.FilePath, prepared);
+            Encrypt(key1, {item.FilePath, prepared, source, stored});
         } else {
-            const std::string stage = WorkFile(kCryptStage);
+            const std::string stage = WorkFile(detail::kMemberMiddleWrite);
             const detail::WorkFileGuard guard({stage});
-            Encrypt(key1, item.FilePath, stage);
-            Encrypt(key2, stage, prepared);
+            Encrypt(key1, {item.FilePath, stage, source, stored});
+            Encrypt(key2, {stage, prepared, stored, stored});
         }
     }
     PackTableEntry& entry = job.Entries[index];
     entry.ReferenceName = detail::StoredName(item.ReferenceName);
     entry.Encryption = item.Encryption;
-    entry.Length = CheckedLength(plat::FileLength(prepared), prepared);
+    entry.Length = CheckedLength(plat::FileLength(prepared), item.FilePath);
     if (job.DataPosition + entry.Length > INT32_MAX) {
         throw StrellError(static_cast<int>(std::errc::file_too_large), "the pack would grow past 2 GiB");
     }
@@ -79,20 +81,24 @@ void StrellPack::Impl::PrepareMember(WriteJob& job, std::size_t index, const Pac
 void StrellPack::Impl::PrepareTable(WriteJob& job, std::uint8_t headerEncryption, std::string_view key1,
                                     std::string_view key2) {
     // The table passes through work files like a member; none of them stays once the stored form is read.
-    const std::string plain = WorkFile(kPlainTable);
-    const std::string afterKey1 = WorkFile(kTableAfterKey1);
-    const std::string stored = WorkFile(kStoredTable);
-    const detail::WorkFileGuard guard({plain, afterKey1, stored});
-    detail::WriteWholeFile(plain, detail::EncodeTable(job.Entries));
-    if (headerEncryption == 1) {
-        Encrypt(key1, plain, stored);
-    } else if (headerEncryption == 2) {
-        Encrypt(key1, plain, afterKey1);
-        Encrypt(key2, afterKey1, stored);
-    } else if (!plat::CopyFile(plain, stored)) {
-        throw detail::SystemError("cannot copy the file table");
+    const std::string plain = WorkFile(detail::kPlainTable);
+    const std::string middle = WorkFile(detail::kTableMiddle);
+    const std::string stored = WorkFile(detail::kStoredTable);
+    const detail::WorkFileGuard guard({plain, middle, stored});
+    const std::string label = "the file table";
+    const ByteArray table = detail::EncodeTable(job.Entries);
+    if (headerEncryption != 1 && headerEncryption != 2) {
+        job.StoredTable = table;
+        return;
     }
-    job.StoredTable = detail::ReadWholeFile(stored);
+    detail::WriteWholeFile(plain, table, label);
+    if (headerEncryption == 1) {
+        Encrypt(key1, {plain, stored, label, label});
+    } else {
+        Encrypt(key1, {plain, middle, label, label});
+        Encrypt(key2, {middle, stored, label, label});
+    }
+    job.StoredTable = detail::ReadWholeFile(stored, label);
 }
 
 void StrellPack::Impl::WriteHead(WriteJob& job, const std::string& destPath, std::uint8_t headerEncryption) {
@@ -103,32 +109,34 @@ void StrellPack::Impl::WriteHead(WriteJob& job, const std::string& destPath, std
     head.FileCount = static_cast<std::int16_t>(job.Entries.size());
     head.HeaderLength = static_cast<std::int32_t>(job.StoredTable.size());  // 32767 entries at most
     head.HeaderEncryption = headerEncryption;
-    job.Pack = std::make_unique<plat::PendingFile>(destPath);
-    if (!job.Pack->IsOpen()) throw detail::SystemError("cannot create the pack file '" + destPath + "'");
+    const std::string label = "the pack file '" + destPath + "'";
+    job.Pack = std::make_unique<detail::OutputFile>(destPath, label);
     const ByteArray bytes = detail::EncodeHead(head);
+    errno = 0;
     if (!job.Pack->Out().WriteAt(0, bytes.data(), bytes.size()) ||
         !job.Pack->Out().WriteAt(detail::kPackHeadLength, job.StoredTable.data(), job.StoredTable.size())) {
-        throw detail::SystemError("cannot write the pack file '" + destPath + "'");
+        throw detail::SystemError("cannot write " + label);
     }
     job.DataPosition = detail::kPackHeadLength + head.HeaderLength;
 }
 
-void StrellPack::Impl::CopyMember(WriteJob& job, std::size_t index) {
+void StrellPack::Impl::CopyMember(WriteJob& job, std::size_t index, const PackList& item) {
     if (!job.Pack) throw StrellError(static_cast<int>(std::errc::bad_file_descriptor), "the pack file is not open");
     const std::string& path = job.PreparedPaths[index];
+    const std::string label =
+        path == item.FilePath ? MemberLabel(item) : "the enciphered member '" + item.ReferenceName + "'";
+    errno = 0;
     const plat::File in = plat::File::OpenRead(path);
-    if (!in.IsOpen()) throw detail::SystemError("cannot open '" + path + "'");
+    if (!in.IsOpen()) throw detail::SystemError("cannot open " + label);
     // The table already holds the member's length; a file that changed since cannot go in.
-    if (in.Length() != job.Entries[index].Length) {
-        throw detail::DataError("the file '" + path + "' changed while it was packed");
-    }
-    detail::CopyRange(in, 0, job.Entries[index].Length, job.Pack->Out(), job.DataPosition);
+    if (in.Length() != job.Entries[index].Length) throw detail::DataError(label + " changed while it was packed");
+    detail::CopyRange(in, 0, job.Entries[index].Length, job.Pack->Out(), job.DataPosition, label,
+                      "the pack file '" + job.Pack->Destination() + "'");
     job.DataPosition += job.Entries[index].Length;
 }
 
 void StrellPack::Impl::FinishPack(WriteJob& job) {
-    const std::string dest = job.Pack->Destination();
-    if (!job.Pack->Commit()) throw detail::SystemError("cannot put the pack file '" + dest + "' in place");
+    job.Pack->Commit();
     job.Pack.reset();
 }
 
@@ -154,7 +162,7 @@ void StrellPack::PackFilesFull(const std::vector<PackList>& fileList, const std:
         for (std::size_t i = 0; i < fileList.size(); ++i) d.PrepareMember(job, i, fileList[i], key1, key2);
         d.PrepareTable(job, headerEncryption, key1, key2);
         d.WriteHead(job, destPath, headerEncryption);
-        for (std::size_t i = 0; i < fileList.size(); ++i) d.CopyMember(job, i);
+        for (std::size_t i = 0; i < fileList.size(); ++i) d.CopyMember(job, i, fileList[i]);
         d.FinishPack(job);
         d.status.Add(detail::kSuccess);
     } catch (const std::exception& error) {
@@ -212,7 +220,7 @@ void StrellPack::PackFilesInLoop(bool initialize, const std::vector<PackList>& f
                 loop.Stage = 4;
                 break;
             case 4:
-                d.CopyMember(job, loop.FileIndex);
+                d.CopyMember(job, loop.FileIndex, fileList[loop.FileIndex]);
                 d.lastFileIndex = static_cast<std::int32_t>(loop.FileIndex);
                 if (loop.FileIndex + 1 == fileList.size()) {
                     d.FinishPack(job);

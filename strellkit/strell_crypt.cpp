@@ -2,11 +2,14 @@
 #include "strellkit/strell_crypt.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 #include "cipher_blocks.h"
+#include "crypt_access.h"
+#include "output_file.h"
 #include "pylplatform/system/files.h"
 #include "pylplatform/system/random.h"
 #include "status.h"
@@ -23,7 +26,9 @@ constexpr std::int64_t kMinFileBlock = 12;
 // The first chunk of a file is one byte shorter than the others.
 constexpr std::int64_t kFirstChunk = 999;
 constexpr std::int64_t kChunk = 1000;
-constexpr std::size_t kIoPiece = 64 * 1024;
+constexpr std::size_t kIoPiece = 256 * 1024;
+// The longest block a head can announce: 15 front filler bytes, 255 units, 255 back filler bytes.
+constexpr std::size_t kLongestBlock = detail::kHeadLength + 15 + 2 * 255 + 255;
 
 bool HasProperBounds(std::size_t size, std::int32_t lowerBound) {
     const std::int64_t upperBound = static_cast<std::int64_t>(lowerBound) + static_cast<std::int64_t>(size) - 1;
@@ -38,7 +43,8 @@ std::span<const std::uint8_t> FromIndexZero(std::span<const std::uint8_t> bytes,
 // Sequential reads of a file through one buffer.
 class ReadWindow {
 public:
-    ReadWindow(const plat::File& file, std::int64_t length) : file_(file), length_(length) {}
+    ReadWindow(const plat::File& file, std::int64_t length, const std::string& label)
+        : file_(file), length_(length), label_(label) {}
 
     // `count` bytes at `pos`; the caller keeps pos + count within the file's length.
     std::span<const std::uint8_t> At(std::int64_t pos, std::size_t count) {
@@ -47,8 +53,7 @@ public:
             const auto size =
                 static_cast<std::size_t>(std::min<std::int64_t>(std::max(kIoPiece, count), length_ - pos));
             buffer_.resize(size);
-            if (!file_.ReadExactlyAt(pos, buffer_.data(), size))
-                throw detail::SystemError("cannot read the source file");
+            if (!file_.ReadExactlyAt(pos, buffer_.data(), size)) throw detail::SystemError("cannot read " + label_);
             start_ = pos;
         }
         return std::span<const std::uint8_t>(buffer_).subspan(static_cast<std::size_t>(pos - start_), count);
@@ -57,6 +62,7 @@ public:
 private:
     const plat::File& file_;
     std::int64_t length_;
+    const std::string& label_;
     std::int64_t start_ = 0;
     ByteArray buffer_;
 };
@@ -64,29 +70,30 @@ private:
 // Appends to a file through one buffer.
 class WriteBuffer {
 public:
-    explicit WriteBuffer(plat::File& file) : file_(file) {}
+    WriteBuffer(plat::File& file, const std::string& label) : file_(file), label_(label) {}
 
     void Write(std::span<const std::uint8_t> bytes) {
         buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
         if (buffer_.size() >= kIoPiece) Flush();
     }
     void Flush() {
-        if (!file_.WriteAt(position_, buffer_.data(), buffer_.size())) {
-            throw detail::SystemError("cannot write the destination file");
-        }
+        if (!file_.WriteAt(position_, buffer_.data(), buffer_.size()))
+            throw detail::SystemError("cannot write " + label_);
         position_ += static_cast<std::int64_t>(buffer_.size());
         buffer_.clear();
     }
 
 private:
     plat::File& file_;
+    const std::string& label_;
     std::int64_t position_ = 0;
     ByteArray buffer_;
 };
 
 }  // namespace
 
-struct StrellCrypt::Impl {
+// The object is exported; its state stays inside the library.
+struct __attribute__((visibility("hidden"))) StrellCrypt::Impl {
     StatusText status;
     plat::Random random = plat::Random::FromClock();
     ProgressCallback progress;
@@ -115,24 +122,89 @@ struct StrellCrypt::Impl {
         return true;
     }
 
-    // Runs the body of a file member: the source opened, the destination pending until the body returns.
+    // Runs the body of a file call: the source opened, the destination pending until the body returns.
+    // Throws StrellError; the labels name the two files in its description.
     template <typename Body>
-    void RunFileCall(const std::string& sourcePath, const std::string& destPath, Body body) {
-        try {
-            const plat::File in = plat::File::OpenRead(sourcePath);
-            if (!in.IsOpen()) throw detail::SystemError("cannot open the source file '" + sourcePath + "'");
-            const std::int64_t length = in.Length();
-            if (length < 0) throw detail::SystemError("cannot read the source file '" + sourcePath + "'");
-            plat::PendingFile out(destPath);
-            if (!out.IsOpen()) throw detail::SystemError("cannot create the destination file '" + destPath + "'");
-            WriteBuffer writer(out.Out());
-            body(in, length, writer);
-            writer.Flush();
-            if (!out.Commit()) throw detail::SystemError("cannot put the destination file '" + destPath + "' in place");
-            status.Add(detail::kSuccess);
-        } catch (const std::exception& error) {
-            status.Add(detail::UnexpectedErrorLine(error));
-        }
+    static void RunFileJob(const detail::FileJob& job, Body body) {
+        errno = 0;
+        const plat::File in = plat::File::OpenRead(job.source);
+        if (!in.IsOpen()) throw detail::SystemError("cannot open " + job.sourceLabel);
+        const std::int64_t length = in.Length();
+        if (length < 0) throw detail::SystemError("cannot read " + job.sourceLabel);
+        detail::OutputFile out(job.dest, job.destLabel);
+        WriteBuffer writer(out.Out(), job.destLabel);
+        body(in, length, writer);
+        writer.Flush();
+        out.Commit();
+    }
+
+    void Encrypt(int keyValue, const detail::FileJob& job) {
+        RunFileJob(job, [&](const plat::File& in, std::int64_t length, WriteBuffer& out) {
+            ReadWindow window(in, length, job.sourceLabel);
+            ByteArray blocks;
+            std::int64_t readPos = 0;
+            while (readPos < length) {
+                const std::int64_t remaining = length - readPos;
+                std::int64_t size = remaining < kChunk ? remaining : (readPos == 0 ? kFirstChunk : kChunk);
+                // Never leave a single byte for a last chunk: the previous chunk gives one up instead.
+                if (remaining - size == 1) --size;
+                const auto chunk = window.At(readPos, static_cast<std::size_t>(size));
+                blocks.clear();
+                if (chunk.size() == 1) {
+                    // A one-byte file: one unit, with back filler enough for the 12 bytes a file block needs.
+                    detail::BlockShape shape = detail::DrawShape(random);
+                    shape.back = std::max(shape.back, static_cast<int>(kMinFileBlock) -
+                                                          static_cast<int>(detail::kHeadLength + shape.front + 2));
+                    detail::AppendBlock(blocks, chunk, keyValue, shape, random);
+                } else {
+                    detail::AppendBlocks(blocks, chunk, keyValue, random, progress);
+                }
+                out.Write(blocks);
+                readPos += size;
+                Progress();
+            }
+        });
+    }
+
+    // Leniently, bytes that start no block are skipped and units made with another key give wrong bytes.
+    // Strictly, the file must be blocks back to back and every unit one that the key makes.
+    void Decrypt(int keyValue, const detail::FileJob& job, bool strict) {
+        RunFileJob(job, [&](const plat::File& in, std::int64_t length, WriteBuffer& out) {
+            ReadWindow window(in, length, job.sourceLabel);
+            ByteArray plain;
+            // Fewer than 12 bytes at the end are left alone, since every block the file cipher writes is at
+            // least that long.
+            std::int64_t pos = 0;
+            while (length - pos >= kMinFileBlock) {
+                const auto start = window.At(pos, 2);
+                if (start[0] != detail::kMarker || (start[1] & 7) != 7) {
+                    if (strict) {
+                        throw detail::DataError(job.sourceLabel + " holds no cipher block at byte " +
+                                                std::to_string(pos));
+                    }
+                    ++pos;
+                    continue;
+                }
+                const auto block = window.At(pos, static_cast<std::size_t>(std::min<std::int64_t>(
+                                                      static_cast<std::int64_t>(kLongestBlock), length - pos)));
+                detail::BlockHead head;
+                if (!detail::ReadBlockHead(block, head)) {
+                    throw detail::DataError("the cipher block at byte " + std::to_string(pos) + " of " +
+                                            job.sourceLabel + " runs past its end");
+                }
+                plain.clear();
+                if (!detail::DecodeUnits(block, head, keyValue, plain, strict)) {
+                    throw detail::DataError("the cipher block at byte " + std::to_string(pos) + " of " +
+                                            job.sourceLabel + " does not decipher under this key");
+                }
+                out.Write(plain);
+                pos += static_cast<std::int64_t>(head.Length());
+                Progress();
+            }
+            if (strict && pos != length) {
+                throw detail::DataError(job.sourceLabel + " ends inside a cipher block");
+            }
+        });
     }
 };
 
@@ -238,71 +310,55 @@ void StrellCrypt::DecryptByteArray(std::string_view alphaKey, std::span<const st
     status.Add(detail::kSuccess);
 }
 
+namespace {
+
+detail::FileJob PublicJob(const std::string& sourcePath, const std::string& destPath) {
+    return {sourcePath, destPath, "the source file '" + sourcePath + "'", "the destination file '" + destPath + "'"};
+}
+
+}  // namespace
+
 void StrellCrypt::EncryptFile(std::string_view alphaKey, const std::string& sourcePath, const std::string& destPath) {
     char letter = 'A';
     if (!impl_->StartFileCall(alphaKey, sourcePath, destPath, letter)) return;
-    const int keyValue = detail::KeyValueOf(letter);
-    impl_->RunFileCall(sourcePath, destPath, [&](const plat::File& in, std::int64_t length, WriteBuffer& out) {
-        ByteArray chunk;
-        ByteArray blocks;
-        std::int64_t readPos = 0;
-        while (readPos < length) {
-            const std::int64_t remaining = length - readPos;
-            std::int64_t size = remaining < kChunk ? remaining : (readPos == 0 ? kFirstChunk : kChunk);
-            // Never leave a single byte for a last chunk: the previous chunk gives one up instead.
-            if (remaining - size == 1) --size;
-            chunk.resize(static_cast<std::size_t>(size));
-            if (!in.ReadExactlyAt(readPos, chunk.data(), chunk.size())) {
-                throw detail::SystemError("cannot read the source file '" + sourcePath + "'");
-            }
-            blocks.clear();
-            if (chunk.size() == 1) {
-                // A one-byte file: one unit, with back filler enough for the 12 bytes a file block needs.
-                detail::BlockShape shape = detail::DrawShape(impl_->random);
-                shape.back = std::max(shape.back, static_cast<int>(kMinFileBlock) -
-                                                      static_cast<int>(detail::kHeadLength + shape.front + 2));
-                detail::AppendBlock(blocks, chunk, keyValue, shape, impl_->random);
-            } else {
-                detail::AppendBlocks(blocks, chunk, keyValue, impl_->random, impl_->progress);
-            }
-            out.Write(blocks);
-            readPos += size;
-            impl_->Progress();
-        }
-    });
+    try {
+        impl_->Encrypt(detail::KeyValueOf(letter), PublicJob(sourcePath, destPath));
+        impl_->status.Add(detail::kSuccess);
+    } catch (const std::exception& error) {
+        impl_->status.Add(detail::UnexpectedErrorLine(error));
+    }
 }
 
 void StrellCrypt::DecryptFile(std::string_view alphaKey, const std::string& sourcePath, const std::string& destPath) {
     char letter = 'A';
     if (!impl_->StartFileCall(alphaKey, sourcePath, destPath, letter)) return;
-    const int keyValue = detail::KeyValueOf(letter);
-    impl_->RunFileCall(sourcePath, destPath, [&](const plat::File& in, std::int64_t length, WriteBuffer& out) {
-        ReadWindow window(in, length);
-        ByteArray plain;
-        // Scan for block heads; bytes that start no head are skipped, and fewer than 12 bytes at the end are
-        // left alone, since every block the file cipher writes is at least that long.
-        std::int64_t pos = 0;
-        while (length - pos >= kMinFileBlock) {
-            const auto start = window.At(pos, 2);
-            if (start[0] != detail::kMarker || (start[1] & 7) != 7) {
-                ++pos;
-                continue;
-            }
-            constexpr std::size_t kLongestBlock = detail::kHeadLength + 15 + 2 * 255 + 255;
-            const auto block = window.At(pos, static_cast<std::size_t>(std::min<std::int64_t>(
-                                                  static_cast<std::int64_t>(kLongestBlock), length - pos)));
-            detail::BlockHead head;
-            if (!detail::ReadBlockHead(block, head)) {
-                throw detail::DataError("the cipher block at byte " + std::to_string(pos) +
-                                        " runs past the end of the file");
-            }
-            plain.clear();
-            detail::DecodeUnits(block, head, keyValue, plain);
-            out.Write(plain);
-            pos += static_cast<std::int64_t>(head.Length());
-            impl_->Progress();
-        }
-    });
+    try {
+        impl_->Decrypt(detail::KeyValueOf(letter), PublicJob(sourcePath, destPath), false);
+        impl_->status.Add(detail::kSuccess);
+    } catch (const std::exception& error) {
+        impl_->status.Add(detail::UnexpectedErrorLine(error));
+    }
 }
+
+namespace detail {
+
+namespace {
+
+int KeyValueOfArgument(std::string_view key) {
+    StatusText ignored;
+    return KeyValueOf(ApplyKeyRule(key, "AlphaKey", ignored));
+}
+
+}  // namespace
+
+void CryptAccess::EncryptFile(StrellCrypt& crypt, std::string_view key, const FileJob& job) {
+    crypt.impl_->Encrypt(KeyValueOfArgument(key), job);
+}
+
+void CryptAccess::DecryptFile(StrellCrypt& crypt, std::string_view key, const FileJob& job) {
+    crypt.impl_->Decrypt(KeyValueOfArgument(key), job, true);
+}
+
+}  // namespace detail
 
 }  // namespace strell

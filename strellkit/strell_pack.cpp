@@ -2,6 +2,7 @@
 #include "strellkit/strell_pack.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -15,12 +16,6 @@ using detail::StrellError;
 
 namespace {
 
-constexpr std::int64_t kCopyPiece = 10000;
-constexpr std::string_view kStoredTable = "t_head3.qcd";
-constexpr std::string_view kTableAfterKey2 = "t_head2.qcd";
-constexpr std::string_view kPlainTable = "t_head1.qcd";
-constexpr std::string_view kMemberStored = "temp1.qtw";
-constexpr std::string_view kMemberAfterKey2 = "temp2.qtw";
 constexpr std::string_view kInvalidHeader = "Pack File contains invalid header information -- operation failed.";
 
 // The first entry whose name matches, or -1.
@@ -31,63 +26,11 @@ int FindEntry(const RegisteredPack& pack, std::string_view name) {
     return -1;
 }
 
-// Every member must lie inside the data area of a file of `fileLength` bytes.
-bool EntriesFit(const std::vector<PackTableEntry>& entries, std::int64_t dataStart, std::int64_t fileLength) {
-    return std::all_of(entries.begin(), entries.end(), [&](const PackTableEntry& entry) {
-        return entry.Offset >= 1 && entry.Length >= 0 &&
-               dataStart + entry.Offset - 1 + static_cast<std::int64_t>(entry.Length) <= fileLength;
-    });
+std::string MemberName(const PackTableEntry& entry) {
+    return std::string(detail::TrimSpaces(entry.ReferenceName));
 }
 
 }  // namespace
-
-// ---- Helpers shared with the writer ----
-
-namespace detail {
-
-WorkFileGuard::~WorkFileGuard() {
-    for (const auto& path : paths_) plat::DeleteFile(path);
-}
-
-ByteArray ReadWholeFile(const std::string& path) {
-    const plat::File in = plat::File::OpenRead(path);
-    if (!in.IsOpen()) throw SystemError("cannot open '" + path + "'");
-    const std::int64_t length = in.Length();
-    if (length < 0) throw SystemError("cannot read '" + path + "'");
-    ByteArray bytes(static_cast<std::size_t>(length));
-    if (!in.ReadExactlyAt(0, bytes.data(), bytes.size())) throw SystemError("cannot read '" + path + "'");
-    return bytes;
-}
-
-void WriteWholeFile(const std::string& path, const ByteArray& bytes) {
-    plat::File out = plat::File::CreateTruncate(path);
-    if (!out.IsOpen() || !out.WriteAt(0, bytes.data(), bytes.size()) || !out.Close()) {
-        throw SystemError("cannot write '" + path + "'");
-    }
-}
-
-void CopyRange(const plat::File& in, std::int64_t offset, std::int64_t count, plat::File& out, std::int64_t outOffset) {
-    ByteArray piece(static_cast<std::size_t>(std::min(count, kCopyPiece)));
-    for (std::int64_t done = 0; done < count;) {
-        const auto size = static_cast<std::size_t>(std::min(count - done, kCopyPiece));
-        if (!in.ReadExactlyAt(offset + done, piece.data(), size)) throw SystemError("cannot read the data to copy");
-        if (!out.WriteAt(outOffset + done, piece.data(), size)) throw SystemError("cannot write the copied data");
-        done += static_cast<std::int64_t>(size);
-    }
-}
-
-std::string CryptFailure(const StrellCrypt& crypt) {
-    std::string_view line = crypt.GetLastOpDesc();
-    const auto lineStart = line.rfind("\r\n");
-    if (lineStart != std::string_view::npos) line.remove_prefix(lineStart + 2);
-    const std::string suffix = " " + std::string(kFailedSuffix);
-    if (line.size() >= suffix.size() && line.substr(line.size() - suffix.size()) == suffix) {
-        line.remove_suffix(suffix.size());
-    }
-    return std::string(line);
-}
-
-}  // namespace detail
 
 // ---- The object ----
 
@@ -121,20 +64,6 @@ std::string StrellPack::Impl::MakeRandomFileName(int count) {
     return name;
 }
 
-void StrellPack::Impl::Encrypt(std::string_view key, const std::string& source, const std::string& dest) {
-    packCrypt.EncryptFile(key, source, dest);
-    if (!detail::EndsWithSuccess(packCrypt.GetLastOpDesc())) {
-        throw StrellError(EIO, "cannot encipher '" + source + "': " + detail::CryptFailure(packCrypt));
-    }
-}
-
-void StrellPack::Impl::Decrypt(std::string_view key, const std::string& source, const std::string& dest) {
-    packCrypt.DecryptFile(key, source, dest);
-    if (!detail::EndsWithSuccess(packCrypt.GetLastOpDesc())) {
-        throw detail::DataError("cannot decipher '" + source + "': " + detail::CryptFailure(packCrypt));
-    }
-}
-
 // ---- Registration ----
 
 std::int32_t StrellPack::RegisterPackFile(const std::string& filePath, const std::string& tempDirPath,
@@ -159,49 +88,50 @@ std::int32_t StrellPack::RegisterPackFile(const std::string& filePath, const std
     pack.AlphaKey1 = std::string(1, detail::ApplyKeyRule(alphaKey1, "AlphaKey1", d.status));
     pack.AlphaKey2 = std::string(1, detail::ApplyKeyRule(alphaKey2, "AlphaKey2", d.status));
     try {
-        // Nothing in the file is trusted: every count, length and offset is checked against the file's size
-        // before anything is allocated or read.
+        // Nothing in the file is trusted: the head alone must be sound before anything else is read or
+        // allocated, and the table must then describe the data area exactly.
+        errno = 0;
         const plat::File in = plat::File::OpenRead(filePath);
         if (!in.IsOpen()) throw detail::SystemError("cannot open the pack file '" + filePath + "'");
         const std::int64_t fileLength = in.Length();
         std::uint8_t headBytes[detail::kPackHeadLength] = {};
-        const bool headRead = in.ReadExactlyAt(0, headBytes, sizeof headBytes);
-        pack.Head = detail::DecodeHead(headBytes);
-        const std::int64_t dataStart = detail::kPackHeadLength + pack.Head.HeaderLength;
-        if (!headRead || headBytes[0] != detail::kSignature0 || headBytes[1] != detail::kSignature1 ||
-            pack.Head.FileCount < 1 || pack.Head.HeaderLength < 0 || dataStart > fileLength) {
+        if (fileLength < detail::kPackHeadLength || !in.ReadExactlyAt(0, headBytes, sizeof headBytes) ||
+            !detail::HeadIsSound(headBytes, fileLength)) {
             d.status.Add(kInvalidHeader);
             return -1;
         }
-        ByteArray stored(static_cast<std::size_t>(pack.Head.HeaderLength));
-        if (!in.ReadExactlyAt(detail::kPackHeadLength, stored.data(), stored.size())) {
+        pack.Head = detail::DecodeHead(headBytes);
+        const std::int64_t dataStart = detail::kPackHeadLength + pack.Head.HeaderLength;
+        ByteArray table(static_cast<std::size_t>(pack.Head.HeaderLength));
+        if (!in.ReadExactlyAt(detail::kPackHeadLength, table.data(), table.size())) {
             throw detail::SystemError("cannot read the pack file '" + filePath + "'");
         }
-
-        // The table's stages pass through work files; none of them stays after the call.
-        const std::string storedPath = d.WorkFile(kStoredTable);
-        const std::string afterKey2 = d.WorkFile(kTableAfterKey2);
-        const std::string plainPath = d.WorkFile(kPlainTable);
-        const detail::WorkFileGuard guard({storedPath, afterKey2, plainPath});
-        detail::WriteWholeFile(storedPath, stored);
-        bool deciphered = true;
-        try {
-            if (pack.Head.HeaderEncryption == 1) {
-                d.Decrypt(pack.AlphaKey1, storedPath, plainPath);
-            } else if (pack.Head.HeaderEncryption == 2) {
-                d.Decrypt(pack.AlphaKey2, storedPath, afterKey2);
-                d.Decrypt(pack.AlphaKey1, afterKey2, plainPath);
-            } else if (!plat::CopyFile(storedPath, plainPath)) {
-                throw detail::SystemError("cannot copy the file table");
+        if (pack.Head.HeaderEncryption == 1 || pack.Head.HeaderEncryption == 2) {
+            // The table's stages pass through work files; none of them stays after the call. A table that
+            // does not decipher under the keys is damaged (or the keys are wrong); any other failure, a full
+            // disk for one, is reported as itself.
+            const std::string stored = d.WorkFile(detail::kStoredTable);
+            const std::string middle = d.WorkFile(detail::kTableMiddle);
+            const std::string plain = d.WorkFile(detail::kPlainTable);
+            const detail::WorkFileGuard guard({stored, middle, plain});
+            const std::string label = "the file table of '" + filePath + "'";
+            detail::WriteWholeFile(stored, table, label);
+            try {
+                if (pack.Head.HeaderEncryption == 1) {
+                    d.Decrypt(pack.AlphaKey1, {stored, plain, label, label});
+                } else {
+                    d.Decrypt(pack.AlphaKey2, {stored, middle, label, label});
+                    d.Decrypt(pack.AlphaKey1, {middle, plain, label, label});
+                }
+            } catch (const StrellError& error) {
+                if (error.Number() != static_cast<int>(std::errc::bad_message)) throw;
+                d.status.Add(kInvalidHeader);
+                return -1;
             }
-        } catch (const StrellError& error) {
-            if (error.Number() != static_cast<int>(std::errc::bad_message)) throw;
-            deciphered = false;
+            table = detail::ReadWholeFile(plain, label);
         }
-        if (!deciphered ||
-            !detail::DecodeTable(detail::ReadWholeFile(plainPath), static_cast<std::size_t>(pack.Head.FileCount),
-                                 pack.Entries) ||
-            !EntriesFit(pack.Entries, dataStart, fileLength)) {
+        if (!detail::DecodeTable(table, static_cast<std::size_t>(pack.Head.FileCount), pack.Entries) ||
+            !detail::TableDescribesData(pack.Entries, fileLength - dataStart)) {
             d.status.Add(kInvalidHeader);
             return -1;
         }
@@ -251,36 +181,42 @@ std::string StrellPack::Impl::NewExtractPath(const RegisteredPack& pack) {
 
 void StrellPack::Impl::ExtractMember(const RegisteredPack& pack, const PackTableEntry& entry,
                                      const std::string& destPath) {
+    const std::string name = MemberName(entry);
+    const std::string packLabel = "the pack file '" + pack.FilePath + "'";
+    const std::string destLabel = "the member '" + name + "' at '" + destPath + "'";
     if (destPath.empty()) {
-        throw StrellError(static_cast<int>(std::errc::no_such_file_or_directory), "the destination path is empty");
+        throw StrellError(static_cast<int>(std::errc::no_such_file_or_directory),
+                          "the destination path of the member '" + name + "' is empty");
     }
+    errno = 0;
     const plat::File in = plat::File::OpenRead(pack.FilePath);
-    if (!in.IsOpen()) throw detail::SystemError("cannot open the pack file '" + pack.FilePath + "'");
+    if (!in.IsOpen()) throw detail::SystemError("cannot open " + packLabel);
     const std::int64_t start = detail::kPackHeadLength + pack.Head.HeaderLength + entry.Offset - 1;
     if (start + entry.Length > in.Length()) {
-        throw detail::DataError("the pack file '" + pack.FilePath + "' ends inside the member '" +
-                                std::string(detail::TrimSpaces(entry.ReferenceName)) + "'");
+        throw detail::DataError(packLabel + " ends inside the member '" + name + "'");
     }
+    const std::string memberLabel = "the member '" + name + "' in " + packLabel;
     if (entry.Encryption != 1 && entry.Encryption != 2) {
-        plat::PendingFile out(destPath);
-        if (!out.IsOpen()) throw detail::SystemError("cannot create '" + destPath + "'");
-        detail::CopyRange(in, start, entry.Length, out.Out(), 0);
-        if (!out.Commit()) throw detail::SystemError("cannot put '" + destPath + "' in place");
+        detail::OutputFile out(destPath, destLabel);
+        detail::CopyRange(in, start, entry.Length, out.Out(), 0, memberLabel, destLabel);
+        out.Commit();
         return;
     }
-    const std::string stored = WorkFile(kMemberStored);
-    const std::string afterKey2 = WorkFile(kMemberAfterKey2);
-    const detail::WorkFileGuard guard({stored, afterKey2});
+    const std::string stored = WorkFile(detail::kMemberStored);
+    const std::string middle = WorkFile(detail::kMemberMiddleRead);
+    const detail::WorkFileGuard guard({stored, middle});
+    const std::string storedLabel = "the stored member '" + name + "'";
     {
+        errno = 0;
         plat::File out = plat::File::CreateTruncate(stored);
-        if (!out.IsOpen()) throw detail::SystemError("cannot create '" + stored + "'");
-        detail::CopyRange(in, start, entry.Length, out, 0);
+        if (!out.IsOpen()) throw detail::SystemError("cannot create a work file for the member '" + name + "'");
+        detail::CopyRange(in, start, entry.Length, out, 0, memberLabel, storedLabel);
     }
     if (entry.Encryption == 1) {
-        Decrypt(pack.AlphaKey1, stored, destPath);
+        Decrypt(pack.AlphaKey1, {stored, destPath, memberLabel, destLabel});
     } else {
-        Decrypt(pack.AlphaKey2, stored, afterKey2);
-        Decrypt(pack.AlphaKey1, afterKey2, destPath);
+        Decrypt(pack.AlphaKey2, {stored, middle, memberLabel, storedLabel});
+        Decrypt(pack.AlphaKey1, {middle, destPath, memberLabel, destLabel});
     }
 }
 

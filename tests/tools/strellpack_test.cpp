@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -101,30 +102,80 @@ TEST(Strellpack, CreateListExtract) {
     EXPECT_EQ(ReadBytes(dir / "some/Logo"), ReadBytes(dir / "logo.png"));
 }
 
-TEST(Strellpack, FailuresGiveTheLibraryStatus) {
+TEST(Strellpack, FailuresNameThePackAndTheCause) {
     TempDir dir;
     WriteBytes(dir / "a.bin", Bytes(100, 3));
     ASSERT_EQ(
         RunStrellpack(dir, {"create", dir / "p.dat", "--key1", "G", "--table", "1", "a=" + (dir / "a.bin")}).exitCode,
         0);
+    const std::string pack = "strellpack: '" + (dir / "p.dat") + "': ";
 
     RunResult run = RunStrellpack(dir, {"list", dir / "p.dat", "--key1", "H"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Pack File contains invalid header information -- operation failed.\n");
+    EXPECT_EQ(run.err, pack + "Pack File contains invalid header information -- operation failed.\n" + pack +
+                           "the pack is damaged, or a key (--key1, --key2) is not the one it was made with\n");
 
     run = RunStrellpack(dir, {"extract", dir / "p.dat", dir / "out", "--key1", "G", "nothing"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "File Reference Name 'nothing' not found in Pack File -- operation failed.\n");
+    EXPECT_EQ(run.err, pack + "no member is named 'nothing'\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));  // no empty folder left behind
 
     run = RunStrellpack(dir, {"list", dir / "missing.dat"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Pack File not found -- operation failed.\n");
+    EXPECT_EQ(run.err, "strellpack: '" + (dir / "missing.dat") + "': Pack File not found -- operation failed.\n");
 
     const auto before = ReadBytes(dir / "p.dat");
     run = RunStrellpack(dir, {"create", dir / "p.dat", "a=" + (dir / "missing.bin")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err.rfind("Unexpected error ", 0), 0U) << run.err;
+    EXPECT_EQ(run.err.rfind(pack + "Unexpected error 2 - ", 0), 0U) << run.err;
+    EXPECT_NE(run.err.find(dir / "missing.bin"), std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(dir / "p.dat"), before);  // a failed create keeps the old pack
+}
+
+TEST(Strellpack, WrongKeyOnAPlainTableFailsTheExtraction) {
+    TempDir dir;
+    WriteBytes(dir / "a.bin", Bytes(500, 5));
+    WriteBytes(dir / "b.bin", Bytes(500, 6));
+    ASSERT_EQ(RunStrellpack(dir, {"create", dir / "p.dat", "--key1", "G", "--members", "1", "a=" + (dir / "a.bin"),
+                                  "b=" + (dir / "b.bin")})
+                  .exitCode,
+              0);
+    const RunResult run = RunStrellpack(dir, {"extract", dir / "p.dat", dir / "out", "--key1", "H"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("does not decipher under this key"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("a key (--key1, --key2) is not the one it was made with"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+}
+
+TEST(Strellpack, ExtractionIsAllOrNothing) {
+    TempDir dir;
+    WriteBytes(dir / "a.bin", Bytes(300, 7));
+    WriteBytes(dir / "b.bin", Bytes(300, 8));
+    ASSERT_EQ(
+        RunStrellpack(dir, {"create", dir / "p.dat", "--members", "1", "a=" + (dir / "a.bin"), "b=" + (dir / "b.bin")})
+            .exitCode,
+        0);
+    // Spoil units near the end of member b's stored form (0xFF 0xFF is no unit of any key): a is fine, b
+    // fails to decipher.
+    auto bytes = ReadBytes(dir / "p.dat");
+    std::fill(bytes.end() - 40, bytes.end() - 5, 0xFF);
+    WriteBytes(dir / "p.dat", bytes);
+    std::filesystem::create_directory(dir.Path() / "out");
+    WriteText(dir / "out/a", "kept");
+    const RunResult run = RunStrellpack(dir, {"extract", dir / "p.dat", dir / "out"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the member 'b'"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("temp1.qtw"), std::string::npos) << run.err;
+    EXPECT_EQ(Entries(dir.Path() / "out"), std::vector<std::string>{"a"});
+    EXPECT_EQ(ReadText(dir / "out/a"), "kept");
+
+    // A destination in the way is found before anything is written.
+    std::filesystem::create_directory(dir.Path() / "out2");
+    std::filesystem::create_directory(dir.Path() / "out2/b");
+    ASSERT_EQ(RunStrellpack(dir, {"create", dir / "q.dat", "a=" + (dir / "a.bin"), "b=" + (dir / "b.bin")}).exitCode,
+              0);
+    EXPECT_EQ(RunStrellpack(dir, {"extract", dir / "q.dat", dir / "out2"}).exitCode, 1);
+    EXPECT_EQ(Entries(dir.Path() / "out2"), std::vector<std::string>{"b"});
 }
 
 TEST(Strellpack, UnsafeMemberNamesAreNotExtracted) {
@@ -139,18 +190,64 @@ TEST(Strellpack, UnsafeMemberNamesAreNotExtracted) {
         ASSERT_EQ(writer.GetLastOpDesc(), "Operation completed successfully.");
         const RunResult run = RunStrellpack(dir, {"extract", dir / "p.dat", dir / "out"});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_NE(run.err.find("not a plain file name"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("strellpack: '" + (dir / "p.dat") + "': refusing the member name ", 0), 0U) << run.err;
+        EXPECT_EQ(run.err.find('\t'), std::string::npos);            // printed escaped
         EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "out"));  // nothing written, not even "ok"
+
+        // create refuses what extract would refuse.
+        const RunResult create = RunStrellpack(dir, {"create", dir / "new.dat", name + "=" + (dir / "a.bin")});
+        EXPECT_EQ(create.exitCode, 1);
+        EXPECT_EQ(create.err.rfind("strellpack: reference name ", 0), 0U) << create.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "new.dat"));
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "evil"));
     EXPECT_EQ(RunStrellpack(dir, {"extract", dir / "p.dat", dir / "out", "../a.bin"}).exitCode, 1);
 }
 
+TEST(Strellpack, HiddenMembersAreWarnedAboutAndNamesPrintEscaped) {
+    TempDir dir;
+    WriteBytes(dir / "a.bin", Bytes(10, 4));
+    WriteBytes(dir / "b.bin", Bytes(20, 5));
+    strell::StrellPack writer;
+    std::string key1 = "A";
+    writer.PackFilesFull({{dir / "a.bin", "Same", 0}, {dir / "b.bin", " same ", 0}, {dir / "a.bin", "bell\a", 0}},
+                         dir / "p.dat", 0, key1);
+    ASSERT_EQ(writer.GetLastOpDesc(), "Operation completed successfully.");
+    RunResult run = RunStrellpack(dir, {"list", dir / "p.dat"});
+    EXPECT_EQ(run.out, "Same\t10\t0\n same\t20\t0\nbell\\x07\t10\t0\n");
+    run = RunStrellpack(dir, {"extract", dir / "p.dat", dir / "out", "same"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "strellpack: '" + (dir / "p.dat") +
+                           "': warning: member 2 'same' cannot be extracted: member 1 has the same name\n");
+    EXPECT_EQ(ReadBytes(dir / "out/Same"), ReadBytes(dir / "a.bin"));
+}
+
+TEST(Strellpack, FilesTakeTheUmaskAndLongNamesWork) {
+    TempDir dir;
+    WriteBytes(dir / "a.bin", Bytes(400, 9));
+    const std::string longName = std::string(250, 'n');
+    const mode_t old = umask(077);
+    const RunResult create = RunStrellpack(dir, {"create", dir / longName, "--members", "2", "a=" + (dir / "a.bin")});
+    const RunResult extract = RunStrellpack(dir, {"extract", dir / longName, dir / "out"});
+    umask(old);
+    ASSERT_EQ(create.exitCode, 0) << create.err;
+    ASSERT_EQ(extract.exitCode, 0) << extract.err;
+    const auto mode = [](const std::string& path) { return std::filesystem::status(path).permissions(); };
+    EXPECT_EQ(mode(dir / longName), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(mode(dir / "out/a"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ReadBytes(dir / "out/a"), ReadBytes(dir / "a.bin"));
+}
+
 TEST(Strellpack, UsageErrors) {
     TempDir dir;
-    const RunResult help = RunStrellpack(dir, {"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("strellpack create PACK"), std::string::npos);
+    for (const std::string help : {"--help", "-h", "help"}) {
+        const RunResult run = RunStrellpack(dir, {help});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.out.find("strellpack create PACK"), std::string::npos);
+    }
+    const RunResult version = RunStrellpack(dir, {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "strellpack " STRELLPACK_VERSION "\n");
     WriteText(dir / "a.bin", "a");
     const std::string item = "a=" + (dir / "a.bin");
     const std::vector<std::vector<std::string>> bad = {
@@ -171,7 +268,8 @@ TEST(Strellpack, UsageErrors) {
     for (const auto& args : bad) {
         const RunResult run = RunStrellpack(dir, args);
         EXPECT_EQ(run.exitCode, 1) << (args.empty() ? "" : args[0]) << " " << args.size();
-        EXPECT_NE(run.err.find("Try 'strellpack --help'."), std::string::npos);
+        EXPECT_TRUE(run.err.ends_with("\nstrellpack: try 'strellpack --help'\n")) << run.err;
+        EXPECT_EQ(run.err.rfind("strellpack: ", 0), 0U);
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "p.dat"));
 }

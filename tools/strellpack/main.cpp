@@ -19,13 +19,15 @@ constexpr std::string_view kHelp = R"(Usage:
   strellpack create PACK [--key1 L] [--key2 L] [--table 0|1|2] [--members 0|1|2] NAME=FILE...
   strellpack list PACK [--key1 L] [--key2 L]
   strellpack extract PACK FOLDER [--key1 L] [--key2 L] [NAME...]
-  strellpack --help
+  strellpack help | -h | --help
+  strellpack --version
 
-create   writes the pack file PACK holding each FILE under its reference NAME (1 to 20 characters,
-         each name once; letter case and surrounding spaces do not tell names apart).
+create   writes the pack file PACK holding each FILE under its reference NAME (1 to 20 characters, no
+         '/', '\' or control characters, not "." or "..", each name once; letter case and surrounding
+         spaces do not tell names apart).
 list     prints one line per member: reference name, stored length in bytes, encryption.
 extract  writes the members into FOLDER (made when missing) under their reference names: all of them,
-         or the NAMEs given. A name that is not a plain file name is refused.
+         or the NAMEs given. Either every member is written or none is.
 
 Options:
   --key1 L     first key letter, A to Z (default A)
@@ -33,9 +35,12 @@ Options:
   --table N    encryption of the file table: 0 plain, 1 key 1, 2 key 1 then key 2 (default 0)
   --members N  encryption of every member, as for --table (default 0)
 
+Non-printable characters in names and messages are shown as \xHH, and a backslash as \\.
 Exit status: 0 on success; 1 on failure, with the reason on standard error.
 )";
 
+constexpr std::string_view kSuccess = "Operation completed successfully.";
+constexpr std::string_view kInvalidHeader = "Pack File contains invalid header information -- operation failed.";
 constexpr std::size_t kMaxNameLength = 20;
 
 class UsageError {
@@ -55,6 +60,34 @@ struct Arguments {
     std::uint8_t members = 0;
     bool encryptionGiven = false;
 };
+
+// Text for the terminal: control characters, DEL and bytes above 0x7F as \xHH, a backslash doubled.
+std::string Escaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + Escaped(text) + "'";
+}
+
+// One error line on standard error about the pack or file `subject`.
+void Error(std::string_view subject, std::string_view message) {
+    std::cerr << "strellpack: " << Quoted(subject) << ": " << message << '\n';
+}
 
 std::string KeyOption(std::string_view option, std::string_view value) {
     const bool letter =
@@ -77,7 +110,7 @@ Arguments Parse(const std::vector<std::string>& args) {
             continue;
         }
         if (arg != "--key1" && arg != "--key2" && arg != "--table" && arg != "--members") {
-            throw UsageError("unknown option " + arg);
+            throw UsageError("unknown option " + Quoted(arg));
         }
         if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
         const std::string& value = args[++i];
@@ -90,68 +123,81 @@ Arguments Parse(const std::vector<std::string>& args) {
     return parsed;
 }
 
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
+std::string Trimmed(std::string_view name) {
+    const auto first = name.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    return std::string(name.substr(first, name.find_last_not_of(' ') - first + 1));
 }
 
-// How the library compares reference names: trimmed, letter case ignored.
-std::string NameKey(std::string_view name) {
-    std::string key = Trimmed(name);
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
-}
-
-// A name that can be written inside the target folder and nowhere else.
-bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (const char c : name) {
+// Why a reference name cannot be a file name inside the target folder, or "" when it can. create and extract
+// use the same rule, so that every name a pack is made with can be extracted.
+std::string NameProblem(std::string_view name) {
+    const std::string trimmed = Trimmed(name);
+    if (trimmed.empty()) return "is empty";
+    if (trimmed == "." || trimmed == "..") return "is not a plain file name";
+    for (const char c : trimmed) {
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
+        if (c == '/' || c == '\\') return "holds a folder separator";
+        if (byte < 0x20 || byte == 0x7F) return "holds a control character";
     }
-    return true;
+    return {};
 }
 
-// The library's status text, one line per line, on standard error.
-int Fail(const strell::StrellPack& pack) {
-    std::string text = pack.GetLastOpDesc();
-    for (auto pos = text.find("\r\n"); pos != std::string::npos; pos = text.find("\r\n", pos)) text.erase(pos, 1);
-    std::cerr << text << '\n';
+// The library's status lines as error lines about `subject`. A table that fails its check may also mean a
+// wrong key, and so may a member that does not decipher.
+int Fail(const strell::StrellPack& pack, std::string_view subject) {
+    std::string_view text = pack.GetLastOpDesc();
+    bool keyHint = false;
+    while (!text.empty()) {
+        const auto end = text.find("\r\n");
+        const std::string_view line = text.substr(0, end);
+        Error(subject, Escaped(line));
+        keyHint = keyHint || line == kInvalidHeader || line.find("does not decipher") != std::string_view::npos;
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
+    }
+    if (keyHint) Error(subject, "the pack is damaged, or a key (--key1, --key2) is not the one it was made with");
     return 1;
 }
 
 bool Succeeded(const strell::StrellPack& pack) {
     const std::string_view text = pack.GetLastOpDesc();
-    const std::string_view success = "Operation completed successfully.";
-    return text.size() >= success.size() && text.substr(text.size() - success.size()) == success;
+    return text.size() >= kSuccess.size() && text.substr(text.size() - kSuccess.size()) == kSuccess;
+}
+
+// The folder for a pack's registration (nothing is written there).
+std::string FolderOfPack(const std::string& packPath) {
+    const std::string folder = plat::FolderOf(packPath);
+    return folder.empty() ? "." : folder;
 }
 
 int Create(const Arguments& args) {
     if (args.positional.size() < 3) throw UsageError("create needs PACK and at least one NAME=FILE");
+    const std::string& packPath = args.positional[1];
     std::vector<strell::PackList> list;
-    std::map<std::string, std::string> seen;
+    std::map<std::string, std::string> seen;  // name key, name
     for (std::size_t i = 2; i < args.positional.size(); ++i) {
         const std::string& item = args.positional[i];
         const auto equals = item.find('=');
-        if (equals == std::string::npos) throw UsageError("'" + item + "' is not NAME=FILE");
+        if (equals == std::string::npos) throw UsageError(Quoted(item) + " is not NAME=FILE");
         const std::string name = item.substr(0, equals);
         const std::string file = item.substr(equals + 1);
-        if (Trimmed(name).empty() || name.size() > kMaxNameLength) {
-            throw UsageError("reference name '" + name + "' must have 1 to 20 characters");
+        if (const std::string problem = NameProblem(name); !problem.empty()) {
+            throw UsageError("reference name " + Quoted(name) + " " + problem);
         }
-        if (file.empty()) throw UsageError("no file given for '" + name + "'");
-        if (!seen.emplace(NameKey(name), name).second) {
-            throw UsageError("reference name '" + name + "' repeats '" + seen[NameKey(name)] + "'");
+        if (name.size() > kMaxNameLength) {
+            throw UsageError("reference name " + Quoted(name) + " must have 1 to 20 characters");
+        }
+        if (file.empty()) throw UsageError("no file given for " + Quoted(name));
+        const std::string key = strell::ReferenceNameKey(name);
+        if (const auto [at, added] = seen.emplace(key, name); !added) {
+            throw UsageError("reference name " + Quoted(name) + " repeats " + Quoted(at->second));
         }
         list.push_back({file, name, args.members});
     }
     strell::StrellPack pack;
     std::string key1 = args.key1;
-    pack.PackFilesFull(list, args.positional[1], args.table, key1, args.key2);
-    return Succeeded(pack) ? 0 : Fail(pack);
+    pack.PackFilesFull(list, packPath, args.table, key1, args.key2);
+    return Succeeded(pack) ? 0 : Fail(pack, packPath);
 }
 
 int List(const Arguments& args) {
@@ -159,15 +205,69 @@ int List(const Arguments& args) {
     if (args.encryptionGiven) throw UsageError("list takes no --table or --members");
     const std::string& packPath = args.positional[1];
     strell::StrellPack pack;
-    const std::string folder = plat::FolderOf(packPath);
-    const std::int32_t id = pack.RegisterPackFile(packPath, folder.empty() ? "." : folder, args.key1, args.key2);
-    if (id < 1) return Fail(pack);
+    const std::int32_t id = pack.RegisterPackFile(packPath, FolderOfPack(packPath), args.key1, args.key2);
+    if (id < 1) return Fail(pack, packPath);
     for (const auto& entry : pack.GetPackEntries(id)) {
         const std::string& name = entry.ReferenceName;
-        std::cout << name.substr(0, name.find_last_not_of(' ') + 1) << '\t' << entry.Length << '\t'
+        std::cout << Escaped(name.substr(0, name.find_last_not_of(' ') + 1)) << '\t' << entry.Length << '\t'
                   << static_cast<int>(entry.Encryption) << '\n';
     }
     return 0;
+}
+
+// One member to write: the name to ask the library for and the file name it gets in the folder.
+struct ExtractJob {
+    std::string storedName;
+    std::string fileName;
+};
+
+// Plans an extraction from the table: every member reachable by name, or the ones asked for. Empty with the
+// reason on standard error when a name cannot be found or written.
+std::optional<std::vector<ExtractJob>> PlanExtraction(const std::vector<strell::PackTableEntry>& entries,
+                                                      const std::vector<std::string>& requested,
+                                                      const std::string& packPath, const std::string& folder) {
+    // The first member with a name key is the one the library finds by that name; later ones are out of reach.
+    std::map<std::string, std::size_t> firstOfKey;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto [at, added] = firstOfKey.emplace(strell::ReferenceNameKey(entries[i].ReferenceName), i);
+        if (!added) {
+            Error(packPath, "warning: member " + std::to_string(i + 1) + " " +
+                                Quoted(Trimmed(entries[i].ReferenceName)) + " cannot be extracted: member " +
+                                std::to_string(at->second + 1) + " has the same name");
+        }
+    }
+    std::vector<std::size_t> chosen;
+    if (requested.empty()) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (firstOfKey[strell::ReferenceNameKey(entries[i].ReferenceName)] == i) chosen.push_back(i);
+        }
+    } else {
+        for (const auto& name : requested) {
+            const auto found = firstOfKey.find(strell::ReferenceNameKey(name));
+            if (found == firstOfKey.end()) {
+                Error(packPath, "no member is named " + Quoted(name));
+                return std::nullopt;
+            }
+            chosen.push_back(found->second);
+        }
+    }
+    std::vector<ExtractJob> jobs;
+    std::map<std::size_t, bool> planned;
+    for (const std::size_t index : chosen) {
+        if (!planned.emplace(index, true).second) continue;
+        const std::string fileName = Trimmed(entries[index].ReferenceName);
+        if (const std::string problem = NameProblem(fileName); !problem.empty()) {
+            Error(packPath, "refusing the member name " + Quoted(fileName) + ": it " + problem);
+            return std::nullopt;
+        }
+        const std::string dest = folder + "/" + fileName;
+        if (plat::IsFolder(dest)) {
+            Error(dest, "is in the way of the member " + Quoted(fileName) + " and is not a file");
+            return std::nullopt;
+        }
+        jobs.push_back({entries[index].ReferenceName, fileName});
+    }
+    return jobs;
 }
 
 int Extract(const Arguments& args) {
@@ -175,43 +275,51 @@ int Extract(const Arguments& args) {
     if (args.encryptionGiven) throw UsageError("extract takes no --table or --members");
     const std::string& packPath = args.positional[1];
     const std::string& folder = args.positional[2];
-    if (!plat::IsFolder(folder) && !plat::MakeFolder(folder)) {
-        std::cerr << "strellpack: cannot make the folder '" << folder << "'\n";
+    strell::StrellPack pack;
+    const std::int32_t id = pack.RegisterPackFile(packPath, FolderOfPack(packPath), args.key1, args.key2);
+    if (id < 1) return Fail(pack, packPath);
+
+    const bool folderExisted = plat::IsFolder(folder);
+    if (!folderExisted && plat::IsRegularFile(folder)) {
+        Error(folder, "is not a folder");
         return 1;
     }
-    strell::StrellPack pack;
-    const std::int32_t id = pack.RegisterPackFile(packPath, folder, args.key1, args.key2);
-    if (id < 1) return Fail(pack);
-
-    // Which members to write, each under the name stored for it (the first of equal names).
-    std::map<std::string, std::string> stored;
-    std::vector<std::string> order;
-    for (const auto& entry : pack.GetPackEntries(id)) {
-        if (stored.emplace(NameKey(entry.ReferenceName), Trimmed(entry.ReferenceName)).second) {
-            order.push_back(NameKey(entry.ReferenceName));
+    const std::vector<std::string> requested(args.positional.begin() + 3, args.positional.end());
+    const auto jobs = PlanExtraction(pack.GetPackEntries(id), requested, packPath, folder);
+    if (!jobs) return 1;
+    if (!folderExisted && !plat::MakeFolder(folder)) {
+        Error(folder, "cannot make the folder");
+        return 1;
+    }
+    // Every member goes to a private folder inside FOLDER first and is moved into place only when all of
+    // them were written, so that a failure leaves FOLDER as it was.
+    bool ok = true;
+    {
+        const plat::WorkFolder staging(folder);
+        if (!staging.IsValid()) {
+            Error(folder, "cannot make a work folder inside it");
+            ok = false;
+        }
+        for (std::size_t i = 0; ok && i < jobs->size(); ++i) {
+            pack.MakeFileAvailable(id, (*jobs)[i].storedName, staging.Path() + "/" + (*jobs)[i].fileName);
+            if (!Succeeded(pack)) ok = Fail(pack, packPath) == 0;
+        }
+        std::vector<std::string> moved;
+        for (std::size_t i = 0; ok && i < jobs->size(); ++i) {
+            const std::string dest = folder + "/" + (*jobs)[i].fileName;
+            if (plat::RenameFile(staging.Path() + "/" + (*jobs)[i].fileName, dest)) {
+                moved.push_back(dest);
+            } else {
+                Error(dest, "cannot move the extracted member into place");
+                ok = false;
+            }
+        }
+        if (!ok) {
+            for (const auto& path : moved) plat::DeleteFile(path);
         }
     }
-    std::vector<std::string> requested;
-    if (args.positional.size() > 3) {
-        requested.assign(args.positional.begin() + 3, args.positional.end());
-    } else {
-        for (const auto& key : order) requested.push_back(stored[key]);
-    }
-    std::vector<std::pair<std::string, std::string>> jobs;  // requested name, file name
-    for (const auto& name : requested) {
-        const auto found = stored.find(NameKey(name));
-        const std::string fileName = found != stored.end() ? found->second : name;
-        if (!IsPlainFileName(fileName)) {
-            std::cerr << "strellpack: refusing the member name '" << fileName << "': not a plain file name\n";
-            return 1;
-        }
-        jobs.emplace_back(name, fileName);
-    }
-    for (const auto& [name, fileName] : jobs) {
-        pack.MakeFileAvailable(id, name, folder + "/" + fileName);
-        if (!Succeeded(pack)) return Fail(pack);
-    }
-    return 0;
+    if (!ok && !folderExisted) std::remove(folder.c_str());  // the folder this call made, empty again
+    return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -219,20 +327,28 @@ int Extract(const Arguments& args) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const auto& arg : args) {
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             std::cout << kHelp;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "strellpack " << STRELLPACK_VERSION << '\n';
             return 0;
         }
     }
     try {
         const Arguments parsed = Parse(args);
         const std::string command = parsed.positional.empty() ? "" : parsed.positional[0];
+        if (command == "help") {
+            std::cout << kHelp;
+            return 0;
+        }
         if (command == "create") return Create(parsed);
         if (command == "list") return List(parsed);
         if (command == "extract") return Extract(parsed);
-        throw UsageError(command.empty() ? "no command given" : "unknown command '" + command + "'");
+        throw UsageError(command.empty() ? "no command given" : "unknown command " + Quoted(command));
     } catch (const UsageError& error) {
-        std::cerr << "strellpack: " << error.Message() << "\nTry 'strellpack --help'.\n";
+        std::cerr << "strellpack: " << error.Message() << "\nstrellpack: try 'strellpack --help'\n";
         return 1;
     }
 }

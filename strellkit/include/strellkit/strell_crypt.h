@@ -14,7 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "strellkit/export.h"
+
 namespace strell {
+
+namespace detail {
+struct CryptAccess;  // the library's own file members with strict deciphering
+}
 
 using ByteArray = std::vector<std::uint8_t>;
 
@@ -22,7 +28,7 @@ using ByteArray = std::vector<std::uint8_t>;
 // a window responsive or show progress. It must not call back into the object that is working.
 using ProgressCallback = std::function<void()>;
 
-class StrellCrypt {
+class STRELL_API StrellCrypt {
 public:
     StrellCrypt();  // seeds the object's random source from the clock
     ~StrellCrypt();
@@ -58,6 +64,7 @@ public:
     void SetProgressCallback(ProgressCallback callback);
 
 private:
+    friend struct detail::CryptAccess;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "strellkit/export.h"
 #include "strellkit/strell_crypt.h"
 
 namespace strell {
@@ -25,6 +26,12 @@ struct PackList {
     std::uint8_t Encryption = 0;  // 1: key 1; 2: key 1, then key 2; anything else: stored plain
 };
 
+// The rules the pack reader applies to reference names: a name is stored cut to 20 bytes or padded with
+// spaces, and a requested name finds the first stored one with the same key: the name without the spaces
+// around it, with the letters A to Z in lower case.
+STRELL_API std::string StoredReferenceName(std::string_view name);
+STRELL_API std::string ReferenceNameKey(std::string_view name);
+
 // One entry of a pack's file table.
 struct PackTableEntry {
     std::string ReferenceName;  // 20 bytes, padded with spaces
@@ -33,7 +40,7 @@ struct PackTableEntry {
     std::uint8_t Encryption = 0;
 };
 
-class StrellPack {
+class STRELL_API StrellPack {
 public:
     StrellPack();  // seeds the object's random source from the clock
     ~StrellPack();
