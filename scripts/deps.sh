@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds and tests with. Only missing packages are installed,
-# so a second run finishes at once. Works as root or through sudo.
+# so a second run finishes at once. Works as root or through sudo. PYL_SKIP_DEPS=1 skips it; on a system
+# without apt-get and dpkg-query it lists what is needed and leaves finding them to CMake.
 set -euo pipefail
 
 packages=(
-    # toolchain
-    cmake ninja-build g++ clang libclang-rt-14-dev
+    # toolchain, linker, checks
+    cmake ninja-build g++ clang libclang-rt-14-dev lld clang-format python3
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # benchmark-only comparison library
@@ -21,6 +22,16 @@ packages=(
     # text in system fonts
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
 )
+
+if [ "${PYL_SKIP_DEPS:-0}" = "1" ]; then
+    exit 0
+fi
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+    echo "deps.sh: no apt-get here; install the equivalents of these Debian packages yourself:"
+    printf '  %s\n' "${packages[@]}"
+    echo "deps.sh: going on; CMake reports whatever it cannot find."
+    exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do

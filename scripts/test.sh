@@ -1,33 +1,71 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a normal build, a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short fixed run of each fuzz target. Exits non-zero on any failure.
+# Sets up, builds and runs every test: the layering and formatting checks, a normal build with its tests,
+# then one clang build with AddressSanitizer and UndefinedBehaviorSanitizer that runs the tests again and a
+# short fixed run of each fuzz target. Prints each stage's wall time at the end; exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-scripts/deps.sh
 
 jobs=$(nproc)
 export PYL_HEADLESS=1
 export CTEST_OUTPUT_ON_FAILURE=1
 
-echo "== build"
+stage_names=()
+stage_seconds=()
+stage_start=0
+begin_stage() {
+    echo "== $1"
+    stage_names+=("$1")
+    stage_start=$(date +%s)
+}
+end_stage() {
+    stage_seconds+=($(($(date +%s) - stage_start)))
+}
+print_times() {
+    local total=0
+    echo "== stage times"
+    for i in "${!stage_seconds[@]}"; do
+        printf '  %-12s %4d s\n' "${stage_names[$i]}" "${stage_seconds[$i]}"
+        total=$((total + stage_seconds[i]))
+    done
+    printf '  %-12s %4d s\n' "total" "$total"
+}
+trap print_times EXIT
+
+begin_stage deps
+scripts/deps.sh
+end_stage
+
+begin_stage checks
+python3 scripts/check_layers.py
+git ls-files -z '*.cpp' '*.h' '*.inc' | xargs -0 clang-format --dry-run --Werror
+echo "Formatting: every file matches .clang-format."
+end_stage
+
+begin_stage build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYL_WERROR=ON
 cmake --build build -j "$jobs"
+end_stage
+
+begin_stage test
 ctest --test-dir build --output-on-failure -j "$jobs"
+end_stage
 
-echo "== build-asan"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPYL_WERROR=ON -DPYL_SANITIZE=ON -DPYL_BUILD_BENCH=OFF
-cmake --build build-asan -j "$jobs"
+# One instrumented build serves the sanitizer test run and the fuzzers: the libraries are compiled once.
+begin_stage build-san
+CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPYL_WERROR=ON -DPYL_FUZZ=ON \
+    -DPYL_BUILD_BENCH=OFF
+cmake --build build-san -j "$jobs"
+end_stage
+
+begin_stage test-san
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ctest --test-dir build-san --output-on-failure -j "$jobs"
+end_stage
 
-echo "== fuzz"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYL_WERROR=ON \
-    -DPYL_FUZZ=ON -DPYL_BUILD_TESTS=OFF -DPYL_BUILD_BENCH=OFF
-cmake --build build-fuzz -j "$jobs"
+begin_stage fuzz
 fuzz_runs=${PYL_FUZZ_RUNS:-20000}
 shopt -s nullglob
-for target in build-fuzz/fuzz/*; do
+for target in build-san/fuzz/*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
     # libFuzzer writes new inputs into its first corpus folder: give it a scratch copy of the seeds.
@@ -41,5 +79,6 @@ for target in build-fuzz/fuzz/*; do
     fi
     rm -rf "$scratch" "$scratch.log"
 done
+end_stage
 
 echo "All tests passed."

@@ -31,7 +31,9 @@ namespace plat::gfx {
 // GCC 12's AVX-512 headers start some results from _mm512_undefined_*, which its flow analysis reports as
 // used uninitialized once the intrinsics are inlined; the values are never read.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define KERNEL_AVX512 1
 #define KERNEL_NS avx512
 #include "row_kernels.inc"

@@ -19,8 +19,7 @@ using testing_support::TempDir;
 const std::string kSuccess = "Operation completed successfully.";
 
 std::string DataFile(const std::string& name) {
-    const char* root = std::getenv("PYL_TEST_DATA");
-    return std::string(root != nullptr && *root != '\0' ? root : STRELL_TEST_DATA) + "/strellkit/" + name;
+    return std::string(PYL_TEST_DATA) + "/strellkit/" + name;
 }
 
 std::string ReadString(const std::string& path) {
