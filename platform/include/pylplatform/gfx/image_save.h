@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pylplatform/export.h"
 #include "pylplatform/gfx/gfx_types.h"
 #include "pylplatform/gfx/surface.h"
 
@@ -22,7 +23,7 @@ constexpr std::int32_t kImageFileDds = 4;
 // Writes `rect` of `surface` (the whole surface when null) to `path`. The rectangle must lie inside the
 // surface and be at least one pixel; a colour surface is required. Fails with kErrInvalidCall for a bad
 // rectangle, surface or format code, and kErrNotAvailable when the file cannot be written.
-Result SaveSurfaceToFile(const std::string& path, std::int32_t fileFormat, const Surface& surface,
-                         const Rect* rect = nullptr);
+[[nodiscard]] PLAT_API Result SaveSurfaceToFile(const std::string& path, std::int32_t fileFormat,
+                                                const Surface& surface, const Rect* rect = nullptr);
 
 }  // namespace plat::gfx

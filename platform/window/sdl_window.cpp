@@ -1,5 +1,5 @@
-// The SDL2 window presenter: frames are copied into a streaming texture and drawn over the whole window
-// with the renderer's logical size set to the frame, which scales them to fit and letterboxes them.
+// The SDL2 window presenter: frames are copied into a streaming texture and drawn into the letterbox
+// rectangle of the window's actual size, black bars around.
 #include "sdl_window.h"
 
 #include <algorithm>
@@ -29,15 +29,31 @@ void SdlWindow::ClientSize(int& width, int& height) const {
 void SdlWindow::Attach(const gfx::PresentParameters& params) {
     if (window_ == nullptr) return;
     const bool windowed = params.windowed != 0;
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
     if (windowed) {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_SetWindowSize(window_, params.backBufferWidth, params.backBufferHeight);
+        // Full screen moved the window to the display's corner; a window back from it is centred again.
+        if (fullScreen_) {
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        }
         clientWidth_ = params.backBufferWidth;
         clientHeight_ = params.backBufferHeight;
     } else {
+        // Without a window manager (or with one that ignores the request) nothing resizes a window made full
+        // screen, and SDL would draw for the display's size into a window of the old size: the window is put
+        // over the display's bounds first.
+        SDL_Rect bounds{};
+        if (!fullScreen_ && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    fullScreen_ = !windowed;
     vsync_ = !windowed && params.fullScreenPresentationInterval == gfx::kPresentIntervalOne;
     if (renderer_) {
         SDL_RenderSetVSync(renderer_.get(), vsync_ ? 1 : 0);
@@ -54,7 +70,6 @@ bool SdlWindow::PrepareTexture(int width, int height) {
     if (!texture_) return false;
     // The alpha byte of a back buffer without alpha means nothing: the frame is copied, never blended.
     SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderSetLogicalSize(renderer_.get(), width, height);
     textureWidth_ = width;
     textureHeight_ = height;
     scaleMode_ = SDL_ScaleModeNearest;
@@ -71,12 +86,28 @@ gfx::Result SdlWindow::Present(const gfx::FrameView& frame) {
     if (!PrepareTexture(frame.width, frame.height)) return gfx::kErrNotAvailable;
     if (SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels, frame.pitch * 4) != 0) return gfx::kErrNotAvailable;
 
-    // Whole-number scales keep sharp pixels; any other scale is smoothed.
+    // The frame is letterboxed in the window's actual size (in screen coordinates), then mapped to the
+    // renderer's pixels, which are more than the window's on a high-density display.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     int outputWidth = 0;
     int outputHeight = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
-    const double scale =
-        std::min(static_cast<double>(outputWidth) / frame.width, static_cast<double>(outputHeight) / frame.height);
+    if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0 || windowWidth < 1 ||
+        windowHeight < 1) {
+        windowWidth = outputWidth = frame.width;
+        windowHeight = outputHeight = frame.height;
+    }
+    lastFrameRect_ = LetterboxRect(frame.width, frame.height, windowWidth, windowHeight);
+    const double densityX = static_cast<double>(outputWidth) / windowWidth;
+    const double densityY = static_cast<double>(outputHeight) / windowHeight;
+    const SDL_Rect target{static_cast<int>(std::lround(lastFrameRect_.x * densityX)),
+                          static_cast<int>(std::lround(lastFrameRect_.y * densityY)),
+                          static_cast<int>(std::lround(lastFrameRect_.width * densityX)),
+                          static_cast<int>(std::lround(lastFrameRect_.height * densityY))};
+
+    // Whole-number scales keep sharp pixels; any other scale is smoothed.
+    const double scale = lastFrameRect_.scale * densityX;
     const SDL_ScaleMode wanted = scale == std::floor(scale) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     if (wanted != scaleMode_) {
         scaleMode_ = wanted;
@@ -85,7 +116,7 @@ gfx::Result SdlWindow::Present(const gfx::FrameView& frame) {
 
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
     SDL_RenderPresent(renderer_.get());
     return gfx::kOk;
 }
