@@ -10,10 +10,21 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
 namespace plat {
+
+namespace {
+
+struct FolderCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+// An open folder listing, closed however the reading ends.
+using FolderListing = std::unique_ptr<DIR, FolderCloser>;
+
+}  // namespace
 
 std::string NativePath(std::string_view path) {
     std::string out(path);
@@ -75,11 +86,11 @@ int DeleteMatching(const std::string& folder, std::string_view pattern) {
         return -1;
     }
     const std::string dirPath = NativePath(folder.empty() ? "." : folder);
-    DIR* dir = ::opendir(dirPath.c_str());
-    if (dir == nullptr) return -1;
+    const FolderListing dir(::opendir(dirPath.c_str()));
+    if (!dir) return -1;
     const std::string pat(pattern);
     std::vector<std::string> victims;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (::fnmatch(pat.c_str(), name.c_str(), FNM_PERIOD) != 0) continue;
@@ -87,7 +98,6 @@ int DeleteMatching(const std::string& folder, std::string_view pattern) {
         struct stat st {};
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) victims.push_back(full);
     }
-    ::closedir(dir);
     int deleted = 0;
     for (const auto& victim : victims) {
         if (::unlink(victim.c_str()) == 0) ++deleted;

@@ -56,7 +56,7 @@ PLAT_API void SpinMs(std::int32_t ms);
 PLAT_API void SleepMs(std::int32_t ms);
 
 // A clock that stands still until told to move. While one exists it is the process's clock (the newest
-// one when several are alive). Spinning waits advance it one millisecond per reading,
+// one alive when several are, whatever order they end in). Spinning waits advance it one millisecond per reading,
 // sleeps advance it by the whole sleep, so code that waits finishes at once with the times it would have seen.
 class PLAT_API ManualClock {
 public:
@@ -77,7 +77,6 @@ private:
     std::atomic<std::uint32_t> now_;
     std::atomic<std::int64_t> localBaseMs_;  // local time at localBaseTick_, in ms since 1970-01-01 0:00
     std::atomic<std::int32_t> localBaseTick_;
-    ManualClock* previous_;
 };
 
 // The manual clock in force, or nullptr when the real clock runs.
