@@ -29,6 +29,16 @@ void SdlWindow::ClientSize(int& width, int& height) const {
 void SdlWindow::Attach(const gfx::PresentParameters& params) {
     if (window_ == nullptr) return;
     const bool windowed = params.windowed != 0;
+    vsync_ = !windowed && params.fullScreenPresentationInterval == gfx::kPresentIntervalOne;
+    // The renderer comes first: making one may make the window system's window anew at its first place,
+    // which would undo a move made before.
+    if (renderer_) {
+        SDL_RenderSetVSync(renderer_.get(), vsync_ ? 1 : 0);
+    } else {
+        renderer_.reset(SDL_CreateRenderer(window_, -1, vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0));
+    }
+    texture_.reset();  // made again for the next frame's size
+
     const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
     if (windowed) {
         SDL_SetWindowFullscreen(window_, 0);
@@ -47,20 +57,12 @@ void SdlWindow::Attach(const gfx::PresentParameters& params) {
         // over the display's bounds first.
         SDL_Rect bounds{};
         if (!fullScreen_ && SDL_GetDisplayBounds(display, &bounds) == 0) {
-            SDL_SetWindowBordered(window_, SDL_FALSE);
             SDL_SetWindowPosition(window_, bounds.x, bounds.y);
             SDL_SetWindowSize(window_, bounds.w, bounds.h);
         }
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     fullScreen_ = !windowed;
-    vsync_ = !windowed && params.fullScreenPresentationInterval == gfx::kPresentIntervalOne;
-    if (renderer_) {
-        SDL_RenderSetVSync(renderer_.get(), vsync_ ? 1 : 0);
-    } else {
-        renderer_.reset(SDL_CreateRenderer(window_, -1, vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0));
-    }
-    texture_.reset();  // made again for the next frame's size
 }
 
 bool SdlWindow::PrepareTexture(int width, int height) {
