@@ -1,6 +1,6 @@
 // The SDL window presenter without a screen: where frames land (the letterbox arithmetic), full screen
 // covering the display's bounds, and SDL's screenless video drivers counting as headless. The presenter
-// tests use SDL's offscreen driver, or the driver SDL_VIDEODRIVER names (a run under a virtual X server
+// tests use SDL's dummy driver, or the driver SDL_VIDEODRIVER names (a run under a virtual X server
 // checks a real window system the same way), and skip where this SDL build cannot open such a window.
 #include "window/sdl_window.h"
 
@@ -100,7 +100,10 @@ class SdlPresenterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* chosen = std::getenv("SDL_VIDEODRIVER");
-        driver_.emplace("SDL_VIDEODRIVER", chosen != nullptr && chosen[0] != '\0' ? chosen : "offscreen");
+        driver_.emplace("SDL_VIDEODRIVER", chosen != nullptr && chosen[0] != '\0' ? chosen : "dummy");
+        // The software renderer: the hardware ones load graphics drivers that keep memory to the end of the
+        // process, which the leak checker of the sanitizer build would report.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
         SDL_Window* window = SDL_CreateWindow("presenter test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
                                               480, SDL_WINDOW_SHOWN);
