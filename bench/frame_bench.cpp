@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,10 @@ constexpr int kLineGlyphs = 100;
 std::shared_ptr<gfx::Texture> MakeTexture(gfx::Device& device, int width, int height,
                                           std::uint32_t (*texel)(int x, int y, int w, int h)) {
     std::shared_ptr<gfx::Texture> texture;
-    device.CreateTexture(width, height, 1, 0, gfx::kFormatA8R8G8B8, gfx::kPoolManaged, texture);
+    if (gfx::Failed(device.CreateTexture(width, height, 1, 0, gfx::kFormatA8R8G8B8, gfx::kPoolManaged, texture))) {
+        std::fputs("frame_bench: a texture could not be created\n", stderr);
+        std::exit(1);
+    }
     gfx::Surface& level = texture->Level0();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) level.Row(y)[x] = texel(x, y, width, height);
@@ -78,7 +82,11 @@ public:
         params.backBufferHeight = kHeight;
         params.backBufferFormat = gfx::kFormatX8R8G8B8;
         params.windowed = 1;
-        root.CreateDevice(0, gfx::kDevTypeHal, 0, gfx::kCreateSoftwareVertexProcessing, params, device_);
+        if (gfx::Failed(
+                root.CreateDevice(0, gfx::kDevTypeHal, 0, gfx::kCreateSoftwareVertexProcessing, params, device_))) {
+            std::fputs("frame_bench: the software device could not be created\n", stderr);
+            std::exit(1);
+        }
         device_->SetRasterPath(path);
         device_->SetVertexShader(gfx::kFvfTlVertex);
         device_->SetRenderState(gfx::kRsCullMode, gfx::kCullNone);

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,7 +88,11 @@ public:
         params.backBufferHeight = height;
         params.backBufferFormat = gfx::kFormatA8R8G8B8;
         params.windowed = 1;
-        root.CreateDevice(0, gfx::kDevTypeHal, 0, gfx::kCreateSoftwareVertexProcessing, params, device_);
+        if (gfx::Failed(
+                root.CreateDevice(0, gfx::kDevTypeHal, 0, gfx::kCreateSoftwareVertexProcessing, params, device_))) {
+            std::fputs("raster_bench: the software device could not be created\n", stderr);
+            std::exit(1);
+        }
         device_->SetRasterPath(path);
         device_->SetVertexShader(gfx::kFvfTlVertex);
         device_->SetRenderState(gfx::kRsCullMode, gfx::kCullNone);
@@ -103,7 +108,11 @@ public:
     }
     int AddTexture(const std::vector<std::uint32_t>& argb, int width, int height, bool /*transformed*/) override {
         std::shared_ptr<gfx::Texture> texture;
-        device_->CreateTexture(width, height, 1, 0, gfx::kFormatA8R8G8B8, gfx::kPoolManaged, texture);
+        if (gfx::Failed(
+                device_->CreateTexture(width, height, 1, 0, gfx::kFormatA8R8G8B8, gfx::kPoolManaged, texture))) {
+            std::fputs("raster_bench: a texture could not be created\n", stderr);
+            std::exit(1);
+        }
         std::copy(argb.begin(), argb.end(), texture->Level0().Data());
         textures_.push_back(texture);
         return static_cast<int>(textures_.size()) - 1;

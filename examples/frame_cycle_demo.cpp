@@ -22,7 +22,7 @@
 #include "pylplatform/gfx/surface.h"
 #include "pylplatform/input/key_codes.h"
 #include "pylplatform/system/clock.h"
-#include "pylplatform/system/window.h"
+#include "pylplatform/window/window.h"
 
 namespace {
 

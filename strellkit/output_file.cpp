@@ -87,7 +87,8 @@ void OutputFile::Commit() {
 }
 
 void OutputFile::Discard() {
-    file_.Close();
+    // The file is thrown away: a failing close has nothing left to lose.
+    static_cast<void>(file_.Close());
     if (!tempPath_.empty()) {
         std::error_code ec;
         std::filesystem::remove(tempPath_, ec);

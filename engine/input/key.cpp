@@ -7,7 +7,7 @@
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/input/key_codes.h"
 #include "pylplatform/system/clock.h"
-#include "pylplatform/system/window.h"
+#include "pylplatform/window/window.h"
 
 namespace pyl {
 

@@ -21,7 +21,7 @@
 #include "pylplatform/gfx/image_load.h"
 #include "pylplatform/system/clock.h"
 #include "pylplatform/system/files.h"
-#include "pylplatform/system/window.h"
+#include "pylplatform/window/window.h"
 #include "render/texture_internal.h"
 
 namespace pyl {

@@ -1,10 +1,10 @@
 // The SDL2 input backend: keyboard, mouse and focus state kept from the events the window's pump feeds
-// (sdl_input_feed.h), and game pads through SDL's game-controller interface.
+// (input/internal/sdl_event_feed.h), and game pads through SDL's game-controller interface.
 #include <algorithm>
 #include <limits>
 
+#include "input/internal/sdl_event_feed.h"
 #include "input_source.h"
-#include "sdl_input_feed.h"
 
 namespace plat {
 namespace {

@@ -2,14 +2,43 @@
 // to a ManualClock, and the waits on whichever clock is in force.
 #include "pylplatform/system/clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace plat {
 
 namespace {
 
+// The manual clocks alive, oldest first. The newest is in force and is mirrored in activeManual, which
+// every clock reading loads. A clock leaves by identity, so clocks may end in any order.
+struct ManualClockStack {
+    std::mutex mutex;
+    std::vector<ManualClock*> clocks;
+};
+
+ManualClockStack& Stack() {
+    static ManualClockStack stack;
+    return stack;
+}
+
 std::atomic<ManualClock*> activeManual{nullptr};
+
+void PushManualClock(ManualClock* clock) {
+    ManualClockStack& stack = Stack();
+    const std::lock_guard lock(stack.mutex);
+    stack.clocks.push_back(clock);
+    activeManual.store(clock);
+}
+
+void RemoveManualClock(const ManualClock* clock) {
+    ManualClockStack& stack = Stack();
+    const std::lock_guard lock(stack.mutex);
+    std::erase(stack.clocks, clock);
+    activeManual.store(stack.clocks.empty() ? nullptr : stack.clocks.back());
+}
 
 std::int32_t RealTickMs() {
     using std::chrono::steady_clock;
@@ -22,16 +51,13 @@ std::int32_t RealTickMs() {
 }  // namespace
 
 ManualClock::ManualClock(std::int32_t startMs)
-    : now_(static_cast<std::uint32_t>(startMs)),
-      localBaseMs_(0),
-      localBaseTick_(startMs),
-      previous_(activeManual.exchange(this)) {
+    : now_(static_cast<std::uint32_t>(startMs)), localBaseMs_(0), localBaseTick_(startMs) {
     SetLocalTime(DateTime{});
+    PushManualClock(this);
 }
 
 ManualClock::~ManualClock() {
-    ManualClock* expected = this;
-    activeManual.compare_exchange_strong(expected, previous_);
+    RemoveManualClock(this);
 }
 
 ManualClock* ActiveManualClock() {

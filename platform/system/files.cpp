@@ -10,10 +10,21 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
 namespace plat {
+
+namespace {
+
+struct FolderCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+// An open folder listing, closed however the reading ends.
+using FolderListing = std::unique_ptr<DIR, FolderCloser>;
+
+}  // namespace
 
 std::string NativePath(std::string_view path) {
     std::string out(path);
@@ -47,8 +58,7 @@ bool DeleteFile(const std::string& path) {
 
 bool CopyFile(const std::string& from, const std::string& to) {
     std::error_code ec;
-    std::filesystem::copy_file(NativePath(from), NativePath(to), std::filesystem::copy_options::overwrite_existing,
-                               ec);
+    std::filesystem::copy_file(NativePath(from), NativePath(to), std::filesystem::copy_options::overwrite_existing, ec);
     return !ec;
 }
 
@@ -76,11 +86,11 @@ int DeleteMatching(const std::string& folder, std::string_view pattern) {
         return -1;
     }
     const std::string dirPath = NativePath(folder.empty() ? "." : folder);
-    DIR* dir = ::opendir(dirPath.c_str());
-    if (dir == nullptr) return -1;
+    const FolderListing dir(::opendir(dirPath.c_str()));
+    if (!dir) return -1;
     const std::string pat(pattern);
     std::vector<std::string> victims;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (::fnmatch(pat.c_str(), name.c_str(), FNM_PERIOD) != 0) continue;
@@ -88,7 +98,6 @@ int DeleteMatching(const std::string& folder, std::string_view pattern) {
         struct stat st {};
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) victims.push_back(full);
     }
-    ::closedir(dir);
     int deleted = 0;
     for (const auto& victim : victims) {
         if (::unlink(victim.c_str()) == 0) ++deleted;
@@ -112,13 +121,19 @@ std::string NameOf(std::string_view path) {
 
 // ---- File ----
 
-File::~File() { Close(); }
+// A file closed by its destructor or replaced by a move has nobody left to tell of a failed close; writers
+// that care close it themselves first.
+File::~File() {
+    static_cast<void>(Close());
+}
 
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File::File(File&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
-        Close();
+        static_cast<void>(Close());
         fd_ = other.fd_;
         other.fd_ = -1;
     }
@@ -188,9 +203,13 @@ bool File::WriteAt(std::int64_t offset, const void* data, std::size_t count) {
     return true;
 }
 
-bool File::Truncate(std::int64_t length) { return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(length)) == 0; }
+bool File::Truncate(std::int64_t length) {
+    return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
+}
 
-bool File::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool File::Sync() {
+    return fd_ >= 0 && ::fsync(fd_) == 0;
+}
 
 bool File::Close() {
     if (fd_ < 0) return true;
@@ -212,7 +231,9 @@ PendingFile::PendingFile(const std::string& destination) : destination_(NativePa
     if (file_.IsOpen() && ::chmod(tempPath_.c_str(), 0644) != 0) Discard();
 }
 
-PendingFile::~PendingFile() { Discard(); }
+PendingFile::~PendingFile() {
+    Discard();
+}
 
 bool PendingFile::Commit() {
     if (!file_.IsOpen()) return false;
@@ -228,7 +249,7 @@ bool PendingFile::Commit() {
 }
 
 void PendingFile::Discard() {
-    file_.Close();
+    static_cast<void>(file_.Close());  // the contents are thrown away: a failed close changes nothing
     if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
     tempPath_.clear();
 }

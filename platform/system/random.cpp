@@ -42,6 +42,8 @@ int Random::Range(int low, int high) {
     return static_cast<int>(low + static_cast<std::int64_t>(product >> 32U));
 }
 
-float Random::UnitFloat() { return static_cast<float>(Next() >> 8U) * (1.0F / 16777216.0F); }
+float Random::UnitFloat() {
+    return static_cast<float>(Next() >> 8U) * (1.0F / 16777216.0F);
+}
 
 }  // namespace plat

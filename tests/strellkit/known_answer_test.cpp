@@ -19,7 +19,8 @@ using testing_support::TempDir;
 const std::string kSuccess = "Operation completed successfully.";
 
 std::string DataFile(const std::string& name) {
-    return std::string(PYL_TEST_DATA) + "/strellkit/" + name;
+    std::filesystem::path path(PYL_TEST_DATA);
+    return (path / "strellkit" / name).string();
 }
 
 std::string ReadString(const std::string& path) {

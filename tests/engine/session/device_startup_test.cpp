@@ -15,7 +15,7 @@
 #include "engine_thread.h"
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/input/input_script.h"
-#include "pylplatform/system/window.h"
+#include "pylplatform/window/window.h"
 #include "engine_support.h"
 
 namespace {

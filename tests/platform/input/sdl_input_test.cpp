@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "input/sdl_input_feed.h"
+#include "input/internal/sdl_event_feed.h"
 #include "pylplatform/input/input.h"
 #include "pylplatform/input/key_codes.h"
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "pylplatform/export.h"
+
 namespace plat {
 
 inline constexpr std::int32_t kAudioOk = 0;
@@ -18,7 +20,7 @@ inline constexpr std::int32_t kAudioBadFormat = static_cast<std::int32_t>(0x8878
 inline constexpr std::int32_t kAudioNoDriver = static_cast<std::int32_t>(0x88780078U);           // no output
 inline constexpr std::int32_t kAudioUnsupportedStream = static_cast<std::int32_t>(0x80040265U);  // no decoder
 
-struct AudioResult {
+struct PLAT_API AudioResult {
     std::int32_t number = kAudioOk;
     std::string description;
 

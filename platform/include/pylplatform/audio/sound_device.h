@@ -15,6 +15,7 @@
 
 #include "pylplatform/audio/audio_result.h"
 #include "pylplatform/audio/wav_reader.h"
+#include "pylplatform/export.h"
 
 namespace plat {
 
@@ -41,7 +42,7 @@ inline constexpr int kDefaultMixRate = 44100;
 
 // A sound made from a WAV file. Duplicates share the sample data. A buffer played once stops at its end
 // and its play position goes back to 0; a looping one goes on from the start.
-class SoundBuffer {
+class PLAT_API SoundBuffer {
 public:
     ~SoundBuffer();
     SoundBuffer(const SoundBuffer&) = delete;
@@ -76,7 +77,7 @@ private:
 // A music file decoded while it plays. Run plays from the current position; Pause halts there; Stop
 // halts and goes back to the start. At the end of the file the stream halts by itself and its position
 // stays at the end until it is moved.
-class MusicStream {
+class PLAT_API MusicStream {
 public:
     ~MusicStream();
     MusicStream(const MusicStream&) = delete;
@@ -108,12 +109,12 @@ private:
 
 enum class AudioOutput { Sdl, Null };
 
-class SoundDevice {
+class PLAT_API SoundDevice {
 public:
     // The null output with PYL_HEADLESS=1, or when SDL audio cannot start; SDL audio otherwise.
-    static std::unique_ptr<SoundDevice> OpenDefault();
-    static std::unique_ptr<SoundDevice> OpenNull(int sampleRate = kDefaultMixRate);
-    static AudioResult OpenSdl(std::unique_ptr<SoundDevice>& device);
+    [[nodiscard]] static std::unique_ptr<SoundDevice> OpenDefault();
+    [[nodiscard]] static std::unique_ptr<SoundDevice> OpenNull(int sampleRate = kDefaultMixRate);
+    [[nodiscard]] static AudioResult OpenSdl(std::unique_ptr<SoundDevice>& device);
 
     ~SoundDevice();
     SoundDevice(const SoundDevice&) = delete;
@@ -122,12 +123,12 @@ public:
     AudioOutput Output() const { return output_; }
     int SampleRate() const;
 
-    AudioResult CreateSoundBuffer(const std::string& wavPath, std::unique_ptr<SoundBuffer>& buffer);
-    AudioResult CreateSoundBuffer(const WaveData& wave, std::unique_ptr<SoundBuffer>& buffer);
+    [[nodiscard]] AudioResult CreateSoundBuffer(const std::string& wavPath, std::unique_ptr<SoundBuffer>& buffer);
+    [[nodiscard]] AudioResult CreateSoundBuffer(const WaveData& wave, std::unique_ptr<SoundBuffer>& buffer);
     // A new buffer on the same samples, stopped at position 0, with the source's volume, pan and frequency.
-    AudioResult DuplicateSoundBuffer(const SoundBuffer& source, std::unique_ptr<SoundBuffer>& duplicate);
+    [[nodiscard]] AudioResult DuplicateSoundBuffer(const SoundBuffer& source, std::unique_ptr<SoundBuffer>& duplicate);
     // Opens a music file (WAV, Ogg Vorbis, FLAC, MP3; told apart by content, not by name), halted at 0.
-    AudioResult OpenMusic(const std::string& path, std::unique_ptr<MusicStream>& stream);
+    [[nodiscard]] AudioResult OpenMusic(const std::string& path, std::unique_ptr<MusicStream>& stream);
 
     // Null output only: mixes `frames` frames now and returns them (interleaved left/right, -1..1).
     // With the SDL output the audio thread does the mixing and this returns nothing.

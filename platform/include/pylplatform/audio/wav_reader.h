@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "pylplatform/audio/audio_result.h"
+#include "pylplatform/export.h"
 
 namespace plat {
 
 // The wave format of a buffer, in the classic field layout.
-struct WaveFormat {
+struct PLAT_API WaveFormat {
     std::uint16_t formatTag = 1;  // 1 = PCM, the only one accepted
     std::uint16_t channels = 0;
     std::uint32_t samplesPerSec = 0;
@@ -23,7 +24,7 @@ struct WaveFormat {
 };
 
 // A parsed file: its format and the raw sample bytes of its data chunk, whole frames only.
-struct WaveData {
+struct PLAT_API WaveData {
     WaveFormat format;
     std::vector<std::uint8_t> samples;
 };
@@ -34,8 +35,8 @@ inline constexpr std::uint32_t kWaveMaxRate = 200000;
 inline constexpr std::int64_t kWaveMaxFileBytes = 256LL * 1024 * 1024;
 
 // Parses a whole WAV file held in memory.
-AudioResult ParseWav(std::span<const std::uint8_t> bytes, WaveData& out);
+[[nodiscard]] PLAT_API AudioResult ParseWav(std::span<const std::uint8_t> bytes, WaveData& out);
 // Reads and parses a WAV file; a missing file gives kAudioFileNotFound.
-AudioResult ReadWavFile(const std::string& path, WaveData& out);
+[[nodiscard]] PLAT_API AudioResult ReadWavFile(const std::string& path, WaveData& out);
 
 }  // namespace plat

@@ -56,7 +56,7 @@ PLAT_API bool RasterPathRuns(RasterPath path);
 // when it is unset or names no path.
 PLAT_API RasterPath DefaultRasterPath();
 
-class Device {
+class PLAT_API Device {
     struct CreateKey {
         explicit CreateKey() = default;
     };
@@ -83,11 +83,11 @@ public:
 
     // ---- Resources -------------------------------------------------------------------------------------
     // One level is made whatever `levels` asks; sizes are kept exactly (no power-of-two rounding).
-    Result CreateTexture(int width, int height, int levels, std::uint32_t usage, Format format, Pool pool,
-                         std::shared_ptr<Texture>& texture);
-    Result GetBackBuffer(int index, std::shared_ptr<Surface>& surface) const;
-    Result GetRenderTarget(std::shared_ptr<Surface>& surface) const;
-    Result GetDepthStencilSurface(std::shared_ptr<Surface>& surface) const;  // fails when there is none
+    [[nodiscard]] Result CreateTexture(int width, int height, int levels, std::uint32_t usage, Format format, Pool pool,
+                                       std::shared_ptr<Texture>& texture);
+    [[nodiscard]] Result GetBackBuffer(int index, std::shared_ptr<Surface>& surface) const;
+    [[nodiscard]] Result GetRenderTarget(std::shared_ptr<Surface>& surface) const;
+    [[nodiscard]] Result GetDepthStencilSurface(std::shared_ptr<Surface>& surface) const;  // fails when there is none
     // The target must be a render-target surface; a null depth surface leaves none. Resets the viewport to
     // the whole target.
     Result SetRenderTarget(const std::shared_ptr<Surface>& target, const std::shared_ptr<Surface>& depthStencil);

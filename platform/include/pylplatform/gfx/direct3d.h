@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "pylplatform/export.h"
 #include "pylplatform/gfx/device.h"
 #include "pylplatform/gfx/gfx_types.h"
 
 namespace plat::gfx {
 
-struct AdapterProfile {
+struct PLAT_API AdapterProfile {
     std::string description = "Pylarn software rasterizer";
     std::string driver = "pylplatform";
     // By default 640x480, 800x600, 1024x768 and 1280x1024, each in R5G6B5 and X8R8G8B8 at 60 Hz.
@@ -26,11 +27,11 @@ struct AdapterProfile {
 };
 
 // The profile new roots copy. SetAdapterProfile replaces it; ResetAdapterProfile restores the default.
-void SetAdapterProfile(const AdapterProfile& profile);
-void ResetAdapterProfile();
-AdapterProfile CurrentAdapterProfile();
+PLAT_API void SetAdapterProfile(const AdapterProfile& profile);
+PLAT_API void ResetAdapterProfile();
+PLAT_API AdapterProfile CurrentAdapterProfile();
 
-class Direct3D {
+class PLAT_API Direct3D {
 public:
     Direct3D();  // copies the current adapter profile
     explicit Direct3D(AdapterProfile profile);
@@ -50,8 +51,9 @@ public:
     // needs the pure-device capability as well. Full screen needs a listed mode (refresh 0 takes any);
     // windowed takes the presenter's client size for a width or height of 0. The presenter is the one
     // registered for the device window (or the focus window when that is 0), else a new headless one.
-    Result CreateDevice(int adapter, std::int32_t deviceType, std::uint32_t focusWindow, std::uint32_t behaviorFlags,
-                        const PresentParameters& params, std::shared_ptr<Device>& device) const;
+    [[nodiscard]] Result CreateDevice(int adapter, std::int32_t deviceType, std::uint32_t focusWindow,
+                                      std::uint32_t behaviorFlags, const PresentParameters& params,
+                                      std::shared_ptr<Device>& device) const;
 
 private:
     AdapterProfile profile_;

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "pylplatform/export.h"
+
 namespace plat::gfx {
 
 // ---- Results -------------------------------------------------------------------------------------------
@@ -49,10 +51,10 @@ constexpr Format kFormatD24S8 = 75;
 constexpr Format kFormatD24X8 = 77;
 constexpr Format kFormatD16 = 80;
 
-bool IsColorFormat(Format format);
-bool IsDepthFormat(Format format);
-bool FormatHasAlpha(Format format);
-int FormatBitDepth(Format format);  // 16, 24 or 32 for colour formats, 0 otherwise
+PLAT_API bool IsColorFormat(Format format);
+PLAT_API bool IsDepthFormat(Format format);
+PLAT_API bool FormatHasAlpha(Format format);
+PLAT_API int FormatBitDepth(Format format);  // 16, 24 or 32 for colour formats, 0 otherwise
 
 // ---- Resource usage and memory pools ---------------------------------------------------------------------
 constexpr std::uint32_t kUsageRenderTarget = 1;
@@ -163,7 +165,7 @@ constexpr std::uint32_t kFvfTlVertex = kFvfXyzRhw | kFvfDiffuse | kFvfTex1;  // 
 
 // A pre-transformed, lit vertex: screen position, depth, reciprocal w, ARGB colour, texture coordinates
 // (0..1 across the bound texture). Laid out exactly as the 28-byte record the engine hands over.
-struct TlVertex {
+struct PLAT_API TlVertex {
     float x = 0.0F;
     float y = 0.0F;
     float z = 0.0F;
@@ -180,31 +182,31 @@ constexpr std::uint32_t kClearZBuffer = 2;
 constexpr std::uint32_t kClearStencil = 4;
 
 // ---- Records -----------------------------------------------------------------------------------------------
-struct Rect {  // left and top inside, right and bottom outside
+struct PLAT_API Rect {  // left and top inside, right and bottom outside
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
 };
 
-struct Point {
+struct PLAT_API Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
 };
 
-struct Vec2 {
+struct PLAT_API Vec2 {
     float x = 0.0F;
     float y = 0.0F;
 };
 
 // A 4 x 4 matrix for row vectors: a point (x, y) maps to (x*m[0][0] + y*m[1][0] + m[3][0],
 // x*m[0][1] + y*m[1][1] + m[3][1]); row 3 holds the translation.
-struct Matrix4 {
+struct PLAT_API Matrix4 {
     std::array<std::array<float, 4>, 4> m{};
     static Matrix4 Identity();
 };
 
-struct Viewport {
+struct PLAT_API Viewport {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t width = 0;
@@ -213,7 +215,7 @@ struct Viewport {
     float maxZ = 1.0F;
 };
 
-struct DisplayMode {
+struct PLAT_API DisplayMode {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t refreshRate = 0;  // Hz; 0 = the adapter's default
@@ -221,7 +223,7 @@ struct DisplayMode {
 };
 
 // The 13 presentation parameters, in their published order. Window fields carry the platform's window ids.
-struct PresentParameters {
+struct PLAT_API PresentParameters {
     std::int32_t backBufferWidth = 0;  // 0 in windowed mode: the window's client width
     std::int32_t backBufferHeight = 0;
     Format backBufferFormat = kFormatUnknown;
@@ -237,14 +239,14 @@ struct PresentParameters {
     std::uint32_t fullScreenPresentationInterval = kPresentIntervalDefault;
 };
 
-struct AdapterIdentifier {
+struct PLAT_API AdapterIdentifier {
     std::array<char, 512> driver{};
     std::array<char, 512> description{};  // NUL-padded text
     std::uint32_t vendorId = 0;
     std::uint32_t deviceId = 0;
 };
 
-struct Caps {
+struct PLAT_API Caps {
     std::int32_t deviceType = kDevTypeHal;
     std::int32_t adapterOrdinal = 0;
     std::uint32_t caps2 = kCaps2FullScreenGamma;
@@ -255,7 +257,7 @@ struct Caps {
 
 // Three tables of 256 entries. The device shows channel value i as entry[i] / 255 rounded (capped at 255),
 // so the linear ramp entry[i] = i * 255 leaves the picture unchanged.
-struct GammaRamp {
+struct PLAT_API GammaRamp {
     std::array<std::uint16_t, 256> red{};
     std::array<std::uint16_t, 256> green{};
     std::array<std::uint16_t, 256> blue{};

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "pylplatform/export.h"
 #include "pylplatform/gfx/device.h"
 #include "pylplatform/gfx/gfx_types.h"
 #include "pylplatform/gfx/surface.h"
@@ -35,31 +36,31 @@ constexpr int kMaxImageSide = 16384;
 // The file kinds, numbered as the classic image-file interface numbers them.
 enum class ImageFileType : std::int32_t { kBmp = 0, kJpg = 1, kPng = 3, kDds = 4 };
 
-struct ImageInfo {
+struct PLAT_API ImageInfo {
     int width = 0;
     int height = 0;
     ImageFileType fileType = ImageFileType::kBmp;
 };
 
 // Decoded pixels: 0xAARRGGBB, rows top-down and packed. Files without alpha give alpha 255.
-struct Image {
+struct PLAT_API Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
 };
 
 // Reads only what is needed to tell the kind and size of an image.
-Result ReadImageInfo(std::span<const std::uint8_t> data, ImageInfo& info);
+[[nodiscard]] PLAT_API Result ReadImageInfo(std::span<const std::uint8_t> data, ImageInfo& info);
 // Decodes a whole image held in memory. `info`, when given, receives what ReadImageInfo would.
-Result DecodeImage(std::span<const std::uint8_t> data, Image& image, ImageInfo* info = nullptr);
+[[nodiscard]] PLAT_API Result DecodeImage(std::span<const std::uint8_t> data, Image& image, ImageInfo* info = nullptr);
 // Reads and decodes a file; kErrNotAvailable when it cannot be read.
-Result LoadImageFile(const std::string& path, Image& image, ImageInfo* info = nullptr);
+[[nodiscard]] PLAT_API Result LoadImageFile(const std::string& path, Image& image, ImageInfo* info = nullptr);
 
 // Every pixel that equals `colorKey` exactly (alpha included) becomes 0x00000000. A key of 0 changes nothing.
-void ApplyColorKey(Image& image, std::uint32_t colorKey);
+PLAT_API void ApplyColorKey(Image& image, std::uint32_t colorKey);
 // The image resampled to width x height with bilinear filtering (pixel centres mapped onto each other,
 // edges clamped; channels filtered separately). Both sizes must be at least 1.
-Image ResampleLinear(const Image& image, int width, int height);
+PLAT_API Image ResampleLinear(const Image& image, int width, int height);
 
 // Width or height of CreateTextureFromFile taken from the file.
 constexpr int kImageSizeFromFile = -1;
@@ -69,7 +70,8 @@ constexpr int kImageSizeFromFile = -1;
 // (not kImageSizeFromFile) and differs from the file's; otherwise the texture keeps the file's pixel size.
 // Sizes beyond the device's texture capabilities fail before the pixels are decoded. `info` receives the
 // file's own description.
-Result CreateTextureFromFile(Device& device, const std::string& path, int width, int height, Pool pool,
-                             std::uint32_t colorKey, std::shared_ptr<Texture>& texture, ImageInfo* info = nullptr);
+[[nodiscard]] PLAT_API Result CreateTextureFromFile(Device& device, const std::string& path, int width, int height,
+                                                    Pool pool, std::uint32_t colorKey,
+                                                    std::shared_ptr<Texture>& texture, ImageInfo* info = nullptr);
 
 }  // namespace plat::gfx

@@ -44,7 +44,7 @@ constexpr int kJpegQualityDefault = 90;
 // surface's format has it. The rectangle must lie inside the surface and be at least one pixel; a colour
 // surface is required. Fails with kErrInvalidCall for a bad rectangle, surface or format code, and
 // kErrNotAvailable when the file cannot be written.
-Result SaveSurfaceToFile(const std::string& path, std::int32_t fileFormat, const Surface& surface,
-                         const Rect* rect = nullptr);
+[[nodiscard]] PLAT_API Result SaveSurfaceToFile(const std::string& path, std::int32_t fileFormat,
+                                                const Surface& surface, const Rect* rect = nullptr);
 
 }  // namespace plat::gfx

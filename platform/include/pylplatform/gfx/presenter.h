@@ -8,19 +8,20 @@
 #include <memory>
 #include <vector>
 
+#include "pylplatform/export.h"
 #include "pylplatform/gfx/gfx_types.h"
 
 namespace plat::gfx {
 
 // A read-only view of one frame: rows of `pitch` ARGB pixels. Valid only during Presenter::Present.
-struct FrameView {
+struct PLAT_API FrameView {
     int width = 0;
     int height = 0;
     int pitch = 0;
     const std::uint32_t* pixels = nullptr;
 };
 
-class Presenter {
+class PLAT_API Presenter {
 public:
     virtual ~Presenter() = default;
 
@@ -33,7 +34,7 @@ public:
 };
 
 // Keeps a copy of the last presented frame and counts the frames.
-class HeadlessPresenter final : public Presenter {
+class PLAT_API HeadlessPresenter final : public Presenter {
 public:
     explicit HeadlessPresenter(int clientWidth = 640, int clientHeight = 480);
 
@@ -60,7 +61,7 @@ private:
 
 // The presenter registry of the platform, by window id (0 is never a window). Registering a null
 // presenter removes the entry. Devices look their window up when they are created or reset.
-void RegisterWindowPresenter(std::uint32_t windowId, std::shared_ptr<Presenter> presenter);
-std::shared_ptr<Presenter> FindWindowPresenter(std::uint32_t windowId);
+PLAT_API void RegisterWindowPresenter(std::uint32_t windowId, std::shared_ptr<Presenter> presenter);
+PLAT_API std::shared_ptr<Presenter> FindWindowPresenter(std::uint32_t windowId);
 
 }  // namespace plat::gfx

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "pylplatform/export.h"
 #include "pylplatform/gfx/device.h"
 #include "pylplatform/gfx/gfx_types.h"
 #include "pylplatform/gfx/surface.h"
 
 namespace plat::gfx {
 
-class SpriteBatch {
+class PLAT_API SpriteBatch {
 public:
     explicit SpriteBatch(std::shared_ptr<Device> device);
 

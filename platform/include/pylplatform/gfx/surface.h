@@ -8,11 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "pylplatform/export.h"
 #include "pylplatform/gfx/gfx_types.h"
 
 namespace plat::gfx {
 
-struct SurfaceDesc {
+struct PLAT_API SurfaceDesc {
     Format format = kFormatUnknown;
     std::uint32_t usage = 0;
     Pool pool = kPoolDefault;
@@ -20,10 +21,11 @@ struct SurfaceDesc {
     std::int32_t height = 0;
 };
 
-class Surface {
+class PLAT_API Surface {
 public:
     // Use Device::CreateTexture (or the device's own surfaces); Create is for the device and for tests.
-    static std::shared_ptr<Surface> Create(int width, int height, Format format, std::uint32_t usage, Pool pool);
+    [[nodiscard]] static std::shared_ptr<Surface> Create(int width, int height, Format format, std::uint32_t usage,
+                                                         Pool pool);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -63,7 +65,7 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
-class Texture {
+class PLAT_API Texture {
 public:
     explicit Texture(std::shared_ptr<Surface> level0);
 
@@ -72,7 +74,7 @@ public:
     Format GetFormat() const { return level0_->GetFormat(); }
     int LevelCount() const { return 1; }
     Result GetLevelDesc(int level, SurfaceDesc& desc) const;
-    Result GetSurfaceLevel(int level, std::shared_ptr<Surface>& surface) const;
+    [[nodiscard]] Result GetSurfaceLevel(int level, std::shared_ptr<Surface>& surface) const;
 
     Surface& Level0() { return *level0_; }
     const Surface& Level0() const { return *level0_; }

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "pylplatform/export.h"
 #include "pylplatform/gfx/gfx_types.h"
 #include "pylplatform/gfx/surface.h"
 
@@ -33,24 +34,24 @@ constexpr std::uint32_t kTextVCenter = 0x04;
 constexpr std::uint32_t kTextBottom = 0x08;
 constexpr std::uint32_t kTextSingleLine = 0x20;
 
-struct SystemFontDesc {
+struct PLAT_API SystemFontDesc {
     std::string faceName = "Arial";
     int pointSize = 8;  // points at 96 pixels per inch; sizes below 1 count as 1
     bool bold = false;
     bool italic = false;
 };
 
-struct TextExtent {
+struct PLAT_API TextExtent {
     int width = 0;   // widest line, from the sum of its glyph advances
     int height = 0;  // lines x line height
 };
 
 // The Unicode code point of each byte of a Windows-1252 text. The five bytes the code page leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control of the same value, as the platform does.
-char32_t DecodeWindows1252(unsigned char byte);
-std::u32string DecodeWindows1252(std::string_view text);
+PLAT_API char32_t DecodeWindows1252(unsigned char byte);
+PLAT_API std::u32string DecodeWindows1252(std::string_view text);
 
-class SystemFont {
+class PLAT_API SystemFont {
     struct Impl;
     struct CreateKey {
         explicit CreateKey() = default;
@@ -59,7 +60,7 @@ class SystemFont {
 public:
     // The shared font for a description, matched and loaded on first use and cached afterwards; null only
     // when no font at all can be loaded (not even the fallback). Sizes are kept to 1 to 400 points.
-    static std::shared_ptr<SystemFont> Get(const SystemFontDesc& desc);
+    [[nodiscard]] static std::shared_ptr<SystemFont> Get(const SystemFontDesc& desc);
 
     SystemFont(CreateKey key, std::unique_ptr<Impl> impl);
     ~SystemFont();

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pylplatform/export.h"
+
 namespace plat {
 
 namespace detail {
@@ -46,7 +48,7 @@ inline bool InputFailed(InputResult result) {
     return result < 0;
 }
 // A one-line description of a result code, for error reports.
-std::string_view InputResultText(InputResult result);
+PLAT_API std::string_view InputResultText(InputResult result);
 
 // Cooperative-level flags; a level is one of exclusive/non-exclusive with one of foreground/background.
 inline constexpr std::uint32_t kCoopExclusive = 0x1;
@@ -72,7 +74,7 @@ enum class DeviceType : std::int32_t {
 
 using KeyboardState = std::array<std::uint8_t, 256>;  // by key code (key_codes.h); bit 7 set while down
 
-struct MouseState {
+struct PLAT_API MouseState {
     std::int32_t X = 0;                     // movement since the previous read, in counts; right is positive
     std::int32_t Y = 0;                     // down is positive
     std::int32_t Z = 0;                     // wheel, 120 per notch; away from the user is positive
@@ -85,7 +87,7 @@ inline constexpr std::uint32_t kPovCentred = 0xFFFFFFFFU;
 // stick, Z and RZ the right stick (X and Z grow to the right, Y and RZ downwards; all rest in the middle),
 // RX and RY the left and right triggers (rest at the minimum). POV 0 is the direction pad in hundredths
 // of a degree clockwise from up, kPovCentred when released. Buttons: bit 7 set while down.
-struct JoyState {
+struct PLAT_API JoyState {
     std::int32_t X = 0, Y = 0, Z = 0;
     std::int32_t RX = 0, RY = 0, RZ = 0;
     std::array<std::int32_t, 2> Sliders{};
@@ -93,12 +95,12 @@ struct JoyState {
     std::array<std::uint8_t, 32> Buttons{};
 };
 
-struct PadCapabilities {
+struct PLAT_API PadCapabilities {
     std::int32_t Buttons = 0;  // number of buttons, numbered from 0
 };
 
 // The cooperative level and acquisition that every device shares.
-class InputDevice {
+class PLAT_API InputDevice {
 public:
     InputDevice(const InputDevice&) = delete;
     InputDevice& operator=(const InputDevice&) = delete;
@@ -139,25 +141,25 @@ private:
     bool acquired_ = false;
 };
 
-class KeyboardDevice final : public InputDevice {
+class PLAT_API KeyboardDevice final : public InputDevice {
 public:
     explicit KeyboardDevice(std::shared_ptr<detail::InputSource> source);
-    InputResult GetState(KeyboardState& keys);
+    [[nodiscard]] InputResult GetState(KeyboardState& keys);
 };
 
-class MouseDevice final : public InputDevice {
+class PLAT_API MouseDevice final : public InputDevice {
 public:
     explicit MouseDevice(std::shared_ptr<detail::InputSource> source);
     ~MouseDevice() override;
     // Movement since the previous read (or since the acquire), and the buttons now.
-    InputResult GetState(MouseState& state);
+    [[nodiscard]] InputResult GetState(MouseState& state);
 
 private:
     void OnAcquireChanged() override;
     bool relativeMode_ = false;
 };
 
-class GamePadDevice final : public InputDevice {
+class PLAT_API GamePadDevice final : public InputDevice {
 public:
     GamePadDevice(std::shared_ptr<detail::InputSource> source, DeviceInstance instance,
                   std::unique_ptr<detail::PadSource> pad);
@@ -167,8 +169,8 @@ public:
     // The range of every axis of the pad, minimum below maximum; 0..65535 until set.
     InputResult SetAxisRange(std::int32_t minimum, std::int32_t maximum);
     // Brings the pad's state up to date; fails as a read does when the pad is not acquired or is gone.
-    InputResult Poll();
-    InputResult GetState(JoyState& state);
+    [[nodiscard]] InputResult Poll();
+    [[nodiscard]] InputResult GetState(JoyState& state);
 
     // The rest state of a pad with the given axis range: sticks centred, triggers at the minimum, no
     // buttons, the direction pad released. Failed reads give this state.
@@ -186,10 +188,10 @@ enum class InputBackend { Sdl, Script };
 
 // The backend for this run: the script when PYL_HEADLESS is set (to anything but "" or "0") or when no
 // SDL window system has been started (the display runs headless); SDL otherwise.
-InputBackend ChooseInputBackend();
+PLAT_API InputBackend ChooseInputBackend();
 
 // The input system object: creates the devices of one backend.
-class InputSystem {
+class PLAT_API InputSystem {
     struct PrivateTag {
         explicit PrivateTag() = default;
     };
@@ -197,18 +199,19 @@ class InputSystem {
 public:
     InputSystem(PrivateTag, std::shared_ptr<detail::InputSource> source, InputBackend backend);
     // Creates the input system; on failure `system` stays empty.
-    static InputResult Create(std::unique_ptr<InputSystem>& system, InputBackend backend = ChooseInputBackend());
+    [[nodiscard]] static InputResult Create(std::unique_ptr<InputSystem>& system,
+                                            InputBackend backend = ChooseInputBackend());
     ~InputSystem();
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
     InputBackend Backend() const { return backend_; }
-    InputResult CreateKeyboard(std::unique_ptr<KeyboardDevice>& device);
-    InputResult CreateMouse(std::unique_ptr<MouseDevice>& device);
+    [[nodiscard]] InputResult CreateKeyboard(std::unique_ptr<KeyboardDevice>& device);
+    [[nodiscard]] InputResult CreateMouse(std::unique_ptr<MouseDevice>& device);
     // Attached devices of a type, in a stable order (the order they were attached).
     std::vector<DeviceInstance> EnumDevices(DeviceType type) const;
     // Fails with kInputErrDeviceNotReg when no such device is attached.
-    InputResult CreateGamePad(DeviceInstance instance, std::unique_ptr<GamePadDevice>& device);
+    [[nodiscard]] InputResult CreateGamePad(DeviceInstance instance, std::unique_ptr<GamePadDevice>& device);
 
 private:
     std::shared_ptr<detail::InputSource> source_;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "pylplatform/export.h"
 #include "pylplatform/input/input.h"
 #include "pylplatform/input/key_codes.h"
 
@@ -33,7 +34,7 @@ enum class InputOp {
 enum class PadAxis { X, Y, Z, RX, RY, RZ };
 
 // One scripted change, for queued frames.
-struct ScriptAction {
+struct PLAT_API ScriptAction {
     enum class Kind { Press, Release, MoveMouse, TurnWheel, PressButton, ReleaseButton, Focus };
     Kind What;
     std::int32_t A = 0;
@@ -48,7 +49,7 @@ struct ScriptAction {
     static ScriptAction Focus(bool focused) { return {Kind::Focus, focused ? 1 : 0}; }
 };
 
-class ScriptInput {
+class PLAT_API ScriptInput {
 public:
     // Back to the start: nothing pressed, no movement, the window focused, no pads, no faults, no frames.
     void Reset();
@@ -118,6 +119,6 @@ private:
 };
 
 // The process's script.
-ScriptInput& InputScript();
+PLAT_API ScriptInput& InputScript();
 
 }  // namespace plat

@@ -3,6 +3,8 @@
 // indexed by these codes. Also the fixed translation from SDL's USB-style scancodes to these codes.
 #pragma once
 
+#include "pylplatform/export.h"
+
 namespace plat {
 
 inline constexpr int kKeyEscape = 0x01;
@@ -124,6 +126,6 @@ inline constexpr int kKeyCodeCount = 256;  // codes run 0..255; a key is down wh
 inline constexpr unsigned char kKeyDownBit = 0x80;
 
 // The key code of an SDL scancode (an `SDL_Scancode` value); 0 for keys that have no code here.
-int KeyCodeForSdlScancode(int sdlScancode);
+PLAT_API int KeyCodeForSdlScancode(int sdlScancode);
 
 }  // namespace plat

@@ -10,10 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "pylplatform/export.h"
+
 namespace plat {
 
 // A local calendar date and time of day.
-struct DateTime {
+struct PLAT_API DateTime {
     int Year = 2000;
     int Month = 1;  // 1 to 12
     int Day = 1;    // 1 to 31
@@ -24,14 +26,14 @@ struct DateTime {
 };
 
 // The local date and time now; while a ManualClock is in force, the one it reports.
-DateTime LocalNow();
+PLAT_API DateTime LocalNow();
 
 // Writes `when` after `pattern`: "YYYY" the four-digit year, "MM" month, "DD" day, "HH" hour (24-hour),
 // "NN" minute, "SS" second, each of the last five with two digits; every other character is copied.
-std::string FormatDateTime(const DateTime& when, std::string_view pattern);
+PLAT_API std::string FormatDateTime(const DateTime& when, std::string_view pattern);
 
 // Milliseconds since the process first read the clock (or the manual clock's reading).
-std::int32_t TickMs();
+PLAT_API std::int32_t TickMs();
 
 // The signed distance from `start` to `now`, correct across a wrap of the counter.
 constexpr std::int32_t TickDiff(std::int32_t now, std::int32_t start) {
@@ -47,16 +49,16 @@ constexpr bool TickReached(std::int32_t now, std::int32_t due) {
 }
 
 // Busy-waits until the clock reaches `due`, reading it again and again; never sleeps.
-void SpinUntil(std::int32_t due);
+PLAT_API void SpinUntil(std::int32_t due);
 // Busy-waits `ms` milliseconds from now; 0 or less returns at once.
-void SpinMs(std::int32_t ms);
+PLAT_API void SpinMs(std::int32_t ms);
 // Gives up the processor for `ms` milliseconds; 0 or less returns at once.
-void SleepMs(std::int32_t ms);
+PLAT_API void SleepMs(std::int32_t ms);
 
 // A clock that stands still until told to move. While one exists it is the process's clock (the newest
-// one when several are alive). Spinning waits advance it one millisecond per reading, sleeps advance it
-// by the whole sleep, so code that waits finishes at once with the times it would have seen.
-class ManualClock {
+// one alive when several are, whatever order they end in). Spinning waits advance it one millisecond per reading,
+// sleeps advance it by the whole sleep, so code that waits finishes at once with the times it would have seen.
+class PLAT_API ManualClock {
 public:
     explicit ManualClock(std::int32_t startMs = 0);
     ~ManualClock();
@@ -75,10 +77,9 @@ private:
     std::atomic<std::uint32_t> now_;
     std::atomic<std::int64_t> localBaseMs_;  // local time at localBaseTick_, in ms since 1970-01-01 0:00
     std::atomic<std::int32_t> localBaseTick_;
-    ManualClock* previous_;
 };
 
 // The manual clock in force, or nullptr when the real clock runs.
-ManualClock* ActiveManualClock();
+PLAT_API ManualClock* ActiveManualClock();
 
 }  // namespace plat

@@ -2,11 +2,13 @@
 // step the count up or down; the window shows or hides the cursor by it.
 #pragma once
 
+#include "pylplatform/export.h"
+
 namespace plat {
 
 // Raises (show) or lowers (hide) the display count by one and returns the new count.
-int StepCursorCount(bool show);
+PLAT_API int StepCursorCount(bool show);
 // True while the display count is 0 or above (the count starts at 0).
-bool SystemCursorVisible();
+PLAT_API bool SystemCursorVisible();
 
 }  // namespace plat

@@ -8,31 +8,34 @@
 #include <string>
 #include <string_view>
 
+#include "pylplatform/export.h"
+
 namespace plat {
 
 // Turns a path that may carry '\' separators (names read from data files) into a Linux path.
-std::string NativePath(std::string_view path);
+PLAT_API std::string NativePath(std::string_view path);
 
-bool IsRegularFile(const std::string& path);  // an ordinary file (symbolic links followed)
-bool IsFolder(const std::string& path);
-std::int64_t FileLength(const std::string& path);  // -1 when there is no ordinary file
-bool DeleteFile(const std::string& path);          // true when the file is gone afterwards
-bool CopyFile(const std::string& from, const std::string& to);  // replaces `to`
-bool RenameFile(const std::string& from, const std::string& to);  // atomic replace within one file system
-bool MakeFolder(const std::string& path);         // true when the folder exists afterwards
+PLAT_API bool IsRegularFile(const std::string& path);  // an ordinary file (symbolic links followed)
+PLAT_API bool IsFolder(const std::string& path);
+PLAT_API std::int64_t FileLength(const std::string& path);  // -1 when there is no ordinary file
+PLAT_API bool DeleteFile(const std::string& path);          // true when the file is gone afterwards
+[[nodiscard]] PLAT_API bool CopyFile(const std::string& from, const std::string& to);  // replaces `to`
+[[nodiscard]] PLAT_API bool RenameFile(const std::string& from,
+                                       const std::string& to);    // atomic replace within one file system
+[[nodiscard]] PLAT_API bool MakeFolder(const std::string& path);  // true when the folder exists afterwards
 // True when both paths name one existing file (the same device and inode), whatever their spelling.
-bool IsSameFile(const std::string& a, const std::string& b);
+PLAT_API bool IsSameFile(const std::string& a, const std::string& b);
 
 // Deletes the ordinary files directly inside `folder` whose names match the shell-style `pattern`
 // ('*', '?', '[...]'). Patterns with a '/' are refused. Returns the number of files deleted, -1 on error.
-int DeleteMatching(const std::string& folder, std::string_view pattern);
+PLAT_API int DeleteMatching(const std::string& folder, std::string_view pattern);
 
 // Folder part of a path ("" when there is none) and the name part.
-std::string FolderOf(std::string_view path);
-std::string NameOf(std::string_view path);
+PLAT_API std::string FolderOf(std::string_view path);
+PLAT_API std::string NameOf(std::string_view path);
 
 // An open file with reads and writes at explicit offsets. Move-only; closes itself.
-class File {
+class PLAT_API File {
 public:
     File() = default;
     ~File();
@@ -41,21 +44,22 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    static File OpenRead(const std::string& path);
-    static File CreateTruncate(const std::string& path);  // create or empty, for writing and reading
-    static File OpenReadWrite(const std::string& path);   // create if missing, keep the contents
+    [[nodiscard]] static File OpenRead(const std::string& path);
+    [[nodiscard]] static File CreateTruncate(const std::string& path);  // create or empty, for writing and reading
+    [[nodiscard]] static File OpenReadWrite(const std::string& path);   // create if missing, keep the contents
     // Creates a new file with a unique name in `folder` (mode 0600); its path lands in `createdPath`.
-    static File CreateUniqueIn(const std::string& folder, std::string_view prefix, std::string& createdPath);
+    [[nodiscard]] static File CreateUniqueIn(const std::string& folder, std::string_view prefix,
+                                             std::string& createdPath);
 
     bool IsOpen() const { return fd_ >= 0; }
     std::int64_t Length() const;  // -1 on error
     // Reads up to `count` bytes at `offset`; returns the number read (short only at the end), -1 on error.
-    std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
-    bool ReadExactlyAt(std::int64_t offset, void* buffer, std::size_t count) const;
-    bool WriteAt(std::int64_t offset, const void* data, std::size_t count);
-    bool Truncate(std::int64_t length);
-    bool Sync();
-    bool Close();  // false when a buffered write failed
+    [[nodiscard]] std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
+    [[nodiscard]] bool ReadExactlyAt(std::int64_t offset, void* buffer, std::size_t count) const;
+    [[nodiscard]] bool WriteAt(std::int64_t offset, const void* data, std::size_t count);
+    [[nodiscard]] bool Truncate(std::int64_t length);
+    [[nodiscard]] bool Sync();
+    [[nodiscard]] bool Close();  // false when a buffered write failed
 
 private:
     explicit File(int fd) : fd_(fd) {}
@@ -65,7 +69,7 @@ private:
 // A file written under a temporary name beside its destination and put in place by Commit, which renames
 // it over whatever the destination held. Until then the destination is untouched; a PendingFile that is
 // destroyed or discarded without a commit removes its temporary file, so a failed write leaves nothing.
-class PendingFile {
+class PLAT_API PendingFile {
 public:
     explicit PendingFile(const std::string& destination);
     ~PendingFile();
@@ -75,7 +79,8 @@ public:
     bool IsOpen() const { return file_.IsOpen(); }
     File& Out() { return file_; }
     const std::string& Destination() const { return destination_; }
-    bool Commit();   // closes the file and renames it over the destination; false (and discarded) on failure
+    [[nodiscard]] bool
+    Commit();        // closes the file and renames it over the destination; false (and discarded) on failure
     void Discard();  // closes and removes the temporary file
 
 private:
@@ -86,7 +91,7 @@ private:
 
 // A private folder (mode 0700) created under `parent` (default: the system's temporary folder),
 // removed with its contents when the object is destroyed.
-class WorkFolder {
+class PLAT_API WorkFolder {
 public:
     explicit WorkFolder(const std::string& parent = "");
     ~WorkFolder();

@@ -4,16 +4,18 @@
 
 #include <cstdint>
 
+#include "pylplatform/export.h"
+
 namespace plat {
 
-class Random {
+class PLAT_API Random {
 public:
     explicit Random(std::uint64_t seed);
     static Random FromClock();  // seeded from the high-resolution clock and an object counter
 
-    std::uint32_t Next();                     // uniform 32-bit value
-    int Range(int low, int high);             // uniform whole number in [low, high]; low when high < low
-    float UnitFloat();                        // uniform in [0, 1)
+    std::uint32_t Next();          // uniform 32-bit value
+    int Range(int low, int high);  // uniform whole number in [low, high]; low when high < low
+    float UnitFloat();             // uniform in [0, 1)
 
 private:
     std::uint64_t state_;

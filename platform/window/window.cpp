@@ -1,5 +1,5 @@
 // Game windows on the desktop (SDL2) or headless, the choice between the two, and the event pump.
-#include "pylplatform/system/window.h"
+#include "pylplatform/window/window.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "input/sdl_input_feed.h"
+#include "input/internal/sdl_event_feed.h"
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/system/cursor.h"
@@ -30,9 +30,20 @@ void SwitchProcessToHeadless() {
     setenv("PYL_HEADLESS", "1", 1);
 }
 
-// An SDL window, or null when the window system cannot start or open one.
+// SDL's drivers that draw to no screen: it falls back to them when no display is reachable (or is told to
+// use them), and a window opened through them is never seen, so a run on them is headless.
+bool DrawsToNoScreen(std::string_view videoDriver) {
+    return videoDriver == "offscreen" || videoDriver == "dummy";
+}
+
+// An SDL window, or null when the window system cannot start, has no screen or cannot open a window.
 std::shared_ptr<detail::SdlWindow> OpenSdlWindow(std::string_view title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || DrawsToNoScreen(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     const std::string titleText(title);
     SDL_Window* window = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                           height, SDL_WINDOW_SHOWN);

@@ -4,13 +4,15 @@
 // focus and target windows). The window registers its presenter under that id, so a graphics device made
 // for the window presents into it:
 // - On a desktop: an SDL2 window. A windowed device sizes the window to its back buffer; a full-screen
-//   device turns it into a borderless window covering the display, with the back buffer scaled to fit and
-//   letterboxed (nearest sampling at whole-number scales, linear otherwise). Vertical sync is on only for a
-//   full-screen device that presents at the retrace interval.
+//   device moves and sizes it to the display's bounds and turns it into a borderless full-screen window
+//   (so it covers the display even where no window manager acts on the request), with the back buffer
+//   scaled to the window's actual size and letterboxed (nearest sampling at whole-number scales, linear
+//   otherwise). Vertical sync is on only for a full-screen device that presents at the retrace interval.
 // - Headless: a window without a display whose presenter keeps the last frame (HeadlessFrames()). A run is
-//   headless when PYL_HEADLESS is set to anything but "" or "0", or when the window system cannot be
-//   started or cannot open a window; then PYL_HEADLESS is set to "1" for the process, so that input (the
-//   script backend) and audio (the null output) run headless as well.
+//   headless when PYL_HEADLESS is set to anything but "" or "0", when the window system cannot be started
+//   or cannot open a window, or when the only video driver SDL finds draws to no screen (its "offscreen"
+//   and "dummy" drivers); then PYL_HEADLESS is set to "1" for the process, so that input (the script
+//   backend) and audio (the null output) run headless as well.
 // Headless frames can be stepped one at a time: a test opens a window, hands its id to the engine, runs
 // Scene::Begin and Scene::Render on a plat::ManualClock, feeds input through the script (one queued frame
 // per PumpWindowEvents) and reads each presented frame from HeadlessFrames().
@@ -19,6 +21,8 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+
+#include "pylplatform/export.h"
 
 namespace plat {
 
@@ -31,9 +35,9 @@ class SdlWindow;
 }
 
 // True when PYL_HEADLESS asks for a run without a display.
-bool HeadlessRequested();
+PLAT_API bool HeadlessRequested();
 
-class GameWindow {
+class PLAT_API GameWindow {
     struct PrivateTag {
         explicit PrivateTag() = default;
     };
@@ -41,7 +45,7 @@ class GameWindow {
 public:
     // Opens a window whose client area is `width` x `height` pixels (at least 1 x 1), on the desktop or
     // headless (see above).
-    static std::unique_ptr<GameWindow> Open(std::string_view title, int width, int height);
+    [[nodiscard]] static std::unique_ptr<GameWindow> Open(std::string_view title, int width, int height);
 
     GameWindow(PrivateTag, std::uint32_t id, std::shared_ptr<detail::SdlWindow> sdlWindow,
                std::shared_ptr<gfx::HeadlessPresenter> headless);
@@ -67,9 +71,9 @@ private:
 // focus change; a request to close a window or to quit is remembered (QuitRequested), and the system
 // pointer is shown or hidden by the cursor display count. Headless, one queued frame of the input script
 // is applied per call.
-void PumpWindowEvents();
+PLAT_API void PumpWindowEvents();
 
 // True once the user asked to close a game window or the program to quit; stays true.
-bool QuitRequested();
+PLAT_API bool QuitRequested();
 
 }  // namespace plat

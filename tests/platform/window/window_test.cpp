@@ -1,5 +1,5 @@
 // Headless game windows: their ids and presenters, and the event pump's step of the input script.
-#include "pylplatform/system/window.h"
+#include "pylplatform/window/window.h"
 
 #include <gtest/gtest.h>
 

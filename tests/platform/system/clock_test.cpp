@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "pylplatform/system/cursor.h"
 
@@ -42,6 +43,30 @@ TEST(Clock, ManualClockReplacesTheRealOneWhileItLives) {
     EXPECT_EQ(plat::ActiveManualClock(), nullptr);
     const std::int32_t first = plat::TickMs();
     EXPECT_GE(plat::TickDiff(plat::TickMs(), first), 0);  // the real clock never runs backwards
+}
+
+TEST(Clock, ManualClocksMayEndInAnyOrder) {
+    // The older of two ends first: the newer stays in force, and once it ends too the real clock runs
+    // again (no clock that has ended is left in force).
+    auto older = std::make_unique<plat::ManualClock>(100);
+    auto newer = std::make_unique<plat::ManualClock>(200);
+    older.reset();
+    EXPECT_EQ(plat::ActiveManualClock(), newer.get());
+    EXPECT_EQ(plat::TickMs(), 200);
+    newer.reset();
+    EXPECT_EQ(plat::ActiveManualClock(), nullptr);
+
+    // One from the middle of three ends: the newest stays; then the oldest comes back in force.
+    auto first = std::make_unique<plat::ManualClock>(1);
+    auto second = std::make_unique<plat::ManualClock>(2);
+    auto third = std::make_unique<plat::ManualClock>(3);
+    second.reset();
+    EXPECT_EQ(plat::TickMs(), 3);
+    third.reset();
+    EXPECT_EQ(plat::ActiveManualClock(), first.get());
+    EXPECT_EQ(plat::TickMs(), 1);
+    first.reset();
+    EXPECT_EQ(plat::ActiveManualClock(), nullptr);
 }
 
 TEST(Clock, WaitsMoveTheManualClockByTheirLength) {
