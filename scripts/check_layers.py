@@ -24,6 +24,7 @@ for line in (root / "cmake/layers.txt").read_text().splitlines():
         allowed[head] = set(rest.split())
 
 engine_folders = {p.parent.name for p in (root / "engine").glob("*/*.cpp")}
+platform_folders = {p.parent.name for p in (root / "platform").glob("*/*.cpp")}
 
 
 def owner_of_public(name):
@@ -34,8 +35,10 @@ def owner_of_public(name):
     return f"engine/{hits[0]}" if hits else None
 
 
-def folder_of(include):
+def folder_of(include, folder):
     parts = include.split("/")
+    if folder.startswith("platform/") and parts[0] in platform_folders and len(parts) > 1:
+        return f"platform/{parts[0]}"
     if parts[0] == "pylplatform" and len(parts) > 2:
         return f"platform/{parts[1]}"
     if parts[0] == "pylengine" and len(parts) == 2:
@@ -61,7 +64,7 @@ for folder in allowed:
             continue
         for number, text in enumerate(path.read_text().splitlines(), 1):
             match = re.match(r'\s*#\s*include\s+"([^"]+)"', text)
-            if match and not permits(folder, folder_of(match.group(1))):
+            if match and not permits(folder, folder_of(match.group(1), folder)):
                 failures.append(f"{path.relative_to(root)}:{number}: {folder} may not include {match.group(1)}")
 
 # Public engine headers are read by programs: they may include only other public headers and the platform.
