@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -220,15 +221,41 @@ bool File::Close() {
 
 // ---- PendingFile ----
 
+namespace {
+
+// The process's file-creation mask, read without changing it where the system tells it.
+mode_t CurrentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+mode_t FinishedFileMode(const std::string& destination) {
+    struct stat existing {};
+    if (::stat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
+    return 0666 & ~CurrentUmask();
+}
+
+}  // namespace
+
 PendingFile::PendingFile(const std::string& destination) : destination_(NativePath(destination)) {
     if (destination_.empty()) return;
     // The temporary file lives in the destination's folder so that the final rename stays on one file system.
-    std::string prefix = NameOf(destination_);
-    prefix.insert(prefix.begin(), '.');
-    prefix += '.';
-    file_ = File::CreateUniqueIn(FolderOf(destination_), prefix, tempPath_);
-    // mkostemp creates mode 0600; the finished file gets the mode of an ordinary new file.
-    if (file_.IsOpen() && ::chmod(tempPath_.c_str(), 0644) != 0) Discard();
+    // Its name is short and fixed in length, so any destination name that fits the folder works.
+    file_ = File::CreateUniqueIn(FolderOf(destination_), ".pyl", tempPath_);
+    // mkostemp creates mode 0600; the finished file gets the mode of the file it replaces, or that of an
+    // ordinary new file (0666 less the process's umask).
+    if (file_.IsOpen() && ::chmod(tempPath_.c_str(), FinishedFileMode(destination_)) != 0) Discard();
 }
 
 PendingFile::~PendingFile() {

@@ -154,4 +154,40 @@ TEST(Files, PendingFileReplacesOnlyOnCommit) {
     EXPECT_FALSE(nowhere.Commit());
 }
 
+// The mode of a finished file: 0666 less the umask for a new file, the old file's mode for a replaced one.
+TEST(Files, PendingFileTakesTheUmaskOrTheReplacedFilesMode) {
+    struct Case {
+        mode_t umask;
+        int existingMode;  // -1: no file there yet
+        mode_t expected;
+    };
+    const Case cases[] = {{022, -1, 0644}, {077, -1, 0600}, {002, -1, 0664}, {077, 0640, 0640}, {022, 0600, 0600}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string target = dir / "out.bin";
+        if (c.existingMode >= 0) {
+            WriteText(target, "old");
+            ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(c.existingMode)), 0);
+        }
+        const mode_t saved = ::umask(c.umask);
+        plat::PendingFile pending(target);
+        const bool written = pending.IsOpen() && pending.Out().WriteAt(0, "new", 3) && pending.Commit();
+        ::umask(saved);
+        ASSERT_TRUE(written);
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected) << "umask " << std::oct << c.umask << " existing " << c.existingMode;
+    }
+}
+
+TEST(Files, PendingFileWritesNamesUpToTheFolderLimit) {
+    TempDir dir;
+    const std::string target = dir / std::string(250, 'n');
+    plat::PendingFile pending(target);
+    ASSERT_TRUE(pending.IsOpen());
+    ASSERT_TRUE(pending.Out().WriteAt(0, "long", 4));
+    ASSERT_TRUE(pending.Commit());
+    EXPECT_EQ(ReadText(target), "long");
+}
+
 }  // namespace
