@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const plat::WorkFolder work;
     if (!work.IsValid()) return 0;
     const std::string media = work.Path() + "/media";
-    plat::MakeFolder(media);
+    if (!plat::MakeFolder(media)) return 0;
     pyl::EngineContext::Current().Settings.Path = media + "/";
     std::ofstream(media + "/fuzz.pak", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -137,11 +137,13 @@ ENGINE_TEST(Text, ShadowPassUsesTheMovedRectangleAndItsColour) {
                                  {{{12, 14, 190, 52}, c.flags, c.shadow}, {{10, 12, 190, 52}, c.flags, 0xFFC0C000U}}));
     }
     // No offsets, no shadow; a transparent colour shows nothing.
-    EXPECT_EQ(scene.Frame([&] {
+    // The frames are taken one after the other: the blend states read below are those of the text frame.
+    const auto empty = scene.Frame([] {});
+    const auto transparent = scene.Frame([&] {
         scene.text.Render(10.0F, 10.0F, 180.0F, 40.0F, "Quit game?", pyl::PylTextFormat::AlignLeft, 0, "DejaVu Sans",
                           12, true, false, 0.0F, 0.0F, static_cast<std::int32_t>(0xFFFFFFFFU));
-    }),
-              scene.Frame([] {}));
+    });
+    EXPECT_EQ(transparent, empty);
     EXPECT_EQ(scene.display.Context().BlendCache.SrcBlend, 5);
     EXPECT_EQ(scene.display.Context().BlendCache.DestBlend, 6);
 }

@@ -80,6 +80,7 @@ TEST(SoundDevice, TheNullOutputCanKeepPaceWithAClock) {
 // stream have ended. Mixing the spell frame by frame would take hours; the catch-up only mixes its end.
 TEST(SoundDevice, ACatchUpAfterALongQuietSpellMovesPositionsByArithmetic) {
     testing_support::TempDir dir;
+    std::int32_t now = 0;  // the device's clock: it must outlive the device, which reads it until it closes
     const auto device = plat::SoundDevice::OpenNull(plat::kDefaultMixRate);
     plat::WaveData wave;
     ASSERT_TRUE(plat::ParseWav(MakeWav(2, 16, 22050, Constant(0.3F, 1000, 2)), wave).Ok());
@@ -107,7 +108,6 @@ TEST(SoundDevice, ACatchUpAfterALongQuietSpellMovesPositionsByArithmetic) {
     std::unique_ptr<plat::MusicStream> stream;
     ASSERT_TRUE(device->OpenMusic(dir / "music.wav", stream).Ok());
 
-    std::int32_t now = 0;
     device->FollowClock([&now] { return now; });
     for (std::size_t i = 0; i < buffers.size(); ++i) buffers[i]->Play(voices[i].looping ? plat::kPlayLooping : 0);
     stream->Run();
