@@ -266,6 +266,23 @@ ENGINE_TEST(SpriteRender, ASpriteOffOrLeavingItsBoxOrWithoutATextureDrawsNothing
     }
 }
 
+ENGINE_TEST(SpriteRender, ADelayedSpriteIsFirstSteppedAndDrawnTheFrameAfterItSwitchesOn) {
+    SpriteScene scene(1);
+    const std::vector<std::uint32_t> blank = scene.Frame([] {});
+    scene.sprite.Activate(1, 50.0F, 50.0F, 1, 0, 0, 0, 0, 8, 8);
+    scene.engine.Move(1, 0.1F, 0.0F, 0.0F, 0.0F, 1000.0F, 1000.0F);
+    scene.engine.Delay(1, 100);
+    // 83, 66, 49, 32, 15, then -2: on in the sixth frame, still neither moved nor drawn.
+    for (int frame = 1; frame <= 6; ++frame) {
+        EXPECT_EQ(scene.Render(16.7F), blank) << frame;
+        EXPECT_EQ(Rec(1).X, 50.0F) << frame;
+        EXPECT_EQ(scene.sprite.Enabled(1), frame == 6) << frame;
+    }
+    const std::vector<std::uint32_t> pixels = scene.Render(16.7F);
+    EXPECT_FLOAT_EQ(Rec(1).X, 51.67F);
+    EXPECT_EQ(SpriteScene::At(pixels, 51, 50), Texel(0, 0));
+}
+
 ENGINE_TEST(SpriteRender, TheSplitMembersStepAndDrawTheirShareOnly) {
     SpriteScene scene(3);
     for (std::int32_t s = 1; s <= 3; ++s) {
