@@ -1,9 +1,9 @@
-// Shared sprite routines: collision area, centre, direction index, angle table index, plain movement.
+// Shared sprite routines: collision area, centre, direction index, angle table index, bounds, plain movement.
 #include "sprites/sprite_routines.h"
 
-#include "sprites/sprite_store.h"
 #include "core/helpers.h"
 #include "pylengine/numeric.h"
+#include "sprites/sprite_store.h"
 
 namespace pyl {
 
@@ -54,19 +54,29 @@ std::int32_t AngleTableIndex(std::int32_t degree, std::int32_t tableTop) {
     return wrapped < 0 ? wrapped + 360 : wrapped;
 }
 
-void SetMoveEngine(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
-                   float length) {
+std::int32_t GetMoveDirectionIndex(const SpriteRecord& record) {
+    return GetMoveDirectionIndex(record.XDir, record.YDir);
+}
+
+void StoreBounds(SpriteRecord& record, const MoveBounds& bounds) {
+    record.XMin = bounds.XMin;
+    record.YMin = bounds.YMin;
+    record.XMax = bounds.XMax;
+    record.YMax = bounds.YMax;
+}
+
+void SetMoveEngine(SpriteRecord& record, const PlainMove& move) {
+    record.XDir = move.XDir;
+    record.YDir = move.YDir;
+    StoreBounds(record, move.Bounds);
+    record.Length = move.Length;
+    record.EngineType = 1;
+    record.MoveDirection = GetMoveDirectionIndex(record);
+}
+
+void SetMoveEngine(std::int32_t sprite, const PlainMove& move) {
     SpriteRecord* record = SpriteContext::Current().Sprites.Record(sprite);
-    if (record == nullptr) return;
-    record->XDir = xDir;
-    record->YDir = yDir;
-    record->XMin = xMin;
-    record->YMin = yMin;
-    record->XMax = xMax;
-    record->YMax = yMax;
-    record->Length = length;
-    record->EngineType = 1;
-    record->MoveDirection = GetMoveDirectionIndex(xDir, yDir);
+    if (record != nullptr) SetMoveEngine(*record, move);
 }
 
 }  // namespace pyl

@@ -49,11 +49,34 @@ std::int32_t GetMoveDirectionIndex(float xDir, float yDir);
 // kept; any other is brought into 0 to 359, which the tables map to the same direction.
 std::int32_t AngleTableIndex(std::int32_t degree, std::int32_t tableTop = kAngleTableTop);
 
+// The box a behaviour keeps its sprite in, each bound by name.
+struct MoveBounds {
+    float XMin = 0.0F;
+    float YMin = 0.0F;
+    float XMax = 0.0F;
+    float YMax = 0.0F;
+};
+
+// What plain movement (behaviour code 1) starts with: a velocity, its box and a time limit (0: none).
+struct PlainMove {
+    float XDir = 0.0F;
+    float YDir = 0.0F;
+    MoveBounds Bounds;
+    float Length = 0.0F;
+};
+
+// The direction index of the sprite's velocity (XDir, YDir).
+std::int32_t GetMoveDirectionIndex(const SpriteRecord& record);
+
+// Stores the box in XMin, YMin, XMax and YMax.
+void StoreBounds(SpriteRecord& record, const MoveBounds& bounds);
+
 // Hands the sprite over to plain movement (behaviour code 1): stores the velocity, the bounds and Length
-// and sets MoveDirection from the velocity. Enabled, Delay and TurnOffOnExpiry are not changed. The bounds
-// come in the order of the behaviour starters: XMin, YMin, XMax, YMax.
-void SetMoveEngine(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
-                   float length);
+// and sets MoveDirection from the velocity. Enabled, Delay and TurnOffOnExpiry are not changed. The
+// fields are named so that no caller can hand the bounds over crossed. A sprite outside the store is
+// ignored.
+void SetMoveEngine(SpriteRecord& record, const PlainMove& move);
+void SetMoveEngine(std::int32_t sprite, const PlainMove& move);
 
 // The cursor step, which Scene::Render runs first: advances a running cursor animation by Delta and
 // draws the enabled cursor (its shadow first) through the frame's sprite batch and the blend-state cache.

@@ -363,6 +363,7 @@ struct SpriteStore {
     std::vector<std::int32_t> DrawOrderList;
     std::int32_t SortCursor = 0;           // the position the incremental sort compared last
     std::int32_t CurrentRenderSprite = 0;  // the sprite the per-frame pass is stepping
+    PylXY ParticleDrift;                   // pixels per ms added to free particles and explosion pieces
 
     std::vector<AnimationDefinition> AnimationDefinitions;  // elements 0 to AnimationCount
     std::int32_t AnimationCount = 0;

@@ -5,11 +5,10 @@
 // reads 0 (false, the empty text). Values are stored as given: nothing is clamped.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <string>
 
+#include "pylengine/export.h"
 #include "pylengine/types.h"
 
 namespace pyl {
@@ -153,6 +152,27 @@ public:
     float GetAngleBetweenSprites(std::int32_t sprite1, std::int32_t sprite2) const;
     // TurnOff on every sprite, in ascending order.
     void TurnOffAll(bool clearEngineDelay = true, bool turnOffParticle = true);
+
+    // --- The per-frame pass (between Scene::Begin and Scene::Render; positions are map pixels, drawn
+    // through the map camera and draw origin) ---
+
+    // Walks the draw order from position 1 (the back) to the last (on top): each sprite that is on runs its
+    // behaviour, animation and value effects, then is drawn (particles behind, shadow, image, particles on
+    // top) unless the step switched it off. A sprite that is off counts down a pending Delay, switching on
+    // for the next frame when it runs out, or else lets its particles play out.
+    void Render();
+    // Draws every sprite that is on, in draw order, without stepping anything; `renderParticles` has no
+    // effect (the particles of drawn sprites always advance).
+    void RenderFast(bool renderParticles = true);
+    // Render for the sprites numbered startingSprite to endingSprite only, in draw order; the particles of
+    // an off sprite of the range play out also while its Delay is pending.
+    void RenderSprites(std::int32_t startingSprite, std::int32_t endingSprite);
+    // The step and drawing of one sprite, as RenderSprites does it.
+    void RenderSprite(std::int32_t sprite);
+    // Steps the sprites startingSprite to endingSprite in number order; draws nothing of its own.
+    void RenderEngine(std::int32_t startingSprite, std::int32_t endingSprite);
+    // Draws the sprite's shadow and image once at (xpos, ypos), on or off, without shake or particles.
+    void RenderCopyOf(std::int32_t sprite, float xpos, float ypos);
 
     // --- Draw order (draw value v stands at position total - v + 1; value 1 is drawn last, on top) ---
 

@@ -1,13 +1,129 @@
-// Sprite movement behaviours, splines and value effects.
-// Its members act on the engine context of the calling thread.
+// Sprite movement behaviours: the starters that write a behaviour into a sprite (the sprite's per-frame
+// step in Sprite::Render then moves it), the queries of what a sprite is doing, the start delay and the
+// drift of particles.
+// Its members act on the sprite store of the calling thread's engine context. A starter neither switches
+// the sprite on nor checks its bounds or speeds; it replaces the running behaviour and leaves the fields it
+// does not name as they are. Speeds are pixels per ms, times ms, bounds world pixels compared with X and Y
+// as stored; Length is the behaviour's time limit (0: none). A sprite outside the store is ignored and
+// reads as 0 (false).
 #pragma once
 
+#include <cstdint>
+
 #include "pylengine/export.h"
+#include "pylengine/types.h"
 
 namespace pyl {
 
+// Where FrameMove starts and which way round it travels.
+enum class FrameMoveStartDirection : std::int32_t {
+    BottomRightGoingUp = 0,
+    BottomLeftGoingUp = 1,
+    BottomLeftGoingRight = 2,
+    TopLeftGoingRight = 3,
+    TopRightGoingDown = 4,
+    TopLeftGoingDown = 5,
+    BottomRightGoingLeft = 6,
+    TopRightGoingLeft = 7,
+    RandomCorner = 8,
+};
+
 class PYL_API SpriteEngine {
 public:
+    // --- Straight movers ---
+
+    // Moves at (xDir, yDir) until the sprite leaves the box (switched off) or Length runs out (switched off
+    // when TurnOffOnExpiry is 1, else stopped where it is). TurnOffOnExpiry is left as it is.
+    void Move(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
+              float length = 0.0F);
+    // Move along compass angle `angle` plus a random whole spread from -diff to 2 x diff, switched off when
+    // Length runs out. Returns the angle used (after one correction into 0 to 360).
+    float Shoot(std::int32_t sprite, float angle, float velocity, float xMin, float yMin, float xMax, float yMax,
+                float length = 0.0F, float diff = 0.0F);
+    // Shoot along the bearing from the sprite's centre to that of spriteToShoot; the angle used runs 0 to
+    // 359 (360 becomes 0).
+    float ShootSprite(std::int32_t sprite, std::int32_t spriteToShoot, float velocity, float xMin, float yMin,
+                      float xMax, float yMax, float length = 0.0F, float diff = 0.0F);
+    // Heads for (xpos, ypos) at `velocity`, turning toward the target each frame, never past it; stops
+    // exactly on it.
+    void MoveToXY(std::int32_t sprite, float xpos, float ypos, float velocity);
+    // Moves the target of a running MoveToXY.
+    void UpdateToXY(std::int32_t sprite, float xpos, float ypos);
+    // Bounces inside the box: leaving it on an axis turns that velocity round. Length switches it off.
+    void Pong(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
+              float length = 0.0F);
+    // Moves and wraps round the box (below a bound to the other bound). Length switches it off.
+    void Wrap(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
+              float length = 0.0F);
+    // Moves and wraps round the X bounds only; at each wrap, unless `wrap`, Y takes a random whole value
+    // between the rounded Y bounds. MoveYRepeat is the same with the axes exchanged. No time limit.
+    void MoveXRepeat(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
+                     bool wrap = false);
+    void MoveYRepeat(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
+                     bool wrap = false);
+    // Travels round the edges of the box, starting at the corner `startDirection` names (a random one for
+    // RandomCorner); with rotateIn the sprite faces the inside of the box.
+    void FrameMove(std::int32_t sprite, float xSpeed, float ySpeed, float xMin, float yMin, float xMax, float yMax,
+                   FrameMoveStartDirection startDirection = FrameMoveStartDirection::TopLeftGoingRight,
+                   float length = 0.0F, bool rotateIn = false);
+    // Ends the behaviour; the sprite stays on where it is.
+    void TurnOffMovement(std::int32_t sprite);
+
+    // --- Accelerated movers and bouncers ---
+
+    // Accelerates by (thrustXSpeed, thrustYSpeed) per ms from (startXThrust, startYThrust); switched off
+    // outside the box, stopped when Length runs out.
+    void Thrust(std::int32_t sprite, float startXThrust, float startYThrust, float thrustXSpeed, float thrustYSpeed,
+                float xMin, float yMin, float xMax, float yMax, float length = 0.0F);
+    // As Thrust, bouncing at YMax when pulled down (else at YMin); switched off outside the X bounds.
+    void YBounce(std::int32_t sprite, float startXThrust, float startYThrust, float thrustXSpeed, float thrustYSpeed,
+                 float xMin, float yMin, float xMax, float yMax, float length = 0.0F);
+    // As Thrust, bouncing at XMax when pulled right (else at XMin); switched off outside the Y bounds.
+    void XBounce(std::int32_t sprite, float startXThrust, float startYThrust, float thrustXSpeed, float thrustYSpeed,
+                 float xMin, float yMin, float xMax, float yMax, float length = 0.0F);
+    // A ball between yMin and yMax pulled by |yBounce|: with bounceDown it starts at rest on yMin, falls,
+    // bounces on yMax and comes to rest on yMin again; otherwise the reverse. X never changes. Length
+    // switches it off. BounceX is the same on the X axis (bounceRight: rests on xMin, bounces on xMax).
+    void BounceY(std::int32_t sprite, float yBounce, float yMin, float yMax, bool bounceDown, float length = 0.0F);
+    void BounceX(std::int32_t sprite, float xBounce, float xMin, float xMax, bool bounceRight, float length = 0.0F);
+    // Jumps by (xDir, yDir) whole pixels each time a counter growing by roboSpeed per ms from 1 passes
+    // roboSpeedTarget; switched off when a jump leaves the box, stopped when Length runs out.
+    void RoboMove(std::int32_t sprite, float roboSpeed, float roboSpeedTarget, float xDir, float yDir, float xMin,
+                  float yMin, float xMax, float yMax, float length = 0.0F);
+    // Jumps with thrustYSpeed pulling on the vertical speed; on passing yLandon it lands there and moves on
+    // with Move, the after-jump velocity and box, without a time limit.
+    void JumpAndMove(std::int32_t sprite, float xDir, float startYThrust, float thrustYSpeed, float yLandon,
+                     float xDirAfterJump, float yDirAfterJump, float xMinAfterJump, float yMinAfterJump,
+                     float xMaxAfterJump, float yMaxAfterJump);
+    // Each speed changes by its rate per ms and swings between its minimum and maximum; with `wrap` the
+    // sprite wraps round the box, otherwise leaving it switches the sprite off. Length stops it.
+    void Throttle(std::int32_t sprite, float startXSpeed, float xSpeed, float xSpeedMin, float xSpeedMax,
+                  float startYSpeed, float ySpeed, float ySpeedMin, float ySpeedMax, float xMin, float yMin, float xMax,
+                  float yMax, float length = 0.0F, bool wrap = false);
+
+    // --- Queries, delay and particle drift ---
+
+    // EngineType is above 0.
+    bool IsMoving(std::int32_t sprite) const;
+    std::int32_t GetEngineType(std::int32_t sprite) const;
+    // The present velocity (XDir, YDir).
+    PylXY GetMoveDirection(std::int32_t sprite) const;
+    bool IsBillboardWaiting(std::int32_t sprite) const;
+    bool IsScaling(std::int32_t sprite) const;
+    bool IsRotating(std::int32_t sprite) const;
+    // Also true during a colour flash.
+    bool IsAlphaFading(std::int32_t sprite) const;
+    // Whether some sprite of startSprite to endSprite has a pending Delay (or is on, or both); false for an
+    // empty range.
+    bool IsAnyOfTheseDelaying(std::int32_t startSprite, std::int32_t endSprite) const;
+    bool IsAnyOfTheseOnOrDelaying(std::int32_t startSprite, std::int32_t endSprite) const;
+    // Milliseconds until the sprite, now off, switches itself on again with the behaviour it had. Setting a
+    // value above 0 switches the sprite off at once and saves its behaviour; 0 (or a negative value) cancels
+    // a pending delay and leaves Enabled as it is.
+    std::int32_t Delay(std::int32_t sprite) const;
+    void Delay(std::int32_t sprite, std::int32_t value);
+    // The drift, pixels per ms, added to the motion of every free particle and explosion piece.
+    void SetMiscAddXY(float dirX, float dirY);
 };
 
 }  // namespace pyl

@@ -1,0 +1,254 @@
+// Sprite pass benchmark: the bunnymark of raster_bench (the most 26x37 tinted sprites that still draw at
+// 60 frames per second at 800x450, single-threaded, each frame cleared, moved and drawn) run twice in one
+// program: through the engine, the sprites moved by their Pong and Move behaviours and drawn by
+// Sprite::Render on a headless display, and straight on the platform device and its sprite batch, moved by
+// the bench's own loop. Prints one line: "spritepass engine=N device=M", the best of three rounds each.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pylengine/pylengine.h"
+#include "pylplatform/gfx/direct3d.h"
+#include "pylplatform/gfx/image_save.h"
+#include "pylplatform/gfx/sprite_batch.h"
+#include "pylplatform/system/random.h"
+#include "session/engine_context.h"
+
+namespace {
+
+namespace gfx = plat::gfx;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 450;
+constexpr int kBunnyWidth = 26;
+constexpr int kBunnyHeight = 37;
+constexpr float kMaxX = kWidth - static_cast<float>(kBunnyWidth);
+constexpr float kMaxY = kHeight - static_cast<float>(kBunnyHeight);
+constexpr float kFrameMs = 1000.0F / 60.0F;
+constexpr std::uint32_t kClear = 0xFF203040U;
+constexpr std::uint32_t kBunnyTints[8] = {0xFFFFFFFFU, 0xFFFF8080U, 0xFF80FF80U, 0xFF8080FFU,
+                                          0xE0FFFF80U, 0xE0FF80FFU, 0xC080FFFFU, 0xC0FFFFFFU};
+
+// raster_bench's bunny: a soft-edged ellipse with a colour gradient, straight ARGB.
+std::shared_ptr<gfx::Surface> MakeBunny() {
+    auto surface = gfx::Surface::Create(kBunnyWidth, kBunnyHeight, gfx::kFormatA8R8G8B8, 0, gfx::kPoolManaged);
+    for (int y = 0; y < kBunnyHeight; ++y) {
+        for (int x = 0; x < kBunnyWidth; ++x) {
+            const double dx = (x + 0.5 - kBunnyWidth / 2.0) / (kBunnyWidth / 2.0);
+            const double dy = (y + 0.5 - kBunnyHeight / 2.0) / (kBunnyHeight / 2.0);
+            const double d = std::sqrt(dx * dx + dy * dy);
+            const double coverage = d < 0.8 ? 1.0 : (d < 1.0 ? (1.0 - d) / 0.2 : 0.0);
+            const auto alpha = static_cast<std::uint32_t>(std::lround(coverage * 255.0));
+            const auto red = static_cast<std::uint32_t>(64 + x * 191 / kBunnyWidth);
+            const auto green = static_cast<std::uint32_t>(64 + y * 191 / kBunnyHeight);
+            surface->SetPixel(x, y, (alpha << 24U) | (red << 16U) | (green << 8U) | 200U);
+        }
+    }
+    return surface;
+}
+
+// The median time of frames 3 to 7 of seven, in seconds.
+template <class Frame>
+double MedianFrameSeconds(Frame frame) {
+    std::vector<double> times;
+    for (int i = 0; i < 7; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin() + 2, times.end());
+    return times[4];
+}
+
+// The most sprites whose frame still fits 1/60 s, to within about 1% (raster_bench's search).
+template <class FrameSeconds>
+std::size_t MostAt60(FrameSeconds frameSeconds) {
+    const double budget = 1.0 / 60.0;
+    std::size_t good = 0;
+    std::size_t bad = 512;
+    while (frameSeconds(bad) <= budget && bad < (1U << 24)) {
+        good = bad;
+        bad *= 2;
+    }
+    while (bad - good > std::max<std::size_t>(good / 100, 16)) {
+        const std::size_t middle = (good + bad) / 2;
+        (frameSeconds(middle) <= budget ? good : bad) = middle;
+    }
+    return good;
+}
+
+// raster_bench's bunnymark on the bare device: its own physics, one batch draw per bunny.
+class DeviceBunnymark {
+public:
+    DeviceBunnymark() {
+        const gfx::Direct3D root;
+        gfx::PresentParameters params;
+        params.backBufferWidth = kWidth;
+        params.backBufferHeight = kHeight;
+        params.backBufferFormat = gfx::kFormatA8R8G8B8;
+        params.windowed = 1;
+        root.CreateDevice(0, gfx::kDevTypeHal, 0, gfx::kCreateSoftwareVertexProcessing, params, device_);
+        device_->SetRenderState(gfx::kRsCullMode, gfx::kCullNone);
+        device_->SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate);
+        device_->SetTextureStageState(0, gfx::kTssAlphaArg2, gfx::kTaDiffuse);
+        device_->SetRenderState(gfx::kRsAlphaBlendEnable, 1);
+        device_->SetRenderState(gfx::kRsSrcBlend, gfx::kBlendSrcAlpha);
+        device_->SetRenderState(gfx::kRsDestBlend, gfx::kBlendInvSrcAlpha);
+        device_->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kFilterLinear);
+        device_->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kFilterLinear);
+        device_->CreateTexture(kBunnyWidth, kBunnyHeight, 1, 0, gfx::kFormatA8R8G8B8, gfx::kPoolManaged, texture_);
+        const auto bunny = MakeBunny();
+        std::copy(bunny->Data(), bunny->Data() + kBunnyWidth * kBunnyHeight, texture_->Level0().Data());
+        batch_ = std::make_unique<gfx::SpriteBatch>(device_);
+        batch_->Begin();
+    }
+
+    double FrameSeconds(std::size_t count) {
+        while (bunnies_.size() < count) {
+            bunnies_.push_back({0.0F, 0.0F, random_.UnitFloat() * 8.0F, random_.UnitFloat() * 5.0F - 2.5F});
+        }
+        return MedianFrameSeconds([&] { Frame(count); });
+    }
+
+private:
+    struct Bunny {
+        float x, y, vx, vy;
+    };
+
+    void Frame(std::size_t count) {
+        device_->Clear(gfx::kClearTarget, kClear, 1.0F, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            Bunny& b = bunnies_[i];
+            b.x += b.vx;
+            b.y += b.vy;
+            b.vy += 0.75F;
+            if (b.x > kMaxX || b.x < 0.0F) {
+                b.vx = -b.vx;
+                b.x = std::clamp(b.x, 0.0F, kMaxX);
+            }
+            if (b.y > kMaxY) {
+                b.vy *= -0.85F;
+                b.y = kMaxY;
+                if (random_.Range(0, 1) == 0) b.vy -= random_.UnitFloat() * 6.0F;
+            } else if (b.y < 0.0F) {
+                b.vy = 0.0F;
+                b.y = 0.0F;
+            }
+            batch_->Draw(texture_.get(), nullptr, {1.0F, 1.0F}, {0.0F, 0.0F}, 0.0F,
+                         {static_cast<float>(static_cast<int>(b.x)), static_cast<float>(static_cast<int>(b.y))},
+                         kBunnyTints[i % 8]);
+        }
+    }
+
+    std::shared_ptr<gfx::Device> device_;
+    std::shared_ptr<gfx::Texture> texture_;
+    std::unique_ptr<gfx::SpriteBatch> batch_;
+    std::vector<Bunny> bunnies_;
+    plat::Random random_{3};
+};
+
+// The same bunnies through the engine: three in four bounce with Pong inside the screen, the fourth
+// moves straight with Move; all are tinted and drawn by Sprite::Render within one open scene.
+class EngineBunnymark {
+public:
+    explicit EngineBunnymark(const std::filesystem::path& folder) {
+        engine_.Path(folder.string() + "/");
+        engine_.Initialize();
+        pyl::Device& device = engine_.Device();
+        device.ScreenWidth(kWidth);
+        device.ScreenHeight(kHeight);
+        device.ColorBitDepth(32);
+        device.Windowed(true);
+        device.ShowLogo(false);
+        if (!engine_.InitDevice()) {
+            std::fprintf(stderr, "sprite_bench: the engine's display did not start\n");
+            std::exit(1);
+        }
+        gfx::SaveSurfaceToFile(folder / "bunny.png", gfx::kImageFilePng, *MakeBunny());
+        if (!engine_.Texture().Load(1, "bunny.png", 0)) {
+            std::fprintf(stderr, "sprite_bench: the bunny texture did not load\n");
+            std::exit(1);
+        }
+        engine_.Scene().Begin();
+    }
+    ~EngineBunnymark() {
+        engine_.Scene().Render();
+        engine_.Terminate();
+    }
+    EngineBunnymark(const EngineBunnymark&) = delete;
+    EngineBunnymark& operator=(const EngineBunnymark&) = delete;
+
+    double FrameSeconds(std::size_t count) {
+        Start(static_cast<std::int32_t>(count));
+        pyl::EngineContext& context = pyl::EngineContext::Current();
+        gfx::Device& device = *context.Graphics.Direct3DDevice8;
+        return MedianFrameSeconds([&] {
+            context.Timing.Delta = kFrameMs;
+            device.Clear(gfx::kClearTarget, kClear, 1.0F, 0);
+            sprite_.Render();
+        });
+    }
+
+private:
+    void Start(std::int32_t count) {
+        sprite_.Init(count);
+        plat::Random random(3);
+        for (std::int32_t s = 1; s <= count; ++s) {
+            const std::uint32_t tint = kBunnyTints[static_cast<std::size_t>(s) % 8];
+            sprite_.Activate(s, random.UnitFloat() * kMaxX, random.UnitFloat() * kMaxY, 1, 0, 0, 0, 0, kBunnyWidth,
+                             kBunnyHeight);
+            sprite_.SetRGB(s, static_cast<float>((tint >> 16U) & 0xFFU), static_cast<float>((tint >> 8U) & 0xFFU),
+                           static_cast<float>(tint & 0xFFU));
+            sprite_.Alpha(s, static_cast<float>(tint >> 24U));
+            const float xDir = (random.UnitFloat() * 8.0F) / kFrameMs;
+            const float yDir = (random.UnitFloat() * 5.0F - 2.5F) / kFrameMs;
+            if (s % 4 == 0) {
+                // A box wide enough that a straight mover stays on for the measured frames.
+                mover_.Move(s, xDir, yDir, -1.0e6F, -1.0e6F, 1.0e6F, 1.0e6F);
+            } else {
+                mover_.Pong(s, xDir, yDir, 0.0F, 0.0F, kMaxX, kMaxY);
+            }
+        }
+    }
+
+    pyl::PylarnEngine engine_;
+    pyl::Sprite sprite_;
+    pyl::SpriteEngine mover_;
+};
+
+}  // namespace
+
+int main() {
+    // The engine's display is the headless one, so the run measures drawing, not a window.
+    setenv("PYL_HEADLESS", "1", 0);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("sprite_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    // Three rounds, the two sides taking turns, and the best of each: a shared machine's load then weighs
+    // on both alike.
+    std::size_t engineSprites = 0;
+    std::size_t deviceSprites = 0;
+    {
+        EngineBunnymark engine(folder);
+        for (int round = 0; round < 3; ++round) {
+            engineSprites =
+                std::max(engineSprites, MostAt60([&](std::size_t count) { return engine.FrameSeconds(count); }));
+            DeviceBunnymark device;
+            deviceSprites =
+                std::max(deviceSprites, MostAt60([&](std::size_t count) { return device.FrameSeconds(count); }));
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::printf("spritepass engine=%zu device=%zu\n", engineSprites, deviceSprites);
+    return 0;
+}

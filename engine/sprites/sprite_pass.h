@@ -1,0 +1,61 @@
+// The per-frame sprite pass shared by the Sprite render members: the step of one sprite (behaviour,
+// animation, value effects), the switch-off from inside that step, the drawing of one sprite, and the
+// animation, value-effect and particle steps the pass calls at their places.
+#pragma once
+
+#include <cstdint>
+
+#include "sprites/sprite_store.h"
+
+namespace pyl {
+
+// What the step did with a sprite.
+enum class StepResult {
+    Stepped,      // the sprite was on and stays on: it is drawn in this frame
+    SwitchedOff,  // the step switched it off (TurnOffInStep has drawn its particles once)
+    Off,          // it was off: only a pending Delay counted down (possibly switching it on for the next frame)
+};
+
+// How a behaviour step of one frame ended.
+enum class StepOutcome {
+    GoOn,       // the behaviour continues next frame
+    Stop,       // EngineType becomes 0; the sprite stays on where it is
+    SwitchOff,  // TurnOffInStep
+};
+
+// The step of one sprite for a frame of `delta` ms. An off sprite only counts down its Delay (the frame
+// in which it switches on is neither stepped nor drawn). An on sprite runs its behaviour, then its
+// animation step (when AnimMode is above 0), then its value effects; any of them may switch it off. A
+// sprite outside the store is left alone (Off).
+StepResult RunSpriteEngine(std::int32_t sprite, float delta);
+
+// Counts down the Delay of an off sprite: Delay = Round(Delay - delta); below 1 the sprite switches on with
+// its saved behaviour. Nothing happens when no delay is pending.
+void CountDownDelay(SpriteRecord& record, float delta);
+
+// Switches the stepped sprite off from inside its step: Enabled, EngineType and Delay 0, and its particles
+// advanced and drawn once (a frame of `delta` ms) when it has an emitter.
+void TurnOffInStep(std::int32_t sprite, SpriteRecord& record, float delta);
+
+// The behaviour step of one code (codes outside the table, and codes without movement, go on).
+StepOutcome RunBehaviour(std::int32_t sprite, SpriteRecord& record, float delta);
+
+// Draws one sprite: particles behind, shadow, image with its shake, particles on top. A sprite whose
+// texture slot holds no texture draws no shadow or image. A failing device call raises EngineError.
+void DrawSprite(std::int32_t sprite, SpriteRecord& record, float delta);
+
+// The shadow and image of a sprite at (x, y) instead of its position, without shake or particles.
+void DrawSpriteCopy(SpriteRecord& record, float x, float y);
+
+// The animation step of a sprite whose AnimMode is above 0.
+void StepAnimation(std::int32_t sprite, SpriteRecord& record, float delta);
+
+// The value effects of an on sprite, each while its switch is on: Scaled, XScaled, YScaled, Rotate, Alpha.
+// False when an effect switched the sprite off (through TurnOffInStep).
+bool StepValueEffects(std::int32_t sprite, SpriteRecord& record, float delta);
+
+// The particle step of a sprite with an emitter: emits while the sprite is on, moves, fades and draws the
+// live particles.
+void DrawParticles(std::int32_t sprite, SpriteRecord& record, float delta);
+
+}  // namespace pyl

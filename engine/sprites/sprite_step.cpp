@@ -1,0 +1,86 @@
+// The step of one sprite in the per-frame pass: the Delay countdown of a sprite that is off, the behaviour
+// code table, the outcomes of a behaviour step, then the animation step and the value effects.
+#include <array>
+
+#include "pylengine/numeric.h"
+#include "sprites/sprite_behaviours.h"
+#include "sprites/sprite_pass.h"
+
+namespace pyl {
+
+namespace {
+
+using BehaviourStep = StepOutcome (*)(std::int32_t sprite, SpriteRecord& record, float delta);
+
+inline constexpr std::int32_t kHighestBehaviourCode = 45;
+
+// The step of each behaviour code 0 to 45; null for the codes without movement (0, 15, 16, 35) and for
+// those whose movement is not in the engine yet.
+constexpr std::array<BehaviourStep, kHighestBehaviourCode + 1> kBehaviourSteps = [] {
+    std::array<BehaviourStep, kHighestBehaviourCode + 1> steps{};
+    steps[1] = &StepMove;
+    steps[2] = &StepPong;
+    steps[10] = &StepMoveToXY;
+    steps[14] = &StepThrust;
+    steps[18] = &StepYBounce;
+    steps[19] = &StepXBounce;
+    steps[25] = &StepWrap;
+    steps[26] = &StepBounceY;
+    steps[27] = &StepRoboMove;
+    steps[28] = &StepMoveYRepeat;
+    steps[29] = &StepMoveXRepeat;
+    steps[34] = &StepBounceX;
+    steps[36] = &StepJumpAndMove;
+    steps[38] = &StepThrottle;
+    return steps;
+}();
+
+}  // namespace
+
+void CountDownDelay(SpriteRecord& record, float delta) {
+    if (record.Delay == 0) return;
+    record.Delay = Round(static_cast<double>(record.Delay) - delta);
+    if (record.Delay < 1) {
+        record.EngineType = record.SavedEngineType;
+        record.Delay = 0;
+        record.Enabled = 1;
+    }
+}
+
+void TurnOffInStep(std::int32_t sprite, SpriteRecord& record, float delta) {
+    record.Enabled = 0;
+    record.EngineType = 0;
+    record.Delay = 0;
+    if (record.ParticleStyle != 0.0F) DrawParticles(sprite, record, delta);
+}
+
+StepOutcome RunBehaviour(std::int32_t sprite, SpriteRecord& record, float delta) {
+    const std::int32_t code = record.EngineType;
+    if (code < 1 || code > kHighestBehaviourCode) return StepOutcome::GoOn;
+    const BehaviourStep step = kBehaviourSteps[static_cast<std::size_t>(code)];
+    return step != nullptr ? step(sprite, record, delta) : StepOutcome::GoOn;
+}
+
+StepResult RunSpriteEngine(std::int32_t sprite, float delta) {
+    SpriteRecord* record = SpriteContext::Current().Sprites.Record(sprite);
+    if (record == nullptr) return StepResult::Off;
+    if (record->Enabled == 0) {
+        CountDownDelay(*record, delta);
+        return StepResult::Off;
+    }
+    switch (RunBehaviour(sprite, *record, delta)) {
+        case StepOutcome::GoOn:
+            break;
+        case StepOutcome::Stop:
+            record->EngineType = 0;
+            break;
+        case StepOutcome::SwitchOff:
+            TurnOffInStep(sprite, *record, delta);
+            return StepResult::SwitchedOff;
+    }
+    if (record->AnimMode > 0) StepAnimation(sprite, *record, delta);
+    if (!StepValueEffects(sprite, *record, delta)) return StepResult::SwitchedOff;
+    return StepResult::Stepped;
+}
+
+}  // namespace pyl
