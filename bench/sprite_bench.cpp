@@ -96,7 +96,13 @@ public:
         params.backBufferHeight = kHeight;
         params.backBufferFormat = gfx::kFormatA8R8G8B8;
         params.windowed = 1;
-        root.CreateDevice(0, gfx::kDevTypeHal, 0, gfx::kCreateSoftwareVertexProcessing, params, device_);
+        if (gfx::Failed(
+                root.CreateDevice(0, gfx::kDevTypeHal, 0, gfx::kCreateSoftwareVertexProcessing, params, device_)) ||
+            gfx::Failed(device_->CreateTexture(kBunnyWidth, kBunnyHeight, 1, 0, gfx::kFormatA8R8G8B8,
+                                               gfx::kPoolManaged, texture_))) {
+            std::fprintf(stderr, "sprite_bench: the software device could not be set up\n");
+            std::exit(1);
+        }
         device_->SetRenderState(gfx::kRsCullMode, gfx::kCullNone);
         device_->SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate);
         device_->SetTextureStageState(0, gfx::kTssAlphaArg2, gfx::kTaDiffuse);
@@ -105,7 +111,6 @@ public:
         device_->SetRenderState(gfx::kRsDestBlend, gfx::kBlendInvSrcAlpha);
         device_->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kFilterLinear);
         device_->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kFilterLinear);
-        device_->CreateTexture(kBunnyWidth, kBunnyHeight, 1, 0, gfx::kFormatA8R8G8B8, gfx::kPoolManaged, texture_);
         const auto bunny = MakeBunny();
         std::copy(bunny->Data(), bunny->Data() + kBunnyWidth * kBunnyHeight, texture_->Level0().Data());
         batch_ = std::make_unique<gfx::SpriteBatch>(device_);
@@ -173,8 +178,8 @@ public:
             std::fprintf(stderr, "sprite_bench: the engine's display did not start\n");
             std::exit(1);
         }
-        gfx::SaveSurfaceToFile(folder / "bunny.png", gfx::kImageFilePng, *MakeBunny());
-        if (!engine_.Texture().Load(1, "bunny.png", 0)) {
+        if (gfx::Failed(gfx::SaveSurfaceToFile(folder / "bunny.png", gfx::kImageFilePng, *MakeBunny())) ||
+            !engine_.Texture().Load(1, "bunny.png", 0)) {
             std::fprintf(stderr, "sprite_bench: the bunny texture did not load\n");
             std::exit(1);
         }
