@@ -124,10 +124,10 @@ public:
     // once per draw by Render (only while its cell is visited and holds a tile) or RenderAll, by its
     // direction times the frame step in milliseconds, under its style:
     //   0, 1, 2 wrap at the limits; 3, 4, 5 turn back at them; 6, 7, 8 stop at them;
-    //   0 and 3 run for ever, 1 and 4 for `length` ms, 2 and 5 for `length` ms, 6 keeps the limit reached;
-    //   1, 4 and 7 end by resetting the value (scale 1, rotation 0, alpha 255, the animation's start);
-    //   2, 5 and 8 end by removing the tile: its cell becomes empty, and while the effect runs every tile
-    //   lookup already reads it as 0 (a style of exactly 2, 5 or 8 marks it so).
+    //   0 and 3 run for ever; 1, 2, 4 and 5 for `length` ms; 6, 7 and 8 until they reach a limit;
+    //   at the end 6 keeps the limit, 1, 4 and 7 reset the value (scale 1, rotation 0, alpha 255, the
+    //   animation's start), and 2, 5 and 8 remove the tile: its cell becomes empty, and while the effect
+    //   runs every tile lookup already reads it as 0 (a style of exactly 2, 5 or 8 marks it so).
     // A style outside 0..8 keeps the effect on without changing anything. Styles are stored rounded.
 
     // Scale limits kept within 0..1.
