@@ -1,12 +1,12 @@
 // Shared pieces of the map members: the map's sizes as one record, the check that a map of those sizes
-// can be set up, building a fresh map, and the coordinate rules that turn map pixels, screen points,
-// sprites and the mouse into cells.
+// can be set up, building a fresh map, the coordinate rules that turn map pixels, screen points,
+// sprites and the mouse into cells, the camera rules, and the per-frame step of a cell's effects.
 #pragma once
 
 #include <cstdint>
 
-#include "pylengine/types.h"
 #include "maps/map_state.h"
+#include "pylengine/types.h"
 
 namespace pyl {
 
@@ -76,5 +76,21 @@ void PlaceTile(MapTile* cell, float tileValue, float tileAlpha, float tileRotate
 // corners, and for a box larger than one tile the midpoints of its edges. `guarded` as for CellFromMapPixel.
 bool BoxOnWalkableTiles(float left, float top, float w, float h, std::int32_t tileMin, std::int32_t tileMax,
                         std::int32_t layer, bool guarded);
+
+// ---- camera ----
+
+// Puts the camera at (xpos, ypos) and pulls it back inside the map: the whole parts of the position from
+// the top-left, then the right and bottom ends of the camera's range. Sides pushed back read 1.
+PylRect SetCamera(MapState& map, float xpos, float ypos);
+
+// The camera-follow step: with a followed sprite in the store, the camera centred on it through SetCamera.
+void FollowCameraSprite(MapContext& context);
+
+// ---- effects ----
+
+// The per-frame step of one cell's effects, in the order scale, rotation, alpha, animation, for cell
+// (x, y) of `map` (its camera and draw area place a tile turning to face a sprite). False when an effect
+// removed the tile: its cell is then empty and the effects after that one are not stepped.
+bool StepTileEffects(const MapContext& context, MapTile& cell, std::int32_t x, std::int32_t y, float delta);
 
 }  // namespace pyl

@@ -145,12 +145,28 @@ private:
     }
 };
 
+// What the map reads of a sprite (the camera that follows one, tiles that turn to face one): its
+// position and frame size as stored. Found is false for a number outside the sprite store.
+struct MapSpriteView {
+    bool Found = false;
+    float X = 0.0F;  // top-left corner when OriginTopLeft, else the centre; map pixels
+    float Y = 0.0F;
+    bool OriginTopLeft = false;
+    std::int32_t Width = 0;  // unscaled frame size
+    std::int32_t Height = 0;
+    float XScaled = 0.0F;
+    float YScaled = 0.0F;
+    float Scaled = 0.0F;
+};
+
 // The tile map part of the engine context.
 struct MapContext {
     // The calling thread's part.
     static MapContext& Current();
 
     MapState Map;
+    // Lent by the engine session, since the sprites sit above the maps; left empty, no sprite is found.
+    MapSpriteView (*FindSprite)(std::int32_t sprite) = nullptr;
 };
 
 }  // namespace pyl

@@ -1,6 +1,6 @@
 // The per-thread engine context, and the frame services it lends the renderer: the input poll, the mouse
 // cursor, the music check, the overlay's details and the halting and restarting of sound, music and input
-// around a lost display device.
+// around a lost display device; and the sprite look-up it lends the map.
 #include "session/engine_context.h"
 
 #include <cmath>
@@ -64,6 +64,14 @@ std::string OverlayDetails() {
     return text;
 }
 
+// The sprite record fields the map reads, lent to the map layer below the sprites.
+MapSpriteView FindSpriteForMap(std::int32_t sprite) {
+    const SpriteRecord* record = SpriteContext::Current().Sprites.Record(sprite);
+    if (record == nullptr) return {};
+    return {true,           record->X,       record->Y,       record->OriginTopLeft, record->Width,
+            record->Height, record->XScaled, record->YScaled, record->Scaled};
+}
+
 void HaltMedia() {
     HaltMusicForDeviceLoss();
     PauseAllSounds();
@@ -85,6 +93,7 @@ EngineContext::EngineContext() {
     Services.ResumeMedia = ResumeMedia;
     Services.ReleaseInput = ReleaseDirectInput;
     Services.RestartInput = InitDirectInput;
+    FindSprite = FindSpriteForMap;
 }
 
 EngineContext& EngineContext::Current() {

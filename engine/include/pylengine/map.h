@@ -1,5 +1,6 @@
-// The tile map service: set-up and sizes, map files, buffers, cell access by cell, map pixel, screen
-// point, mouse and sprite, conversions between those spaces, and movement checks against walkable tiles.
+// The tile map service: set-up and sizes, map files, buffers, the camera and the draw area, drawing the
+// layers, per-tile effects and shaking, cell access by cell, map pixel, screen point, mouse and sprite,
+// conversions between those spaces, and movement checks against walkable tiles.
 // Map holds no state: its members act on the MapState of the calling thread's engine context.
 //
 // Coordinates: cells (column, row) from 0; map pixels, cell (x, y) covering x * TileWidth to
@@ -9,11 +10,10 @@
 // outside is ignored. A sprite number outside the sprite store counts as outside too.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <string>
 
+#include "pylengine/export.h"
 #include "pylengine/types.h"
 
 namespace pyl {
@@ -70,6 +70,98 @@ public:
     std::int32_t GetSourceTileHeight() const;
     std::int32_t GetSourceTilesAcross() const;
     std::int32_t GetSourceTilesDown() const;
+
+    // ---- camera and draw area ----
+    // The camera is the map pixel shown at the draw area's top-left corner. SetXY, MoveBy and the camera
+    // that follows a sprite keep it within 0..PixelWidth - TileWidth * TilesAcrossToDraw (likewise down);
+    // each side where it was pushed back reads 1 in the result, the others 0.
+
+    // The camera position; the setters do not keep it within the map.
+    float X() const;
+    void X(float value);
+    float Y() const;
+    void Y(float value);
+    PylRect SetXY(float xpos, float ypos);
+    // Moves the camera by (xDir, yDir), times the frame step in milliseconds with `withDelta`.
+    PylRect MoveBy(float xDir, float yDir, bool withDelta = false);
+    // The sprite the camera centres on when the map is drawn (and on UpdateCamera); below 1 for none. A
+    // number outside the sprite store moves nothing.
+    void SetCameraOnSprite(std::int32_t sprite);
+    // The camera-follow step alone; `layer` is not used.
+    void UpdateCamera(std::int32_t layer = 1);
+    // The screen position of the draw area's top-left corner.
+    std::int32_t ScreenX() const;
+    void ScreenX(std::int32_t value);
+    std::int32_t ScreenY() const;
+    void ScreenY(std::int32_t value);
+    // The draw area: its top-left corner on the screen and its size in tiles.
+    void SetDrawArea(std::int32_t screenX, std::int32_t screenY, std::int32_t tilesAcrossToDraw,
+                     std::int32_t tilesDownToDraw);
+
+    // ---- drawing (between the scene's Begin and Render, through the one sprite batch) ----
+    // A draw visits the draw area's tiles plus one column and one row for the tiles the camera shows in
+    // part; tiles reaching out of the area are drawn whole. Empty cells, cells outside the map and tile
+    // numbers outside 1..the highest tile draw nothing; a layer or buffer that does not exist draws
+    // nothing at all, and so does every draw before the first Init. A failing device call is passed on as
+    // EngineError and ends the draw.
+
+    // Draws the layer, first stepping the effects of the tiles it visits: scaled about the tile's
+    // centre, rotated, faded and shaken as their cells say.
+    void Render(std::int32_t layer = 1);
+    // Steps the effects of every tile of the layer, seen or not, then draws as Render.
+    void RenderAll(std::int32_t layer = 1);
+    // Draws the layer plain: no effects stepped, unscaled, unturned and unshaken, with the cells' alpha.
+    void RenderFast(std::int32_t layer = 1);
+    // Draws the layer plain from the camera position (xpos, ypos), which the camera does not take, tinted
+    // grey by mapRGB and faded by mapAlpha (both rounded) in place of the cells' alpha.
+    void RenderFastFrom(float xpos, float ypos, float mapAlpha = 255.0F, float mapRGB = 255.0F, std::int32_t layer = 1);
+    // The same with the tile numbers of buffer `index`.
+    void RenderFastFromBuffer(std::int32_t index, float xpos, float ypos, float mapAlpha = 255.0F,
+                              float mapRGB = 255.0F);
+
+    // ---- tile effects ----
+    // Every cell can scale, turn, fade, run through tile numbers and shake at once. An effect advances
+    // once per draw by Render (only while its cell is visited and holds a tile) or RenderAll, by its
+    // direction times the frame step in milliseconds, under its style:
+    //   0, 1, 2 wrap at the limits; 3, 4, 5 turn back at them; 6, 7, 8 stop at them;
+    //   0 and 3 run for ever; 1, 2, 4 and 5 for `length` ms; 6, 7 and 8 until they reach a limit;
+    //   at the end 6 keeps the limit, 1, 4 and 7 reset the value (scale 1, rotation 0, alpha 255, the
+    //   animation's start), and 2, 5 and 8 remove the tile: its cell becomes empty, and while the effect
+    //   runs every tile lookup already reads it as 0 (a style of exactly 2, 5 or 8 marks it so).
+    // A style outside 0..8 keeps the effect on without changing anything. Styles are stored rounded.
+
+    // Scale limits kept within 0..1.
+    void SetScaling(float xpos, float ypos, float startingScale, float startingDir, float min, float max, float length,
+                    float style, std::int32_t layer = 1);
+    // Alpha limits kept within 0..255.
+    void SetAlphaFading(float xpos, float ypos, float startingAlpha, float startingDir, float min, float max,
+                        float length, float style, std::int32_t layer = 1);
+    // Rotation limits kept within 0..719 compass degrees; a starting rotation of -1 or less keeps the
+    // tile's own.
+    void SetRotating(float xpos, float ypos, float startingRotate, float startingDir, float min, float max,
+                     float length, float style, std::int32_t layer = 1);
+    // The tile turns every step to face the sprite (rotation style 9), for ever; a sprite outside the
+    // store leaves its rotation as it is.
+    void SetRotateToSprite(float xpos, float ypos, std::int32_t sprite, std::int32_t layer = 1);
+    // The cell shows tile number Int(position) as the position runs from startValue toward endValue.
+    void SetAnimating(float xpos, float ypos, float startingDir, float startValue, float endValue, float length,
+                      float style, std::int32_t layer = 1);
+    // Every speedMS ms of drawn frames the tile is drawn once up to `velocity` pixels off its place, in a
+    // random direction; for `length` ms, or until FxOff with a length of 0 or less.
+    void SetShaking(float xpos, float ypos, float velocity, float speedMS, float length = 0.0F, std::int32_t layer = 1);
+    // Stops every effect of the cell and puts the tile back opaque, unturned, at scale 1 and no longer
+    // vanishing; the tile number and ID1, ID2 stay.
+    void FxOff(float xpos, float ypos, std::int32_t layer = 1);
+    void FxOffAll(std::int32_t layer = 1);
+    // One value for every cell of the layer; running effects go on from it.
+    void SetScaleOnAll(float scaleValue, std::int32_t layer = 1);
+    void SetRotateOnAll(float rotate, std::int32_t layer = 1);
+    void SetAlphaOnAll(float tileAlpha, std::int32_t layer = 1);
+    bool IsScaling(float xpos, float ypos, std::int32_t layer = 1) const;
+    bool IsAlphaFading(float xpos, float ypos, std::int32_t layer = 1) const;
+    bool IsRotating(float xpos, float ypos, std::int32_t layer = 1) const;
+    bool IsAnimating(float xpos, float ypos, std::int32_t layer = 1) const;
+    bool IsShaking(float xpos, float ypos, std::int32_t layer = 1) const;
 
     // ---- map files (paths used as given, not relative to the engine's path) ----
 
