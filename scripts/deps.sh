@@ -18,6 +18,8 @@ packages=(
     libsndfile1-dev
     # image files: PNG and JPEG
     libpng-dev libjpeg-dev
+    # drawing the game's media (vostrel-media)
+    libcairo2-dev
     # text in system fonts
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
 )
