@@ -43,7 +43,7 @@ BitmapFont MakeBitmapFont(const FontSpec& spec) {
         cell.glyph = face.Render(static_cast<char>(c));
         const Glyph& g = cell.glyph;
         const int left = std::min(g.left, 0);
-        const int right = std::max(g.advance - kSpacing, g.left + g.width + kShadow);
+        const int right = std::max(g.advance - kSpacing, g.left + g.width);
         cell.width = std::max(1, right - left);
         cell.inkLeft = g.left - left;
         cells.push_back(std::move(cell));
@@ -88,6 +88,7 @@ BitmapFont MakeBitmapFont(const FontSpec& spec) {
                 const int py = top + face.Ascender() - g.top + gy;
                 if (py < top || py >= top + height) continue;  // never into the next row
                 for (int gx = 0; gx < g.width + kShadow; ++gx) {
+                    if (cell.inkLeft + gx >= cell.width) continue;  // a shadow past the cell is cut
                     const int px = lefts[static_cast<std::size_t>(i)] + cell.inkLeft + gx;
                     const double ink = coverage(gx, gy) / 255.0;
                     const double shade = coverage(gx - kShadow, gy - kShadow) / 255.0 * kShadowAlpha;

@@ -202,7 +202,7 @@ struct FontSpec {
 };
 
 inline constexpr FontSpec kFonts[] = {
-    {"a9_t", "a9_d", "DejaVuSansCondensed.ttf", 11, 15, 256},
+    {"a9_t", "a9_d", "DejaVuSansCondensed.ttf", 12, 15, 256},
     {"a18_t", "a18_d", "DejaVuSans.ttf", 18, 25, 256},
     {"a18bi_t", "a18bi_d", "DejaVuSans-BoldOblique.ttf", 22, 30, 256},
 };

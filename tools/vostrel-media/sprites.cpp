@@ -462,7 +462,7 @@ void DrawBonus(Canvas& c, std::string_view text, const Rgb& colour) {
 }
 
 // The HUD panel: dark glass with a lit rim, a readout window for the sector bonus (centred on x 95, its
-// text from y 15) and two plates along the bottom for the pellet and missile levels (from y 40).
+// text from y 15) and two plates along the bottom for the pellet and missile levels (text from y 40).
 void DrawHud(Canvas& c) {
     cairo_t* cr = c.Cr();
     const double w = c.Width();
@@ -506,8 +506,8 @@ void DrawHud(Canvas& c) {
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     // The two level plates and a divider between them.
-    for (const double x : {12.5, 144.5}) {
-        RoundedRect(cr, x, 40.5, 30, 12, 3);
+    for (const auto& [x, width] : {std::pair{13.5, 38.0}, {145.5, 30.0}}) {
+        RoundedRect(cr, x, 38.5, width, 16, 3);
         SetColour(cr, Rgb8(0, 4, 10), 0.7);
         cairo_fill_preserve(cr);
         SetColour(cr, Rgb8(60, 140, 190), 0.7);
@@ -515,11 +515,11 @@ void DrawHud(Canvas& c) {
         cairo_stroke(cr);
     }
     SetColour(cr, Rgb8(60, 140, 190), 0.6);
-    cairo_move_to(cr, 52, 46.5);
-    cairo_line_to(cr, 138, 46.5);
+    cairo_move_to(cr, 56, 46.5);
+    cairo_line_to(cr, 140, 46.5);
     cairo_stroke(cr);
     for (int i = 0; i < 9; ++i) {
-        RadialLight(cr, 58 + i * 9.5, 46.5, 1.8, Rgb8(110, 210, 255), i % 4 == 0 ? 1.0 : 0.5);
+        RadialLight(cr, 60 + i * 9.5, 46.5, 1.8, Rgb8(110, 210, 255), i % 4 == 0 ? 1.0 : 0.5);
     }
 }
 
