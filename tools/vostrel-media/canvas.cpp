@@ -160,18 +160,18 @@ void GlowPath(Canvas& target, const std::function<void(cairo_t*)>& shape, const 
 }
 
 void RadialLight(cairo_t* cr, double cx, double cy, double radius, const Rgb& colour, double alpha, double falloff) {
-    cairo_pattern_t* pattern = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
+    const PatternPtr pattern(cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius));
     constexpr int kStops = 8;
     for (int i = 0; i <= kStops; ++i) {
         const double t = static_cast<double>(i) / kStops;
-        cairo_pattern_add_color_stop_rgba(pattern, t, colour.r, colour.g, colour.b, alpha * std::pow(1.0 - t, falloff));
+        cairo_pattern_add_color_stop_rgba(pattern.get(), t, colour.r, colour.g, colour.b,
+                                          alpha * std::pow(1.0 - t, falloff));
     }
     cairo_save(cr);
-    cairo_set_source(cr, pattern);
+    cairo_set_source(cr, pattern.get());
     cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_pattern_destroy(pattern);
 }
 
 void SetColour(cairo_t* cr, const Rgb& colour, double alpha) {

@@ -48,13 +48,12 @@ void Burst(Canvas& c, Dice& dice, int spikes, double inner, double outer) {
         cairo_close_path(g);
     };
     shape(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_radial(cx, cy, 0, cx, cy, outer);
-    cairo_pattern_add_color_stop_rgba(fill, 0, 1, 1, 1, 1.0);
-    cairo_pattern_add_color_stop_rgba(fill, 0.5, 0.85, 0.85, 0.85, 0.8);
-    cairo_pattern_add_color_stop_rgba(fill, 1, 0.6, 0.6, 0.6, 0.0);
-    cairo_set_source(cr, fill);
+    const PatternPtr fill(cairo_pattern_create_radial(cx, cy, 0, cx, cy, outer));
+    cairo_pattern_add_color_stop_rgba(fill.get(), 0, 1, 1, 1, 1.0);
+    cairo_pattern_add_color_stop_rgba(fill.get(), 0.5, 0.85, 0.85, 0.85, 0.8);
+    cairo_pattern_add_color_stop_rgba(fill.get(), 1, 0.6, 0.6, 0.6, 0.0);
+    cairo_set_source(cr, fill.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(fill);
     RadialLight(cr, cx, cy, inner * 1.8, kWhite, 1.0, 1.2);
 }
 
@@ -113,13 +112,12 @@ void Flame(Canvas& c, bool sideways, double fatness) {
         cairo_close_path(g);
     };
     shape(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, fh);
-    cairo_pattern_add_color_stop_rgba(fill, 0, 0.7, 0.7, 0.7, 0.0);
-    cairo_pattern_add_color_stop_rgba(fill, 0.6, 0.9, 0.9, 0.9, 0.7);
-    cairo_pattern_add_color_stop_rgba(fill, 1, 1, 1, 1, 1.0);
-    cairo_set_source(cr, fill);
+    const PatternPtr fill(cairo_pattern_create_linear(0, 0, 0, fh));
+    cairo_pattern_add_color_stop_rgba(fill.get(), 0, 0.7, 0.7, 0.7, 0.0);
+    cairo_pattern_add_color_stop_rgba(fill.get(), 0.6, 0.9, 0.9, 0.9, 0.7);
+    cairo_pattern_add_color_stop_rgba(fill.get(), 1, 1, 1, 1, 1.0);
+    cairo_set_source(cr, fill.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(fill);
     RadialLight(cr, cx, fh * 0.78, fw * 0.28, kWhite, 0.9, 1.0);
     cairo_restore(cr);
 }
@@ -175,14 +173,13 @@ void WideFlash(Canvas& c, bool ringed) {
     cairo_scale(cr, 1.0, (cy - 1) / (cx - 1));
     RadialLight(cr, 0, 0, cx - 1, kWhite, 0.6, 1.8);
     cairo_restore(cr);
-    cairo_pattern_t* streak = cairo_pattern_create_linear(1, 0, c.Width() - 1, 0);
-    cairo_pattern_add_color_stop_rgba(streak, 0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(streak, 0.5, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(streak, 1, 1, 1, 1, 0);
+    const PatternPtr streak(cairo_pattern_create_linear(1, 0, c.Width() - 1, 0));
+    cairo_pattern_add_color_stop_rgba(streak.get(), 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(streak.get(), 0.5, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(streak.get(), 1, 1, 1, 1, 0);
     cairo_rectangle(cr, 1, cy - 1.5, c.Width() - 2, 3);
-    cairo_set_source(cr, streak);
+    cairo_set_source(cr, streak.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(streak);
     if (ringed) {
         cairo_arc(cr, cx, cy, cy * 0.6, 0, 2 * M_PI);
         SetColour(cr, kWhite, 0.5);
@@ -208,32 +205,29 @@ void Star(Canvas& c, int points, double innerRatio) {
     };
     GlowPath(c, shape, kWhite, 3, 0.6);
     shape(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_radial(cx, cy, 0, cx, cy, outer);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(fill, 1, 0.7, 0.7, 0.7);
-    cairo_set_source(cr, fill);
+    const PatternPtr fill(cairo_pattern_create_radial(cx, cy, 0, cx, cy, outer));
+    cairo_pattern_add_color_stop_rgb(fill.get(), 0, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 1, 0.7, 0.7, 0.7);
+    cairo_set_source(cr, fill.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(fill);
 }
 
 void Streak(Canvas& c) {
     cairo_t* cr = c.Cr();
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, c.Height());
-    cairo_pattern_add_color_stop_rgba(fill, 0, 1, 1, 1, 1.0);
-    cairo_pattern_add_color_stop_rgba(fill, 0.3, 1, 1, 1, 0.9);
-    cairo_pattern_add_color_stop_rgba(fill, 1, 1, 1, 1, 0.05);
-    cairo_set_source(cr, fill);
+    PatternPtr fill(cairo_pattern_create_linear(0, 0, 0, c.Height()));
+    cairo_pattern_add_color_stop_rgba(fill.get(), 0, 1, 1, 1, 1.0);
+    cairo_pattern_add_color_stop_rgba(fill.get(), 0.3, 1, 1, 1, 0.9);
+    cairo_pattern_add_color_stop_rgba(fill.get(), 1, 1, 1, 1, 0.05);
+    cairo_set_source(cr, fill.get());
     cairo_rectangle(cr, 1, 0, 1, c.Height());
     cairo_fill(cr);
-    cairo_pattern_destroy(fill);
-    fill = cairo_pattern_create_linear(0, 0, 0, c.Height());
-    cairo_pattern_add_color_stop_rgba(fill, 0, 0.8, 0.8, 0.8, 0.5);
-    cairo_pattern_add_color_stop_rgba(fill, 1, 0.8, 0.8, 0.8, 0.0);
-    cairo_set_source(cr, fill);
+    fill.reset(cairo_pattern_create_linear(0, 0, 0, c.Height()));
+    cairo_pattern_add_color_stop_rgba(fill.get(), 0, 0.8, 0.8, 0.8, 0.5);
+    cairo_pattern_add_color_stop_rgba(fill.get(), 1, 0.8, 0.8, 0.8, 0.0);
+    cairo_set_source(cr, fill.get());
     cairo_rectangle(cr, 0, 1, 1, c.Height() - 6);
     cairo_rectangle(cr, 2, 1, 1, c.Height() - 6);
     cairo_fill(cr);
-    cairo_pattern_destroy(fill);
 }
 
 void Dot(Canvas& c, double alpha, double falloff) {

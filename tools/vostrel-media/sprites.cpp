@@ -77,12 +77,11 @@ void DrawGem(Canvas& c, const Rgb& colour, const Rgb& glow, double darkness) {
         cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
-    cairo_pattern_t* table = cairo_pattern_create_linear(cx - inner, cy - inner, cx + inner, cy + inner);
-    cairo_pattern_add_color_stop_rgb(table, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(table, 1, colour.r, colour.g, colour.b);
-    cairo_set_source(cr, table);
+    const PatternPtr table(cairo_pattern_create_linear(cx - inner, cy - inner, cx + inner, cy + inner));
+    cairo_pattern_add_color_stop_rgb(table.get(), 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(table.get(), 1, colour.r, colour.g, colour.b);
+    cairo_set_source(cr, table.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(table);
     // Facet edges and the outline.
     cairo_set_line_width(cr, 0.7);
     SetColour(cr, light, 0.55);
@@ -130,12 +129,11 @@ void DrawCraftBase(Canvas& c, double cx, double cy) {
     }
     // The hull.
     RegularPolygon(cr, cx, cy, 14, 8, M_PI / 8);
-    cairo_pattern_t* hull = cairo_pattern_create_linear(cx - 12, cy - 12, cx + 12, cy + 12);
-    cairo_pattern_add_color_stop_rgb(hull, 0, 0.62, 0.70, 0.80);
-    cairo_pattern_add_color_stop_rgb(hull, 1, 0.20, 0.25, 0.34);
-    cairo_set_source(cr, hull);
+    const PatternPtr hull(cairo_pattern_create_linear(cx - 12, cy - 12, cx + 12, cy + 12));
+    cairo_pattern_add_color_stop_rgb(hull.get(), 0, 0.62, 0.70, 0.80);
+    cairo_pattern_add_color_stop_rgb(hull.get(), 1, 0.20, 0.25, 0.34);
+    cairo_set_source(cr, hull.get());
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(hull);
     SetColour(cr, Rgb8(20, 26, 36));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
@@ -151,22 +149,21 @@ void DrawTurret(Canvas& c, double cx, double cy) {
     GlowPath(
         c, [&](cairo_t* g) { cairo_rectangle(g, cx - 2, 2, 4, cy - 2); }, Rgb8(90, 210, 255), 3, 0.8);
     cairo_rectangle(cr, cx - 2.5, 3, 5, cy - 3);
-    cairo_pattern_t* barrel = cairo_pattern_create_linear(cx - 2.5, 0, cx + 2.5, 0);
-    cairo_pattern_add_color_stop_rgb(barrel, 0, 0.75, 0.82, 0.90);
-    cairo_pattern_add_color_stop_rgb(barrel, 1, 0.25, 0.30, 0.40);
-    cairo_set_source(cr, barrel);
+    const PatternPtr barrel(cairo_pattern_create_linear(cx - 2.5, 0, cx + 2.5, 0));
+    cairo_pattern_add_color_stop_rgb(barrel.get(), 0, 0.75, 0.82, 0.90);
+    cairo_pattern_add_color_stop_rgb(barrel.get(), 1, 0.25, 0.30, 0.40);
+    cairo_set_source(cr, barrel.get());
     cairo_fill(cr);
     SetColour(cr, Rgb8(180, 240, 255));
     cairo_rectangle(cr, cx - 2.5, 3, 5, 2);
     cairo_fill(cr);
     // The dome.
     Circle(cr, cx, cy, 8.5);
-    cairo_pattern_t* dome = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, 8.5);
-    cairo_pattern_add_color_stop_rgb(dome, 0, 0.85, 0.92, 1.0);
-    cairo_pattern_add_color_stop_rgb(dome, 1, 0.22, 0.30, 0.42);
-    cairo_set_source(cr, dome);
+    const PatternPtr dome(cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, 8.5));
+    cairo_pattern_add_color_stop_rgb(dome.get(), 0, 0.85, 0.92, 1.0);
+    cairo_pattern_add_color_stop_rgb(dome.get(), 1, 0.22, 0.30, 0.42);
+    cairo_set_source(cr, dome.get());
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(dome);
     SetColour(cr, Rgb8(16, 22, 32));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
@@ -195,12 +192,12 @@ void DrawSwitch(Canvas& c, double cx, double cy, bool on) {
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     Circle(cr, cx, cy, 8);
-    cairo_pattern_t* lens = cairo_pattern_create_radial(cx - 2, cy - 2, 0.5, cx, cy, 8);
+    const PatternPtr lens(cairo_pattern_create_radial(cx - 2, cy - 2, 0.5, cx, cy, 8));
     const Rgb hot = Mix(light, Rgb8(255, 255, 255), on ? 0.6 : 0.2);
     const Rgb dim = Mix(light, Rgb8(0, 0, 0), on ? 0.2 : 0.6);
-    cairo_pattern_add_color_stop_rgb(lens, 0, hot.r, hot.g, hot.b);
-    cairo_pattern_add_color_stop_rgb(lens, 1, dim.r, dim.g, dim.b);
-    cairo_set_source(cr, lens);
+    cairo_pattern_add_color_stop_rgb(lens.get(), 0, hot.r, hot.g, hot.b);
+    cairo_pattern_add_color_stop_rgb(lens.get(), 1, dim.r, dim.g, dim.b);
+    cairo_set_source(cr, lens.get());
     cairo_fill(cr);
     // Four clamps.
     SetColour(cr, light, on ? 1.0 : 0.7);
@@ -287,12 +284,11 @@ void DrawPointer(Canvas& c) {
     };
     GlowPath(c, arrow, Rgb8(80, 200, 255), 4, 0.9);
     arrow(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 14, 28);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 1.0, 1.0, 1.0);
-    cairo_pattern_add_color_stop_rgb(fill, 1, 0.55, 0.80, 1.0);
-    cairo_set_source(cr, fill);
+    const PatternPtr fill(cairo_pattern_create_linear(0, 0, 14, 28));
+    cairo_pattern_add_color_stop_rgb(fill.get(), 0, 1.0, 1.0, 1.0);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 1, 0.55, 0.80, 1.0);
+    cairo_set_source(cr, fill.get());
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
     SetColour(cr, Rgb8(10, 30, 60));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
@@ -317,11 +313,11 @@ void DrawMissile(Canvas& c, double cx, const Rgb& colour) {
     };
     GlowPath(c, body, colour, 3, 0.9);
     body(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(cx - 3, 0, cx + 3, 0);
+    const PatternPtr fill(cairo_pattern_create_linear(cx - 3, 0, cx + 3, 0));
     const Rgb light = Mix(colour, Rgb8(255, 255, 255), 0.6);
-    cairo_pattern_add_color_stop_rgb(fill, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(fill, 1, colour.r * 0.5, colour.g * 0.5, colour.b * 0.5);
-    cairo_set_source(cr, fill);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 1, colour.r * 0.5, colour.g * 0.5, colour.b * 0.5);
+    cairo_set_source(cr, fill.get());
     cairo_fill(cr);
     SetColour(cr, Rgb8(255, 255, 255));
     cairo_rectangle(cr, cx - 1, 6, 2, 3);
@@ -332,11 +328,11 @@ void DrawGrenade(Canvas& c, double cx, double cy, const Rgb& colour) {
     cairo_t* cr = c.Cr();
     Glow(c, cx, cy, 6, colour, 4, 0.9);
     Circle(cr, cx, cy, 5.5);
-    cairo_pattern_t* ball = cairo_pattern_create_radial(cx - 2, cy - 2, 0.5, cx, cy, 5.5);
+    const PatternPtr ball(cairo_pattern_create_radial(cx - 2, cy - 2, 0.5, cx, cy, 5.5));
     const Rgb light = Mix(colour, Rgb8(255, 255, 255), 0.6);
-    cairo_pattern_add_color_stop_rgb(ball, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(ball, 1, colour.r * 0.45, colour.g * 0.45, colour.b * 0.45);
-    cairo_set_source(cr, ball);
+    cairo_pattern_add_color_stop_rgb(ball.get(), 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(ball.get(), 1, colour.r * 0.45, colour.g * 0.45, colour.b * 0.45);
+    cairo_set_source(cr, ball.get());
     cairo_fill(cr);
     SetColour(cr, Rgb8(20, 20, 28), 0.8);
     cairo_set_line_width(cr, 1.2);
@@ -452,13 +448,12 @@ void DrawBonus(Canvas& c, std::string_view text, const Rgb& colour) {
     for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {1, 1}}) {
         cairo_mask_surface(cr, mask.Mask().Surface(), x + dx, y + dy);
     }
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, y, 0, y + mask.Height());
+    const PatternPtr fill(cairo_pattern_create_linear(0, y, 0, y + mask.Height()));
     const Rgb light = Mix(colour, Rgb8(255, 255, 255), 0.55);
-    cairo_pattern_add_color_stop_rgb(fill, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(fill, 1, colour.r, colour.g, colour.b);
-    cairo_set_source(cr, fill);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 1, colour.r, colour.g, colour.b);
+    cairo_set_source(cr, fill.get());
     cairo_mask_surface(cr, mask.Mask().Surface(), x, y);
-    cairo_pattern_destroy(fill);
 }
 
 // The HUD panel: dark glass with a lit rim, a readout window for the sector bonus (centred on x 95, its
@@ -468,14 +463,13 @@ void DrawHud(Canvas& c) {
     const double w = c.Width();
     const double h = c.Height();
     GlowPath(
-        c, [&](cairo_t* g) { RoundedRect(g, 3, 3, w - 6, h - 6, 8); }, Rgb8(60, 180, 255), 3, 0.7, 2.0);
-    RoundedRect(cr, 2.5, 2.5, w - 5, h - 5, 8);
-    cairo_pattern_t* glass = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgba(glass, 0, 0.08, 0.13, 0.22, 0.92);
-    cairo_pattern_add_color_stop_rgba(glass, 1, 0.03, 0.05, 0.10, 0.92);
-    cairo_set_source(cr, glass);
+        c, [&](cairo_t* g) { RoundedRect(g, 2, 2, w - 4, h - 3, 8); }, Rgb8(60, 180, 255), 3, 0.7, 2.0);
+    RoundedRect(cr, 1.5, 1.5, w - 3, h - 2, 8);
+    const PatternPtr glass(cairo_pattern_create_linear(0, 0, 0, h));
+    cairo_pattern_add_color_stop_rgba(glass.get(), 0, 0.08, 0.13, 0.22, 0.92);
+    cairo_pattern_add_color_stop_rgba(glass.get(), 1, 0.03, 0.05, 0.10, 0.92);
+    cairo_set_source(cr, glass.get());
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(glass);
     SetColour(cr, Rgb8(110, 210, 255), 0.95);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
@@ -485,13 +479,12 @@ void DrawHud(Canvas& c) {
     cairo_fill_preserve(cr);
     SetColour(cr, Rgb8(60, 140, 190), 0.9);
     cairo_stroke(cr);
-    cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 11, 0, 24);
-    cairo_pattern_add_color_stop_rgba(sheen, 0, 0.5, 0.8, 1.0, 0.16);
-    cairo_pattern_add_color_stop_rgba(sheen, 1, 0.5, 0.8, 1.0, 0.0);
+    const PatternPtr sheen(cairo_pattern_create_linear(0, 11, 0, 24));
+    cairo_pattern_add_color_stop_rgba(sheen.get(), 0, 0.5, 0.8, 1.0, 0.16);
+    cairo_pattern_add_color_stop_rgba(sheen.get(), 1, 0.5, 0.8, 1.0, 0.0);
     RoundedRect(cr, 37, 12, 116, 12, 3);
-    cairo_set_source(cr, sheen);
+    cairo_set_source(cr, sheen.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(sheen);
     // Chevrons beside the readout.
     SetColour(cr, Rgb8(90, 210, 255), 0.9);
     for (const double side : {1.0, -1.0}) {

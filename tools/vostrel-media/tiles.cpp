@@ -32,13 +32,12 @@ void DrawWall(Canvas& canvas, int x, int y, int joins, Dice& dice) {
     const double r = x + s - (e ? 0.0 : inset);
     const double b = y + s - (so ? 0.0 : inset);
 
-    cairo_pattern_t* plate = cairo_pattern_create_linear(x, y, x + s * 0.4, y + s);
-    cairo_pattern_add_color_stop_rgb(plate, 0, kSteelTop.r, kSteelTop.g, kSteelTop.b);
-    cairo_pattern_add_color_stop_rgb(plate, 1, kSteelBottom.r, kSteelBottom.g, kSteelBottom.b);
+    const PatternPtr plate(cairo_pattern_create_linear(x, y, x + s * 0.4, y + s));
+    cairo_pattern_add_color_stop_rgb(plate.get(), 0, kSteelTop.r, kSteelTop.g, kSteelTop.b);
+    cairo_pattern_add_color_stop_rgb(plate.get(), 1, kSteelBottom.r, kSteelBottom.g, kSteelBottom.b);
     cairo_rectangle(cr, l, t, r - l, b - t);
-    cairo_set_source(cr, plate);
+    cairo_set_source(cr, plate.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(plate);
 
     // Panel seams and rivets.
     cairo_set_line_width(cr, 1.0);
@@ -132,14 +131,12 @@ void DrawCracks(Canvas& canvas, int x, int y, Dice& dice) {
             cairo_line_to(cr, px, py);
         }
     }
-    cairo_path_t* path = cairo_copy_path(cr);
     cairo_set_line_width(cr, 2.2);
     SetColour(cr, Rgb8(255, 130, 50), 0.4);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 1.3);
     SetColour(cr, Rgb8(4, 4, 8), 0.95);
     cairo_stroke(cr);
-    cairo_path_destroy(path);
     RadialLight(cr, cx, cy, 6, Rgb8(255, 150, 60), 0.35);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
@@ -151,12 +148,11 @@ void DrawPad(Canvas& canvas, int x, int y, const Rgb& light, int sides) {
     const double cx = x + 20;
     const double cy = y + 20;
     RoundedRect(cr, x + 1.5, y + 1.5, 37, 37, 4);
-    cairo_pattern_t* base = cairo_pattern_create_linear(x, y, x, y + 40);
-    cairo_pattern_add_color_stop_rgb(base, 0, 0.16, 0.19, 0.25);
-    cairo_pattern_add_color_stop_rgb(base, 1, 0.07, 0.09, 0.13);
-    cairo_set_source(cr, base);
+    const PatternPtr base(cairo_pattern_create_linear(x, y, x, y + 40));
+    cairo_pattern_add_color_stop_rgb(base.get(), 0, 0.16, 0.19, 0.25);
+    cairo_pattern_add_color_stop_rgb(base.get(), 1, 0.07, 0.09, 0.13);
+    cairo_set_source(cr, base.get());
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(base);
     cairo_set_line_width(cr, 1.0);
     SetColour(cr, Mix(light, Rgb8(0, 0, 0), 0.4), 0.9);
     cairo_stroke(cr);
@@ -269,13 +265,12 @@ Canvas DrawBackdrop(std::uint64_t seed) {
         }
     }
     canvas.MarkDirty();
-    cairo_pattern_t* vignette = cairo_pattern_create_radial(spec.width / 2.0, spec.height / 2.0, spec.height * 0.45,
-                                                            spec.width / 2.0, spec.height / 2.0, spec.width * 0.62);
-    cairo_pattern_add_color_stop_rgba(vignette, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(vignette, 1, 0, 0, 0, 0.55);
-    cairo_set_source(cr, vignette);
+    const PatternPtr vignette(cairo_pattern_create_radial(spec.width / 2.0, spec.height / 2.0, spec.height * 0.45,
+                                                          spec.width / 2.0, spec.height / 2.0, spec.width * 0.62));
+    cairo_pattern_add_color_stop_rgba(vignette.get(), 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(vignette.get(), 1, 0, 0, 0, 0.55);
+    cairo_set_source(cr, vignette.get());
     cairo_paint(cr);
-    cairo_pattern_destroy(vignette);
     return canvas;
 }
 

@@ -26,11 +26,11 @@ void OrnamentGem(Canvas& c, double cx, double cy, double r, const Rgb& colour) {
     GlowPath(c, shape, colour, static_cast<int>(r), 1.0);
     cairo_t* cr = c.Cr();
     shape(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
+    const PatternPtr fill(cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r));
     const Rgb light = Mix(colour, Rgb8(255, 255, 255), 0.6);
-    cairo_pattern_add_color_stop_rgb(fill, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(fill, 1, colour.r * 0.5, colour.g * 0.5, colour.b * 0.5);
-    cairo_set_source(cr, fill);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 1, colour.r * 0.5, colour.g * 0.5, colour.b * 0.5);
+    cairo_set_source(cr, fill.get());
     cairo_fill(cr);
 }
 
@@ -62,15 +62,14 @@ void DrawLogo(Canvas& c, double cx, double baseline, int letterSize, int tagSize
     }
     const double top = baseline - letterSize * 0.73;
     const double bottom = baseline;
-    cairo_pattern_t* chrome = cairo_pattern_create_linear(0, top, 0, bottom);
-    cairo_pattern_add_color_stop_rgb(chrome, 0.00, 0.96, 0.99, 1.00);
-    cairo_pattern_add_color_stop_rgb(chrome, 0.45, 0.55, 0.80, 0.98);
-    cairo_pattern_add_color_stop_rgb(chrome, 0.50, 0.10, 0.22, 0.45);
-    cairo_pattern_add_color_stop_rgb(chrome, 0.80, 0.25, 0.55, 0.85);
-    cairo_pattern_add_color_stop_rgb(chrome, 1.00, 0.85, 0.95, 1.00);
-    cairo_set_source(cr, chrome);
+    const PatternPtr chrome(cairo_pattern_create_linear(0, top, 0, bottom));
+    cairo_pattern_add_color_stop_rgb(chrome.get(), 0.00, 0.96, 0.99, 1.00);
+    cairo_pattern_add_color_stop_rgb(chrome.get(), 0.45, 0.55, 0.80, 0.98);
+    cairo_pattern_add_color_stop_rgb(chrome.get(), 0.50, 0.10, 0.22, 0.45);
+    cairo_pattern_add_color_stop_rgb(chrome.get(), 0.80, 0.25, 0.55, 0.85);
+    cairo_pattern_add_color_stop_rgb(chrome.get(), 1.00, 0.85, 0.95, 1.00);
+    cairo_set_source(cr, chrome.get());
     cairo_mask_surface(cr, name.Mask().Surface(), x, y);
-    cairo_pattern_destroy(chrome);
 
     // Tagline between rules.
     const Face tagFace("DejaVuSans-Bold.ttf", tagSize);
@@ -132,12 +131,11 @@ Canvas DrawPanel(std::uint64_t seed) {
         c, [&](cairo_t* g) { RoundedRect(g, 6, 6, w - 12, h - 12, 18); }, Rgb8(40, 170, 255), 6, 0.9, 3.0);
     // A slate plate, light enough for the dark menu colours and dark enough for white text.
     RoundedRect(cr, 6, 6, w - 12, h - 12, 18);
-    cairo_pattern_t* plate = cairo_pattern_create_linear(0, 0, w * 0.3, h);
-    cairo_pattern_add_color_stop_rgba(plate, 0, 0.50, 0.56, 0.63, 0.96);
-    cairo_pattern_add_color_stop_rgba(plate, 1, 0.42, 0.47, 0.55, 0.96);
-    cairo_set_source(cr, plate);
+    const PatternPtr plate(cairo_pattern_create_linear(0, 0, w * 0.3, h));
+    cairo_pattern_add_color_stop_rgba(plate.get(), 0, 0.50, 0.56, 0.63, 0.96);
+    cairo_pattern_add_color_stop_rgba(plate.get(), 1, 0.42, 0.47, 0.55, 0.96);
+    cairo_set_source(cr, plate.get());
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(plate);
     cairo_save(cr);
     cairo_clip(cr);
     // A faint grid and brushed streaks.
@@ -159,12 +157,11 @@ Canvas DrawPanel(std::uint64_t seed) {
         cairo_stroke(cr);
     }
     // A sheen across the top.
-    cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 0, 0, h * 0.35);
-    cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.10);
-    cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0.0);
-    cairo_set_source(cr, sheen);
+    const PatternPtr sheen(cairo_pattern_create_linear(0, 0, 0, h * 0.35));
+    cairo_pattern_add_color_stop_rgba(sheen.get(), 0, 1, 1, 1, 0.10);
+    cairo_pattern_add_color_stop_rgba(sheen.get(), 1, 1, 1, 1, 0.0);
+    cairo_set_source(cr, sheen.get());
     cairo_paint(cr);
-    cairo_pattern_destroy(sheen);
     cairo_restore(cr);
     // Bevel and rim.
     RoundedRect(cr, 8.5, 8.5, w - 17, h - 17, 16);
@@ -215,13 +212,12 @@ Canvas DrawSplash(std::uint64_t seed) {
         cairo_line_to(cr, width, y + 0.5);
     }
     cairo_stroke(cr);
-    cairo_pattern_t* fade =
-        cairo_pattern_create_radial(width / 2.0, height / 2.0, 40, width / 2.0, height / 2.0, width * 0.5);
-    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0.2);
-    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1.0);
-    cairo_set_source(cr, fade);
+    const PatternPtr fade(
+        cairo_pattern_create_radial(width / 2.0, height / 2.0, 40, width / 2.0, height / 2.0, width * 0.5));
+    cairo_pattern_add_color_stop_rgba(fade.get(), 0, 0, 0, 0, 0.2);
+    cairo_pattern_add_color_stop_rgba(fade.get(), 1, 0, 0, 0, 1.0);
+    cairo_set_source(cr, fade.get());
     cairo_paint(cr);
-    cairo_pattern_destroy(fade);
     for (int i = 0; i < 90; ++i) {
         RadialLight(cr, dice.Range(0, width), dice.Range(0, height), dice.Range(0.8, 2.2), Rgb8(200, 230, 255),
                     dice.Range(0.3, 1.0), 1.0);
