@@ -19,6 +19,7 @@ packages=(
     libsndfile1-dev
     # image files: PNG and JPEG
     libpng-dev libjpeg-dev
+    libcairo2-dev  # drawing the game's media (tools/vostrel-media)
     # text in system fonts
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
 )

@@ -1,0 +1,111 @@
+// vostrel-media: makes the game's media into a folder. Pictures (PNG) and bitmap fonts (glyph PNG and
+// description text) now; the sounds, music, maps and the five packs are to join them here (see
+// WriteMedia), so that one run of this program makes everything the game loads.
+//
+// Usage: vostrel-media [--seed N] [--preview DIR] [OUTPUT_DIR]
+//   OUTPUT_DIR     receives every picture as <reference name>.png and every font description as
+//                  <reference name>.txt
+//   --preview DIR  writes DIR/contact_sheet.png: all pictures and a line of each font on one sheet
+//   --seed N       the seed of the random details (noise, cracks, stars); the same seed gives the same
+//                  bytes
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "media.h"
+#include "pylplatform/system/files.h"
+
+namespace {
+
+using namespace vostrel_media;
+
+constexpr std::uint64_t kDefaultSeed = 20240531;
+
+struct Options {
+    std::uint64_t seed = kDefaultSeed;
+    std::string output;
+    std::string preview;
+};
+
+[[noreturn]] void Usage(std::string_view problem) {
+    std::cerr << "vostrel-media: " << problem << "\nusage: vostrel-media [--seed N] [--preview DIR] [OUTPUT_DIR]\n";
+    std::exit(2);
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--seed" || arg == "--preview") {
+            if (i + 1 >= argc) Usage(std::string(arg) + " needs a value");
+            const std::string value = argv[++i];
+            if (arg == "--preview") {
+                options.preview = value;
+                continue;
+            }
+            char* end = nullptr;
+            options.seed = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0') Usage("--seed needs a whole number");
+        } else if (!arg.empty() && arg[0] == '-') {
+            Usage("unknown option " + std::string(arg));
+        } else if (options.output.empty()) {
+            options.output = arg;
+        } else {
+            Usage("only one output folder");
+        }
+    }
+    if (options.output.empty() && options.preview.empty()) Usage("nothing to do");
+    return options;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    plat::PendingFile file(path);
+    if (!file.IsOpen() || !file.Out().WriteAt(0, text.data(), text.size()) || !file.Commit()) {
+        std::cerr << "vostrel-media: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool MakeFolder(const std::string& folder) {
+    if (plat::MakeFolder(folder)) return true;
+    std::cerr << "vostrel-media: cannot make folder " << folder << '\n';
+    return false;
+}
+
+// Everything the game loads from the packs, written into `folder`.
+bool WriteMedia(const std::string& folder, const std::vector<NamedPicture>& pictures,
+                const std::vector<BitmapFont>& fonts) {
+    bool ok = MakeFolder(folder);
+    for (const NamedPicture& picture : pictures) ok = ok && WritePng(picture.canvas, folder, picture.name);
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        ok = ok && WritePng(fonts[i].texture, folder, kFonts[i].texture);
+        ok = ok && WriteText(folder + "/" + std::string(kFonts[i].description) + ".txt", fonts[i].description);
+    }
+    // Sounds, music, sector maps and the packs g.dat, m.dat, s.dat, l.dat and f.dat are made here next.
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    try {
+        const std::vector<NamedPicture> pictures = DrawAllPictures(options.seed);
+        std::vector<BitmapFont> fonts;
+        for (const FontSpec& spec : kFonts) fonts.push_back(MakeBitmapFont(spec));
+        if (!options.output.empty() && !WriteMedia(options.output, pictures, fonts)) return 1;
+        if (!options.preview.empty()) {
+            if (!MakeFolder(options.preview)) return 1;
+            if (!WritePng(DrawContactSheet(pictures, fonts), options.preview, "contact_sheet")) return 1;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "vostrel-media: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
