@@ -21,7 +21,7 @@ packages=(
     libpng-dev libjpeg-dev
     libcairo2-dev  # drawing the game's media (tools/vostrel-media)
     # text in system fonts
-    libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
+    libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation
 )
 
 if [ "${PYL_SKIP_DEPS:-0}" = "1" ]; then
