@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "pylplatform/gfx/direct3d.h"
 #include "pylplatform/gfx/sprite_batch.h"
 #include "pylplatform/system/random.h"
@@ -82,27 +83,8 @@ public:
 class OursRenderer final : public Renderer {
 public:
     OursRenderer(int width, int height, gfx::RasterPath path) : width_(width), height_(height) {
-        const gfx::Direct3D root;
-        gfx::PresentParameters params;
-        params.backBufferWidth = width;
-        params.backBufferHeight = height;
-        params.backBufferFormat = gfx::kFormatA8R8G8B8;
-        params.windowed = 1;
-        if (gfx::Failed(
-                root.CreateDevice(0, gfx::kDevTypeHal, 0, gfx::kCreateSoftwareVertexProcessing, params, device_))) {
-            std::fputs("raster_bench: the software device could not be created\n", stderr);
-            std::exit(1);
-        }
+        device_ = bench::MakeDrawingDevice("raster_bench", width, height, gfx::kFormatA8R8G8B8);
         device_->SetRasterPath(path);
-        device_->SetVertexShader(gfx::kFvfTlVertex);
-        device_->SetRenderState(gfx::kRsCullMode, gfx::kCullNone);
-        device_->SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate);
-        device_->SetTextureStageState(0, gfx::kTssAlphaArg2, gfx::kTaDiffuse);
-        device_->SetRenderState(gfx::kRsAlphaBlendEnable, 1);
-        device_->SetRenderState(gfx::kRsSrcBlend, gfx::kBlendSrcAlpha);
-        device_->SetRenderState(gfx::kRsDestBlend, gfx::kBlendInvSrcAlpha);
-        device_->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kFilterLinear);
-        device_->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kFilterLinear);
         batch_ = std::make_unique<gfx::SpriteBatch>(device_);
         batch_->Begin();
     }
@@ -444,34 +426,14 @@ public:
     }
 
 private:
-    struct Bunny {
-        float x;
-        float y;
-        float vx;
-        float vy;
-    };
 
     void Frame(std::size_t count) {
         renderer_->Clear(0xFF203040U);
         const float maxX = kBunnyWidth - 26.0F;
         const float maxY = kBunnyHeight - 37.0F;
         for (std::size_t i = 0; i < count; ++i) {
-            Bunny& b = bunnies_[i];
-            b.x += b.vx;
-            b.y += b.vy;
-            b.vy += 0.75F;
-            if (b.x > maxX || b.x < 0.0F) {
-                b.vx = -b.vx;
-                b.x = std::clamp(b.x, 0.0F, maxX);
-            }
-            if (b.y > maxY) {
-                b.vy *= -0.85F;
-                b.y = maxY;
-                if (random_.Range(0, 1) == 0) b.vy -= random_.UnitFloat() * 6.0F;
-            } else if (b.y < 0.0F) {
-                b.vy = 0.0F;
-                b.y = 0.0F;
-            }
+            bench::Bunny& b = bunnies_[i];
+            bench::StepBunny(b, maxX, maxY, random_);
             renderer_->Blit(texture_, static_cast<int>(b.x), static_cast<int>(b.y), kBunnyTints[i % 8]);
         }
         renderer_->Finish();
@@ -479,7 +441,7 @@ private:
 
     std::unique_ptr<Renderer> renderer_;
     int texture_ = 0;
-    std::vector<Bunny> bunnies_;
+    std::vector<bench::Bunny> bunnies_;
     plat::Random random_{3};
 };
 

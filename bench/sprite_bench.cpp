@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pylengine/pylengine.h"
+#include "bench_support.h"
 #include "pylplatform/gfx/direct3d.h"
 #include "pylplatform/gfx/image_save.h"
 #include "pylplatform/gfx/sprite_batch.h"
@@ -90,27 +91,12 @@ std::size_t MostAt60(FrameSeconds frameSeconds) {
 class DeviceBunnymark {
 public:
     DeviceBunnymark() {
-        const gfx::Direct3D root;
-        gfx::PresentParameters params;
-        params.backBufferWidth = kWidth;
-        params.backBufferHeight = kHeight;
-        params.backBufferFormat = gfx::kFormatA8R8G8B8;
-        params.windowed = 1;
-        if (gfx::Failed(
-                root.CreateDevice(0, gfx::kDevTypeHal, 0, gfx::kCreateSoftwareVertexProcessing, params, device_)) ||
-            gfx::Failed(device_->CreateTexture(kBunnyWidth, kBunnyHeight, 1, 0, gfx::kFormatA8R8G8B8,
+        device_ = bench::MakeDrawingDevice("sprite_bench", kWidth, kHeight, gfx::kFormatA8R8G8B8);
+        if (gfx::Failed(device_->CreateTexture(kBunnyWidth, kBunnyHeight, 1, 0, gfx::kFormatA8R8G8B8,
                                                gfx::kPoolManaged, texture_))) {
-            std::fprintf(stderr, "sprite_bench: the software device could not be set up\n");
+            std::fprintf(stderr, "sprite_bench: the bunny texture could not be made\n");
             std::exit(1);
         }
-        device_->SetRenderState(gfx::kRsCullMode, gfx::kCullNone);
-        device_->SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate);
-        device_->SetTextureStageState(0, gfx::kTssAlphaArg2, gfx::kTaDiffuse);
-        device_->SetRenderState(gfx::kRsAlphaBlendEnable, 1);
-        device_->SetRenderState(gfx::kRsSrcBlend, gfx::kBlendSrcAlpha);
-        device_->SetRenderState(gfx::kRsDestBlend, gfx::kBlendInvSrcAlpha);
-        device_->SetTextureStageState(0, gfx::kTssMagFilter, gfx::kFilterLinear);
-        device_->SetTextureStageState(0, gfx::kTssMinFilter, gfx::kFilterLinear);
         const auto bunny = MakeBunny();
         std::copy(bunny->Data(), bunny->Data() + kBunnyWidth * kBunnyHeight, texture_->Level0().Data());
         batch_ = std::make_unique<gfx::SpriteBatch>(device_);
@@ -125,29 +111,12 @@ public:
     }
 
 private:
-    struct Bunny {
-        float x, y, vx, vy;
-    };
 
     void Frame(std::size_t count) {
         device_->Clear(gfx::kClearTarget, kClear, 1.0F, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            Bunny& b = bunnies_[i];
-            b.x += b.vx;
-            b.y += b.vy;
-            b.vy += 0.75F;
-            if (b.x > kMaxX || b.x < 0.0F) {
-                b.vx = -b.vx;
-                b.x = std::clamp(b.x, 0.0F, kMaxX);
-            }
-            if (b.y > kMaxY) {
-                b.vy *= -0.85F;
-                b.y = kMaxY;
-                if (random_.Range(0, 1) == 0) b.vy -= random_.UnitFloat() * 6.0F;
-            } else if (b.y < 0.0F) {
-                b.vy = 0.0F;
-                b.y = 0.0F;
-            }
+            bench::Bunny& b = bunnies_[i];
+            bench::StepBunny(b, kMaxX, kMaxY, random_);
             batch_->Draw(texture_.get(), nullptr, {1.0F, 1.0F}, {0.0F, 0.0F}, 0.0F,
                          {static_cast<float>(static_cast<int>(b.x)), static_cast<float>(static_cast<int>(b.y))},
                          kBunnyTints[i % 8]);
@@ -157,7 +126,7 @@ private:
     std::shared_ptr<gfx::Device> device_;
     std::shared_ptr<gfx::Texture> texture_;
     std::unique_ptr<gfx::SpriteBatch> batch_;
-    std::vector<Bunny> bunnies_;
+    std::vector<bench::Bunny> bunnies_;
     plat::Random random_{3};
 };
 
