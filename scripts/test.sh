@@ -41,8 +41,9 @@ git ls-files -z '*.cpp' '*.h' '*.inc' | xargs -0 clang-format --dry-run --Werror
 echo "Formatting: every file matches .clang-format."
 end_stage
 
+# Optimised as players get it, without debug information (which costs compile time CI does not need).
 begin_stage build
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYL_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DPYL_WERROR=ON
 cmake --build build -j "$jobs"
 end_stage
 
