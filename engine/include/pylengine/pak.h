@@ -30,10 +30,10 @@ public:
     // password must match exactly. With `thisFileOnly` of at least 2 characters only the entries of that
     // name (ignoring case and surrounding blanks) are written. The archive is checked as a whole before
     // anything is written (entry names, count and sizes against the file length); then every selected
-    // entry is written beside its target under a temporary name, and only when all of them are written are
-    // they renamed onto their targets, so a failure leaves the files of the folder as they were. An entry
-    // whose target is a folder fails the unpack. On success the unpacked-file list becomes the files
-    // written; on failure it keeps its content.
+    // entry is written into a temporary work folder inside the engine's path, and only when all of them
+    // are written are they renamed onto their targets, so a failure leaves the files of the folder as they
+    // were. An entry whose target is a folder fails the unpack. On success the unpacked-file list becomes
+    // the files written; on failure it keeps its content.
     bool UnPack(const std::string& fileNameOnly, const std::string& password, const std::string& keyString,
                 bool secure = false, const std::string& thisFileOnly = "") const;
 
