@@ -9,10 +9,11 @@
 // outside is ignored. A sprite number outside the sprite store counts as outside too.
 #pragma once
 
+#include "pylengine/export.h"
+
 #include <cstdint>
 #include <string>
 
-#include "pylengine/export.h"
 #include "pylengine/types.h"
 
 namespace pyl {

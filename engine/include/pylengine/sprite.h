@@ -5,10 +5,11 @@
 // reads 0 (false, the empty text). Values are stored as given: nothing is clamped.
 #pragma once
 
+#include "pylengine/export.h"
+
 #include <cstdint>
 #include <string>
 
-#include "pylengine/export.h"
 #include "pylengine/types.h"
 
 namespace pyl {
