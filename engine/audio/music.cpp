@@ -3,13 +3,14 @@
 #include "pylengine/music.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
-#include "pylengine/sound.h"
 #include "audio/audio_context.h"
 #include "core/core_context.h"
-#include "pylengine/numeric.h"
 #include "core/session_log.h"
+#include "pylengine/numeric.h"
+#include "pylengine/sound.h"
 #include "pylplatform/audio/sound_device.h"
 
 namespace pyl {
@@ -99,13 +100,15 @@ void StopMusicFile() {
 
 void ApplyMusicVolume(float volume) {
     MusicState& state = State();
-    state.Volume = std::clamp(volume, 0.0F, 100.0F);
+    // NaN, which no comparison catches, counts as below the range: silence.
+    state.Volume = std::isnan(volume) ? 0.0F : std::clamp(volume, 0.0F, 100.0F);
     if (state.Graph) state.Graph->SetVolume((Round(state.Volume) - 100) * 40);
 }
 
 void ApplyMusicPan(float pan) {
     MusicState& state = State();
-    state.Pan = std::clamp(pan, 0.0F, 100.0F);
+    // NaN, which no comparison catches, takes the centre.
+    state.Pan = std::isnan(pan) ? 50.0F : std::clamp(pan, 0.0F, 100.0F);
     if (state.Graph) state.Graph->SetBalance((Round(state.Pan) - 50) * 100);
 }
 

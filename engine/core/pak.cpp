@@ -1,5 +1,5 @@
-// Pak archives: the writer, the reader that checks a whole archive before it writes a file, and the
-// clean-up of unpacked files.
+// Pak archives: the writer, the reader that checks a whole archive and writes every entry before it puts
+// a file in place, and the clean-up of unpacked files.
 #include "pylengine/pak.h"
 
 #include <algorithm>
@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/core_context.h"
@@ -195,44 +198,72 @@ std::vector<ArchiveEntry> ReadEntryTable(ArchiveReader& reader) {
     return entries;
 }
 
-// Deciphers one entry's data from the reader into a new file at `target`, put in place over whatever was
-// there only when complete.
-void WriteEntry(ArchiveReader& reader, KeyCipher& cipher, std::int64_t size, const std::string& target) {
-    plat::PendingFile out(target);
-    if (!out.IsOpen()) throw Failure("cannot create " + target);
+// Deciphers `size` bytes of entry data from the reader into a new file at `path`.
+void WriteEntry(ArchiveReader& reader, KeyCipher& cipher, std::int64_t size, const std::string& path) {
+    plat::File out = plat::File::CreateTruncate(path);
+    if (!out.IsOpen()) throw Failure("cannot create " + path);
     std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min<std::int64_t>(size, kChunkSize)));
     for (std::int64_t done = 0; done < size;) {
         const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size - done, kChunkSize));
         reader.Read(chunk.data(), count);
         cipher.Apply(chunk.data(), count);
-        if (!out.Out().WriteAt(done, chunk.data(), count)) throw Failure("cannot write " + target);
+        if (!out.WriteAt(done, chunk.data(), count)) throw Failure("cannot write " + path);
         done += static_cast<std::int64_t>(count);
     }
-    if (!out.Commit()) throw Failure("cannot write " + target);
+    if (!out.Close()) throw Failure("cannot write " + path);
 }
 
-// The files an unpack has put in place, each once; deleted again unless the unpack completes.
-class WrittenFiles {
+// The entries of one unpack. Each is written in full into a private work folder inside the media folder
+// (so on the same file system), and only when every entry has been written are they renamed onto their
+// targets: a failure on the way leaves every file of the media folder as it was. The work folder goes,
+// with whatever was not put in place, when the object does.
+class StagedEntries {
 public:
-    WrittenFiles() = default;
-    WrittenFiles(const WrittenFiles&) = delete;
-    WrittenFiles& operator=(const WrittenFiles&) = delete;
-    ~WrittenFiles() {
-        if (kept_) return;
-        for (const std::string& path : paths_) plat::DeleteFile(path);
+    explicit StagedEntries(std::string folder) : folder_(std::move(folder)) {}
+
+    // Stages the next entry's data for the file `name` of the media folder. A later entry of the same name
+    // takes the earlier one's place, so the later entry is the file left in the folder.
+    void Add(ArchiveReader& reader, KeyCipher& cipher, std::int64_t size, const std::string& name) {
+        const std::string target = folder_ + name;
+        // A folder cannot be replaced by a file: refused now, before anything is put in place.
+        if (plat::IsFolder(target)) throw Failure(target + " is a folder");
+        if (!work_) {
+            work_ = std::make_unique<plat::WorkFolder>(folder_.empty() ? "." : folder_);
+            if (!work_->IsValid()) throw Failure("cannot create a work folder in " + folder_);
+        }
+        const std::string path = work_->Path() + "/" + std::to_string(written_++);
+        const auto [slot, added] = index_.try_emplace(target, staged_.size());
+        if (added) {
+            staged_.push_back({target, path});
+        } else {
+            Staged& earlier = staged_[slot->second];
+            plat::DeleteFile(earlier.Path);
+            earlier.Path = path;
+        }
+        WriteEntry(reader, cipher, size, path);
     }
 
-    void Add(const std::string& path) {
-        if (std::find(paths_.begin(), paths_.end(), path) == paths_.end()) paths_.push_back(path);
-    }
-    std::vector<std::string> Keep() {
-        kept_ = true;
-        return paths_;
+    // Renames every staged file onto its target, in the order the targets first appeared; the targets.
+    std::vector<std::string> PutInPlace() {
+        std::vector<std::string> targets;
+        targets.reserve(staged_.size());
+        for (const Staged& entry : staged_) {
+            if (!plat::RenameFile(entry.Path, entry.Target)) throw Failure("cannot put " + entry.Target + " in place");
+            targets.push_back(entry.Target);
+        }
+        return targets;
     }
 
 private:
-    std::vector<std::string> paths_;
-    bool kept_ = false;
+    struct Staged {
+        std::string Target;
+        std::string Path;  // the staged file in the work folder
+    };
+    std::string folder_;
+    std::unique_ptr<plat::WorkFolder> work_;  // made by the first entry staged
+    std::size_t written_ = 0;
+    std::vector<Staged> staged_;
+    std::unordered_map<std::string, std::size_t> index_;  // target -> its element of staged_
 };
 
 bool IsAudioFile(std::string_view path) {
@@ -338,20 +369,16 @@ bool Pak::UnPack(const std::string& fileNameOnly, const std::string& password, c
         const std::vector<ArchiveEntry> entries = ReadEntryTable(reader);
         const bool oneName = thisFileOnly.size() >= 2;
         KeyCipher cipher(keyString);
-        WrittenFiles written;
+        StagedEntries staged(folder);
         for (const ArchiveEntry& entry : entries) {
             if (oneName && !EqualsIgnoringCase(Trim(entry.Name), thisFileOnly)) {
                 reader.Skip(entry.Size);
                 cipher.Skip(entry.Size);
                 continue;
             }
-            // A write that fails half-way leaves nothing; a file already put in place is removed again
-            // when a later entry fails.
-            const std::string target = folder + entry.Name;
-            WriteEntry(reader, cipher, entry.Size, target);
-            written.Add(target);
+            staged.Add(reader, cipher, entry.Size, entry.Name);
         }
-        CoreContext::Current().UnpackedFiles.Files = written.Keep();
+        CoreContext::Current().UnpackedFiles.Files = staged.PutInPlace();
         return true;
     } catch (...) {
         WriteFailureBlock("UnPack", kUnpackFailed);

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "input/input_state.h"
-#include "render/render_context.h"
 #include "core/engine_error.h"
 #include "core/session_log.h"
+#include "input/input_state.h"
+#include "render/render_context.h"
 
 namespace pyl {
 
@@ -43,8 +43,9 @@ bool ReadDevice(Device* device, State& state) {
     return !plat::InputFailed(result);
 }
 
-// Sets up pad `pad` (1 or 2) from the attached device `instance`; on failure the pad stays absent.
-void OpenGamePad(InputState& input, std::int32_t pad, plat::DeviceInstance instance) {
+// Sets up pad `pad` (1 or 2) from the attached device `instance`; false, with the pad left absent, when
+// it will not open.
+bool OpenGamePad(InputState& input, std::int32_t pad, plat::DeviceInstance instance) {
     GamePadState& pads = input.GamePad;
     const auto slot = static_cast<std::size_t>(pad);
     std::unique_ptr<plat::GamePadDevice>& device = pads.PadDevices[slot];
@@ -58,11 +59,14 @@ void OpenGamePad(InputState& input, std::int32_t pad, plat::DeviceInstance insta
         (pad == 1 ? pads.Pad1ButtonTotal : pads.Pad2ButtonTotal) = pads.PadCaps[slot].Buttons;
         CheckInput(device->Acquire(), "GamePadDevice.Acquire");
         pads.PadPresent[slot] = true;
-        ++pads.PadTotal;
+        return true;
     } catch (...) {
         // The game needs no pad: a pad that will not open is reported and left out.
         device.reset();
+        pads.PadCaps[slot] = plat::PadCapabilities{};
+        (pad == 1 ? pads.Pad1ButtonTotal : pads.Pad2ButtonTotal) = 0;
         WriteErrorBlock(kInitHeading, {}, CurrentErrorDetails());
+        return false;
     }
 }
 
@@ -75,10 +79,11 @@ void OpenGamePads(InputState& input) {
         pads.PadEnumeration = input.DirectInput->EnumDevices(type);
         if (!pads.PadEnumeration.empty()) break;
     }
-    for (std::int32_t pad = 1; pad <= kGamePadCount; ++pad) {
-        if (static_cast<std::size_t>(pad) <= pads.PadEnumeration.size()) {
-            OpenGamePad(input, pad, pads.PadEnumeration[static_cast<std::size_t>(pad - 1)]);
-        }
+    // The first two devices of the enumeration are tried in order; the pads are numbered by the devices that
+    // open, so a first device that will not open leaves pad 1 to the second.
+    const std::size_t tried = std::min(pads.PadEnumeration.size(), static_cast<std::size_t>(kGamePadCount));
+    for (std::size_t i = 0; i < tried; ++i) {
+        if (OpenGamePad(input, pads.PadTotal + 1, pads.PadEnumeration[i])) ++pads.PadTotal;
     }
 }
 
@@ -102,7 +107,8 @@ bool InitDirectInput() {
 
         MouseState& mouse = input.Mouse;
         CheckInput(input.DirectInput->CreateMouse(mouse.Device), "InputSystem.CreateMouse");
-        const bool exclusive = !RenderContext::Current().Device.Windowed && RenderContext::Current().Device.FullScreenMouseModeExclusive;
+        const bool exclusive =
+            !RenderContext::Current().Device.Windowed && RenderContext::Current().Device.FullScreenMouseModeExclusive;
         CheckInput(mouse.Device->SetCooperativeLevel(window, exclusive ? kForegroundExclusive : kBackgroundShared),
                    "MouseDevice.SetCooperativeLevel");
         mouse.Device->Acquire();
@@ -131,6 +137,13 @@ void ReleaseDirectInput() {
     input.Keyboard.Device.reset();
     input.Mouse.Device.reset();
     input.DirectInput.reset();
+}
+
+void EndDirectInput() {
+    ReleaseDirectInput();
+    InputState& input = InputContext::Current().Input;
+    input.Mouse = MouseState{};
+    input.MouseDefaultsSet = false;
 }
 
 bool RefreshKeyboardState() {

@@ -13,15 +13,22 @@ namespace pyl {
 // Opens the input system, the keyboard (non-exclusive, background), the mouse (exclusive and foreground
 // for a full-screen display with FullScreenMouseModeExclusive, else non-exclusive, background) and up to
 // two game pads. Logs "Initializing Direct Input". The mouse speed (1.0) and movement limits (32) are set
-// at the first start only. A failure of the input system, keyboard or mouse is logged as the block
-// "Error: (init_di)" and answers false, keeping what was opened; a device that cannot be acquired yet
-// is acquired by the next read instead. A pad that cannot be set up is logged the same way and left
-// absent without failing the start.
+// at the first start of an engine session only, so the restart after a lost display keeps them. A failure
+// of the input system, keyboard or mouse is logged as the block "Error: (init_di)" and answers false,
+// keeping what was opened; a device that cannot be acquired yet is acquired by the next read instead. A
+// pad that cannot be set up is logged the same way and left out without failing the start; the pads that
+// open are numbered 1 and 2 in enumeration order.
 bool InitDirectInput();
 
 // Closes the pads, the keyboard, the mouse and the input system. Every value read so far, the position,
 // the bounds, the cursor and the latches keep their values. Never fails.
 void ReleaseDirectInput();
+
+// The end of an engine session (Terminate): closes the devices as ReleaseDirectInput does, then puts the
+// mouse state back to its values before the first start (position 0, 0, no movement, no bounds, latches
+// clear), so that an engine started afterwards on this thread gets speed 1.0 and limits 32 again. Never
+// fails.
+void EndDirectInput();
 
 // The first step of every frame: reads the keyboard and the mouse (acquiring a device that lost its
 // acquisition and reading once more), limits the movement, moves the mouse position by it times Speed and
@@ -32,7 +39,6 @@ void PollInput();
 // Reads the keyboard into KeyStates with the same acquire rule. False when it could not be read (the
 // keys then all count as up).
 bool RefreshKeyboardState();
-
 
 // True when bit 7 of the key's byte is set in the last read; false for a code outside 0 to 255.
 bool KeyIsDown(std::int32_t keyCode);

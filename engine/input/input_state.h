@@ -100,7 +100,7 @@ struct InputState {
     MouseCursor Cursor;
     GamePadState GamePad;
     // The mouse speed and movement limits have had their start values; a restart of the input devices
-    // after a lost display keeps what the program set since.
+    // after a lost display keeps what the program set since. Cleared at the end of a session (Terminate).
     bool MouseDefaultsSet = false;
 };
 

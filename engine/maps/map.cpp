@@ -4,12 +4,20 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/core_context.h"
+#include "core/engine_error.h"
+#include "core/session_log.h"
 #include "maps/map_internal.h"
 #include "pylengine/numeric.h"
-#include "core/core_context.h"
 #include "render/render_context.h"
 
 namespace pyl {
+
+namespace {
+
+constexpr std::int32_t kErrInvalidCall = 5;
+
+}  // namespace
 
 // ---- shared rules ----
 
@@ -124,9 +132,16 @@ void Map::Init(std::int32_t tileWidth, std::int32_t tileHeight, std::int32_t map
     const MapLayout layout{tileWidth,          tileHeight,           mapWidth,          mapHeight,
                            mapTexturesWidth,   mapTexturesHeight,    sourceTilesAcross, sourceTilesDown,
                            howManyMapTextures, howManyBufferIndexes, howManyLayers};
-    if (!IsLayoutSane(layout)) return;
-    const DeviceSettings& device = RenderContext::Current().Device;
-    CurrentMap() = NewMapState(layout, device.ScreenWidth, device.ScreenHeight);
+    try {
+        if (!IsLayoutSane(layout)) {
+            throw EngineError("pylengine", kErrInvalidCall, "The map sizes lie outside what a map can hold.");
+        }
+        const DeviceSettings& device = RenderContext::Current().Device;
+        CurrentMap() = NewMapState(layout, device.ScreenWidth, device.ScreenHeight);
+    } catch (...) {
+        // The old map stays; the caller learns of the refusal from the log.
+        WriteErrorBlock(ErrorHeading("Map.Init"), {}, CurrentErrorDetails());
+    }
 }
 
 void Map::SetRenderState(std::int32_t sourceMode, std::int32_t destinationMode) {

@@ -2,13 +2,17 @@
 #include "pylengine/font_fader.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
-#include "render/font_internal.h"
+#include "core/engine_error.h"
+#include "core/session_log.h"
+#include "pylengine/numeric.h"
 #include "render/draw_state.h"
-#include "render/render_context.h"
+#include "render/font_internal.h"
 #include "render/font_table.h"
 #include "render/graphics_objects.h"
-#include "pylengine/numeric.h"
+#include "render/render_context.h"
 #include "render/texture_table.h"
 
 namespace pyl {
@@ -19,6 +23,7 @@ namespace {
 
 constexpr std::int32_t kSrcAlpha = 5;
 constexpr std::int32_t kInvSrcAlpha = 6;
+constexpr std::int32_t kErrInvalidCall = 5;
 
 void DrawFadeText(const FadeText& fade) {
     const FontRecord* font = FindFont(fade.FontIndex);
@@ -58,8 +63,19 @@ void FontFader::Add(std::int32_t fontIndex, std::string_view text, float x, floa
 }
 
 void FontFader::Init(std::int32_t maxFades) {
-    pool_.assign(static_cast<std::size_t>(std::max(maxFades, 1)), FadeText{});
-    cursor_ = 0;
+    try {
+        if (maxFades > kMaxFaderSlots) {
+            throw EngineError("pylengine", kErrInvalidCall,
+                              "A pool of " + std::to_string(maxFades) + " texts is more than the " +
+                                  std::to_string(kMaxFaderSlots) + " a fader can hold.");
+        }
+        // The new pool replaces the old one only once it exists.
+        std::vector<FadeText> pool(static_cast<std::size_t>(std::max(maxFades, 1)));
+        pool_.swap(pool);
+        cursor_ = 0;
+    } catch (...) {
+        WriteErrorBlock(ErrorHeading("FontFader.Init"), {}, CurrentErrorDetails());
+    }
 }
 
 void FontFader::Render() {

@@ -210,7 +210,7 @@ void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { WriteLog("Terminating Pylarn Engine Session"); });
     RunIgnoringFailure([] { ReleaseFontCopySurfaces(); });
     RunIgnoringFailure([] { ReleaseAllTextures(); });
-    RunIgnoringFailure([] { ReleaseDirectInput(); });
+    RunIgnoringFailure([] { EndDirectInput(); });
     RunIgnoringFailure([] { ReleaseSoundBuffers(); });
     RunIgnoringFailure([] { ReleaseMusicGraph(); });
     RunIgnoringFailure([] { ReleaseDirect3D(); });

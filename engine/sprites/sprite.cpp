@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "core/engine_error.h"
+#include "core/session_log.h"
 #include "sprites/sprite_fields.h"
 #include "sprites/sprite_store.h"
 
@@ -16,6 +20,8 @@ using sprite_fields::Write;
 
 namespace {
 
+constexpr std::int32_t kErrInvalidCall = 5;
+
 bool IsDataSlot(std::int32_t id) {
     return id >= 1 && id <= kDataSlots;
 }
@@ -23,15 +29,30 @@ bool IsDataSlot(std::int32_t id) {
 }  // namespace
 
 void Sprite::Init(std::int32_t spriteTotal) {
-    SpriteStore& store = Store();
-    store.SpriteTotal = std::max(spriteTotal, 0);
-    const auto size = static_cast<std::size_t>(store.SpriteTotal) + 1;
-    store.SpriteRecords.assign(size, SpriteRecord{});
-    store.SpriteDataRecords.assign(size, SpriteDataRecord{});
-    store.DrawOrderList.assign(size, 0);
-    store.AnimationDefinitions.assign(2, AnimationDefinition{});
-    store.AnimationCount = 1;
-    ResetZorder();
+    try {
+        if (spriteTotal > kMaxSpriteTotal) {
+            throw EngineError("pylengine", kErrInvalidCall,
+                              "A store of " + std::to_string(spriteTotal) + " sprites is more than the " +
+                                  std::to_string(kMaxSpriteTotal) + " it can hold.");
+        }
+        // The new arrays are made first: the store changes only once all of them exist.
+        const std::int32_t total = std::max(spriteTotal, 0);
+        const auto size = static_cast<std::size_t>(total) + 1;
+        std::vector<SpriteRecord> records(size);
+        std::vector<SpriteDataRecord> dataRecords(size);
+        std::vector<std::int32_t> drawOrder(size, 0);
+        std::vector<AnimationDefinition> animations(2);
+        SpriteStore& store = Store();
+        store.SpriteRecords.swap(records);
+        store.SpriteDataRecords.swap(dataRecords);
+        store.DrawOrderList.swap(drawOrder);
+        store.AnimationDefinitions.swap(animations);
+        store.AnimationCount = 1;
+        store.SpriteTotal = total;
+        ResetZorder();
+    } catch (...) {
+        WriteErrorBlock(ErrorHeading("Sprite.Init"), {}, CurrentErrorDetails());
+    }
 }
 
 void Sprite::ResetZorder() {

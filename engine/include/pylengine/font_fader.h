@@ -17,6 +17,9 @@
 
 namespace pyl {
 
+// The most slots a fader's pool may have.
+inline constexpr std::int32_t kMaxFaderSlots = 65536;
+
 struct FadeText {
     float X = 0.0F;  // the point the text is centred on
     float Y = 0.0F;
@@ -39,7 +42,8 @@ public:
     void Add(std::int32_t fontIndex, std::string_view text, float x, float y, float startingScaleSize,
              float scaleDirection, float fadeSpeed = 0.1F, float spacing = 2.0F, float red = 255.0F,
              float green = 255.0F, float blue = 255.0F);
-    // Makes a pool of `maxFades` empty slots (1 when below 1).
+    // Makes a pool of `maxFades` empty slots (1 when below 1). A count above kMaxFaderSlots, or a pool that
+    // cannot be made, is refused with the block "Error: (FontFader.Init)" in the log; the old pool stays.
     void Init(std::int32_t maxFades = 20);
     // Sets the blend pair 5 / 6, then for every live slot in order: Alpha -= FadeSpeed x Delta; below 0 the
     // text ends (Alpha 0, not drawn); otherwise Scale += ScaleDirection x Delta and the text is drawn,

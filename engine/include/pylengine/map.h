@@ -47,7 +47,8 @@ public:
     // Starts a new map: every layer, buffer, effect, the camera, the draw area and the blend values
     // afresh. The draw area fills the current display; a buffer count below 1 gives one buffer. Sizes
     // the map cannot hold (a tile size below 1, a negative or oversized map, a layer count outside
-    // 1..kMaxLayers, a texture count outside 0..kMaxMapTextures) leave the current map as it was.
+    // 1..kMaxLayers, a texture count outside 0..kMaxMapTextures) leave the current map as it was and
+    // write the block "Error: (Map.Init)" to the log.
     void Init(std::int32_t tileWidth, std::int32_t tileHeight, std::int32_t mapWidth, std::int32_t mapHeight,
               std::int32_t mapTexturesWidth, std::int32_t mapTexturesHeight, std::int32_t sourceTilesAcross,
               std::int32_t sourceTilesDown, std::int32_t howManyMapTextures, std::int32_t howManyBufferIndexes = 1,

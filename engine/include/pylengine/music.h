@@ -27,12 +27,12 @@ public:
     void Mute(bool value);
     // Loads `fileNameOnly` from the engine's path (or as given, with `useFullPath`); stops any music.
     bool Load(std::string_view fileNameOnly, bool useFullPath = false);
-    // Balance 0 (left) to 100 (right), 50 centred.
+    // Balance 0 (left) to 100 (right), 50 centred; a value outside is clamped, NaN centres.
     void Pan(float value);
     float Pan() const;
     bool Play(bool repeat = true, float startPosition = 0.0F);
     void UnPause();
-    // Volume 0 (quiet, -40 dB) to 100 (full).
+    // Volume 0 (quiet, -40 dB) to 100 (full); a value outside is clamped, NaN counts as 0.
     void Volume(float value);
     float Volume() const;
     void Pause();

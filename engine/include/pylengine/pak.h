@@ -29,9 +29,11 @@ public:
     // Unpacks the archive `fileNameOnly` (relative to the engine's path) into the engine's path. The
     // password must match exactly. With `thisFileOnly` of at least 2 characters only the entries of that
     // name (ignoring case and surrounding blanks) are written. The archive is checked as a whole before
-    // anything is written (entry names, count and sizes against the file length); nothing is written
-    // unless every selected entry can be, and a failure removes whatever was already put in place. On
-    // success the unpacked-file list becomes the files written; on failure it keeps its content.
+    // anything is written (entry names, count and sizes against the file length); then every selected
+    // entry is written into a temporary work folder inside the engine's path, and only when all of them
+    // are written are they renamed onto their targets, so a failure leaves the files of the folder as they
+    // were. An entry whose target is a folder fails the unpack. On success the unpacked-file list becomes
+    // the files written; on failure it keeps its content.
     bool UnPack(const std::string& fileNameOnly, const std::string& password, const std::string& keyString,
                 bool secure = false, const std::string& thisFileOnly = "") const;
 

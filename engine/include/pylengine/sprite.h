@@ -13,13 +13,17 @@
 
 namespace pyl {
 
+// The most sprites a store may hold (each takes some 7 KB with its particles and data slots).
+inline constexpr std::int32_t kMaxSpriteTotal = 65536;
+
 class PYL_API Sprite {
 public:
     // --- The store ---
 
     // Makes a new store of sprites 1 to `spriteTotal` (none for a total below 1), every field zero, false
     // or empty and every sprite off; empties the animation table to one blank entry; then ResetZorder.
-    // Sprite definitions and the sort cursor stay.
+    // Sprite definitions and the sort cursor stay. A total above kMaxSpriteTotal, or a store that cannot
+    // be made, is refused with the block "Error: (Sprite.Init)" in the log: the old store stays as it was.
     void Init(std::int32_t spriteTotal = kDefaultSpriteTotal);
     // Sprite i gets Zorder i and stands at draw position total - i + 1: sprite 1 on top.
     void ResetZorder();

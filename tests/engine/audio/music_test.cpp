@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,14 +87,19 @@ ENGINE_TEST(Music, VolumeAndPanAreClampedStoredAndMapped) {
         float stored;
         std::int32_t device;
     };
-    for (const Case c : {Case{120.0F, 100.0F, 0}, Case{80.0F, 80.0F, -800}, Case{55.5F, 55.5F, -1760},
-                         Case{0.0F, 0.0F, -4000}, Case{-3.0F, 0.0F, -4000}}) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    // NaN follows a value in range, so that keeping the old value would show.
+    for (const Case c :
+         {Case{120.0F, 100.0F, 0}, Case{80.0F, 80.0F, -800}, Case{nan, 0.0F, -4000}, Case{55.5F, 55.5F, -1760},
+          Case{0.0F, 0.0F, -4000}, Case{-3.0F, 0.0F, -4000}, Case{infinity, 100.0F, 0}, Case{-infinity, 0.0F, -4000}}) {
         music.Volume(c.given);
         EXPECT_EQ(music.Volume(), c.stored) << "volume " << c.given;
         EXPECT_EQ(MusicState().Graph->GetVolume(), c.device) << "volume " << c.given;
     }
-    for (const Case c : {Case{0.0F, 0.0F, -5000}, Case{50.0F, 50.0F, 0}, Case{100.0F, 100.0F, 5000},
-                         Case{120.0F, 100.0F, 5000}, Case{62.5F, 62.5F, 1200}}) {
+    for (const Case c :
+         {Case{0.0F, 0.0F, -5000}, Case{50.0F, 50.0F, 0}, Case{100.0F, 100.0F, 5000}, Case{120.0F, 100.0F, 5000},
+          Case{62.5F, 62.5F, 1200}, Case{nan, 50.0F, 0}, Case{-infinity, 0.0F, -5000}}) {
         music.Pan(c.given);
         EXPECT_EQ(music.Pan(), c.stored) << "pan " << c.given;
         EXPECT_EQ(MusicState().Graph->GetBalance(), c.device) << "pan " << c.given;

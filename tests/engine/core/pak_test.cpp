@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/unpacked_file_list.h"
+#include "engine_support.h"
 #include "engine_thread.h"
 #include "session/engine_context.h"
-#include "core/unpacked_file_list.h"
 #include "temp_dir.h"
-#include "engine_support.h"
 
 namespace {
 
@@ -324,17 +324,44 @@ ENGINE_TEST(Pak, HostileArchivesWriteNothingAnywhereAndFailCleanly) {
     }
 }
 
-ENGINE_TEST(Pak, FailedWriteRemovesTheFilesAlreadyPutInPlace) {
-    Workspace ws;
-    WriteBytes(ws.Media("test.pak"), RawArchive({{"a.png", 3, kA}, {"b.wav", 2, kB}}));
-    fs::create_directory(ws.Media("b.wav"));  // the second entry cannot be written
-    UnpackedFiles() = {"/previous"};
-    EXPECT_FALSE(pyl::Pak().UnPack("test.pak", "", "K"));
-    EXPECT_THAT(ws.LastBlock(), ElementsAre("--------------------------------------", "Error: (UnPack)",
-                                            "Error during file unpacking."));
-    EXPECT_THAT(ws.MediaNames(), ElementsAre("b.wav", "data.log", "test.pak"));
-    EXPECT_TRUE(fs::is_empty(ws.Media("b.wav")));
-    EXPECT_THAT(UnpackedFiles(), ElementsAre("/previous"));
+ENGINE_TEST(Pak, AFailedUnpackLeavesEveryFileOfTheFolderAsItWas) {
+    // The entry "dir" cannot be written: a folder of that name stands in the media folder. Entries before
+    // it must not have replaced, nor taken away, the user's own victim.txt.
+    struct Case {
+        const char* what;
+        Bytes victim;  // the user's victim.txt
+        std::vector<RawEntry> entries;
+        Bytes unpacked;  // victim.txt once the folder is gone and the unpack succeeds
+    };
+    const Bytes mine = {'m', 'i', 'n', 'e'};
+    const std::vector<Case> cases = {
+        {"a file of the user's", mine, {{"victim.txt", 3, kA}, {"dir", 2, kB}}, kA},
+        {"an empty file of the user's", {}, {{"victim.txt", 3, kA}, {"dir", 2, kB}}, kA},
+        {"the same name twice", mine, {{"victim.txt", 3, kA}, {"victim.txt", 2, kB}, {"dir", 2, kB}}, kB},
+        {"the failing entry first", mine, {{"dir", 2, kB}, {"victim.txt", 3, kA}}, kA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workspace ws;
+        WriteBytes(ws.Media("victim.txt"), c.victim);
+        fs::create_directory(ws.Media("dir"));
+        WriteBytes(ws.Media("test.pak"), RawArchive(c.entries));
+        UnpackedFiles() = {"/previous"};
+        EXPECT_FALSE(pyl::Pak().UnPack("test.pak", "", "K"));
+        EXPECT_THAT(ws.LastBlock(), ElementsAre("--------------------------------------", "Error: (UnPack)",
+                                                "Error during file unpacking."));
+        EXPECT_EQ(ReadBytes(ws.Media("victim.txt")), c.victim);
+        EXPECT_THAT(ws.MediaNames(), ElementsAre("data.log", "dir", "test.pak", "victim.txt"));
+        EXPECT_TRUE(fs::is_empty(ws.Media("dir")));
+        EXPECT_THAT(UnpackedFiles(), ElementsAre("/previous"));
+
+        // Without the folder the same archive unpacks, and victim.txt is then replaced by its entry.
+        fs::remove(ws.Media("dir"));
+        ASSERT_TRUE(pyl::Pak().UnPack("test.pak", "", "K"));
+        EXPECT_EQ(ReadBytes(ws.Media("victim.txt")), c.unpacked);
+        EXPECT_EQ(ReadBytes(ws.Media("dir")), kB);
+        EXPECT_THAT(ws.MediaNames(), ElementsAre("data.log", "dir", "test.pak", "victim.txt"));
+    }
 }
 
 ENGINE_TEST(Pak, MissingArchiveIsReportedWithItsPath) {

@@ -9,6 +9,7 @@
 
 #include "engine_thread.h"
 #include "input_fixture.h"
+#include "pylengine/game_pad.h"
 #include "pylengine/mouse.h"
 
 namespace {
@@ -147,20 +148,57 @@ ENGINE_TEST(InputDevices, PadsAreTakenOfOneKindFirstTwoOnly) {
 }
 
 ENGINE_TEST(InputDevices, APadThatCannotBeSetUpIsLoggedAndLeftOutWithoutFailingTheStart) {
-    InputEngine input;
-    const plat::DeviceInstance first = InputEngine::Script().ConnectPad();
-    InputEngine::Script().ConnectPad();
-    InputEngine::Script().Fail(first, plat::InputOp::Acquire, plat::kInputErrGeneric);
-    ASSERT_TRUE(pyl::InitDirectInput());
-    const pyl::GamePadState& state = InputEngine::Input().GamePad;
-    EXPECT_FALSE(state.PadPresent[1]);
-    EXPECT_EQ(state.PadDevices[1], nullptr);
-    EXPECT_TRUE(state.PadPresent[2]);
-    EXPECT_EQ(state.PadTotal, 1);
-    std::vector<std::string> expected{"Initializing Direct Input"};
-    const std::vector<std::string> block = InitBlock("GamePadDevice.Acquire", plat::kInputErrGeneric);
-    expected.insert(expected.end(), block.begin(), block.end());
-    EXPECT_EQ(input.Log(), expected);
+    // The pads are numbered by the devices that open: the second device becomes pad 1 when the first fails.
+    struct Case {
+        const char* what;
+        int attached;
+        int failing;            // the attached device whose set-up fails (0 based)
+        std::vector<int> pads;  // the attached devices that become pads 1 and 2
+    };
+    const Case cases[] = {
+        {"first of two fails", 2, 0, {1}},
+        {"second of two fails", 2, 1, {0}},
+        {"first of three fails: the third is never tried", 3, 0, {1}},
+        {"the only one fails", 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::RunOnFreshContext([&] {
+            InputEngine input;
+            std::vector<plat::DeviceInstance> attached;
+            for (int i = 0; i < c.attached; ++i)
+                attached.push_back(InputEngine::Script().ConnectPad(plat::DeviceType::GamePad, 10 + i));
+            InputEngine::Script().Fail(attached[static_cast<std::size_t>(c.failing)], plat::InputOp::Acquire,
+                                       plat::kInputErrGeneric);
+            ASSERT_TRUE(pyl::InitDirectInput());
+            const pyl::GamePadState& state = InputEngine::Input().GamePad;
+            EXPECT_EQ(state.PadTotal, static_cast<std::int32_t>(c.pads.size()));
+            for (std::size_t pad = 1; pad <= 2; ++pad) {
+                const bool present = pad <= c.pads.size();
+                EXPECT_EQ(state.PadPresent[pad], present) << "pad " << pad;
+                ASSERT_EQ(state.PadDevices[pad] != nullptr, present) << "pad " << pad;
+                if (present) {
+                    EXPECT_EQ(state.PadDevices[pad]->Instance(), attached[static_cast<std::size_t>(c.pads[pad - 1])]);
+                }
+            }
+            EXPECT_EQ(state.Pad1ButtonTotal, c.pads.empty() ? 0 : 10 + c.pads[0]);
+            EXPECT_EQ(state.Pad2ButtonTotal, 0);
+            std::vector<std::string> expected{"Initializing Direct Input"};
+            const std::vector<std::string> block = InitBlock("GamePadDevice.Acquire", plat::kInputErrGeneric);
+            expected.insert(expected.end(), block.begin(), block.end());
+            EXPECT_EQ(input.Log(), expected);
+            // GamePad reads pad 1 from the device that opened first.
+            for (std::size_t i = 0; i < attached.size(); ++i) {
+                InputEngine::Script().SetPadAxis(attached[i], plat::PadAxis::X, 1000 * static_cast<int>(i + 1));
+            }
+            pyl::GamePad& pad = input.engine.GamePad();
+            EXPECT_EQ(pad.PadTotal(), static_cast<std::int32_t>(c.pads.size()));
+            pad.Poll();
+            if (!c.pads.empty()) {
+                EXPECT_EQ(pad.Xpos(1), 1000 * (c.pads[0] + 1));
+            }
+        });
+    }
 }
 
 ENGINE_TEST(InputDevices, ARestartKeepsSpeedLimitsPositionBoundsCursorAndFindsThePadsAgain) {

@@ -1,16 +1,23 @@
 // Map set-up: sizes and the draw area, the buffer count, the tile lookup and GetTileRect, the state of
-// a fresh map, starting afresh, and sizes the map refuses.
+// a fresh map, starting afresh, and sizes the map refuses with an error block.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "engine_support.h"
 #include "engine_thread.h"
 #include "map_test_support.h"
+#include "temp_dir.h"
 
 namespace {
 
 using map_test::State;
+using testing::ElementsAre;
+using testing::StartsWith;
 
 ENGINE_TEST(MapSetup, SizesAndGettersComeFromInit) {
     pyl::Map map;
@@ -156,15 +163,26 @@ ENGINE_TEST(MapSetup, SizesTheMapCannotHoldLeaveTheMapAsItWas) {
         {"negative tile grid", 40, 40, 25, 19, -4, 3, 2, 1, 1},
         {"tile grid overflowing 32 bits", 40, 40, 25, 19, 100000, 100000, 0, 1, 1},
     };
+    const testing_support::TempDir dir;
+    pyl::EngineContext::Current().Settings.Path = dir.Path().string() + "/";
+    pyl::EngineContext::Current().Log.LogState = true;
+    const std::string log = dir / "data.log";
     pyl::Map map;
     for (const Case& c : cases) {
         map_test::InitSectorMap(map);
+        EXPECT_FALSE(std::filesystem::exists(log)) << c.what;  // sizes it can hold are no error
         map.PutAtXY(2, 2, 6);
         map.Init(c.tileWidth, c.tileHeight, c.mapWidth, c.mapHeight, 0, 0, c.across, c.down, c.textures, c.buffers,
                  c.layers);
         EXPECT_EQ(map.GetWidth(), 25) << c.what;
         EXPECT_EQ(map.GetSourceTileWidth(), 40) << c.what;
         EXPECT_EQ(map.Value(2, 2), 6.0F) << c.what;
+        // The caller learns of the refusal from the engine's error block.
+        EXPECT_THAT(engine_test::UndatedLogLines(log),
+                    ElementsAre("--------------------------------------", "Error: (Map.Init)", "Source: pylengine",
+                                "Number: 5", StartsWith("Description: ")))
+            << c.what;
+        std::filesystem::remove(log);
     }
 }
 

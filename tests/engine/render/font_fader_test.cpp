@@ -1,10 +1,17 @@
 // Font faders on a headless display: a text's life from full opacity to its end at a steady Delta, holding
-// with no fade speed, the last invisible draw, the pool cycling over its oldest text, the centred glyph
-// positions, and texts of missing fonts that fade without drawing.
+// with no fade speed, the last invisible draw, the pool cycling over its oldest text, an absurd pool
+// refused, the centred glyph positions, and texts of missing fonts that fade without drawing.
 #include "pylengine/font_fader.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine_support.h"
 #include "engine_thread.h"
 #include "font_fixture.h"
 
@@ -85,6 +92,30 @@ ENGINE_TEST(FontFader, ThePoolCyclesOverItsOldestText) {
         scene.fader.Add(1, "B", 0, 0, 1, 0);
         EXPECT_EQ(scene.fader.Slot(1)->Text, "B");
     }
+}
+
+ENGINE_TEST(FontFader, AnAbsurdPoolIsRefusedAndTheOldPoolKept) {
+    FaderScene scene;
+    scene.fader.Init(3);
+    scene.fader.Add(1, "A", 0, 0, 1, 0);
+    for (const std::int32_t count : {std::numeric_limits<std::int32_t>::max(), pyl::kMaxFaderSlots + 1}) {
+        SCOPED_TRACE(count);
+        std::filesystem::remove(scene.display.LogPath());
+        scene.fader.Init(count);
+        EXPECT_EQ(scene.fader.MaxFades(), 3);
+        EXPECT_EQ(scene.fader.Slot(1)->Text, "A");
+        const std::vector<std::string> log = engine_test::UndatedLogLines(scene.display.LogPath());
+        ASSERT_EQ(log.size(), 5U);
+        EXPECT_EQ(log[1], "Error: (FontFader.Init)");
+        EXPECT_EQ(log[3], "Number: 5");
+        // The pool still cycles where it was.
+        scene.fader.Add(1, "B", 0, 0, 1, 0);
+        EXPECT_EQ(scene.fader.Slot(2)->Text, "B");
+        scene.fader.Init(3);
+        scene.fader.Add(1, "A", 0, 0, 1, 0);
+    }
+    scene.fader.Init(pyl::kMaxFaderSlots);
+    EXPECT_EQ(scene.fader.MaxFades(), pyl::kMaxFaderSlots);
 }
 
 ENGINE_TEST(FontFader, GlyphsAreCentredCountingTheLastSpacing) {

@@ -1,13 +1,17 @@
 // Shapes on a headless display: golden pixels of thin and thick lines, filled and outlined circles and
-// rectangles in a small corner of the back buffer, textured quads and what is never textured, the circle
-// quality table, vertex alpha, and the batch and blend state around ShapeStart and ShapeEnd.
+// rectangles in a small corner of the back buffer, textured quads and what is never textured, the filled
+// circle's first rim point, the circle quality table, vertex alpha, and the batch and blend state around
+// ShapeStart and ShapeEnd.
 #include "pylengine/shape.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numbers>
+#include <utility>
 
 #include "engine_display.h"
 #include "engine_thread.h"
@@ -124,6 +128,44 @@ ENGINE_TEST(Shape, FilledCircleFollowsItsQuality) {
         EXPECT_EQ(scene.shape.CircleQuality(), c.stored) << c.value;
     }
     EXPECT_EQ(pyl::Shape().CircleQuality(), 5);
+}
+
+// How far (x, y) lies inside the triangle of the rim points at `first`, `first` + 120 and `first` + 240
+// degrees of a circle round (cx, cy): the least distance to its edges, negative outside.
+double InsideTriangle(double x, double y, double cx, double cy, double radius, int first) {
+    const auto corner = [&](int degrees) {
+        const double angle = static_cast<float>(degrees) * static_cast<float>(std::numbers::pi / 180.0);
+        return std::pair<double, double>{cx + radius * std::cos(angle), cy + radius * std::sin(angle)};
+    };
+    const std::pair<double, double> corners[] = {corner(first), corner(first + 120), corner(first + 240)};
+    double least = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto [ax, ay] = corners[i];
+        const auto [bx, by] = corners[(i + 1) % 3];
+        // The corners run clockwise on the screen (y down), so the inside lies to the right of each edge.
+        least = std::min(least, ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / std::hypot(bx - ax, by - ay));
+    }
+    return least;
+}
+
+ENGINE_TEST(Shape, AFilledCircleRimStartsAtOneDegree) {
+    ShapeScene scene;
+    // Quality 22 steps by 120 degrees: the fan is one triangle with corners at 1, 121 and 241 degrees, which
+    // a rim from 0 degrees would turn by one degree. Pixels whose centre lies clear of both triangles' edges
+    // are compared; some of them lie inside one triangle and outside the other.
+    scene.shape.CircleQuality(22);
+    scene.Frame([&] { scene.shape.RenderCircle(24.0F, 24.0F, 20.0F, 255.0F, 0.0F, 255.0F, 0.0F, true); });
+    int telling = 0;
+    for (int y = 0; y < kArea; ++y) {
+        for (int x = 0; x < kArea; ++x) {
+            const double fromOne = InsideTriangle(x + 0.5, y + 0.5, 24.0, 24.0, 20.0, 1);
+            const double fromZero = InsideTriangle(x + 0.5, y + 0.5, 24.0, 24.0, 20.0, 0);
+            if (std::abs(fromOne) < 0.1 || std::abs(fromZero) < 0.1) continue;
+            EXPECT_EQ(scene.Pixel(x, y), fromOne > 0 ? 0xFF00FF00U : kBlack) << x << "," << y;
+            if ((fromOne > 0) != (fromZero > 0)) ++telling;
+        }
+    }
+    EXPECT_GT(telling, 0);
 }
 
 ENGINE_TEST(Shape, OutlinesAreNeverTextured) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine_display.h"
+#include "engine_support.h"
 #include "engine_thread.h"
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/input/input_script.h"
@@ -302,6 +303,37 @@ ENGINE_TEST(DeviceStartup, TerminateReleasesTheDeviceAndLogsItsLines) {
     const std::vector<std::string> lines = LogLines(display.LogPath());
     EXPECT_THAT(std::vector<std::string>(lines.end() - 2, lines.end()),
                 ElementsAre(Dated("Terminating Pylarn Engine Session"), Dated("Session: End")));
+}
+
+ENGINE_TEST(DeviceStartup, MouseSettingsOutliveADeviceLossButNotTheSession) {
+    {
+        HeadlessEngine display;
+        ASSERT_TRUE(display.Open());
+        pyl::Mouse& mouse = display.engine.Mouse();
+        mouse.Speed(3.0F);
+        mouse.SetMaxMovement(5, 6);
+        mouse.X(50.0F);
+        mouse.Y(60.0F);
+        // The restore after a lost display starts the input devices again and keeps the program's settings.
+        display.GraphicsDevice().SimulateDeviceLoss(1);
+        EXPECT_FALSE(display.engine.Scene().Lost());
+        ASSERT_TRUE(display.engine.Scene().IsDeviceReset());
+        EXPECT_EQ(mouse.Speed(), 3.0F);
+        EXPECT_EQ(display.Context().Input.Mouse.MaxXMovement, 5);
+        EXPECT_EQ(display.Context().Input.Mouse.MaxYMovement, 6);
+        EXPECT_EQ(mouse.X(), 50.0F);
+        EXPECT_EQ(mouse.Y(), 60.0F);
+    }  // Terminate ends the session
+
+    // A new engine on the same thread starts from the defaults.
+    HeadlessEngine display;
+    ASSERT_TRUE(display.Open());
+    EXPECT_EQ(display.engine.Mouse().Speed(), 1.0F);
+    EXPECT_EQ(display.Context().Input.Mouse.MaxXMovement, 32);
+    EXPECT_EQ(display.Context().Input.Mouse.MaxYMovement, 32);
+    EXPECT_EQ(display.engine.Mouse().X(), 0.0F);
+    EXPECT_EQ(display.engine.Mouse().Y(), 0.0F);
+    EXPECT_EQ(display.Context().Input.Mouse.XMax, 1023.0F);
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ ENGINE_TEST(SpriteRoutines, CollideAreaScalesTheShapeAndCorrectsABoxForACentreOr
         float xScaled, yScaled, scaled;
         CollideShape shape;
         pyl::PylCollideArea expected;
+        float boxWidth = 40;  // the collision box; the frame is 40 x 30 throughout
+        float boxHeight = 30;
     };
     // A 40 x 30 frame at (100, 200) with a 40 x 30 box and a circle of radius 8, both at offset (2, 3).
     const Case cases[] = {
@@ -48,6 +50,18 @@ ENGINE_TEST(SpriteRoutines, CollideAreaScalesTheShapeAndCorrectsABoxForACentreOr
         {"circle with XScaled 2", true, 2, 1, 1, CollideShape::Circle, {104, 203, 0, 0, true, 8}},
         {"circle scaled 2", true, 1, 1, 2, CollideShape::Circle, {104, 206, 0, 0, true, 16}},
         {"stored shape of a circle", true, 1, 1, 1, CollideShape::AsStored, {102, 203, 0, 0, true, 8}},
+        // A box smaller than the frame: a centre origin moves it by half the frame, not by half the box.
+        {"centre box smaller than the frame", false, 1, 1, 1, CollideShape::Box, {82, 188, 10, 6, false, 0}, 10, 6},
+        {"centre box smaller than the frame, scaled",
+         false,
+         2,
+         1,
+         2,
+         CollideShape::Box,
+         {28, 176, 40, 12, false, 0},
+         10,
+         6},
+        {"top-left box smaller than the frame", true, 1, 1, 1, CollideShape::Box, {102, 203, 10, 6, false, 0}, 10, 6},
     };
     pyl::Sprite sprite;
     sprite.Init(1);
@@ -57,6 +71,8 @@ ENGINE_TEST(SpriteRoutines, CollideAreaScalesTheShapeAndCorrectsABoxForACentreOr
         r.CollideXOffset = 2;
         r.CollideYOffset = 3;
         r.CollideRadius = 8;
+        r.CollideWidth = c.boxWidth;
+        r.CollideHeight = c.boxHeight;
         r.IsCircle = true;
         r.XScaled = c.xScaled;
         r.YScaled = c.yScaled;

@@ -1,14 +1,18 @@
-// The sprite store: sizing, the activation defaults, starting and switching sprites, hit points, data
-// slots, copies, and sprite and slot numbers outside the store.
+// The sprite store: sizing (an absurd total refused), the activation defaults, starting and switching
+// sprites, hit points, data slots, copies, and sprite and slot numbers outside the store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "engine_support.h"
 #include "engine_thread.h"
 #include "pylengine/sprite.h"
 #include "pylengine/sprite_define.h"
 #include "sprite_test_support.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -38,6 +42,35 @@ ENGINE_TEST(SpriteStore, InitSizesTheStoreWithEverySpriteOffInReverseDrawOrder) 
 
     sprite.Init();
     EXPECT_EQ(Store().SpriteTotal, 100);
+}
+
+ENGINE_TEST(SpriteStore, AnAbsurdTotalIsRefusedAndLeavesAWorkingStore) {
+    const testing_support::TempDir dir;
+    pyl::EngineContext::Current().Settings.Path = dir.Path().string() + "/";
+    pyl::EngineContext::Current().Log.LogState = true;
+    const std::string log = dir / "data.log";
+    pyl::Sprite sprite;
+    sprite.Init(3);
+    sprite.Activate(2, 10.0F, 20.0F, 1, 0, 0, 0, 0, 8, 8);
+    for (const std::int32_t total : {2000000000, kIntMax, pyl::kMaxSpriteTotal + 1}) {
+        SCOPED_TRACE(total);
+        sprite.Init(total);
+        EXPECT_EQ(sprite.GetInitializedTotal(), 3);
+        EXPECT_EQ(Store().SpriteRecords.size(), 4U);
+        EXPECT_EQ(DrawOrder(), (std::vector<std::int32_t>{3, 2, 1}));
+        EXPECT_TRUE(sprite.Enabled(2));
+        EXPECT_EQ(sprite.X(2), 10.0F);
+        // The checked access still knows where the store ends.
+        sprite.X(4, 5.0F);
+        EXPECT_EQ(sprite.X(4), 0.0F);
+        sprite.X(3, 5.0F);
+        EXPECT_EQ(sprite.X(3), 5.0F);
+        const std::vector<std::string> lines = engine_test::UndatedLogLines(log);
+        ASSERT_EQ(lines.size(), 5U);
+        EXPECT_EQ(lines[1], "Error: (Sprite.Init)");
+        EXPECT_EQ(lines[3], "Number: 5");
+        std::filesystem::remove(log);
+    }
 }
 
 ENGINE_TEST(SpriteStore, InitStartsOverButKeepsTheDefinitionsAndTheSortCursor) {
