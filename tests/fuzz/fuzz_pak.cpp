@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,7 +99,7 @@ std::optional<std::map<std::string, Bytes>> ExpectedFiles(Bytes archive, bool se
 
 void PlaceUserFiles(const std::string& media) {
     for (const UserFile& file : kUserFiles) WriteFile(media + "/" + file.name, file.bytes);
-    plat::MakeFolder(media + "/" + kUserFolder);
+    if (!plat::MakeFolder(media + "/" + kUserFolder)) std::abort();  // the check below would mean nothing
 }
 
 void CheckUserFiles(const std::string& media, const std::map<std::string, Bytes>* unpacked) {
