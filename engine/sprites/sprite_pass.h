@@ -47,8 +47,9 @@ void DrawSprite(std::int32_t sprite, SpriteRecord& record, float delta);
 // The shadow and image of a sprite at (x, y) instead of its position, without shake or particles.
 void DrawSpriteCopy(SpriteRecord& record, float x, float y);
 
-// The animation step of a sprite whose AnimMode is above 0.
-void StepAnimation(std::int32_t sprite, SpriteRecord& record, float delta);
+// The animation step of a sprite whose AnimMode is above 0. False when the animation switched the sprite off
+// (through TurnOffInStep).
+bool StepAnimation(std::int32_t sprite, SpriteRecord& record, float delta);
 
 // The value effects of an on sprite, each while its switch is on: Scaled, XScaled, YScaled, Rotate, Alpha.
 // False when an effect switched the sprite off (through TurnOffInStep).

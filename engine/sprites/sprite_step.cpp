@@ -78,7 +78,7 @@ StepResult RunSpriteEngine(std::int32_t sprite, float delta) {
             TurnOffInStep(sprite, *record, delta);
             return StepResult::SwitchedOff;
     }
-    if (record->AnimMode > 0) StepAnimation(sprite, *record, delta);
+    if (record->AnimMode > 0 && !StepAnimation(sprite, *record, delta)) return StepResult::SwitchedOff;
     if (!StepValueEffects(sprite, *record, delta)) return StepResult::SwitchedOff;
     return StepResult::Stepped;
 }

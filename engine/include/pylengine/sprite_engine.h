@@ -1,6 +1,6 @@
 // Sprite movement behaviours: the starters that write a behaviour into a sprite (the sprite's per-frame
-// step in Sprite::Render then moves it), the queries of what a sprite is doing, the start delay and the
-// drift of particles.
+// step in Sprite::Render then moves it), the value effects (scales, rotation, alpha) and the shake, the
+// queries of what a sprite is doing, the start delay and the drift of particles.
 // Its members act on the sprite store of the calling thread's engine context. A starter neither switches
 // the sprite on nor checks its bounds or speeds; it replaces the running behaviour and leaves the fields it
 // does not name as they are. Speeds are pixels per ms, times ms, bounds world pixels compared with X and Y
@@ -100,6 +100,57 @@ public:
     void Throttle(std::int32_t sprite, float startXSpeed, float xSpeed, float xSpeedMin, float xSpeedMax,
                   float startYSpeed, float ySpeed, float ySpeedMin, float ySpeedMax, float xMin, float yMin, float xMax,
                   float yMax, float length = 0.0F, bool wrap = false);
+
+    // --- Value effects ---
+    // Each starter fills one effect block and switches it on (or off, with enabled false); the sprite's step
+    // then moves the value every frame. Styles 0 to 8 are the shared effect styles: wrap (0), ping-pong (3)
+    // and run to a limit (6), each also timed by Length then reset (1, 4) or removing the sprite (2, 5), or
+    // ending in a reset (7) or a removal (8) at the limit. Reset values: 1 for scales, 0 for the rotation,
+    // 255 for the alpha. A starting value of -1 or less keeps the present one; Style is rounded.
+
+    // Style 9: grows to max, shrinks to min and stops there (the sprite stays).
+    void SetScaling(std::int32_t sprite, float startingScale, float startingDir, float min, float max, float length,
+                    float style, bool enabled = true);
+    // Style 9: swings between the limits at the starting speed for ever.
+    void SetXScaling(std::int32_t sprite, float startingScale, float startingDir, float min, float max, float length,
+                     float style, bool enabled = true);
+    void SetYScaling(std::int32_t sprite, float startingScale, float startingDir, float min, float max, float length,
+                     float style, bool enabled = true);
+    // Grows to max, holds there holdTimeAtMax ms, shrinks to min and switches the sprite off.
+    void SetScalingInAndOut(std::int32_t sprite, float startingScale, float scalingSpeed, float min, float max,
+                            float holdTimeAtMax, bool enabled = true);
+    // The scale follows the distance d to a point (or to another sprite's X, Y): d x factor, or
+    // preScaleValue - d x factor when preScaleValue is not 0.
+    void SetScalingXYDistance(std::int32_t sprite, float xpos, float ypos, float factor, float preScaleValue = 0.0F,
+                              bool enabled = true);
+    void SetScalingSpriteDistance(std::int32_t sprite, std::int32_t fromSprite, float factor,
+                                  float preScaleValue = 0.0F, bool enabled = true);
+    // The limits are kept within 0 to 719.
+    void SetRotating(std::int32_t sprite, float startingRotate, float startingDir, float min, float max, float length,
+                     float style, bool enabled = true);
+    // A random whole angle 0 to 360 timesPerSecond times a second (never for 0); after `length` ms (0: no
+    // limit) the angle returns to 0 and the effect ends.
+    void SetRotatingRandom(std::int32_t sprite, std::int32_t timesPerSecond, float length = 0.0F, bool enabled = true);
+    // Faces the centre of another sprite every frame; or takes its rotation every frame.
+    void SetRotateToSprite(std::int32_t sprite, std::int32_t spriteToRotateTo, bool enabled = true);
+    void SetRotateWithSprite(std::int32_t sprite, std::int32_t spriteToRotateTo, bool enabled = true);
+    // Faces the way the sprite travels, turning once it has moved more than updateStep pixels.
+    void SetRotateToDirection(std::int32_t sprite, float updateStep = 5.0F, bool enabled = true);
+    // The limits are kept within 0 to 255.
+    void SetAlphaFading(std::int32_t sprite, float startingAlpha, float startingDir, float min, float max, float length,
+                        float style, bool enabled = true);
+    // Fades from 0 up to targetAlpha at `speed` per ms and stops there.
+    void SetFadeIn(std::int32_t sprite, float speed, float targetAlpha = 255.0F, bool enabled = true);
+    // Fades from 255 down at `speed` per ms and switches the sprite off when the alpha passes 0.
+    void SetFadeOff(std::int32_t sprite, float speed, bool enabled = true);
+    // Fades from 0 up to 255, holds holdTime ms, fades down and switches the sprite off.
+    void SetFadeOnFadeOff(std::int32_t sprite, float speed, float holdTime, bool enabled = true);
+    // Tints the sprite (r, g, b) at once and brings the tint back to the one last set by Sprite::SetRGB at
+    // `speed` per ms; the alpha is set to `alpha` and stays.
+    void SetAlphaFlash(std::int32_t sprite, float r, float g, float b, float speed, float alpha = 255.0F);
+    // Displaces the drawn image by `velocity` pixels in a random direction each time `speed` ms have passed,
+    // for `length` ms (0: until stopped); X and Y do not change.
+    void Shake(std::int32_t sprite, float velocity, float speed, float length = 0.0F);
 
     // --- Queries, delay and particle drift ---
 
