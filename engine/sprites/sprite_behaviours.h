@@ -25,4 +25,20 @@ StepOutcome StepBounceX(std::int32_t sprite, SpriteRecord& record, float delta);
 StepOutcome StepJumpAndMove(std::int32_t sprite, SpriteRecord& record, float delta);  // 36
 StepOutcome StepThrottle(std::int32_t sprite, SpriteRecord& record, float delta);     // 38
 
+// Trackers and chasers.
+StepOutcome StepTrack(std::int32_t sprite, SpriteRecord& record, float delta);          // 3
+StepOutcome StepTrackIWrap(std::int32_t sprite, SpriteRecord& record, float delta);     // 5
+StepOutcome StepTrackI(std::int32_t sprite, SpriteRecord& record, float delta);         // 11
+StepOutcome StepChase(std::int32_t sprite, SpriteRecord& record, float delta);          // 39
+StepOutcome StepTrackIBoundry(std::int32_t sprite, SpriteRecord& record, float delta);  // 43
+StepOutcome StepChaseC(std::int32_t sprite, SpriteRecord& record, float delta);         // 44
+StepOutcome StepChaseCToXY(std::int32_t sprite, SpriteRecord& record, float delta);     // 45
+
+// The eight-way direction index (8: none) from the sprite to another sprite or to a point, on whole
+// pixels: each sprite's reference point is the floor of its position plus half its frame, rounded halves
+// to even, whatever its origin; the point counts by the floor of its coordinates. Any point off the
+// sprite's own row and column is a diagonal. A sprite outside the store gives 8.
+std::int32_t GetDirectionToSprite(const SpriteRecord& record, std::int32_t otherSprite);
+std::int32_t GetDirectionToXY(const SpriteRecord& record, float x, float y);
+
 }  // namespace pyl

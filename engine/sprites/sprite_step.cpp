@@ -20,7 +20,10 @@ constexpr std::array<BehaviourStep, kHighestBehaviourCode + 1> kBehaviourSteps =
     std::array<BehaviourStep, kHighestBehaviourCode + 1> steps{};
     steps[1] = &StepMove;
     steps[2] = &StepPong;
+    steps[3] = &StepTrack;
+    steps[5] = &StepTrackIWrap;
     steps[10] = &StepMoveToXY;
+    steps[11] = &StepTrackI;
     steps[14] = &StepThrust;
     steps[18] = &StepYBounce;
     steps[19] = &StepXBounce;
@@ -32,6 +35,10 @@ constexpr std::array<BehaviourStep, kHighestBehaviourCode + 1> kBehaviourSteps =
     steps[34] = &StepBounceX;
     steps[36] = &StepJumpAndMove;
     steps[38] = &StepThrottle;
+    steps[39] = &StepChase;
+    steps[43] = &StepTrackIBoundry;
+    steps[44] = &StepChaseC;
+    steps[45] = &StepChaseCToXY;
     return steps;
 }();
 

@@ -47,7 +47,7 @@ public:
     // Heads for (xpos, ypos) at `velocity`, turning toward the target each frame, never past it; stops
     // exactly on it.
     void MoveToXY(std::int32_t sprite, float xpos, float ypos, float velocity);
-    // Moves the target of a running MoveToXY.
+    // Moves the target of a running MoveToXY or ChaseCToXY.
     void UpdateToXY(std::int32_t sprite, float xpos, float ypos);
     // Bounces inside the box: leaving it on an axis turns that velocity round. Length switches it off.
     void Pong(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
@@ -100,6 +100,37 @@ public:
     void Throttle(std::int32_t sprite, float startXSpeed, float xSpeed, float xSpeedMin, float xSpeedMax,
                   float startYSpeed, float ySpeed, float ySpeedMin, float ySpeedMax, float xMin, float yMin, float xMax,
                   float yMax, float length = 0.0F, bool wrap = false);
+
+    // --- Trackers and chasers (aiming from the sprite's centre to the target's) ---
+
+    // Steps toward the target at the speeds (xDir, yDir), taken as magnitudes (negative values flee), on
+    // each axis on which the centres differ. Length switches it off.
+    void Track(std::int32_t sprite, std::int32_t spriteToTrack, float xDir, float yDir, float length = 0.0F);
+    // Inertial tracking from rest: each axis's speed grows by its rate per ms toward the target, up to its
+    // maximum either way, so the sprite overshoots and swings back. Length switches it off.
+    void TrackI(std::int32_t sprite, std::int32_t spriteToTrack, float xSpeed, float xSpeedMax, float ySpeed,
+                float ySpeedMax, float length = 0.0F);
+    // Inertial tracking from the start speeds, wrapping round the box; no time limit.
+    void TrackIWrap(std::int32_t sprite, std::int32_t spriteToTrack, float xSpeedStart, float xSpeed, float xSpeedMax,
+                    float ySpeedStart, float ySpeed, float ySpeedMax, float xMin, float yMin, float xMax, float yMax);
+    // As TrackIWrap, switched off outside the box or when the target is off.
+    void TrackIBoundry(std::int32_t sprite, std::int32_t spriteToTrack, float xSpeedStart, float xSpeed,
+                       float xSpeedMax, float ySpeedStart, float ySpeed, float ySpeedMax, float xMin, float yMin,
+                       float xMax, float yMax);
+    // Moves at `velocity` along the whole-degree bearing to the target, taken anew each frame; switched off
+    // outside the box (and, with turnOffIfSpriteToChaseIsOff, when the target is off), stopped when Length
+    // runs out.
+    void Chase(std::int32_t sprite, std::int32_t spriteToChase, float velocity, float xMin, float yMin, float xMax,
+               float yMax, float length = 0.0F, bool turnOffIfSpriteToChaseIsOff = true);
+    // Chase with a sway on each axis: a speed that grows by its rate per ms and turns round at its maximum
+    // either way. With `wrap` the sprite wraps round the box instead of being switched off outside it.
+    void ChaseC(std::int32_t sprite, std::int32_t spriteToChase, float velocity, float xDiffSpeed, float yDiffSpeed,
+                float maxXDiffSpeed, float maxYDiffSpeed, float xMin, float yMin, float xMax, float yMax,
+                float length = 0.0F, bool turnOffIfSpriteToChaseIsOff = true, bool wrap = false);
+    // ChaseC toward the point (xpos, ypos), which UpdateToXY moves.
+    void ChaseCToXY(std::int32_t sprite, float xpos, float ypos, float velocity, float xDiffSpeed, float yDiffSpeed,
+                    float maxXDiffSpeed, float maxYDiffSpeed, float xMin, float yMin, float xMax, float yMax,
+                    float length = 0.0F, bool wrap = false);
 
     // --- Queries, delay and particle drift ---
 
