@@ -34,6 +34,19 @@ StepOutcome StepTrackIBoundry(std::int32_t sprite, SpriteRecord& record, float d
 StepOutcome StepChaseC(std::int32_t sprite, SpriteRecord& record, float delta);         // 44
 StepOutcome StepChaseCToXY(std::int32_t sprite, SpriteRecord& record, float delta);     // 45
 
+// Orbits and waves.
+StepOutcome StepOrbit(std::int32_t sprite, SpriteRecord& record, float delta);        // 4
+StepOutcome StepOrbitStillX(std::int32_t sprite, SpriteRecord& record, float delta);  // 6
+StepOutcome StepYCos(std::int32_t sprite, SpriteRecord& record, float delta);         // 7
+StepOutcome StepXSin(std::int32_t sprite, SpriteRecord& record, float delta);         // 12
+StepOutcome StepOrbitStillY(std::int32_t sprite, SpriteRecord& record, float delta);  // 20
+StepOutcome StepOrbitStill(std::int32_t sprite, SpriteRecord& record, float delta);   // 21
+StepOutcome StepOrbitMove(std::int32_t sprite, SpriteRecord& record, float delta);    // 22
+StepOutcome StepYCosRepeat(std::int32_t sprite, SpriteRecord& record, float delta);   // 30
+StepOutcome StepXSinRepeat(std::int32_t sprite, SpriteRecord& record, float delta);   // 31
+StepOutcome StepYCosYThrust(std::int32_t sprite, SpriteRecord& record, float delta);  // 33
+StepOutcome StepOrbitMoveXY(std::int32_t sprite, SpriteRecord& record, float delta);  // 42
+
 // The eight-way direction index (8: none) from the sprite to another sprite or to a point, on whole
 // pixels: each sprite's reference point is the floor of its position plus half its frame, rounded halves
 // to even, whatever its origin; the point counts by the floor of its coordinates. Any point off the

@@ -132,6 +132,63 @@ public:
                     float maxXDiffSpeed, float maxYDiffSpeed, float xMin, float yMin, float xMax, float yMax,
                     float length = 0.0F, bool wrap = false);
 
+    // --- Orbits and waves ---
+    // A start angle is a compass bearing in whole degrees, 0 to 720: on a full circle turning clockwise the
+    // sprite starts at that bearing from the centre (0: straight above it). Speeds of turning are radians
+    // per ms; a positive one turns clockwise when the sense (orbitRight and the like) is true.
+
+    // Circles the position of spriteToOrbit plus the offsets; style 1 keeps only the horizontal swing,
+    // 2 only the vertical one (the style is held in 0 to 2 and rounded). The radius grows by radiusGrowth
+    // every radiusGrowthSpeed ms (never with 0). Length switches it off, and so does the orbited sprite
+    // going off when turnOffWhenOrbitedIsOff.
+    void Orbit(std::int32_t sprite, std::int32_t spriteToOrbit, float radius, float orbitSpeed, float xOffset = 0.0F,
+               float yOffset = 0.0F, float style = 0.0F, bool orbitRight = true, float length = 0.0F,
+               float radiusGrowth = 0.0F, float radiusGrowthSpeed = 0.0F, bool turnOffWhenOrbitedIsOff = false,
+               float startAngle = 0.0F);
+    // Circles (xpos, ypos); a zero coordinate takes the sprite's own. Length switches it off.
+    void OrbitStill(std::int32_t sprite, float radius, float orbitSpeed, bool orbitRight = true, float length = 0.0F,
+                    float startAngle = 0.0F, float xpos = 0.0F, float ypos = 0.0F);
+    // The horizontal swing of a circle about (xpos, ypos) (a coordinate at or below -10000 takes the
+    // sprite's own); orbitRight starts it toward the left. Length switches it off.
+    void OrbitStillX(std::int32_t sprite, float radius, float orbitSpeed, bool orbitRight = true, float length = 0.0F,
+                     float startAngle = 0.0F, float xpos = -10000.0F, float ypos = -10000.0F);
+    // The vertical swing; with orbitDown and start angle 0 it starts radius above the base and moves down.
+    void OrbitStillY(std::int32_t sprite, float radius, float orbitSpeed, bool orbitDown = true, float length = 0.0F,
+                     float startAngle = 0.0F, float xpos = -10000.0F, float ypos = -10000.0F);
+    // Circles a centre that starts at the sprite's position and drifts by (xDir, yDir); the radius grows by
+    // radiusGrowthSpeed per ms. Switched off outside the box or when Length runs out.
+    void OrbitMove(std::int32_t sprite, float radius, float orbitSpeed, float xDir, float yDir, float xMin, float yMin,
+                   float xMax, float yMax, bool orbitRight = true, float radiusGrowthSpeed = 0.0F, float length = 0.0F);
+    // A swirl: `radius` is the speed along the circle, added to the drift (xDir, yDir). With a minimum above
+    // 0 the swirl turns the other way after a random whole number of ms from the rounded minimum to the
+    // rounded maximum, again and again. With `wrap` it wraps round the box, else leaving it switches it off.
+    void OrbitMoveXY(std::int32_t sprite, float radius, float orbitSpeed, float xDir, float yDir, float xMin,
+                     float yMin, float xMax, float yMax, bool orbitRight = true, float length = 0.0F, bool wrap = false,
+                     float randomMovementLengthMin = 0.0F, float randomMovementLengthMax = 0.0F);
+    // The radius (or swing, or swirl speed) and the turning speed of a running orbit or wave.
+    float OrbitRadius(std::int32_t sprite) const;
+    void OrbitRadius(std::int32_t sprite, float value);
+    float OrbitRadiusSpeed(std::int32_t sprite) const;
+    void OrbitRadiusSpeed(std::int32_t sprite, float value);
+    // Moves by xDir along X, swinging up and down about the Y it started at; with startDown and start angle
+    // 0 it starts radius above that line and moves down, without it radius below and moves up. Switched
+    // off outside the box or when Length runs out.
+    void XSin(std::int32_t sprite, float xDir, float radius, float rotateSpeed, float xMin, float yMin, float xMax,
+              float yMax, bool startDown = true, float length = 0.0F, float startAngle = 0.0F);
+    // Moves by yDir along Y, swinging left and right about the X it started at (startRight: toward the right
+    // first). YCosYThrust also changes yDir by yThrust per ms.
+    void YCos(std::int32_t sprite, float yDir, float radius, float rotateSpeed, float xMin, float yMin, float xMax,
+              float yMax, bool startRight = true, float length = 0.0F, float startAngle = 0.0F);
+    void YCosYThrust(std::int32_t sprite, float yDir, float yThrust, float radius, float rotateSpeed, float xMin,
+                     float yMin, float xMax, float yMax, bool startRight = true, float length = 0.0F,
+                     float startAngle = 0.0F);
+    // XSin that re-enters at the other X bound, on a random whole line within the rounded Y bounds unless
+    // `wrap` keeps its line; no time limit. YCosRepeat is the same with the axes exchanged.
+    void XSinRepeat(std::int32_t sprite, float xDir, float radius, float rotateSpeed, float xMin, float yMin,
+                    float xMax, float yMax, bool startDown = true, bool wrap = false);
+    void YCosRepeat(std::int32_t sprite, float yDir, float radius, float rotateSpeed, float xMin, float yMin,
+                    float xMax, float yMax, bool startDown = true, bool wrap = false);
+
     // --- Queries, delay and particle drift ---
 
     // EngineType is above 0.
