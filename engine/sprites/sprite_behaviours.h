@@ -47,6 +47,14 @@ StepOutcome StepXSinRepeat(std::int32_t sprite, SpriteRecord& record, float delt
 StepOutcome StepYCosYThrust(std::int32_t sprite, SpriteRecord& record, float delta);  // 33
 StepOutcome StepOrbitMoveXY(std::int32_t sprite, SpriteRecord& record, float delta);  // 42
 
+// Attached and framed behaviours.
+StepOutcome StepLatch(std::int32_t sprite, SpriteRecord& record, float delta);        // 8
+StepOutcome StepFrameMove(std::int32_t sprite, SpriteRecord& record, float delta);    // 9
+StepOutcome StepBillboardY(std::int32_t sprite, SpriteRecord& record, float delta);   // 13
+StepOutcome StepBillboardX(std::int32_t sprite, SpriteRecord& record, float delta);   // 17
+StepOutcome StepLatchMove(std::int32_t sprite, SpriteRecord& record, float delta);    // 37
+StepOutcome StepLatchRotate(std::int32_t sprite, SpriteRecord& record, float delta);  // 40
+
 // The eight-way direction index (8: none) from the sprite to another sprite or to a point, on whole
 // pixels: each sprite's reference point is the floor of its position plus half its frame, rounded halves
 // to even, whatever its origin; the point counts by the floor of its coordinates. Any point off the

@@ -189,6 +189,28 @@ public:
     void YCosRepeat(std::int32_t sprite, float yDir, float radius, float rotateSpeed, float xMin, float yMin,
                     float xMax, float yMax, bool startDown = true, bool wrap = false);
 
+    // --- Latches and billboards ---
+
+    // Sits at (xOffset, yOffset) from the whole-pixel position of spriteToLatchOn and takes its direction
+    // index; switched off when that sprite goes off or Length runs out.
+    void Latch(std::int32_t sprite, std::int32_t spriteToLatchOn, float xOffset, float yOffset, float length = 0.0F);
+    // Latched at an offset that drifts by (xDir, yDir) per ms, from the exact position of the latched sprite.
+    void LatchMove(std::int32_t sprite, float xDir, float yDir, std::int32_t spriteToLatchOn, float xOffset,
+                   float yOffset, float length = 0.0F);
+    // Latched at an offset turned with the latched sprite's rotation: xOffset toward its right-hand side,
+    // yOffset toward its bottom; with rotateSprite the sprite takes that rotation too. Follows the latched
+    // sprite even while it is off; Length switches it off.
+    void LatchRotate(std::int32_t sprite, std::int32_t spriteToLatchOn, float xOffset, float yOffset,
+                     bool rotateSprite = true, float length = 0.0F);
+    // Flies in, its velocity changed by the thrusts per ms, until it passes the line x = xTarget; stops on it
+    // for targetDelay ms (IsBillboardWaiting true), then flies on with the thrusts reversed and is switched
+    // off when it leaves xMin to xMax. A delay of -1 stays on the line for good. BillboardY is the same on
+    // the Y axis.
+    void BillboardX(std::int32_t sprite, float xDir, float yDir, float thrustXSpeed, float thrustYSpeed, float xTarget,
+                    float targetDelay, float xMin, float xMax);
+    void BillboardY(std::int32_t sprite, float xDir, float yDir, float thrustXSpeed, float thrustYSpeed, float yTarget,
+                    float targetDelay, float yMin, float yMax);
+
     // --- Queries, delay and particle drift ---
 
     // EngineType is above 0.
