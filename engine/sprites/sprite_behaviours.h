@@ -55,6 +55,11 @@ StepOutcome StepBillboardX(std::int32_t sprite, SpriteRecord& record, float delt
 StepOutcome StepLatchMove(std::int32_t sprite, SpriteRecord& record, float delta);    // 37
 StepOutcome StepLatchRotate(std::int32_t sprite, SpriteRecord& record, float delta);  // 40
 
+// Input-driven behaviours.
+StepOutcome StepKeyMove(std::int32_t sprite, SpriteRecord& record, float delta);  // 23
+StepOutcome StepButton(std::int32_t sprite, SpriteRecord& record, float delta);   // 24
+StepOutcome StepMouse(std::int32_t sprite, SpriteRecord& record, float delta);    // 32
+
 // The eight-way direction index (8: none) from the sprite to another sprite or to a point, on whole
 // pixels: each sprite's reference point is the floor of its position plus half its frame, rounded halves
 // to even, whatever its origin; the point counts by the floor of its coordinates. Any point off the

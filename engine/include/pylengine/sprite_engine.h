@@ -211,6 +211,21 @@ public:
     void BillboardY(std::int32_t sprite, float xDir, float yDir, float thrustXSpeed, float thrustYSpeed, float yTarget,
                     float targetDelay, float yMin, float yMax);
 
+    // --- Input-driven behaviours ---
+
+    // Moves by xDir, yDir per ms while the keys (keyboard scan codes) are held, within the box; a vertical
+    // and a horizontal key together move diagonally and report the horizontal direction.
+    void KeyMove(std::int32_t sprite, float xDir, float yDir, std::int32_t keyLeft, std::int32_t keyUp,
+                 std::int32_t keyRight, std::int32_t keyDown, float xMin, float yMin, float xMax, float yMax);
+    // Follows the mouse plus the offset and the map camera, held within the box.
+    void Mouse(std::int32_t sprite, float xOffset, float yOffset, float xMin, float yMin, float xMax, float yMax);
+    // A clickable button showing frame row 0 (up), 1 (mouse over) or 2 (pressed); a press and a release both
+    // over it is a click. Each sound slot (0: none) plays on release (click), on entering and on pressing.
+    void Button(std::int32_t sprite, std::uint8_t upSFXChannel = 0, std::uint8_t overSFXChannel = 0,
+                std::uint8_t downSFXChannel = 0);
+    // The lowest-numbered sprite that is on and holds a click, clearing that click; 0 when there is none.
+    std::int32_t ButtonClicked();
+
     // --- Queries, delay and particle drift ---
 
     // EngineType is above 0.
