@@ -94,6 +94,7 @@ EngineContext::EngineContext() {
     Services.ReleaseInput = ReleaseDirectInput;
     Services.RestartInput = InitDirectInput;
     FindSprite = FindSpriteForMap;
+    PlaySound = [](std::int32_t slot) { PlaySoundBufferAt(slot, false, 0); };
 }
 
 EngineContext& EngineContext::Current() {

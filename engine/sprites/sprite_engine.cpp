@@ -9,22 +9,17 @@
 #include "core/helpers.h"
 #include "pylengine/numeric.h"
 #include "sprites/sprite_fields.h"
+#include "sprites/sprite_motion.h"
 #include "sprites/sprite_routines.h"
 #include "sprites/sprite_store.h"
 
 namespace pyl {
 
+using motion::Starting;
 using sprite_fields::Read;
 using sprite_fields::Store;
 
 namespace {
-
-// Writes a behaviour through `start` when the sprite is in the store.
-template <class Start>
-void Starting(std::int32_t sprite, Start start) {
-    SpriteRecord* record = Store().Record(sprite);
-    if (record != nullptr) start(*record);
-}
 
 // A straight-line behaviour: velocity, box, Length and the direction of the velocity.
 void StartStraight(SpriteRecord& r, std::int32_t code, float xDir, float yDir, const MoveBounds& bounds, float length) {

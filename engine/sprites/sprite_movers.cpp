@@ -6,58 +6,14 @@
 #include "core/helpers.h"
 #include "pylengine/numeric.h"
 #include "sprites/sprite_behaviours.h"
+#include "sprites/sprite_motion.h"
 #include "sprites/sprite_routines.h"
 
 namespace pyl {
 
+using namespace motion;
+
 namespace {
-
-void Integrate(SpriteRecord& r, float delta) {
-    r.X += r.XDir * delta;
-    r.Y += r.YDir * delta;
-}
-
-bool OutsideX(const SpriteRecord& r) {
-    return r.X < r.XMin || r.X > r.XMax;
-}
-
-bool OutsideY(const SpriteRecord& r) {
-    return r.Y < r.YMin || r.Y > r.YMax;
-}
-
-bool OutsideBox(const SpriteRecord& r) {
-    return OutsideX(r) || OutsideY(r);
-}
-
-// A coordinate below its lower bound reappears at the upper one and one above the upper at the lower; a
-// coordinate exactly on a bound stays. True when it jumped.
-bool WrapAxis(float& value, float low, float high) {
-    if (value < low) {
-        value = high;
-        return true;
-    }
-    if (value > high) {
-        value = low;
-        return true;
-    }
-    return false;
-}
-
-void WrapBox(SpriteRecord& r) {
-    WrapAxis(r.X, r.XMin, r.XMax);
-    WrapAxis(r.Y, r.YMin, r.YMax);
-}
-
-// True when a time limit is set and this frame used it up; Length 0 or below never expires.
-bool LengthExpired(SpriteRecord& r, float delta) {
-    if (r.Length <= 0.0F) return false;
-    r.Length -= delta;
-    return r.Length < 1.0F;
-}
-
-void UpdateMoveDirection(SpriteRecord& r) {
-    r.MoveDirection = GetMoveDirectionIndex(r);
-}
 
 // The pull of the bouncers on one axis: the position moves first, then the velocity changes; the bound the
 // sprite is pulled toward sends it back at the speed it arrived with, the other stops it.
@@ -72,11 +28,6 @@ void BounceAxis(float& position, float& velocity, float pull, bool restsAtLow, f
         position = high;
         velocity = restsAtLow ? -velocity : 0.0F;
     }
-}
-
-// A random whole coordinate from the rounded low bound to the rounded high bound.
-float RandomCoordinate(float low, float high) {
-    return static_cast<float>(RandomInRange(Round(low), Round(high)));
 }
 
 }  // namespace

@@ -409,6 +409,9 @@ struct SpriteContext {
     static SpriteContext& Current();
 
     SpriteStore Sprites;
+    // Plays a sound slot once from its start (a button's sounds); filled in by the layer that owns the
+    // sounds, null while there is none.
+    void (*PlaySound)(std::int32_t slot) = nullptr;
 };
 
 }  // namespace pyl

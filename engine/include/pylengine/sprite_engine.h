@@ -47,7 +47,7 @@ public:
     // Heads for (xpos, ypos) at `velocity`, turning toward the target each frame, never past it; stops
     // exactly on it.
     void MoveToXY(std::int32_t sprite, float xpos, float ypos, float velocity);
-    // Moves the target of a running MoveToXY.
+    // Moves the target of a running MoveToXY or ChaseCToXY.
     void UpdateToXY(std::int32_t sprite, float xpos, float ypos);
     // Bounces inside the box: leaving it on an axis turns that velocity round. Length switches it off.
     void Pong(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
@@ -151,6 +151,131 @@ public:
     // Displaces the drawn image by `velocity` pixels in a random direction each time `speed` ms have passed,
     // for `length` ms (0: until stopped); X and Y do not change.
     void Shake(std::int32_t sprite, float velocity, float speed, float length = 0.0F);
+
+    // --- Trackers and chasers (aiming from the sprite's centre to the target's) ---
+
+    // Steps toward the target at the speeds (xDir, yDir), taken as magnitudes (negative values flee), on
+    // each axis on which the centres differ. Length switches it off.
+    void Track(std::int32_t sprite, std::int32_t spriteToTrack, float xDir, float yDir, float length = 0.0F);
+    // Inertial tracking from rest: each axis's speed grows by its rate per ms toward the target, up to its
+    // maximum either way, so the sprite overshoots and swings back. Length switches it off.
+    void TrackI(std::int32_t sprite, std::int32_t spriteToTrack, float xSpeed, float xSpeedMax, float ySpeed,
+                float ySpeedMax, float length = 0.0F);
+    // Inertial tracking from the start speeds, wrapping round the box; no time limit.
+    void TrackIWrap(std::int32_t sprite, std::int32_t spriteToTrack, float xSpeedStart, float xSpeed, float xSpeedMax,
+                    float ySpeedStart, float ySpeed, float ySpeedMax, float xMin, float yMin, float xMax, float yMax);
+    // As TrackIWrap, switched off outside the box or when the target is off.
+    void TrackIBoundry(std::int32_t sprite, std::int32_t spriteToTrack, float xSpeedStart, float xSpeed,
+                       float xSpeedMax, float ySpeedStart, float ySpeed, float ySpeedMax, float xMin, float yMin,
+                       float xMax, float yMax);
+    // Moves at `velocity` along the whole-degree bearing to the target, taken anew each frame; switched off
+    // outside the box (and, with turnOffIfSpriteToChaseIsOff, when the target is off), stopped when Length
+    // runs out.
+    void Chase(std::int32_t sprite, std::int32_t spriteToChase, float velocity, float xMin, float yMin, float xMax,
+               float yMax, float length = 0.0F, bool turnOffIfSpriteToChaseIsOff = true);
+    // Chase with a sway on each axis: a speed that grows by its rate per ms and turns round at its maximum
+    // either way. With `wrap` the sprite wraps round the box instead of being switched off outside it.
+    void ChaseC(std::int32_t sprite, std::int32_t spriteToChase, float velocity, float xDiffSpeed, float yDiffSpeed,
+                float maxXDiffSpeed, float maxYDiffSpeed, float xMin, float yMin, float xMax, float yMax,
+                float length = 0.0F, bool turnOffIfSpriteToChaseIsOff = true, bool wrap = false);
+    // ChaseC toward the point (xpos, ypos), which UpdateToXY moves.
+    void ChaseCToXY(std::int32_t sprite, float xpos, float ypos, float velocity, float xDiffSpeed, float yDiffSpeed,
+                    float maxXDiffSpeed, float maxYDiffSpeed, float xMin, float yMin, float xMax, float yMax,
+                    float length = 0.0F, bool wrap = false);
+
+    // --- Orbits and waves ---
+    // A start angle is a compass bearing in whole degrees, 0 to 720: on a full circle turning clockwise the
+    // sprite starts at that bearing from the centre (0: straight above it). Speeds of turning are radians
+    // per ms; a positive one turns clockwise when the sense (orbitRight and the like) is true.
+
+    // Circles the position of spriteToOrbit plus the offsets; style 1 keeps only the horizontal swing,
+    // 2 only the vertical one (the style is held in 0 to 2 and rounded). The radius grows by radiusGrowth
+    // every radiusGrowthSpeed ms (never with 0). Length switches it off, and so does the orbited sprite
+    // going off when turnOffWhenOrbitedIsOff.
+    void Orbit(std::int32_t sprite, std::int32_t spriteToOrbit, float radius, float orbitSpeed, float xOffset = 0.0F,
+               float yOffset = 0.0F, float style = 0.0F, bool orbitRight = true, float length = 0.0F,
+               float radiusGrowth = 0.0F, float radiusGrowthSpeed = 0.0F, bool turnOffWhenOrbitedIsOff = false,
+               float startAngle = 0.0F);
+    // Circles (xpos, ypos); a zero coordinate takes the sprite's own. Length switches it off.
+    void OrbitStill(std::int32_t sprite, float radius, float orbitSpeed, bool orbitRight = true, float length = 0.0F,
+                    float startAngle = 0.0F, float xpos = 0.0F, float ypos = 0.0F);
+    // The horizontal swing of a circle about (xpos, ypos) (a coordinate at or below -10000 takes the
+    // sprite's own); orbitRight starts it toward the left. Length switches it off.
+    void OrbitStillX(std::int32_t sprite, float radius, float orbitSpeed, bool orbitRight = true, float length = 0.0F,
+                     float startAngle = 0.0F, float xpos = -10000.0F, float ypos = -10000.0F);
+    // The vertical swing; with orbitDown and start angle 0 it starts radius above the base and moves down.
+    void OrbitStillY(std::int32_t sprite, float radius, float orbitSpeed, bool orbitDown = true, float length = 0.0F,
+                     float startAngle = 0.0F, float xpos = -10000.0F, float ypos = -10000.0F);
+    // Circles a centre that starts at the sprite's position and drifts by (xDir, yDir); the radius grows by
+    // radiusGrowthSpeed per ms. Switched off outside the box or when Length runs out.
+    void OrbitMove(std::int32_t sprite, float radius, float orbitSpeed, float xDir, float yDir, float xMin, float yMin,
+                   float xMax, float yMax, bool orbitRight = true, float radiusGrowthSpeed = 0.0F, float length = 0.0F);
+    // A swirl: `radius` is the speed along the circle, added to the drift (xDir, yDir). With a minimum above
+    // 0 the swirl turns the other way after a random whole number of ms from the rounded minimum to the
+    // rounded maximum, again and again. With `wrap` it wraps round the box, else leaving it switches it off.
+    void OrbitMoveXY(std::int32_t sprite, float radius, float orbitSpeed, float xDir, float yDir, float xMin,
+                     float yMin, float xMax, float yMax, bool orbitRight = true, float length = 0.0F, bool wrap = false,
+                     float randomMovementLengthMin = 0.0F, float randomMovementLengthMax = 0.0F);
+    // The radius (or swing, or swirl speed) and the turning speed of a running orbit or wave.
+    float OrbitRadius(std::int32_t sprite) const;
+    void OrbitRadius(std::int32_t sprite, float value);
+    float OrbitRadiusSpeed(std::int32_t sprite) const;
+    void OrbitRadiusSpeed(std::int32_t sprite, float value);
+    // Moves by xDir along X, swinging up and down about the Y it started at; with startDown and start angle
+    // 0 it starts radius above that line and moves down, without it radius below and moves up. Switched
+    // off outside the box or when Length runs out.
+    void XSin(std::int32_t sprite, float xDir, float radius, float rotateSpeed, float xMin, float yMin, float xMax,
+              float yMax, bool startDown = true, float length = 0.0F, float startAngle = 0.0F);
+    // Moves by yDir along Y, swinging left and right about the X it started at (startRight: toward the right
+    // first). YCosYThrust also changes yDir by yThrust per ms.
+    void YCos(std::int32_t sprite, float yDir, float radius, float rotateSpeed, float xMin, float yMin, float xMax,
+              float yMax, bool startRight = true, float length = 0.0F, float startAngle = 0.0F);
+    void YCosYThrust(std::int32_t sprite, float yDir, float yThrust, float radius, float rotateSpeed, float xMin,
+                     float yMin, float xMax, float yMax, bool startRight = true, float length = 0.0F,
+                     float startAngle = 0.0F);
+    // XSin that re-enters at the other X bound, on a random whole line within the rounded Y bounds unless
+    // `wrap` keeps its line; no time limit. YCosRepeat is the same with the axes exchanged.
+    void XSinRepeat(std::int32_t sprite, float xDir, float radius, float rotateSpeed, float xMin, float yMin,
+                    float xMax, float yMax, bool startDown = true, bool wrap = false);
+    void YCosRepeat(std::int32_t sprite, float yDir, float radius, float rotateSpeed, float xMin, float yMin,
+                    float xMax, float yMax, bool startDown = true, bool wrap = false);
+
+    // --- Latches and billboards ---
+
+    // Sits at (xOffset, yOffset) from the whole-pixel position of spriteToLatchOn and takes its direction
+    // index; switched off when that sprite goes off or Length runs out.
+    void Latch(std::int32_t sprite, std::int32_t spriteToLatchOn, float xOffset, float yOffset, float length = 0.0F);
+    // Latched at an offset that drifts by (xDir, yDir) per ms, from the exact position of the latched sprite.
+    void LatchMove(std::int32_t sprite, float xDir, float yDir, std::int32_t spriteToLatchOn, float xOffset,
+                   float yOffset, float length = 0.0F);
+    // Latched at an offset turned with the latched sprite's rotation: xOffset toward its right-hand side,
+    // yOffset toward its bottom; with rotateSprite the sprite takes that rotation too. Follows the latched
+    // sprite even while it is off; Length switches it off.
+    void LatchRotate(std::int32_t sprite, std::int32_t spriteToLatchOn, float xOffset, float yOffset,
+                     bool rotateSprite = true, float length = 0.0F);
+    // Flies in, its velocity changed by the thrusts per ms, until it passes the line x = xTarget; stops on it
+    // for targetDelay ms (IsBillboardWaiting true), then flies on with the thrusts reversed and is switched
+    // off when it leaves xMin to xMax. A delay of -1 stays on the line for good. BillboardY is the same on
+    // the Y axis.
+    void BillboardX(std::int32_t sprite, float xDir, float yDir, float thrustXSpeed, float thrustYSpeed, float xTarget,
+                    float targetDelay, float xMin, float xMax);
+    void BillboardY(std::int32_t sprite, float xDir, float yDir, float thrustXSpeed, float thrustYSpeed, float yTarget,
+                    float targetDelay, float yMin, float yMax);
+
+    // --- Input-driven behaviours ---
+
+    // Moves by xDir, yDir per ms while the keys (keyboard scan codes) are held, within the box; a vertical
+    // and a horizontal key together move diagonally and report the horizontal direction.
+    void KeyMove(std::int32_t sprite, float xDir, float yDir, std::int32_t keyLeft, std::int32_t keyUp,
+                 std::int32_t keyRight, std::int32_t keyDown, float xMin, float yMin, float xMax, float yMax);
+    // Follows the mouse plus the offset and the map camera, held within the box.
+    void Mouse(std::int32_t sprite, float xOffset, float yOffset, float xMin, float yMin, float xMax, float yMax);
+    // A clickable button showing frame row 0 (up), 1 (mouse over) or 2 (pressed); a press and a release both
+    // over it is a click. Each sound slot (0: none) plays on release (click), on entering and on pressing.
+    void Button(std::int32_t sprite, std::uint8_t upSFXChannel = 0, std::uint8_t overSFXChannel = 0,
+                std::uint8_t downSFXChannel = 0);
+    // The lowest-numbered sprite that is on and holds a click, clearing that click; 0 when there is none.
+    std::int32_t ButtonClicked();
 
     // --- Queries, delay and particle drift ---
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine_thread.h"
-#include "session/engine_context.h"
 #include "pylengine/sprite.h"
+#include "session/engine_context.h"
 #include "sprite_test_support.h"
 
 namespace {

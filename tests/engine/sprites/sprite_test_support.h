@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine_support.h"
+#include "pylengine/sprite.h"
+#include "pylengine/sprite_engine.h"
 #include "session/engine_context.h"
 #include "sprites/sprite_store.h"
 
@@ -23,5 +26,23 @@ inline std::vector<std::int32_t> DrawOrder() {
     const pyl::SpriteStore& store = Store();
     return {store.DrawOrderList.begin() + 1, store.DrawOrderList.end()};
 }
+
+// A store of `sprites` sprites, 8 x 8 each, with the math tables built; frames are stepped by RenderEngine.
+class Steps {
+public:
+    explicit Steps(std::int32_t sprites = 2) {
+        engine_test::BuildMathTables();
+        sprite.Init(sprites);
+        for (std::int32_t s = 1; s <= sprites; ++s) sprite.Activate(s, 0.0F, 0.0F, 1, 0, 0, 0, 0, 8, 8);
+    }
+
+    void Frames(std::int32_t count, float delta) {
+        pyl::EngineContext::Current().Timing.Delta = delta;
+        for (std::int32_t i = 0; i < count; ++i) sprite.RenderEngine(1, sprite.GetInitializedTotal());
+    }
+
+    pyl::Sprite sprite;
+    pyl::SpriteEngine engine;
+};
 
 }  // namespace sprite_test
