@@ -4,10 +4,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "shell/log_sink.h"
 
 namespace strell {
 class StrellCrypt;
@@ -39,8 +40,6 @@ std::optional<HighScoreTable> ParseHighScores(std::string_view text);
 // former tenth entry dropping out, or -1 when it does not enter.
 std::int32_t InsertHighScore(HighScoreTable& table, std::string_view name, std::string_view rankTitle,
                              std::int32_t sectors, std::int32_t money);
-
-using LogSink = std::function<void(std::string_view)>;
 
 enum class HighScoreLoad {
     NoFile,     // no score file: the defaults
