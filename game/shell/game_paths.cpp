@@ -44,4 +44,9 @@ std::string GamePaths::MediaLockFile() const {
     return Inside(CacheFolder, "temp.lock");
 }
 
+plat::FileLock GamePaths::LockMediaFolder() const {
+    const std::string lockFile = MediaLockFile();
+    return lockFile.empty() ? plat::FileLock() : plat::FileLock::TryAcquire(lockFile);
+}
+
 }  // namespace vostrel

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "pylplatform/system/file_lock.h"
+
 namespace vostrel {
 
 struct GamePaths {
@@ -21,6 +23,10 @@ struct GamePaths {
     std::string HighScoreFile() const;  // DataFolder + "/h.dat"
     std::string MediaFolder() const;    // CacheFolder + "/temp"
     std::string MediaLockFile() const;  // CacheFolder + "/temp.lock"
+
+    // Takes the media work folder's lock. Only its holder may clear or delete the media; a copy of the game
+    // that does not get it is not the only one running and must leave the folder alone.
+    plat::FileLock LockMediaFolder() const;
 };
 
 }  // namespace vostrel

@@ -49,6 +49,14 @@ TEST(GameSettings, FoldersLieUnderTheXdgFolders) {
     EXPECT_EQ(paths.MediaLockFile(), xdg / "XDG_CACHE_HOME/vostrel/temp.lock");
 }
 
+TEST(GameSettings, OneRunningCopyHoldsTheMediaFolder) {
+    const TempXdg xdg;
+    const vostrel::GamePaths paths = vostrel::GamePaths::FromEnvironment("/opt/vostrel");
+    const plat::FileLock first = paths.LockMediaFolder();
+    EXPECT_TRUE(first.Held());
+    EXPECT_FALSE(paths.LockMediaFolder().Held());
+}
+
 TEST(GameSettings, RoundTripThroughTheConfigFolder) {
     const TempXdg xdg;
     const vostrel::GamePaths paths = vostrel::GamePaths::FromEnvironment("/opt/vostrel");
