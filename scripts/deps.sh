@@ -20,6 +20,7 @@ packages=(
     # image files: PNG and JPEG
     libpng-dev libjpeg-dev
     libcairo2-dev  # drawing the game's media (tools/vostrel-media)
+    libinih-dev  # the settings store's INI reader
     # text in system fonts
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation
 )

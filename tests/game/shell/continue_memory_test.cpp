@@ -1,0 +1,115 @@
+// The saved game: round trips through the store, malformed values read as no saved game.
+#include "shell/continue_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+vostrel::ContinueMemory Sample() {
+    vostrel::ContinueMemory record;
+    record.LevelType = 2;
+    record.Successes = 5;
+    record.Failures = 1;
+    record.Money = 12345;
+    record.RankIndex = 5;
+    record.Streak = 3;
+    record.BestStreak = 4;
+    record.MapIndex = 7;
+    record.MapOrder = {3, 7, 1, 10, 2, 9, 5, 4, 8, 6};
+    return record;
+}
+
+TEST(ContinueMemory, SaveAndLoadGiveBackTheRecord) {
+    plat::SettingsStore store("unused.ini");
+    vostrel::ContinueMemory record = Sample();
+    ASSERT_TRUE(vostrel::SaveContinueMemory(store, "Ann", record));
+    EXPECT_EQ(record.Text, "2|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6");
+    EXPECT_EQ(record.MapOrderText, "3:7:1:10:2:9:5:4:8:6");
+    EXPECT_EQ(store.Get("Memory", "Previous_Ann"), record.Text);
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, "Ann"), record);
+
+    // Another player's game is untouched by this one's.
+    vostrel::ContinueMemory other = Sample();
+    other.Money = -50;
+    other.MapOrder = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    ASSERT_TRUE(vostrel::SaveContinueMemory(store, "Bob", other));
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, "Ann"), record);
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, "Bob").Money, -50);
+
+    vostrel::ContinueMemory cleared = record;
+    ASSERT_TRUE(vostrel::ClearContinueMemory(store, "Ann", cleared));
+    EXPECT_EQ(cleared, vostrel::ContinueMemory{});
+    EXPECT_TRUE(store.Has("Memory", "Previous_Ann"));
+    EXPECT_EQ(store.Get("Memory", "Previous_Ann", "x"), "");
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, "Ann"), vostrel::ContinueMemory{});
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, "Bob"), other);
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, "Eve"), vostrel::ContinueMemory{});  // never saved
+}
+
+TEST(ContinueMemory, LenientNumbersWithinTheRulesAreRead) {
+    const auto record = vostrel::ParseContinueMemory("1|9|0|12abc|20| |0|10|10:9:8:7:6:5:4:3:2:1");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Money, 12);
+    EXPECT_EQ(record->Streak, 0);
+    EXPECT_EQ(record->RankIndex, 20);
+    EXPECT_EQ(record->Text, "1|9|0|12abc|20| |0|10|10:9:8:7:6:5:4:3:2:1");
+}
+
+TEST(ContinueMemory, MalformedValuesReadAsNoSavedGame) {
+    const std::string maps = "|3:7:1:10:2:9:5:4:8:6";
+    const char* const malformed[] = {
+        "garbage",
+        "2|5|1|12345|5|3|4|7",                                 // eight fields
+        "2|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6|extra",      // ten fields
+        "0|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6",            // level type 0
+        "4|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6",            // level type 4
+        "2|5|1|12345|0|3|4|7|3:7:1:10:2:9:5:4:8:6",            // rank 0
+        "2|5|1|12345|21|3|4|7|3:7:1:10:2:9:5:4:8:6",           // rank 21
+        "2|5|1|12345|5|3|4|0|3:7:1:10:2:9:5:4:8:6",            // map index 0
+        "2|5|1|12345|5|3|4|11|3:7:1:10:2:9:5:4:8:6",           // map index 11
+        "2|-1|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6",           // negative successes
+        "2|5|-1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6",           // negative failures
+        "1|10|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6",           // successes at a light game's length
+        "2|5|20|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6",           // failures at a normal game's length
+        "2|5|1|2147483648|5|3|4|7|3:7:1:10:2:9:5:4:8:6",       // money beyond 32 bits
+        "2|5|1|12345|5|3|99999999999|7|3:7:1:10:2:9:5:4:8:6",  // streak beyond 32 bits
+        "2|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8",              // nine maps
+        "2|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6:11",         // eleven maps
+        "2|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:8",            // a map twice
+        "2|5|1|12345|5|3|4|7|0:7:1:10:2:9:5:4:8:6",            // map 0
+        "2|5|1|12345|5|3|4|7|3:7:1:11:2:9:5:4:8:6",            // map 11
+        "2|5|1|12345|5|3|4|7|3:7:1:x:2:9:5:4:8:6",             // not a number
+        "2|5|1|12345|5|3|4|7|3:7:1: 10:2:9:5:4:8:6",           // a blank inside
+        "2|5|1|12345|5|3|4|7|",                                // no map order
+    };
+    for (const char* value : malformed) {
+        EXPECT_FALSE(vostrel::ParseContinueMemory(value)) << value;
+        plat::SettingsStore store("unused.ini");
+        ASSERT_TRUE(store.Set("Memory", "Previous_Ann", value)) << value;
+        EXPECT_EQ(vostrel::LoadContinueMemory(store, "Ann"), vostrel::ContinueMemory{}) << value;
+    }
+}
+
+TEST(ContinueMemory, InvalidNamesNeitherReadNorWrite) {
+    plat::SettingsStore store("unused.ini");
+    ASSERT_TRUE(store.Set("Memory", "Previous_", "2|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6"));
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, ""), vostrel::ContinueMemory{});
+    vostrel::ContinueMemory record = Sample();
+    EXPECT_FALSE(vostrel::SaveContinueMemory(store, "bad name", record));
+    EXPECT_FALSE(vostrel::ClearContinueMemory(store, "", record));
+    EXPECT_EQ(store.Sections().size(), 1U);
+    EXPECT_EQ(store.Sections()[0].Values.size(), 1U);
+}
+
+TEST(ContinueMemory, ARecordThatWouldNotReadBackClearsTheKey) {
+    plat::SettingsStore store("unused.ini");
+    vostrel::ContinueMemory record = Sample();
+    ASSERT_TRUE(vostrel::SaveContinueMemory(store, "Ann", record));
+    record.Successes = 20;  // the game is over
+    EXPECT_FALSE(vostrel::SaveContinueMemory(store, "Ann", record));
+    EXPECT_EQ(store.Get("Memory", "Previous_Ann", "x"), "");
+}
+
+}  // namespace
