@@ -426,7 +426,6 @@ public:
     }
 
 private:
-
     void Frame(std::size_t count) {
         renderer_->Clear(0xFF203040U);
         const float maxX = kBunnyWidth - 26.0F;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "pylengine/pylengine.h"
 #include "bench_support.h"
+#include "pylengine/pylengine.h"
 #include "pylplatform/gfx/direct3d.h"
 #include "pylplatform/gfx/image_save.h"
 #include "pylplatform/gfx/sprite_batch.h"
@@ -92,8 +92,8 @@ class DeviceBunnymark {
 public:
     DeviceBunnymark() {
         device_ = bench::MakeDrawingDevice("sprite_bench", kWidth, kHeight, gfx::kFormatA8R8G8B8);
-        if (gfx::Failed(device_->CreateTexture(kBunnyWidth, kBunnyHeight, 1, 0, gfx::kFormatA8R8G8B8,
-                                               gfx::kPoolManaged, texture_))) {
+        if (gfx::Failed(device_->CreateTexture(kBunnyWidth, kBunnyHeight, 1, 0, gfx::kFormatA8R8G8B8, gfx::kPoolManaged,
+                                               texture_))) {
             std::fprintf(stderr, "sprite_bench: the bunny texture could not be made\n");
             std::exit(1);
         }
@@ -111,7 +111,6 @@ public:
     }
 
 private:
-
     void Frame(std::size_t count) {
         device_->Clear(gfx::kClearTarget, kClear, 1.0F, 0);
         for (std::size_t i = 0; i < count; ++i) {

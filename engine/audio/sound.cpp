@@ -7,13 +7,13 @@
 
 #include "audio/audio_context.h"
 #include "core/core_context.h"
-#include "render/render_context.h"
-#include "sprites/sprite_store.h"
 #include "core/engine_error.h"
-#include "pylengine/numeric.h"
 #include "core/session_log.h"
+#include "pylengine/numeric.h"
 #include "pylplatform/audio/sound_device.h"
 #include "pylplatform/system/clock.h"
+#include "render/render_context.h"
+#include "sprites/sprite_store.h"
 
 namespace pyl {
 

@@ -10,8 +10,8 @@
 #include "core/core_context.h"
 #include "core/engine_error.h"
 #include "core/helpers.h"
-#include "pylengine/lib.h"
 #include "core/session_log.h"
+#include "pylengine/lib.h"
 #include "pylplatform/system/compression.h"
 #include "pylplatform/system/files.h"
 
@@ -88,10 +88,10 @@ void UncompressBytes(std::vector<unsigned char>& buffer, std::int64_t size) {
 }
 
 void WritePrivateBlock(std::string_view member, const std::string& source, const std::string& destination) {
-    WriteErrorBlock(ErrorHeading(member),
-                    {"Path=" + CoreContext::Current().Settings.Path, "Source file: " + source,
-                     "Destination file: " + destination},
-                    CurrentErrorDetails());
+    WriteErrorBlock(
+        ErrorHeading(member),
+        {"Path=" + CoreContext::Current().Settings.Path, "Source file: " + source, "Destination file: " + destination},
+        CurrentErrorDetails());
 }
 
 bool CompressFileData(const std::string& source, const std::string& destination, std::int32_t level) {

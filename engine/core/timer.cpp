@@ -6,8 +6,8 @@
 
 #include "core/core_context.h"
 #include "core/helpers.h"
-#include "pylplatform/system/clock.h"
 #include "core/timer_table.h"
+#include "pylplatform/system/clock.h"
 
 namespace pyl {
 

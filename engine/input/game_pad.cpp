@@ -1,8 +1,8 @@
 // GamePad: see pylengine/game_pad.h.
 #include "pylengine/game_pad.h"
 
-#include "input/input_state.h"
 #include "input/input_devices.h"
+#include "input/input_state.h"
 
 namespace pyl {
 

@@ -1,13 +1,13 @@
 // Key: see pylengine/key.h.
 #include "pylengine/key.h"
 
-#include "input/input_state.h"
-#include "render/render_context.h"
 #include "input/input_devices.h"
+#include "input/input_state.h"
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/input/key_codes.h"
 #include "pylplatform/system/clock.h"
 #include "pylplatform/window/window.h"
+#include "render/render_context.h"
 
 namespace pyl {
 

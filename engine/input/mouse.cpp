@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "input/input_state.h"
-#include "render/render_context.h"
 #include "core/helpers.h"
-#include "pylengine/numeric.h"
 #include "input/input_devices.h"
+#include "input/input_state.h"
+#include "pylengine/numeric.h"
+#include "render/render_context.h"
 
 namespace pyl {
 

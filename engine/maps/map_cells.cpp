@@ -1,10 +1,10 @@
 // Map cell access: cell properties, putting tiles by cell, map pixel, screen point and mouse, the tile
 // lookups, and the conversions between cells, map pixels, screen points and the mouse.
-#include "maps/map_internal.h"
-#include "pylengine/numeric.h"
-#include "pylengine/map.h"
 #include "core/core_context.h"
 #include "input/input_state.h"
+#include "maps/map_internal.h"
+#include "pylengine/map.h"
+#include "pylengine/numeric.h"
 
 namespace pyl {
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "maps/map_internal.h"
 #include "core/helpers.h"
 #include "core/version.h"
+#include "maps/map_internal.h"
 #include "pylengine/map.h"
 #include "pylplatform/system/files.h"
 #include "render/render_context.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "render/device_startup.h"
 #include "core/core_context.h"
-#include "render/render_context.h"
 #include "core/engine_error.h"
-#include "render/graphics_objects.h"
 #include "core/session_log.h"
+#include "render/device_startup.h"
+#include "render/graphics_objects.h"
+#include "render/render_context.h"
 
 namespace pyl {
 

@@ -8,21 +8,21 @@
 #include <memory>
 #include <string>
 
-#include "render/device_startup.h"
 #include "core/core_context.h"
-#include "render/render_context.h"
 #include "core/engine_error.h"
-#include "render/font_table.h"
-#include "render/graphics_objects.h"
 #include "core/helpers.h"
-#include "pylengine/scene.h"
 #include "core/session_log.h"
-#include "render/texture_table.h"
+#include "pylengine/scene.h"
 #include "pylplatform/gfx/image_load.h"
 #include "pylplatform/system/clock.h"
 #include "pylplatform/system/files.h"
 #include "pylplatform/window/window.h"
+#include "render/device_startup.h"
+#include "render/font_table.h"
+#include "render/graphics_objects.h"
+#include "render/render_context.h"
 #include "render/texture_internal.h"
+#include "render/texture_table.h"
 
 namespace pyl {
 

@@ -6,19 +6,19 @@
 #include <limits>
 #include <string>
 
-#include "render/font_internal.h"
-#include "render/draw_state.h"
 #include "core/core_context.h"
-#include "render/render_context.h"
 #include "core/engine_error.h"
+#include "core/helpers.h"
+#include "core/session_log.h"
+#include "pylengine/numeric.h"
+#include "pylplatform/system/files.h"
+#include "render/draw_state.h"
+#include "render/font_internal.h"
 #include "render/font_table.h"
 #include "render/graphics_objects.h"
-#include "core/helpers.h"
-#include "pylengine/numeric.h"
-#include "core/session_log.h"
-#include "render/texture_table.h"
-#include "pylplatform/system/files.h"
+#include "render/render_context.h"
 #include "render/texture_internal.h"
+#include "render/texture_table.h"
 
 namespace pyl {
 
@@ -186,8 +186,7 @@ void Font::RenderToTexture(std::int32_t textureIndex, std::int32_t index, std::s
     gfx::Texture* dest = SlotTextureOrNull(textureIndex);
     if (dest == nullptr || FontTexture(index, font) == nullptr) return;
     DrawIntoTexture(*dest, false, [&] {
-        Render(index, text, xpos, ypos, spacing, alpha, scaled, xScaled, yScaled, r, g, b, sourceMode,
-               destinationMode);
+        Render(index, text, xpos, ypos, spacing, alpha, scaled, xScaled, yScaled, r, g, b, sourceMode, destinationMode);
     });
 }
 
@@ -289,10 +288,10 @@ bool Font::Init(std::int32_t index, std::string_view fileNameOnly, std::int32_t 
         ReadFontDescription(in, record, xOffset, yOffset);
         return true;
     } catch (...) {
-        WriteErrorBlock(
-            ErrorHeading("Font.Init"),
-            {"File not found or file error.", "Path=" + CoreContext::Current().Settings.Path, "Filename=" + std::string(fileNameOnly)},
-            CurrentErrorDetails());
+        WriteErrorBlock(ErrorHeading("Font.Init"),
+                        {"File not found or file error.", "Path=" + CoreContext::Current().Settings.Path,
+                         "Filename=" + std::string(fileNameOnly)},
+                        CurrentErrorDetails());
         return false;
     }
 }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/font_table.h"
 #include "pylplatform/gfx/gfx_types.h"
 #include "pylplatform/gfx/surface.h"
+#include "render/font_table.h"
 
 namespace pyl {
 

@@ -16,14 +16,14 @@
 namespace pyl {
 
 struct GraphicsObjects {
-    std::shared_ptr<plat::gfx::Direct3D> Direct3D8;         // the graphics root: adapter, modes, device creation
-    std::shared_ptr<plat::gfx::Device> Direct3DDevice8;     // the device
-    std::shared_ptr<plat::gfx::SpriteBatch> SpriteBatch;    // the one batch of every 2D image draw
-    std::shared_ptr<plat::gfx::Surface> SavedBackBuffer;    // the device's render target after start-up
+    std::shared_ptr<plat::gfx::Direct3D> Direct3D8;              // the graphics root: adapter, modes, device creation
+    std::shared_ptr<plat::gfx::Device> Direct3DDevice8;          // the device
+    std::shared_ptr<plat::gfx::SpriteBatch> SpriteBatch;         // the one batch of every 2D image draw
+    std::shared_ptr<plat::gfx::Surface> SavedBackBuffer;         // the device's render target after start-up
     std::shared_ptr<plat::gfx::Surface> RenderToTextureSurface;  // level 0 of the texture drawn into
-    std::shared_ptr<plat::gfx::Surface> SavedRenderTarget;  // render target when drawing into a texture began
-    std::shared_ptr<plat::gfx::Surface> SavedDepthStencil;  // its depth-stencil surface (with a depth buffer)
-    plat::gfx::PresentParameters PresentParams{};           // as asked by the last device start-up
+    std::shared_ptr<plat::gfx::Surface> SavedRenderTarget;       // render target when drawing into a texture began
+    std::shared_ptr<plat::gfx::Surface> SavedDepthStencil;       // its depth-stencil surface (with a depth buffer)
+    plat::gfx::PresentParameters PresentParams{};                // as asked by the last device start-up
 };
 
 // Error number of a member that needs an object (the device, the sprite batch) that does not exist.

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "core/core_context.h"
-#include "render/render_context.h"
 #include "core/helpers.h"
 #include "core/session_log.h"
 #include "pylengine/numeric.h"
 #include "pylplatform/system/clock.h"
 #include "pylplatform/system/cursor.h"
 #include "pylplatform/system/files.h"
+#include "render/render_context.h"
 
 namespace pyl {
 

@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <string>
 
-#include "render/device_startup.h"
-#include "render/render_context.h"
-#include "render/graphics_objects.h"
 #include "core/helpers.h"
+#include "core/timer_table.h"
 #include "pylengine/numeric.h"
 #include "pylengine/text.h"
 #include "pylengine/timer.h"
 #include "pylplatform/system/clock.h"
-#include "core/timer_table.h"
+#include "render/device_startup.h"
+#include "render/graphics_objects.h"
+#include "render/render_context.h"
 
 namespace pyl {
 

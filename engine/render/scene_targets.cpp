@@ -2,15 +2,15 @@
 // program (hooks), and screenshots of the back buffer.
 #include <string>
 
-#include "render/draw_state.h"
 #include "core/core_context.h"
-#include "render/render_context.h"
 #include "core/engine_error.h"
-#include "render/graphics_objects.h"
-#include "pylengine/scene.h"
 #include "core/session_log.h"
-#include "render/texture_table.h"
+#include "pylengine/scene.h"
 #include "pylplatform/gfx/image_save.h"
+#include "render/draw_state.h"
+#include "render/graphics_objects.h"
+#include "render/render_context.h"
+#include "render/texture_table.h"
 
 namespace pyl {
 
@@ -95,8 +95,9 @@ bool Scene::SaveScreenShot(std::string_view fullFilePath) {
 bool SaveBackBufferToFile(std::string_view fileName) {
     RenderContext& context = RenderContext::Current();
     const std::int32_t counter = ++context.Scene.ScreenShotCounter;
-    const std::string file =
-        fileName.empty() ? CoreContext::Current().Settings.Path + "screen" + std::to_string(counter) + ".bmp" : std::string(fileName);
+    const std::string file = fileName.empty()
+                                 ? CoreContext::Current().Settings.Path + "screen" + std::to_string(counter) + ".bmp"
+                                 : std::string(fileName);
     try {
         std::shared_ptr<gfx::Surface> backBuffer;
         CheckGraphics(RequireDevice().GetBackBuffer(0, backBuffer), "Device.GetBackBuffer");

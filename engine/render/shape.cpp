@@ -6,10 +6,10 @@
 #include <numbers>
 #include <span>
 
-#include "render/draw_state.h"
-#include "render/render_context.h"
-#include "render/graphics_objects.h"
 #include "pylengine/numeric.h"
+#include "render/draw_state.h"
+#include "render/graphics_objects.h"
+#include "render/render_context.h"
 #include "render/texture_table.h"
 
 namespace pyl {

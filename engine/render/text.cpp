@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "render/draw_state.h"
 #include "core/engine_error.h"
-#include "render/graphics_objects.h"
 #include "pylengine/numeric.h"
 #include "pylplatform/gfx/system_font.h"
+#include "render/draw_state.h"
+#include "render/graphics_objects.h"
 
 namespace pyl {
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "core/core_context.h"
-#include "render/render_context.h"
 #include "core/engine_error.h"
-#include "render/graphics_objects.h"
 #include "core/helpers.h"
-#include "pylengine/numeric.h"
 #include "core/session_log.h"
+#include "pylengine/numeric.h"
 #include "pylplatform/gfx/image_save.h"
 #include "pylplatform/system/files.h"
+#include "render/graphics_objects.h"
+#include "render/render_context.h"
 #include "render/texture_internal.h"
 #include "render/texture_table.h"
 

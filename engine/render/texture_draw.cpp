@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 
-#include "render/draw_state.h"
 #include "core/core_context.h"
-#include "render/render_context.h"
 #include "core/engine_error.h"
-#include "render/graphics_objects.h"
 #include "pylengine/numeric.h"
 #include "pylengine/texture.h"
+#include "render/draw_state.h"
+#include "render/graphics_objects.h"
+#include "render/render_context.h"
 #include "render/texture_internal.h"
 
 namespace pyl {
@@ -240,9 +240,8 @@ void Texture::RenderToTexture(std::int32_t srcIndex, float srcX, float srcY, flo
     gfx::Texture* dest = SlotTextureOrNull(dstIndex);
     if (dest == nullptr || SlotTextureOrNull(srcIndex) == nullptr) return;
     DrawIntoTexture(*dest, true, [&] {
-        Render(srcIndex, Round(srcX), Round(srcY), Round(srcWidth), Round(srcHeight), dstX, dstY, alpha, rotate,
-               scaled, scaled, originTopLeft, 0.0F, 2.0F, 2.0F, 1.0F, 1.0F, 0.0F, r, g, b, sourceMode,
-               destinationMode);
+        Render(srcIndex, Round(srcX), Round(srcY), Round(srcWidth), Round(srcHeight), dstX, dstY, alpha, rotate, scaled,
+               scaled, originTopLeft, 0.0F, 2.0F, 2.0F, 1.0F, 1.0F, 0.0F, r, g, b, sourceMode, destinationMode);
     });
 }
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "pylplatform/gfx/image_load.h"
 #include "render/draw_state.h"
 #include "render/texture_table.h"
-#include "pylplatform/gfx/image_load.h"
 
 namespace pyl {
 

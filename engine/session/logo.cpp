@@ -11,11 +11,11 @@
 #include <string>
 #include <system_error>
 
-#include "render/render_context.h"
 #include "core/engine_error.h"
 #include "pylengine/pylarn_engine.h"
 #include "pylengine/pylengine.h"
 #include "pylplatform/system/files.h"
+#include "render/render_context.h"
 #include "session/startup_frames.h"
 
 namespace pyl {

@@ -5,11 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "render/device_startup.h"
-#include "session/engine_context.h"
 #include "core/engine_error.h"
-#include "render/font_table.h"
-#include "render/graphics_objects.h"
 #include "core/helpers.h"
 #include "core/math_tables.h"
 #include "core/session_log.h"
@@ -17,6 +13,10 @@
 #include "core/version.h"
 #include "input/input_devices.h"
 #include "pylengine/pylengine.h"
+#include "render/device_startup.h"
+#include "render/font_table.h"
+#include "render/graphics_objects.h"
+#include "session/engine_context.h"
 #include "session/startup_frames.h"
 
 namespace pyl {

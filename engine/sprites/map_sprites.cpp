@@ -2,8 +2,8 @@
 // cell pixel, putting tiles at a sprite, movement checks of a sprite's movement box, and that box itself.
 // A sprite outside the sprite store counts as lying outside the map.
 #include "maps/map_internal.h"
-#include "pylengine/numeric.h"
 #include "pylengine/map.h"
+#include "pylengine/numeric.h"
 #include "sprites/sprite_store.h"
 
 namespace pyl {

@@ -4,8 +4,8 @@
 
 #include "pylengine/numeric.h"
 #include "pylengine/sprite.h"
-#include "sprites/sprite_fields.h"
 #include "render/render_context.h"
+#include "sprites/sprite_fields.h"
 #include "sprites/sprite_store.h"
 
 namespace pyl {

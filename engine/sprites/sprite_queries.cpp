@@ -4,8 +4,8 @@
 
 #include "core/helpers.h"
 #include "pylengine/sprite.h"
-#include "sprites/sprite_routines.h"
 #include "sprites/sprite_fields.h"
+#include "sprites/sprite_routines.h"
 #include "sprites/sprite_store.h"
 
 namespace pyl {

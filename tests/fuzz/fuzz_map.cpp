@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "session/engine_context.h"
 #include "pylengine/map.h"
 #include "pylplatform/system/files.h"
+#include "session/engine_context.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "session/engine_context.h"
 #include "pylengine/pylengine.h"
 #include "pylplatform/gfx/direct3d.h"
 #include "pylplatform/system/clock.h"
+#include "session/engine_context.h"
 #include "temp_dir.h"
 
 namespace engine_test {

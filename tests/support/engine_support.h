@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "session/engine_context.h"
 #include "core/math_tables.h"
+#include "session/engine_context.h"
 #include "temp_dir.h"
 
 namespace engine_test {

@@ -5,10 +5,10 @@
 // query (an adapter that does not exist) raises EngineError.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <string>
+
+#include "pylengine/export.h"
 
 namespace pyl {
 

@@ -9,12 +9,11 @@
 // a member with EngineError.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "pylengine/export.h"
 #include "pylplatform/gfx/gfx_types.h"
 
 namespace pyl {

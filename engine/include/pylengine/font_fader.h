@@ -8,12 +8,12 @@
 // slot is empty, fades as usual but is not drawn; Add before Init does nothing.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pylengine/export.h"
 
 namespace pyl {
 

@@ -7,11 +7,10 @@
 // read 0 to 10000, about 5000 at rest. A pad or button number outside those ranges reads as 0 (up).
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <array>
 #include <cstdint>
 
+#include "pylengine/export.h"
 #include "pylengine/input_types.h"
 
 namespace pyl {

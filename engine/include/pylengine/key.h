@@ -7,13 +7,12 @@
 // themselves. A code outside 0 to 255 is never down and changes nothing.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "pylengine/export.h"
 #include "pylengine/input_types.h"
 
 namespace pyl {

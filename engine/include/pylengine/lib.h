@@ -6,12 +6,11 @@
 // (0 up, clockwise); r is the next number of the engine's random generator, uniform in [0, 1).
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "pylengine/export.h"
 #include "pylengine/types.h"
 
 namespace pyl {

@@ -8,11 +8,10 @@
 // 2 right, 3 middle, 4 side); any other number is never down and changes nothing.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <array>
 #include <cstdint>
 
+#include "pylengine/export.h"
 #include "pylengine/input_types.h"
 
 namespace pyl {

@@ -5,11 +5,11 @@
 // music counts as stopped; nothing here raises.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "pylengine/export.h"
 
 namespace pyl {
 

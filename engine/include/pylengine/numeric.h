@@ -5,10 +5,10 @@
 // value can never make the conversion itself undefined.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <string>
+
+#include "pylengine/export.h"
 
 namespace pyl {
 

@@ -9,10 +9,10 @@
 // The password only obfuscates the archive; it is no protection and is never logged.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <string>
 #include <vector>
+
+#include "pylengine/export.h"
 
 namespace pyl {
 

@@ -7,13 +7,13 @@
 // the display, runs its frames through Scene and finally calls Terminate.
 #pragma once
 
-#include "pylengine/export.h"
-#include "pylengine/services.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "pylengine/export.h"
+#include "pylengine/services.h"
 
 namespace pyl {
 

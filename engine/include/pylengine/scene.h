@@ -13,12 +13,12 @@
 // check of the frame deals with it.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "pylengine/export.h"
 
 namespace plat::gfx {
 class Device;

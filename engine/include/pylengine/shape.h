@@ -11,11 +11,10 @@
 // after rounding down, or whose width is 0, below 0 or not a number, draws nothing either.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <array>
 #include <cstdint>
 
+#include "pylengine/export.h"
 #include "pylplatform/gfx/gfx_types.h"
 
 namespace pyl {

@@ -5,11 +5,11 @@
 // an empty slot, or no pool does nothing (getters give 0). Nothing here raises.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <memory>
 #include <string_view>
+
+#include "pylengine/export.h"
 
 namespace plat {
 class SoundDevice;

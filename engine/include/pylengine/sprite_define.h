@@ -3,10 +3,10 @@
 // Its members act on the engine context of the calling thread.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <string>
+
+#include "pylengine/export.h"
 
 namespace pyl {
 

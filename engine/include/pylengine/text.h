@@ -9,11 +9,10 @@
 // Its members act on the engine context of the calling thread.
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <string_view>
 
+#include "pylengine/export.h"
 #include "pylengine/types.h"
 
 namespace pyl {

@@ -15,12 +15,11 @@
 // the device's blend factors, by default source alpha (5) and inverse source alpha (6).
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "pylengine/export.h"
 #include "pylengine/types.h"
 #include "pylplatform/gfx/gfx_types.h"
 

@@ -3,9 +3,9 @@
 // passed and starts it over. Indexes outside 1 to 100 are ignored (reads give false).
 #pragma once
 
-#include "pylengine/export.h"
-
 #include <cstdint>
+
+#include "pylengine/export.h"
 
 namespace pyl {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "../../platform/audio/audio_fixtures.h"
-#include "pylengine/music.h"
-#include "pylengine/sound.h"
-#include "session/engine_context.h"
-#include "pylengine/pylarn_engine.h"
-#include "pylplatform/system/clock.h"
 #include "engine_support.h"
+#include "pylengine/music.h"
+#include "pylengine/pylarn_engine.h"
+#include "pylengine/sound.h"
+#include "pylplatform/system/clock.h"
+#include "session/engine_context.h"
 #include "temp_dir.h"
 
 namespace engine_audio_test {

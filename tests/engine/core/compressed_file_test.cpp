@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_thread.h"
-#include "session/engine_context.h"
-#include "pylengine/lib.h"
-#include "temp_dir.h"
 #include "engine_support.h"
+#include "engine_thread.h"
+#include "pylengine/lib.h"
+#include "session/engine_context.h"
+#include "temp_dir.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine_thread.h"
-#include "session/engine_context.h"
-#include "pylplatform/system/clock.h"
-#include "temp_dir.h"
 #include "engine_support.h"
+#include "engine_thread.h"
+#include "pylplatform/system/clock.h"
+#include "session/engine_context.h"
+#include "temp_dir.h"
 
 namespace {
 

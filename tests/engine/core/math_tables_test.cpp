@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_support.h"
 #include "engine_thread.h"
 #include "session/engine_context.h"
-#include "engine_support.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine_thread.h"
-#include "session/engine_context.h"
 #include "core/engine_error.h"
-#include "pylplatform/system/clock.h"
-#include "temp_dir.h"
 #include "engine_support.h"
+#include "engine_thread.h"
+#include "pylplatform/system/clock.h"
+#include "session/engine_context.h"
+#include "temp_dir.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine_thread.h"
-#include "session/engine_context.h"
 #include "pylplatform/system/clock.h"
+#include "session/engine_context.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "engine_display.h"
 #include "engine_thread.h"
-#include "pylengine/texture.h"
 #include "input/input_devices.h"
 #include "pylengine/mouse.h"
+#include "pylengine/texture.h"
 #include "pylplatform/gfx/image_save.h"
 
 namespace {

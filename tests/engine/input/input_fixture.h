@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "session/engine_context.h"
-#include "pylengine/pylarn_engine.h"
+#include "engine_support.h"
 #include "input/input_devices.h"
+#include "pylengine/pylarn_engine.h"
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/input/key_codes.h"
 #include "pylplatform/system/clock.h"
-#include "engine_support.h"
+#include "session/engine_context.h"
 #include "temp_dir.h"
 
 namespace engine_input_test {

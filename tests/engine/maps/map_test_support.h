@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "session/engine_context.h"
 #include "pylengine/map.h"
+#include "session/engine_context.h"
 
 namespace map_test {
 

@@ -13,14 +13,14 @@
 
 #include "../../platform/audio/audio_fixtures.h"
 #include "engine_display.h"
+#include "engine_support.h"
 #include "engine_thread.h"
 #include "pylengine/music.h"
-#include "pylengine/sound.h"
 #include "pylengine/scene.h"
+#include "pylengine/sound.h"
 #include "pylengine/texture.h"
 #include "pylplatform/audio/sound_device.h"
 #include "pylplatform/gfx/image_save.h"
-#include "engine_support.h"
 
 namespace {
 

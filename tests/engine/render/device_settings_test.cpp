@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_error.h"
 #include "engine_display.h"
 #include "engine_thread.h"
 #include "pylengine/device.h"
 #include "session/engine_context.h"
-#include "core/engine_error.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/engine_error.h"
 #include "engine_thread.h"
 #include "font_fixture.h"
-#include "core/engine_error.h"
 #include "pylengine/font.h"
-#include "render/font_table.h"
 #include "pylengine/texture.h"
+#include "render/font_table.h"
 
 namespace {
 

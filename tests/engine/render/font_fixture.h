@@ -11,9 +11,9 @@
 
 #include "engine_display.h"
 #include "pylengine/font.h"
-#include "render/font_table.h"
 #include "pylengine/texture.h"
 #include "pylplatform/gfx/image_save.h"
+#include "render/font_table.h"
 
 namespace engine_test {
 

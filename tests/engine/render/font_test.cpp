@@ -9,12 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "engine_thread.h"
-#include "session/engine_context.h"
 #include "core/engine_error.h"
-#include "render/font_table.h"
-#include "temp_dir.h"
 #include "engine_support.h"
+#include "engine_thread.h"
+#include "render/font_table.h"
+#include "session/engine_context.h"
+#include "temp_dir.h"
 
 namespace {
 

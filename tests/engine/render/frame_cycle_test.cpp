@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_error.h"
 #include "engine_display.h"
 #include "engine_thread.h"
-#include "core/engine_error.h"
 #include "pylengine/scene.h"
 #include "pylplatform/input/input_script.h"
 

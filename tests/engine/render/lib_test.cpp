@@ -2,7 +2,6 @@
 // stepping variables, segment and rotated-box collisions, directions, random numbers, waits on the
 // manual clock, the system cursor and the screen settings.
 #include "pylengine/lib.h"
-#include "pylengine/pylarn_engine.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "engine_support.h"
 #include "engine_thread.h"
-#include "session/engine_context.h"
+#include "pylengine/pylarn_engine.h"
 #include "pylplatform/system/clock.h"
 #include "pylplatform/system/cursor.h"
+#include "session/engine_context.h"
 #include "temp_dir.h"
-#include "engine_support.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ ENGINE_TEST(Lib, FileDeleteDoesNothingWhileThePathIsUnsetAndSaysSo) {
     fs::current_path(before);
     EXPECT_EQ(path, "");
     EXPECT_TRUE(media.Has("a.png"));
-    EXPECT_THAT(lines, testing::ElementsAre(engine_test::Dated(
-                           "Lib.FileDelete: the engine's path is not set; nothing was deleted.")));
+    EXPECT_THAT(lines, testing::ElementsAre(
+                           engine_test::Dated("Lib.FileDelete: the engine's path is not set; nothing was deleted.")));
 }
 
 ENGINE_TEST(Lib, FileExistsNeedsTwoBytes) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine_display.h"
+#include "engine_support.h"
 #include "engine_thread.h"
 #include "pylengine/scene.h"
 #include "temp_dir.h"
-#include "engine_support.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine_display.h"
+#include "engine_support.h"
 #include "engine_thread.h"
 #include "pylplatform/gfx/image_load.h"
 #include "pylplatform/gfx/image_save.h"
 #include "temp_dir.h"
-#include "engine_support.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/window/window.h"
-#include "engine_support.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_error.h"
 #include "engine_display.h"
 #include "engine_thread.h"
-#include "core/engine_error.h"
 #include "pylplatform/gfx/image_load.h"
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/system/clock.h"

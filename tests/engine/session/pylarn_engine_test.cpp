@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine_thread.h"
-#include "session/engine_context.h"
 #include "core/helpers.h"
+#include "engine_support.h"
+#include "engine_thread.h"
 #include "pylengine/pylengine.h"
 #include "pylplatform/system/clock.h"
+#include "session/engine_context.h"
 #include "temp_dir.h"
-#include "engine_support.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ ENGINE_TEST(PylarnEngine, PathEndsWithASlashAfterEveryAssignmentButAnEmptyOne) {
     };
     const Case cases[] = {
         {"/srv/game", "/srv/game/"}, {"/srv/game/", "/srv/game/"}, {"", ""},  // empty: unset, not the root
-        {"media\\", "media\\/"},  // a backslash is not the separator here
+        {"media\\", "media\\/"},                                              // a backslash is not the separator here
         {"relative", "relative/"},
     };
     for (const Case& c : cases) {
