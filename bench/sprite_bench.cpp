@@ -2,7 +2,8 @@
 // 60 frames per second at 800x450, single-threaded, each frame cleared, moved and drawn) run twice in one
 // program: through the engine, the sprites moved by their Pong and Move behaviours and drawn by
 // Sprite::Render on a headless display, and straight on the platform device and its sprite batch, moved by
-// the bench's own loop. Prints one line: "spritepass engine=N device=M", the best of three rounds each.
+// the bench's own loop. Prints "spritepass engine=N device=M", the best of three rounds each; then the tile
+// map workload of map_workload.cpp prints "map frame_ms=N".
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -200,6 +202,9 @@ private:
 
 }  // namespace
 
+// Draws the tile map workload and prints "map frame_ms=N" (map_workload.cpp).
+int RunMapWorkload();
+
 int main() {
     // The engine's display is the headless one, so the run measures drawing, not a window.
     setenv("PYL_HEADLESS", "1", 0);
@@ -223,5 +228,9 @@ int main() {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     std::printf("spritepass engine=%zu device=%zu\n", engineSprites, deviceSprites);
-    return 0;
+    std::fflush(stdout);
+    // The map workload runs on a thread of its own, so it starts from an untouched engine context.
+    int mapStatus = 0;
+    std::thread([&mapStatus] { mapStatus = RunMapWorkload(); }).join();
+    return mapStatus;
 }

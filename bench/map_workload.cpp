@@ -1,4 +1,4 @@
-// Map benchmark: the engine's tile map drawn on the headless display, one core, printing
+// The map workload of sprite_bench: the engine's tile map drawn on the headless display, one core, printing
 // "map frame_ms=N", the median time of the map's part of a frame: the camera moved by a fractional step
 // and two layers drawn with Map::Render into a 1024x768 window of 40x40 tiles (27 x 20 cells a layer, the
 // extra column and row shown in part). Layer 1 is opaque ground; layer 2 covers every cell with tiles
@@ -59,14 +59,13 @@ bool WriteTiles(const std::filesystem::path& folder, int index) {
 
 }  // namespace
 
-int main() {
-    setenv("PYL_HEADLESS", "1", 1);
+int RunMapWorkload() {
     std::error_code error;
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path(error) / ("map_bench_" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path(error) / ("map_workload_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder, error);
     if (error || !WriteTiles(folder, 1) || !WriteTiles(folder, 2)) {
-        std::fprintf(stderr, "map_bench: cannot write the tile textures in %s\n", folder.c_str());
+        std::fprintf(stderr, "sprite_bench: cannot write the tile textures in %s\n", folder.c_str());
         return 1;
     }
 
@@ -82,7 +81,7 @@ int main() {
         device.ShowLogo(false);
         if (!engine.InitDevice() || !engine.Texture().Load(1, "map1.png", 0) ||
             !engine.Texture().Load(2, "map2.png", 0)) {
-            std::fprintf(stderr, "map_bench: the engine did not start (see %s)\n", folder.c_str());
+            std::fprintf(stderr, "sprite_bench: the engine did not start (see %s)\n", folder.c_str());
             status = 1;
         } else {
             pyl::Map& map = engine.Map();
