@@ -2,13 +2,12 @@
 #include "shell/high_scores.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "pylplatform/system/files.h"
 #include "shell/key_letters.h"
 #include "strellkit/strell_crypt.h"
@@ -93,26 +92,7 @@ TEST(HighScores, MalformedTextsAreRefused) {
     EXPECT_TRUE(vostrel::ParseHighScores(nine + " Ann , N5 , 3 , -7"));
 }
 
-// Lowers the largest file this process may write (root included), and ignores the signal writing past it raises.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lowered{bytes, old_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
+using testing_support::FileSizeLimit;
 
 class HighScoreFileTest : public ::testing::Test {
 protected:

@@ -2,14 +2,13 @@
 #include "pylplatform/system/settings_store.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "file_size_limit.h"
 #include "pylplatform/system/files.h"
 #include "temp_dir.h"
 
@@ -127,26 +126,7 @@ TEST(SettingsStore, CommentsBlankLinesAndCrLfAreRead) {
     EXPECT_EQ(store.Get("B", "k"), "w");
 }
 
-// Lowers the largest file this process may write, and ignores the signal that writing past it raises.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lowered{bytes, old_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
+using testing_support::FileSizeLimit;
 
 TEST(SettingsStore, FailedWriteLeavesTheOldFile) {
     TempDir dir;
