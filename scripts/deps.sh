@@ -21,6 +21,9 @@ packages=(
     libpng-dev libjpeg-dev
     libcairo2-dev  # drawing the game's media (tools/vostrel-media)
     libinih-dev  # the settings store's INI reader
+    libimgui-dev  # the game's start-up options window
+    # video files: demuxing, decoding, scaling and resampling
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     # text in system fonts
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation
 )
