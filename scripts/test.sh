@@ -64,22 +64,26 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 end_stage
 
 begin_stage fuzz
-fuzz_runs=${PYL_FUZZ_RUNS:-20000}
-shopt -s nullglob
-for target in build-san/fuzz/*; do
-    [ -x "$target" ] || continue
+# Each target runs a fixed number of inputs from a fixed seed; the targets run side by side, one per core.
+export PYL_FUZZ_RUNS=${PYL_FUZZ_RUNS:-20000}
+run_fuzz_target() {
+    local target=$1 name scratch
     name=$(basename "$target")
     # libFuzzer writes new inputs into its first corpus folder: give it a scratch copy of the seeds.
     scratch=$(mktemp -d)
     [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$scratch/"
-    echo "-- $name ($fuzz_runs runs)"
-    if ! "$target" -runs="$fuzz_runs" -seed=1 -max_len=65536 -rss_limit_mb=2048 "$scratch" 2>"$scratch.log"; then
+    if ! "$target" -runs="$PYL_FUZZ_RUNS" -seed=1 -max_len=65536 -rss_limit_mb=2048 "$scratch" 2>"$scratch.log"; then
+        echo "-- $name FAILED"
         tail -n 60 "$scratch.log"
         rm -rf "$scratch" "$scratch.log"
-        exit 1
+        return 1
     fi
+    echo "-- $name ($PYL_FUZZ_RUNS runs)"
     rm -rf "$scratch" "$scratch.log"
-done
+}
+export -f run_fuzz_target
+find build-san/fuzz -maxdepth 1 -type f -executable -print0 | sort -z |
+    xargs -0 -r -n 1 -P "$jobs" bash -c 'run_fuzz_target "$1"' _
 end_stage
 
 echo "All tests passed."
