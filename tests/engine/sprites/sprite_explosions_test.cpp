@@ -72,9 +72,10 @@ ENGINE_TEST(SpriteExplosions, AStyleWithoutAPresetOrASpeedScaleOfZeroChangesNoth
     EXPECT_FALSE(Slot(1, 2).Active);
     EXPECT_EQ(Slot(1, 2).NodeCount, 0.0F);
 
-    // Before Init no member does anything.
+    // A pool is never smaller than one slot of one layer.
     pfx.Init(4, 0, 0);
     EXPECT_EQ(Pool().ExplosionWrap, 1);
+    EXPECT_EQ(Pool().ExplosionIndexes, 1);
 }
 
 ENGINE_TEST(SpriteExplosions, CustomBuildersKeepTheirNodeCountsInRange) {
@@ -210,7 +211,7 @@ ENGINE_TEST(SpriteExplosions, PresetMotionAndTintOverrides) {
     EXPECT_EQ(Slot(1, 3).Nodes[1].Red, 80);
 }
 
-// A headless display with an opaque 64 x 64 effects image in slot 1.
+// A headless display with an opaque white 256 x 256 effects image in slot 1 and a pool of 2 layers of 10.
 class ExplosionScene {
 public:
     ExplosionScene() {
