@@ -3,7 +3,8 @@
 // program: through the engine, the sprites moved by their Pong and Move behaviours and drawn by
 // Sprite::Render on a headless display, and straight on the platform device and its sprite batch, moved by
 // the bench's own loop. Prints "spritepass engine=N device=M", the best of three rounds each; then the tile
-// map workload of map_workload.cpp prints "map frame_ms=N".
+// map workload of map_workload.cpp prints "map frame_ms=N" and the particle workload of
+// particle_workload.cpp "particles frame_ms=N".
 #include <unistd.h>
 
 #include <algorithm>
@@ -204,6 +205,8 @@ private:
 
 // Draws the tile map workload and prints "map frame_ms=N" (map_workload.cpp).
 int RunMapWorkload();
+// Draws the emitters and explosions and prints "particles frame_ms=N" (particle_workload.cpp).
+int RunParticleWorkload();
 
 int main() {
     // The engine's display is the headless one, so the run measures drawing, not a window.
@@ -229,8 +232,12 @@ int main() {
     std::filesystem::remove_all(folder, ignored);
     std::printf("spritepass engine=%zu device=%zu\n", engineSprites, deviceSprites);
     std::fflush(stdout);
-    // The map workload runs on a thread of its own, so it starts from an untouched engine context.
+    // The map and particle workloads run on threads of their own, so each starts from an untouched engine
+    // context.
     int mapStatus = 0;
     std::thread([&mapStatus] { mapStatus = RunMapWorkload(); }).join();
-    return mapStatus;
+    std::fflush(stdout);
+    int particleStatus = 0;
+    std::thread([&particleStatus] { particleStatus = RunParticleWorkload(); }).join();
+    return mapStatus != 0 ? mapStatus : particleStatus;
 }

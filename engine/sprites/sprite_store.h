@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pylengine/types.h"
+#include "sprites/explosion_pool.h"
 
 namespace pyl {
 
@@ -368,6 +369,8 @@ struct SpriteStore {
     std::vector<AnimationDefinition> AnimationDefinitions;  // elements 0 to AnimationCount
     std::int32_t AnimationCount = 0;
     std::vector<SpriteDefinition> SpriteDefinitions;  // elements 0 to SpriteDefinitionCount(); survive Init
+
+    ExplosionPool Explosions;  // the explosion layers of SpritePFX; empty until SpritePFX::Init
 
     bool IsSprite(std::int32_t sprite) const { return sprite >= 1 && sprite <= SpriteTotal; }
     SpriteRecord* Record(std::int32_t sprite) {

@@ -1,0 +1,239 @@
+// The particle step of one sprite's emitter: at most one emission per call while the sprite is on, then
+// the motion, scaling, fading and drawing of every live particle through the frame's sprite batch, placed
+// through the map camera and draw origin.
+#include <algorithm>
+#include <cstdint>
+
+#include "core/core_context.h"
+#include "core/helpers.h"
+#include "maps/map_state.h"
+#include "pylengine/numeric.h"
+#include "render/draw_state.h"
+#include "render/graphics_objects.h"
+#include "render/render_context.h"
+#include "render/texture_table.h"
+#include "sprites/sprite_pass.h"
+#include "sprites/sprite_routines.h"
+
+namespace pyl {
+
+namespace {
+
+// Kinds of motion of an emitter (ParticleKind).
+constexpr std::int32_t kTrailsConstant = 0;
+constexpr std::int32_t kVrails = 1;
+constexpr std::int32_t kHrails = 2;
+constexpr std::int32_t kTrailsIfMoved = 3;
+constexpr std::int32_t kRotatedRails = 4;
+constexpr std::int32_t kRotateWithRails = 5;
+constexpr std::int32_t kRotateWithTrails = 6;
+
+std::uint32_t ColorByte(std::int32_t component) {
+    return static_cast<std::uint32_t>(std::clamp(component, 0, 255));
+}
+
+// The point ParticleXOffset to the left of the sprite's heading and ParticleYOffset behind it.
+PylXY SidewaysAndBehind(const SpriteRecord& r) {
+    const float left = r.Rotate < 91.0F ? r.Rotate + 270.0F : r.Rotate - 90.0F;
+    const float back = r.Rotate >= 181.0F ? r.Rotate - 180.0F : r.Rotate + 180.0F;
+    const PylXY side = DirectionStep(left, r.ParticleXOffset);
+    const PylXY behind = DirectionStep(back, r.ParticleYOffset);
+    return {r.X + side.X + behind.X, r.Y + side.Y + behind.Y};
+}
+
+void Turn(ParticleEntry& p, float delta) {
+    p.Rotate += p.RotateDir * delta;
+    if (p.Rotate > 360.0F) {
+        p.Rotate = 0.0F;
+    } else if (p.Rotate < 0.0F) {
+        p.Rotate = 360.0F;
+    }
+}
+
+void GrowOrShrink(ParticleEntry& p, float delta) {
+    p.Scale = std::max(p.Scale + p.ScaleDir * delta, 0.0F);
+}
+
+// The particle's place on the rail behind the sprite along its heading, XSpeed pixels from the rotated
+// point.
+void OnHeadingRail(const SpriteRecord& r, ParticleEntry& p, float delta) {
+    const PylXY point = SidewaysAndBehind(r);
+    const PylXY back = DirectionStep(r.Rotate, p.XSpeed);
+    p.X = point.X - back.X;
+    p.Y = point.Y - back.Y;
+    p.XSpeed += r.ParticleXSpeedThrust * delta;
+}
+
+// The entry the ring has reached, emitted unless it must stay on.
+void Emit(SpriteRecord& r, std::int32_t kind, std::int32_t total) {
+    r.ParticleNext += 1.0F;
+    if (r.ParticleNext > static_cast<float>(total)) r.ParticleNext = 1.0F;
+    const std::int32_t index = std::clamp(Round(r.ParticleNext), 1, kParticleSlots);
+    ParticleEntry& e = r.Particles[static_cast<std::size_t>(index)];
+    if (r.ParticleLeaveOn && e.Alpha > 0.0F) return;
+
+    if (kind == kRotateWithTrails) {
+        const PylXY point = SidewaysAndBehind(r);
+        const PylXY step = DirectionStep(r.Rotate, r.ParticleXSpeedStart);
+        e.X = point.X;
+        e.Y = point.Y;
+        e.XSpeed = -step.X;
+        e.YSpeed = -step.Y;
+    } else {
+        e.XSpeed = r.ParticleXSpeedStart;
+        e.YSpeed = r.ParticleYSpeedStart;
+        e.X = r.ParticleXOffset + r.X;
+        e.Y = r.ParticleYOffset + r.Y;
+        if (r.ParticleRandomPlacement) {
+            const float scale = r.ParticleRandomPlacementScale;
+            const std::int32_t box = Round(scale * 32.0F);
+            e.X += static_cast<float>(RandomInRange(1, box)) - 16.0F * scale;
+            e.Y += static_cast<float>(RandomInRange(1, box)) - 16.0F * scale;
+        }
+    }
+    e.XTravel = 0.0F;
+    e.YTravel = 0.0F;
+    e.Alpha = r.ParticleAlphaStart;
+    e.AlphaDir = r.ParticleAlphaDirection;
+    if (r.ParticleRandomColor) {
+        e.Red = static_cast<float>(RandomInRange(10, 255));
+        e.Green = static_cast<float>(RandomInRange(10, 255));
+        e.Blue = static_cast<float>(RandomInRange(10, 255));
+    }
+    e.Rotate = r.ParticleRandomRotate ? static_cast<float>(RandomInRange(0, 360)) : r.Rotate;
+    e.RotateDir = r.ParticleRotateDir;
+    if (r.ParticleRandomRotateStartDir && RollPercent(50)) e.RotateDir = -e.RotateDir;
+    if (r.ParticleAutoScale) {
+        e.Scale = r.Scaled;
+        r.ParticleXScale = r.XScaled;
+        r.ParticleYScale = r.YScaled;
+    } else {
+        e.Scale = r.ParticleScaleSize;
+        e.ScaleDir = r.ParticleScaleDirection;
+    }
+}
+
+void Move(const SpriteRecord& r, std::int32_t kind, ParticleEntry& p, float delta, PylXY drift) {
+    switch (kind) {
+        case kTrailsConstant:
+        case kTrailsIfMoved:
+        case kRotateWithTrails:
+            p.X += (drift.X + p.XSpeed) * delta;
+            p.XSpeed += r.ParticleXSpeedThrust * delta;
+            p.Y += (drift.Y + p.YSpeed) * delta;
+            p.YSpeed += r.ParticleYSpeedThrust * delta;
+            // Free particles change scale here and again with every other kind below.
+            if (!r.ParticleAutoScale) GrowOrShrink(p, delta);
+            Turn(p, delta);
+            break;
+        case kVrails:
+            p.XTravel += p.XSpeed * delta;
+            p.X = r.ParticleXOffset + r.X + p.XTravel;
+            p.XSpeed += r.ParticleXSpeedThrust * delta;
+            p.Y = r.ParticleYOffset + r.Y;
+            p.YSpeed += r.ParticleYSpeedThrust * delta;
+            Turn(p, delta);
+            break;
+        case kHrails:
+            p.YTravel += p.YSpeed * delta;
+            p.Y = r.ParticleYOffset + r.Y + p.YTravel;
+            p.YSpeed += r.ParticleYSpeedThrust * delta;
+            p.X = r.ParticleXOffset + r.X;
+            p.XSpeed += r.ParticleXSpeedThrust * delta;
+            Turn(p, delta);
+            break;
+        case kRotatedRails:
+            OnHeadingRail(r, p, delta);
+            p.Rotate = r.Rotate;
+            break;
+        case kRotateWithRails:
+            OnHeadingRail(r, p, delta);
+            if (!r.ParticleRandomRotate) p.Rotate = r.Rotate;
+            Turn(p, delta);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void DrawParticles(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    const std::int32_t kind = Int(r.ParticleKind);
+    // The ring never reaches past the entries the record has, whatever ParticleTotal was set to.
+    const std::int32_t total = std::clamp(Round(r.ParticleTotal), 1, kParticleSlots);
+
+    if (r.Enabled != 0) {
+        bool emit = true;
+        if (kind == kTrailsIfMoved) {
+            const auto x = static_cast<float>(Int(r.X));
+            const auto y = static_cast<float>(Int(r.Y));
+            if (x == r.ParticleLastX && y == r.ParticleLastY) {
+                emit = false;
+            } else {
+                r.ParticleLastX = x;
+                r.ParticleLastY = y;
+            }
+        }
+        if (emit) {
+            r.ParticleTimer -= delta;
+            if (r.ParticleTimer < 0.0F) {
+                r.ParticleTimer = r.ParticleDelay;
+                Emit(r, kind, total);
+            }
+        }
+    }
+
+    // Without a texture in the slot the particles still live and move, but nothing is drawn.
+    RenderContext& render = RenderContext::Current();
+    const plat::gfx::Texture* texture = SlotTextureOrNull(Round(r.ParticleTexture));
+    plat::gfx::SpriteBatch* batch = nullptr;
+    if (texture != nullptr) {
+        batch = &RequireSpriteBatch();
+        const BlendStateCache& cache = render.BlendCache;
+        if (r.ParticleSourceMode != cache.SrcBlend || r.ParticleDestinationMode != cache.DestBlend) {
+            SetBlendStates(r.ParticleSourceMode, r.ParticleDestinationMode);
+        }
+    }
+
+    const PylXY drift = SpriteContext::Current().Sprites.ParticleDrift;
+    const MapState& map = MapContext::Current().Map;
+    const MathTables& math = CoreContext::Current().Math;
+    SpriteDrawArgs& args = render.DrawArgs;
+    const std::int32_t srcLeft = Round(r.ParticleSrcX);
+    const std::int32_t srcTop = Round(r.ParticleSrcY);
+    const std::int32_t width = Round(r.ParticleWidth);
+    const std::int32_t height = Round(r.ParticleHeight);
+    const std::int32_t cameraX = Int(map.CameraX);
+    const std::int32_t cameraY = Int(map.CameraY);
+
+    for (std::int32_t i = 1; i <= total; ++i) {
+        ParticleEntry& p = r.Particles[static_cast<std::size_t>(i)];
+        if (p.Alpha <= 0.0F) continue;
+        Move(r, kind, p, delta, drift);
+        if (!r.ParticleAutoScale) GrowOrShrink(p, delta);
+        p.Alpha += p.AlphaDir * delta;
+        if (p.Alpha < 0.0F) {
+            p.Alpha = 0.0F;
+            continue;
+        }
+        if (batch == nullptr) continue;
+        const float sx = r.ParticleXScale * p.Scale;
+        const float sy = r.ParticleYScale * p.Scale;
+        args.SrcRect = {srcLeft, srcTop, Round(static_cast<double>(srcLeft) + r.ParticleWidth),
+                        Round(static_cast<double>(r.ParticleHeight) + srcTop)};
+        args.RotationCenter = {static_cast<float>(width / 2) * sx, static_cast<float>(height / 2) * sy};
+        args.Scaling = {sx, sy};
+        args.Translation = {
+            static_cast<float>(Int(p.X - static_cast<float>(Round(r.ParticleWidth * sx) / 2)) - cameraX + map.ScreenX),
+            static_cast<float>(Int(p.Y - static_cast<float>(Round(r.ParticleHeight * sy) / 2)) - cameraY +
+                               map.ScreenY)};
+        const std::uint32_t color = (ColorByte(Int(p.Alpha)) << 24U) | (ColorByte(Round(p.Red)) << 16U) |
+                                    (ColorByte(Round(p.Green)) << 8U) | ColorByte(Round(p.Blue));
+        CheckGraphics(batch->Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter,
+                                  math.Radian(AngleTableIndex(Int(p.Rotate))), args.Translation, color),
+                      "SpriteBatch.Draw");
+    }
+}
+
+}  // namespace pyl
