@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pylengine/types.h"
+#include "pylengine/zone.h"
 
 namespace pyl {
 
@@ -368,6 +369,10 @@ struct SpriteStore {
     std::vector<AnimationDefinition> AnimationDefinitions;  // elements 0 to AnimationCount
     std::int32_t AnimationCount = 0;
     std::vector<SpriteDefinition> SpriteDefinitions;  // elements 0 to SpriteDefinitionCount(); survive Init
+
+    // The collision zones (Zone): entries 0 to ZoneTotal, empty before the first Zone::Init.
+    std::vector<PylZoneInfo> Zones;
+    std::int32_t ZoneTotal = 0;
 
     bool IsSprite(std::int32_t sprite) const { return sprite >= 1 && sprite <= SpriteTotal; }
     SpriteRecord* Record(std::int32_t sprite) {
