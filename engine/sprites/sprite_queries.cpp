@@ -1,5 +1,6 @@
-// Sprite: counting and searching sprites over the store or a range of sprite numbers, and the bearing
-// between two sprites. Sprite numbers of a range that lie outside the store read as sprites that are off.
+// Sprite: counting and searching sprites over the store or a range of sprite numbers (free sprites, random
+// ones that are on, the furthest), the bearing and distance between two sprites and a sprite's image. Sprite numbers of
+// a range that lie outside the store read as sprites that are off.
 #include <algorithm>
 
 #include "core/helpers.h"
@@ -47,6 +48,11 @@ std::int32_t Furthest(std::int32_t startSprite, std::int32_t endSprite, Beyond b
         return true;
     });
     return best;
+}
+
+// A negative identifier matches any value.
+bool MatchesIDs(const SpriteRecord& record, std::int32_t withID1, std::int32_t withID2) {
+    return (withID1 < 0 || record.ID1 == withID1) && (withID2 < 0 || record.ID2 == withID2);
 }
 
 template <class Match>
@@ -120,6 +126,43 @@ std::int32_t Sprite::GetBottomMost(std::int32_t startSprite, std::int32_t endSpr
 
 std::int32_t Sprite::GetTopMost(std::int32_t startSprite, std::int32_t endSprite) const {
     return Furthest(startSprite, endSprite, [](const SpriteRecord& a, const SpriteRecord& b) { return a.Y < b.Y; });
+}
+
+std::int32_t Sprite::Get1AvailableRange(std::int32_t startSprite, std::int32_t endSprite, std::int32_t withID1,
+                                        std::int32_t withID2) const {
+    std::int32_t found = 0;
+    ForEachInRange(startSprite, endSprite, [&](std::int32_t i, const SpriteRecord& record) {
+        if (record.Enabled == 0 && record.Delay == 0 && MatchesIDs(record, withID1, withID2)) found = i;
+        return found == 0;
+    });
+    return found;
+}
+
+std::int32_t Sprite::Get1Available(std::int32_t withID1, std::int32_t withID2) const {
+    return Get1AvailableRange(1, Store().SpriteTotal, withID1, withID2);
+}
+
+std::int32_t Sprite::Get1OnRandomRange(std::int32_t startSprite, std::int32_t endSprite, std::int32_t withID1,
+                                       std::int32_t withID2) const {
+    if (startSprite > endSprite) return 0;
+    const std::int32_t drawn = RandomInRange(startSprite, endSprite);
+    const SpriteRecord* record = Store().Record(drawn);
+    return record != nullptr && record->Enabled > 0 && MatchesIDs(*record, withID1, withID2) ? drawn : 0;
+}
+
+float Sprite::GetDistanceBetweenSprites(std::int32_t sprite1, std::int32_t sprite2) const {
+    const SpriteRecord* record1 = Store().Record(sprite1);
+    const SpriteRecord* record2 = Store().Record(sprite2);
+    if (record1 == nullptr || record2 == nullptr) return 0.0F;
+    const PylXY one = SpriteCentre(*record1);
+    const PylXY two = SpriteCentre(*record2);
+    return static_cast<float>(PointDistance(one.X, one.Y, two.X, two.Y));
+}
+
+PylSpriteImageRect Sprite::GetImageRect(std::int32_t sprite) const {
+    const SpriteRecord* record = Store().Record(sprite);
+    if (record == nullptr) return {};
+    return {record->Texture, record->SrcX, record->SrcY, record->Width, record->Height};
 }
 
 float Sprite::GetAngleBetweenSprites(std::int32_t sprite1, std::int32_t sprite2) const {

@@ -6,21 +6,11 @@
 #include <cstdint>
 
 #include "core/math_tables.h"
+#include "pylengine/sprite_collide.h"
 #include "pylengine/types.h"
 #include "sprites/sprite_store.h"
 
 namespace pyl {
-
-// A collision area in world pixels: a box (Xpos, Ypos top-left, Width, Height; Radius 0) or a circle
-// (Xpos, Ypos centre, Radius; Width and Height 0).
-struct PylCollideArea {
-    float Xpos = 0.0F;
-    float Ypos = 0.0F;
-    float Width = 0.0F;
-    float Height = 0.0F;
-    bool IsCircle = false;
-    float Radius = 0.0F;
-};
 
 // Which of the two stored shapes CollideArea turns into an area.
 enum class CollideShape { AsStored, Box, Circle };

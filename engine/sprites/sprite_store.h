@@ -16,6 +16,7 @@
 
 #include "pylengine/types.h"
 #include "sprites/explosion_pool.h"
+#include "pylengine/zone.h"
 
 namespace pyl {
 
@@ -371,6 +372,9 @@ struct SpriteStore {
     std::vector<SpriteDefinition> SpriteDefinitions;  // elements 0 to SpriteDefinitionCount(); survive Init
 
     ExplosionPool Explosions;  // the explosion layers of SpritePFX; empty until SpritePFX::Init
+    // The collision zones (Zone): entries 0 to ZoneTotal, empty before the first Zone::Init.
+    std::vector<PylZoneInfo> Zones;
+    std::int32_t ZoneTotal = 0;
 
     bool IsSprite(std::int32_t sprite) const { return sprite >= 1 && sprite <= SpriteTotal; }
     SpriteRecord* Record(std::int32_t sprite) {

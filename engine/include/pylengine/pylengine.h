@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pylengine/back_drop.h"
+#include "pylengine/bob.h"
 #include "pylengine/device.h"
 #include "pylengine/font.h"
 #include "pylengine/font_fader.h"

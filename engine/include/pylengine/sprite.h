@@ -13,6 +13,16 @@
 
 namespace pyl {
 
+// Where a sprite's image lies: its texture slot, the origin of its frame grid (not the current frame's
+// cell) and the frame size.
+struct PylSpriteImageRect {
+    std::int32_t Texture = 0;
+    std::int32_t SrcX = 0;
+    std::int32_t SrcY = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+};
+
 // The most sprites a store may hold (each takes some 7 KB with its particles and data slots).
 inline constexpr std::int32_t kMaxSpriteTotal = 65536;
 
@@ -76,6 +86,33 @@ public:
                       bool withDelta = false);
     // Rounds every sprite's X and Y down to whole pixels, on or off (-0.5 becomes -1).
     void SetAllToIntPixel();
+    // Moves by (xDir, yDir), times Delta when `withDelta`, and moves the anchor of an orbit or wave (BaseX,
+    // BaseY) along by the same step.
+    void AddToPos(std::int32_t sprite, float xDir, float yDir, bool withDelta = false);
+    // AddToPos for every sprite of startSprite to endSprite, on or off.
+    void AddToPosRange(std::int32_t startSprite, std::int32_t endSprite, float xDir, float yDir,
+                       bool withDelta = false);
+    // Moves X and Y only (the anchor stays), then an X below xMin becomes xMin, else one above xMax becomes
+    // xMax; the same for Y.
+    void AddToPosLimit(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
+                       bool withDelta = false);
+    void AddToPosLimitRange(std::int32_t startSprite, std::int32_t endSprite, float xDir, float yDir, float xMin,
+                            float yMin, float xMax, float yMax, bool withDelta = false);
+    // AddToPosWrap for every sprite of startSprite to endSprite.
+    void AddToPosWrapRange(std::int32_t startSprite, std::int32_t endSprite, float xDir, float yDir, float xMin,
+                           float yMin, float xMax, float yMax, bool withDelta = false);
+    // When the sprites' centres lie less than `distance` apart: moves the sprite and its anchor by `speed`
+    // x Delta toward the other sprite's centre, along the whole-degree bearing between them (the step is
+    // left in the direction cell). Otherwise nothing.
+    void PullTowards(std::int32_t sprite, std::int32_t spriteToPullTowards, float speed, float distance);
+    // The sprite's position plus the offset. With `latchRotate` the offset turns with the sprite's Rotate
+    // (in whole degrees): xOffset runs along the sprite's own right-hand axis, yOffset along its own
+    // downward axis.
+    PylXY GetOffsetPosition(std::int32_t sprite, float xOffset, float yOffset, bool latchRotate = false) const;
+    // Activates the sprite at (xpos, ypos), top-left origin and on, with the image of the map tile numbered
+    // `mapTile` rounded halves-to-even (2.5 is tile 2, 3.5 tile 4) and the map's tile size. A tile number
+    // the map does not have gives texture 0 at source 0, 0.
+    void SetMapTileToSprite(float mapTile, std::int32_t sprite, float xpos, float ypos);
 
     // --- Image ---
 
@@ -151,6 +188,19 @@ public:
     std::int32_t GetLeftMost(std::int32_t startSprite, std::int32_t endSprite) const;
     std::int32_t GetBottomMost(std::int32_t startSprite, std::int32_t endSprite) const;
     std::int32_t GetTopMost(std::int32_t startSprite, std::int32_t endSprite) const;
+    // The first sprite of the range that is off, has no pending Delay and matches the identifiers (an
+    // identifier of 0 or more must equal the sprite's ID1, ID2; a negative one matches any); 0 when none.
+    std::int32_t Get1AvailableRange(std::int32_t startSprite, std::int32_t endSprite, std::int32_t withID1 = -1,
+                                    std::int32_t withID2 = -1) const;
+    // Get1AvailableRange over the whole store.
+    std::int32_t Get1Available(std::int32_t withID1 = -1, std::int32_t withID2 = -1) const;
+    // One random draw from startSprite to endSprite: that sprite when it is on and matches the identifiers,
+    // else 0. It is not a search.
+    std::int32_t Get1OnRandomRange(std::int32_t startSprite, std::int32_t endSprite, std::int32_t withID1 = -1,
+                                   std::int32_t withID2 = -1) const;
+    // The straight distance between the centres of the two sprites.
+    float GetDistanceBetweenSprites(std::int32_t sprite1, std::int32_t sprite2) const;
+    PylSpriteImageRect GetImageRect(std::int32_t sprite) const;
     // The compass bearing (whole degrees 1 to 360, up 360) from the centre of sprite1 to that of sprite2;
     // equal centres give 360. Needs the math tables built.
     float GetAngleBetweenSprites(std::int32_t sprite1, std::int32_t sprite2) const;
