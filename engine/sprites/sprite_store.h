@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "pylengine/types.h"
-#include "sprites/explosion_pool.h"
 #include "pylengine/zone.h"
+#include "sprites/explosion_pool.h"
 
 namespace pyl {
 
