@@ -106,8 +106,10 @@ SectorGrid ParseSectorText(std::string_view text, const std::string& source) {
         }
         for (const char c : line) {
             if (c != kTextWall && c != kTextFloor && c != kTextSwitch && c != kTextStart && c != kTextGemSite) {
-                fail(std::string("unknown cell '") + c +
-                     "' (walls '#', floor '.', switch 'S', start '@', gem site 'G')");
+                std::string why = "unknown cell '";
+                why += c;
+                why += "' (walls '#', floor '.', switch 'S', start '@', gem site 'G')";
+                fail(why);
             }
         }
         rows.push_back(line);
