@@ -18,6 +18,7 @@
 #include "maps/map_validator.h"
 #include "pack_table.h"
 #include "pylengine/map.h"
+#include "pylplatform/gfx/image_load.h"
 #include "sector_maps.h"
 #include "strellkit/strell_pack.h"
 #include "temp_dir.h"
@@ -227,6 +228,32 @@ TEST(SectorText, RefusesAnythingButNineteenRowsOfTwentyFiveKnownCells) {
         EXPECT_THROW(ParseSectorText(c.text, "test"), std::runtime_error) << c.name;
     }
     EXPECT_NO_THROW(ParseSectorText(good + "\n\n", "test"));  // blank lines at the end
+}
+
+// The value of `attribute`="..." in the tag text, or "".
+std::string Attribute(const std::string& tag, const std::string& attribute) {
+    const std::string key = " " + attribute + "=\"";
+    const auto at = tag.find(key);
+    if (at == std::string::npos) return {};
+    const auto start = at + key.size();
+    return tag.substr(start, tag.find('"', start) - start);
+}
+
+TEST(VostrelHelpPage, StandsBesideThePacksWithEveryPictureItShowsAtItsSize) {
+    const std::string folder = kPackDir + "/help";
+    const std::string page = testing_support::ReadText(folder + "/help.htm");
+    int pictures = 0;
+    for (auto at = page.find("<img "); at != std::string::npos; at = page.find("<img ", at + 1)) {
+        const std::string tag = page.substr(at, page.find('>', at) - at);
+        const std::string source = Attribute(tag, "src");
+        SCOPED_TRACE(source);
+        plat::gfx::Image image;
+        ASSERT_FALSE(plat::gfx::Failed(plat::gfx::LoadImageFile(folder + "/" + source, image)));
+        EXPECT_EQ(std::to_string(image.width), Attribute(tag, "width"));
+        EXPECT_EQ(std::to_string(image.height), Attribute(tag, "height"));
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 4);  // the sector, the craft and its items, the gems, the shots
 }
 
 // Runs vostrel-media with the arguments; its exit code.
