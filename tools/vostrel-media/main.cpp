@@ -1,13 +1,17 @@
 // vostrel-media: makes the game's media into a folder. Pictures (PNG) and bitmap fonts (glyph PNG and
-// description text) now; the sounds, music, maps and the five packs are to join them here (see
-// WriteMedia), so that one run of this program makes everything the game loads.
+// description text), the sector maps from their text form, and the five packs with the help page, so that
+// one run of this program makes everything the game loads.
 //
-// Usage: vostrel-media [--seed N] [--preview DIR] [OUTPUT_DIR]
-//   OUTPUT_DIR     receives every picture as <reference name>.png and every font description as
-//                  <reference name>.txt
-//   --preview DIR  writes DIR/contact_sheet.png: all pictures and a line of each font on one sheet
-//   --seed N       the seed of the random details (noise, cracks, stars); the same seed gives the same
-//                  bytes
+// Usage: vostrel-media [--seed N] [--preview DIR] [--game-source DIR [--packs DIR]] [OUTPUT_DIR]
+//   OUTPUT_DIR        receives every picture as <reference name>.png and every font description as
+//                     <reference name>.txt
+//   --preview DIR     writes DIR/contact_sheet.png: all pictures and a line of each font on one sheet
+//   --seed N          the seed of the random details (noise, cracks, stars); the same seed gives the same
+//                     bytes
+//   --game-source DIR the game's source folder: its maps/*.txt become OUTPUT_DIR/maps/map<N>.map and
+//                     .pym, and media/help/ holds the help page
+//   --packs DIR       writes the five packs g.dat, m.dat, s.dat, l.dat and f.dat of OUTPUT_DIR's media
+//                     and the help page with its pictures (DIR/help/) into DIR
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -16,8 +20,13 @@
 #include <string_view>
 #include <vector>
 
+#include "help_page.h"
 #include "media.h"
+#include "pack_table.h"
+#include "packs.h"
 #include "pylplatform/system/files.h"
+#include "sector_maps.h"
+#include "shell/key_letters.h"
 
 namespace {
 
@@ -29,10 +38,14 @@ struct Options {
     std::uint64_t seed = kDefaultSeed;
     std::string output;
     std::string preview;
+    std::string gameSource;
+    std::string packs;
 };
 
 [[noreturn]] void Usage(std::string_view problem) {
-    std::cerr << "vostrel-media: " << problem << "\nusage: vostrel-media [--seed N] [--preview DIR] [OUTPUT_DIR]\n";
+    std::cerr << "vostrel-media: " << problem
+              << "\nusage: vostrel-media [--seed N] [--preview DIR] [--game-source DIR [--packs DIR]] "
+                 "[OUTPUT_DIR]\n";
     std::exit(2);
 }
 
@@ -40,11 +53,11 @@ Options ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--seed" || arg == "--preview") {
+        if (arg == "--seed" || arg == "--preview" || arg == "--game-source" || arg == "--packs") {
             if (i + 1 >= argc) Usage(std::string(arg) + " needs a value");
             const std::string value = argv[++i];
-            if (arg == "--preview") {
-                options.preview = value;
+            if (arg != "--seed") {
+                (arg == "--preview" ? options.preview : arg == "--packs" ? options.packs : options.gameSource) = value;
                 continue;
             }
             char* end = nullptr;
@@ -59,6 +72,8 @@ Options ParseOptions(int argc, char** argv) {
         }
     }
     if (options.output.empty() && options.preview.empty()) Usage("nothing to do");
+    if (!options.gameSource.empty() && options.output.empty()) Usage("--game-source needs OUTPUT_DIR");
+    if (!options.packs.empty() && options.gameSource.empty()) Usage("--packs needs --game-source");
     return options;
 }
 
@@ -86,8 +101,16 @@ bool WriteMedia(const std::string& folder, const std::vector<NamedPicture>& pict
         ok = ok && WritePng(fonts[i].texture, folder, kFonts[i].texture);
         ok = ok && WriteText(folder + "/" + std::string(kFonts[i].description) + ".txt", fonts[i].description);
     }
-    // Sounds, music, sector maps and the packs g.dat, m.dat, s.dat, l.dat and f.dat are made here next.
     return ok;
+}
+
+// The sector maps into the media folder, then the packs of everything there and the help page.
+bool WriteGameFiles(const Options& options, const std::vector<NamedPicture>& pictures) {
+    if (!WriteSectorMaps(options.gameSource + "/maps", options.output + "/" + std::string(kMapFolder))) return false;
+    if (options.packs.empty()) return true;
+    const vostrel::KeyLetters keys = vostrel::GameKeyLetters();
+    return WritePacks(options.output, options.packs, keys.First, keys.Second) &&
+           WriteHelpPage(options.gameSource, options.packs + "/help", pictures);
 }
 
 }  // namespace
@@ -99,6 +122,7 @@ int main(int argc, char** argv) {
         std::vector<BitmapFont> fonts;
         for (const FontSpec& spec : kFonts) fonts.push_back(MakeBitmapFont(spec));
         if (!options.output.empty() && !WriteMedia(options.output, pictures, fonts)) return 1;
+        if (!options.gameSource.empty() && !WriteGameFiles(options, pictures)) return 1;
         if (!options.preview.empty()) {
             if (!MakeFolder(options.preview)) return 1;
             if (!WritePng(DrawContactSheet(pictures, fonts), options.preview, "contact_sheet")) return 1;

@@ -1,0 +1,232 @@
+// Sector maps from their text form to the engine's map files. The files carry what the engine's map writer
+// puts in them for the game's map (25 x 19 cells of 40 pixels, one texture of 6 x 6 tiles, one buffer and
+// one layer), so that the game's map reader takes them as its own.
+#include "sector_maps.h"
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "media_table.h"
+#include "pack_table.h"
+#include "pylplatform/system/files.h"
+
+namespace vostrel_media {
+
+namespace {
+
+using vostrel::kSectorColumns;
+using vostrel::kSectorRows;
+using vostrel::SectorGrid;
+
+// The header values of every sector map file.
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kBuffers = 1;
+constexpr int kLayers = 1;
+constexpr int kMapTextures = 1;
+constexpr std::string_view kMapTitle = "Pylarn Engine Map Data";
+constexpr std::string_view kMapEngineTitle = "Pylarn 2D Game Engine";
+constexpr std::string_view kEditorTitle = "Pylarn Engine Map Editor";
+constexpr std::string_view kEditorEngineTitle = "Pylarn 2D+ Game Engine";
+constexpr std::string_view kMakerAddress = "https://pylarn.example.org/";
+constexpr std::string_view kReserved = "Reserved String";
+constexpr int kReservedLines = 10;
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool IsWallChar(const std::vector<std::string>& rows, int x, int y) {
+    if (x < 0 || y < 0 || x >= kSectorColumns || y >= kSectorRows) return false;
+    return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == kTextWall;
+}
+
+void Line(std::string& out, std::string_view text) {
+    out += text;
+    out += kLineEnd;
+}
+
+// " 1024 ", "-5 ": a sign position, the digits and a blank.
+std::string NumberField(int value) {
+    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+}
+
+// The engine's version (PYL_ENGINE_VERSION, "major.minor.revision") as the version line writes it.
+std::string VersionLine() {
+    std::string line;
+    std::istringstream parts(PYL_ENGINE_VERSION);
+    std::string part;
+    while (std::getline(parts, part, '.')) line += NumberField(std::stoi(part));
+    return line;
+}
+
+void Rows(std::string& out, const SectorGrid& grid) {
+    for (int y = 0; y < kSectorRows; ++y) {
+        std::string row;
+        for (int x = 0; x < kSectorColumns; ++x) {
+            if (x > 0) row += ',';
+            row += std::to_string(grid.At(x, y));
+        }
+        Line(out, row);
+    }
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    plat::PendingFile file(path);
+    if (!file.IsOpen() || !file.Out().WriteAt(0, text.data(), text.size()) || !file.Commit()) {
+        std::cerr << "vostrel-media: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
+std::string SourcePath(const std::string& folder, std::string_view id) {
+    return folder + "/map" + std::string(id) + ".txt";
+}
+
+}  // namespace
+
+SectorGrid ParseSectorText(std::string_view text, const std::string& source) {
+    std::vector<std::string> rows;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    int lineNumber = 0;
+    const auto fail = [&](const std::string& why) {
+        throw std::runtime_error(source + ":" + std::to_string(lineNumber) + ": " + why);
+    };
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == ';') continue;
+        if (line.empty() && rows.size() == static_cast<std::size_t>(kSectorRows)) continue;  // blank lines at the end
+        if (rows.size() == static_cast<std::size_t>(kSectorRows)) fail("more than 19 rows");
+        if (line.size() != static_cast<std::size_t>(kSectorColumns)) {
+            fail("a row of " + std::to_string(line.size()) + " cells instead of 25");
+        }
+        for (const char c : line) {
+            if (c != kTextWall && c != kTextFloor && c != kTextSwitch && c != kTextStart && c != kTextGemSite) {
+                std::string why = "unknown cell '";
+                why += c;
+                why += "' (walls '#', floor '.', switch 'S', start '@', gem site 'G')";
+                fail(why);
+            }
+        }
+        rows.push_back(line);
+    }
+    if (rows.size() != static_cast<std::size_t>(kSectorRows)) {
+        fail(std::to_string(rows.size()) + " rows instead of 19");
+    }
+
+    SectorGrid grid;
+    for (int y = 0; y < kSectorRows; ++y) {
+        for (int x = 0; x < kSectorColumns; ++x) {
+            int code = vostrel::kTileFloor;
+            switch (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) {
+                case kTextWall:
+                    code = 1 + (IsWallChar(rows, x, y - 1) ? kWallNorth : 0) +
+                           (IsWallChar(rows, x + 1, y) ? kWallEast : 0) +
+                           (IsWallChar(rows, x, y + 1) ? kWallSouth : 0) + (IsWallChar(rows, x - 1, y) ? kWallWest : 0);
+                    break;
+                case kTextSwitch:
+                    code = vostrel::kTileSwitch;
+                    break;
+                case kTextStart:
+                    code = vostrel::kTileStart;
+                    break;
+                case kTextGemSite:
+                    code = vostrel::kTileGemSite;
+                    break;
+                default:
+                    break;
+            }
+            grid.Set(x, y, code);
+        }
+    }
+    return grid;
+}
+
+std::string SectorMapFile(const SectorGrid& grid) {
+    std::string out;
+    Line(out, kMapTitle);
+    Line(out, kMapEngineTitle);
+    Line(out, kMakerAddress);
+    Line(out, VersionLine());
+    Line(out, "1");
+    for (const int value :
+         {kScreenWidth, kScreenHeight, kBuffers, kLayers, kTileSize, kTileSize, kSectorColumns, kSectorRows,
+          kPictures[0].width, kPictures[0].height, kTilesAcross, kTilesDown, kMapTextures}) {
+        Line(out, NumberField(value));
+    }
+    Line(out, kPictures[0].name);
+    for (int i = 0; i < kReservedLines; ++i) Line(out, kReserved);
+    Rows(out, grid);  // buffer 1
+    Rows(out, grid);  // layer 1
+    for (int i = 0; i < kReservedLines; ++i) Line(out, kReserved);
+    return out;
+}
+
+std::string SectorEditorFile(const SectorGrid& grid) {
+    std::string out;
+    Line(out, kEditorTitle);
+    Line(out, kEditorEngineTitle);
+    Line(out, kMakerAddress);
+    Line(out, VersionLine());
+    for (const int value : {kScreenWidth, kScreenHeight, kBuffers, kTileSize, kTileSize, kSectorColumns, kSectorRows,
+                            kPictures[0].width, kPictures[0].height, kTilesAcross, kTilesDown, kMapTextures}) {
+        Line(out, NumberField(value));
+    }
+    // The editor form names its texture by path; the tile set's file name is the path inside the media.
+    Line(out, std::string(kPictures[0].name) + ".png");
+    Rows(out, grid);  // buffer 1
+    return out;
+}
+
+SectorGrid ReadSectorMap(const std::string& sourceFolder, std::string_view id) {
+    const std::string path = SourcePath(sourceFolder, id);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseSectorText(text.str(), path);
+}
+
+bool WriteSectorMaps(const std::string& sourceFolder, const std::string& outputFolder) {
+    if (!plat::MakeFolder(outputFolder)) {
+        std::cerr << "vostrel-media: cannot make folder " << outputFolder << '\n';
+        return false;
+    }
+    bool ok = true;
+    std::map<std::string, std::string> seen;  // map file text, map id
+    for (const std::string_view id : kMapIds) {
+        SectorGrid grid;
+        try {
+            grid = ReadSectorMap(sourceFolder, id);
+        } catch (const std::exception& error) {
+            std::cerr << "vostrel-media: " << error.what() << '\n';
+            ok = false;
+            continue;
+        }
+        const std::vector<vostrel::MapProblem> problems = vostrel::ValidateSectorMap(grid);
+        for (const vostrel::MapProblem& problem : problems) {
+            std::cerr << "vostrel-media: " << SourcePath(sourceFolder, id) << ": "
+                      << vostrel::DescribeMapProblem(problem) << '\n';
+        }
+        const std::string mapFile = SectorMapFile(grid);
+        if (const auto [at, added] = seen.emplace(mapFile, std::string(id)); !added) {
+            std::cerr << "vostrel-media: " << SourcePath(sourceFolder, id) << ": the same sector as map" << at->second
+                      << '\n';
+            ok = false;
+        }
+        if (!problems.empty()) {
+            ok = false;
+            continue;
+        }
+        const std::string base = outputFolder + "/map" + std::string(id);
+        ok = WriteFile(base + ".map", mapFile) && ok;
+        ok = WriteFile(base + ".pym", SectorEditorFile(grid)) && ok;
+    }
+    return ok;
+}
+
+}  // namespace vostrel_media
