@@ -64,13 +64,21 @@ float OptionsPanel::Px(int twips) const {
 }
 
 OptionsAction OptionsPanel::Frame() {
-    OptionsAction action = OptionsAction::None;
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     ImGui::Begin("Vostrel StartUp", nullptr, kFlags);
+    const OptionsAction action = Controls();
+    firstFrame_ = false;
+    ImGui::End();
+    return action;
+}
+
+// The controls inside the window, so that every font and style pushed here is popped before the window ends.
+OptionsAction OptionsPanel::Controls() {
+    OptionsAction action = OptionsAction::None;
     ImDrawList* const draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
     const auto at = [&](int left, int top) { ImGui::SetCursorPos(ImVec2(Px(left), Px(top))); };
@@ -180,8 +188,6 @@ OptionsAction OptionsPanel::Frame() {
         if (enter && model_.CanPlay()) action = OptionsAction::Play;
         if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) action = OptionsAction::Exit;
     }
-    firstFrame_ = false;
-    ImGui::End();
     return action;
 }
 

@@ -40,6 +40,7 @@ public:
     OptionsAction Frame();
 
 private:
+    OptionsAction Controls();
     float Px(int twips) const;
 
     OptionsModel& model_;

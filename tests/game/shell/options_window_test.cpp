@@ -25,6 +25,10 @@ protected:
         io.DeltaTime = 1.0f / 60.0f;
         io.KeyMap[ImGuiKey_Enter] = kEnterKey;
         io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+        // Three faces, as the window loads, so that every font the panel pushes is popped in its place.
+        fonts_.Small = io.Fonts->AddFontDefault();
+        fonts_.Normal = io.Fonts->AddFontDefault();
+        fonts_.Bold = io.Fonts->AddFontDefault();
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;
@@ -58,6 +62,7 @@ protected:
     }
 
     ImGuiContext* context_;
+    vostrel::OptionsFonts fonts_;
     testing_support::TempDir dir_;
     plat::SettingsStore store_{dir_ / "vostrel.ini"};
     vostrel::OptionsInput input_{store_, dir_ / "h.dat"};
@@ -66,7 +71,7 @@ protected:
 TEST_F(PanelTest, TypingANameAndPressingEnterPlays) {
     vostrel::OptionsModel model(input_);
     SetScale(1.0f);
-    vostrel::OptionsPanel panel(model, 1.0f, {});
+    vostrel::OptionsPanel panel(model, 1.0f, fonts_);
     EXPECT_EQ(Frame(panel), OptionsAction::None);
     EXPECT_EQ(Press(panel, kEnterKey), OptionsAction::None) << "no name yet: Enter must not play";
     EXPECT_EQ(Type(panel, "Ann .x"), OptionsAction::None);
@@ -82,7 +87,7 @@ TEST_F(PanelTest, TypingANameAndPressingEnterPlays) {
 TEST_F(PanelTest, TypingStopsAtTenCharactersAndEscExits) {
     vostrel::OptionsModel model(input_);
     SetScale(2.0f);
-    vostrel::OptionsPanel panel(model, 2.0f, {});
+    vostrel::OptionsPanel panel(model, 2.0f, fonts_);
     EXPECT_EQ(Frame(panel), OptionsAction::None);
     EXPECT_EQ(Frame(panel), OptionsAction::None);  // focus lands on the name box a frame after it is asked
     EXPECT_EQ(Type(panel, "abcdefghijKL"), OptionsAction::None);
