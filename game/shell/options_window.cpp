@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -239,15 +240,20 @@ bool IsScreenlessDriver() {
     return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
-// How much larger than at 96 dots per inch the window is drawn: the display's density in quarter steps, at
-// least 1, and never so large that the window leaves the display.
+// How much larger than at 96 dots per inch the window is drawn: the display's density in quarter steps, or
+// where the window system does not tell it, the whole-number scale the desktop asks of its programs
+// (GDK_SCALE); at least 1, and never so large that the window leaves the display.
 float ContentScale(int display) {
     float diagonal = 0.0f;
     float horizontal = 0.0f;
     float vertical = 0.0f;
     float scale = 1.0f;
-    if (SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) == 0 && horizontal > 0.0f)
+    if (SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) == 0 && horizontal > 0.0f) {
         scale = std::round(horizontal / 96.0f * 4.0f) / 4.0f;
+    } else if (const char* const desktop = std::getenv("GDK_SCALE"); desktop != nullptr) {
+        const int whole = std::atoi(desktop);
+        if (whole >= 1 && whole <= 8) scale = static_cast<float>(whole);
+    }
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         const float fits = std::min(static_cast<float>(usable.w) / OptionsPanel::kClientWidth,
@@ -375,7 +381,12 @@ OptionsOutcome RunOptionsWindow(const OptionsInput& input) {
     ImGuiIO& io = ImGui::GetIO();
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     ImGui::StyleColorsLight();
-    ImGui::GetStyle().ScaleAllSizes(scale);
+    ImGuiStyle& style = ImGui::GetStyle();
+    // A plain dialog: no outer border or rounding, and boxes and option buttons with a visible edge.
+    style.WindowBorderSize = 0.0f;
+    style.WindowRounding = 0.0f;
+    style.FrameBorderSize = std::floor(scale);
+    style.ScaleAllSizes(scale);
     const OptionsFonts fonts = LoadFonts(scale, pixelDensity);
     const TexturePtr fontTexture = MakeFontTexture(renderer.get());
     if (!fontTexture) return PlayHeadless(model);
