@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -264,13 +265,21 @@ float ContentScale(int display) {
     return std::max(1.0f, scale);
 }
 
+bool IsTrueTypeName(std::string_view path) {
+    if (path.size() < 4) return false;
+    std::string suffix(path.substr(path.size() - 4));
+    for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return suffix == ".ttf";
+}
+
 // The fonts at their sizes, rendered at the renderer's own pixel density so that text stays sharp; the
 // classic face where the system has it (or its metric twin), else Dear ImGui's built-in font.
 OptionsFonts LoadFonts(float scale, float pixelDensity) {
     ImGuiIO& io = ImGui::GetIO();
     const auto add = [&](bool bold, float pixels) -> ImFont* {
         const auto font = plat::gfx::SystemFont::Get({"Arial", 10, bold, false});
-        if (!font || !plat::IsRegularFile(font->FilePath())) return nullptr;
+        // Only TrueType files: Dear ImGui's font reader stops the program on a file it cannot parse.
+        if (!font || !plat::IsRegularFile(font->FilePath()) || !IsTrueTypeName(font->FilePath())) return nullptr;
         return io.Fonts->AddFontFromFileTTF(font->FilePath().c_str(), std::round(pixels * scale * pixelDensity));
     };
     OptionsFonts fonts;
