@@ -3,6 +3,7 @@
 #include <array>
 
 #include "pylengine/numeric.h"
+#include "sprites/spline.h"
 #include "sprites/sprite_behaviours.h"
 #include "sprites/sprite_pass.h"
 
@@ -55,6 +56,7 @@ constexpr std::array<BehaviourStep, kHighestBehaviourCode + 1> kBehaviourSteps =
     steps[38] = &StepThrottle;
     steps[39] = &StepChase;
     steps[40] = &StepLatchRotate;
+    steps[41] = &StepSpline;
     steps[42] = &StepOrbitMoveXY;
     steps[43] = &StepTrackIBoundry;
     steps[44] = &StepChaseC;

@@ -419,6 +419,27 @@ struct SpriteContext {
     // Plays a sound slot once from its start (a button's sounds); filled in by the layer that owns the
     // sounds, null while there is none.
     void (*PlaySound)(std::int32_t slot) = nullptr;
+
+    // One cubic curve of the spline table: start point, the control point near it, end point, the control
+    // point near the end; whole numbers kept as floats.
+    struct SplineSegment {
+        float StartX = 0.0F;
+        float StartY = 0.0F;
+        float Bend1X = 0.0F;
+        float Bend1Y = 0.0F;
+        float StopX = 0.0F;
+        float StopY = 0.0F;
+        float Bend2X = 0.0F;
+        float Bend2Y = 0.0F;
+
+        bool operator==(const SplineSegment&) const = default;
+    };
+    // Segments 0 to SplineCount (empty until sized; segment 0 is never filled from a file). Sprite::Init
+    // leaves it alone.
+    std::vector<SplineSegment> SplineSegments;
+    std::int32_t SplineCount() const {
+        return SplineSegments.empty() ? 0 : static_cast<std::int32_t>(SplineSegments.size() - 1);
+    }
 };
 
 }  // namespace pyl

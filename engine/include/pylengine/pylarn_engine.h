@@ -61,6 +61,17 @@ public:
     // When true the device's render states are left alone by the default render-state reset.
     bool BypassRenderStateReset() const;
     void BypassRenderStateReset(bool value);
+    // Loads the media named in the media list Path + fileNameOnly, in this order: a texture count and that
+    // many image files into texture slots 1, 2, ... (the textures flushed first when the count is above 0),
+    // a sound count and that many WAV files into sound slots 1, 2, ..., then a map, a music track, an
+    // animation file, a spline file and a bitmap font, each a name or its placeholder word (MAPFILE,
+    // MUSICFILE, ANIMATIONFILE, SPLINEFILE, FONTFILE, any letter case) for none; a font name is followed by
+    // its font index, texture slot, X and Y offsets. Fields end at commas or line ends; a name in double
+    // quotes may hold commas. Each entry that fails to load is logged as "Error: LoadMedia --> <kind>=<name>"
+    // and skipped. A list that is missing, ends before its last field or holds a count that is not a whole
+    // number logs the "Error: (LoadMedia)" block; what loaded before stays loaded. True when every entry
+    // loaded.
+    bool LoadMedia(std::string_view fileNameOnly);
     // Releases what the session holds, in a fixed order; never fails, and logs its start and end.
     void Terminate();
     // Creates all 32 service objects, writes the display defaults and logs the session start.

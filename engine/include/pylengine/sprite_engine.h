@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "pylengine/export.h"
 #include "pylengine/types.h"
@@ -276,6 +277,33 @@ public:
                 std::uint8_t downSFXChannel = 0);
     // The lowest-numbered sprite that is on and holds a click, clearing that click; 0 when there is none.
     std::int32_t ButtonClicked();
+
+    // --- Splines ---
+    // The spline table holds cubic curve segments 0 to its count (start point, a bend near it, stop point, a
+    // bend near that), whole numbers each; Sprite::Init leaves it alone.
+
+    // Replaces the whole table from the spline file Path + fileNameOnly: the segment count, then eight
+    // numbers per segment (start X, Y, first bend X, Y, stop X, Y, second bend X, Y), each stored as its
+    // floor. A missing or damaged file, or one announcing more segments than it holds, logs
+    // "Error: (SplineLoad)", answers false and leaves the table as it was.
+    bool SplineLoad(std::string_view fileNameOnly);
+    // Sets segment `index` to the floors of the values, enlarging the table to it (keeping the segments
+    // before it, the new ones zero) when it lies beyond the table. A negative index is ignored.
+    void SplineAdd(std::int32_t index, float startX, float startY, float bend1X, float bend1Y, float stopX, float stopY,
+                   float bend2X, float bend2Y);
+    // Runs along segments firstIndex to lastIndex, each taking 1 / speed ms, starting on firstIndex's start
+    // point and jumping to each next segment's start. The path is moved by the floors of the offsets; with
+    // xNegate its X values are negated first; mirror turns it on the screen width and flip on the screen
+    // height (the offsets turning with it). At the end it starts over with `repeat`, else the behaviour ends
+    // and the sprite is switched off unless `leaveOn`. With rotateToDirection the sprite faces its way of
+    // travel, turning once it has moved more than rotateUpdateStep (rounded) pixels since its last turn.
+    // With turnOffWhenOutOfBounds it is switched off outside the box. A segment outside the table counts as
+    // all zero.
+    void Spline(std::int32_t sprite, std::int32_t firstIndex, std::int32_t lastIndex, float speed, float offsetX = 0.0F,
+                float offsetY = 0.0F, bool repeat = false, bool leaveOn = false, bool mirror = false, bool flip = false,
+                bool rotateToDirection = true, float rotateUpdateStep = 5.0F, bool xNegate = false,
+                bool turnOffWhenOutOfBounds = false, float xMin = 0.0F, float yMin = 0.0F, float xMax = 0.0F,
+                float yMax = 0.0F);
 
     // --- Queries, delay and particle drift ---
 
