@@ -18,7 +18,10 @@ void RunTitleMenus(GameState& state) {
     const bool scripted = state.Window == nullptr || state.Window->IsHeadless();
     for (;;) {
         // A headless run whose script has ended can receive no more keys: it leaves as with Esc.
-        if (plat::QuitRequested() || (scripted && plat::InputScript().QueuedFrames() == 0)) break;
+        if (plat::QuitRequested() || (scripted && plat::InputScript().QueuedFrames() == 0)) {
+            state.Log("Title screen closed without Esc");
+            return;
+        }
         plat::PumpWindowEvents();
         engine.Scene().Begin();
         const bool leave = engine.Key().Pressed(plat::kKeyEscape);
