@@ -82,7 +82,6 @@ void ShowTitleSplash(GameState& state, const std::string& titlePath) {
     const float top = static_cast<float>(state.ScreenHeight / 2 - 125);
     float splashTime = 0.0F;
     const auto frame = [&](float alpha, auto&& clockStep) {
-        plat::PumpWindowEvents();
         engine.Scene().Begin();
         engine.Scene().SetBackgroundColor(0, 0, 0);
         engine.Texture().RenderFaster(1, 0, 0, 400, 250, left, top, alpha, 0.0F);

@@ -47,7 +47,7 @@ TEST(VostrelProgram, ReachesTheTitleScreenAndLeavesOnEscTheSameWayEveryTime) {
     fs::copy_file(VOSTREL_PROGRAM, game + "/vostrel");
     ASSERT_TRUE(testing_support::WriteGamePacks(game, dir / "work"));
     const std::string script = dir / "input.txt";
-    testing_support::WriteText(script, "# leave the title screen\nwait 30\npress Escape\nrelease Escape\n");
+    testing_support::WriteText(script, "# leave the title screen\nwait 30\npress Escape\nwait 5\n");
 
     ASSERT_EQ(RunHeadless(dir, game, script), 0) << testing_support::ReadText(dir / "stderr.txt");
     const std::vector<std::string> first = UndatedLog(game + "/data.log");
