@@ -53,7 +53,9 @@ double TimeStages(const std::string& packFolder, const fs::path& scratch) {
 
 int main() {
     setenv("PYL_HEADLESS", "1", 0);
-    const fs::path scratch = fs::temp_directory_path() / ("startup_bench." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const fs::path scratch =
+        fs::temp_directory_path() /
+        ("startup_bench." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::create_directories(scratch);
     std::string packFolder = VOSTREL_PROGRAM_FOLDER;
     const bool builtPacks = HasAllPacks(packFolder);

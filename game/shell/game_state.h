@@ -55,8 +55,8 @@ struct GameState {
     std::int32_t LevelPackId = 0;
     std::int32_t FontPackId = 0;
 
-    MusicTracks Tracks;      // TrackPaths, TrackTitles, CurTrack, PrevTrack
-    VolumeLevels Volumes;    // MusicVolLevel, SfxVolLevel
+    MusicTracks Tracks;    // TrackPaths, TrackTitles, CurTrack, PrevTrack
+    VolumeLevels Volumes;  // MusicVolLevel, SfxVolLevel
     std::array<std::int32_t, kMapCount> MapOrder{};
     std::int32_t MapIndex = 0;
     HighScoreTable HighScores;
@@ -88,8 +88,8 @@ struct GameState {
     GamePaths Paths;
     std::unique_ptr<plat::SettingsStore> Settings;
     plat::FileLock MediaLock;
-    MessageBoxFn ShowBox;   // the platform's message box unless a test replaces it
-    MapCheckFn CheckMap;    // the map validator; a map must at least be an ordinary file
+    MessageBoxFn ShowBox;  // the platform's message box unless a test replaces it
+    MapCheckFn CheckMap;   // the map validator; a map must at least be an ordinary file
 
     // The session log line through the engine (nothing before the engine exists).
     void Log(std::string_view line) const;

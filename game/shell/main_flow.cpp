@@ -61,8 +61,8 @@ void SaveSettingsAndReleasePacks(GameState& state) {
         state.Log("The settings could not be saved.");
     }
     if (state.Pack) {
-        for (std::int32_t* id : {&state.GfxPackId, &state.SfxPackId, &state.FontPackId, &state.LevelPackId,
-                                 &state.MusicPackId}) {
+        for (std::int32_t* id :
+             {&state.GfxPackId, &state.SfxPackId, &state.FontPackId, &state.LevelPackId, &state.MusicPackId}) {
             if (*id != 0) state.Pack->CleanUpPackFile(*id);
         }
     }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "pylengine/font.h"
 #include "pylengine/lib.h"
 #include "pylengine/music.h"
 #include "pylengine/pylarn_engine.h"
@@ -12,7 +13,6 @@
 #include "pylengine/sprite.h"
 #include "pylengine/sprite_define.h"
 #include "pylengine/texture.h"
-#include "pylengine/font.h"
 #include "pylengine/timer.h"
 #include "pylplatform/system/files.h"
 #include "shell/key_letters.h"
@@ -22,14 +22,14 @@
 namespace vostrel {
 
 const std::array<std::string_view, kSoundCount> kSoundNames = {
-    "pellet_away",    "pellet_explode",  "flatliner_away", "flatliner_explode", "slider_away",  "slider_explode",
-    "stalker_away",   "stalker_explode", "grenade_away",   "grenade_explode",   "seeker_away",  "seeker_explode",
-    "seeker_flying",  "gem_explode",     "level_complete", "pickup_show",       "pickup_taken", "port",
-    "switch",         "wall_crack",      "wall_explode",   "emp_away",          "emp_chain"};
+    "pellet_away",   "pellet_explode",  "flatliner_away", "flatliner_explode", "slider_away",  "slider_explode",
+    "stalker_away",  "stalker_explode", "grenade_away",   "grenade_explode",   "seeker_away",  "seeker_explode",
+    "seeker_flying", "gem_explode",     "level_complete", "pickup_show",       "pickup_taken", "port",
+    "switch",        "wall_crack",      "wall_explode",   "emp_away",          "emp_chain"};
 
 const std::array<std::string_view, kTrackCount> kTrackNames = {"track1", "track2", "track3", "track4", "track5"};
-const std::array<std::string_view, kTrackCount> kTrackTitles = {"Grid Dawn", "Sector Drift", "Gem Storm",
-                                                                "Switchback", "Last Port"};
+const std::array<std::string_view, kTrackCount> kTrackTitles = {"Grid Dawn", "Sector Drift", "Gem Storm", "Switchback",
+                                                                "Last Port"};
 
 const std::array<std::string_view, kMapCount> kMapNames = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "x"};
 
@@ -51,23 +51,37 @@ struct SpriteDefinition {
 
 constexpr bool T = true;
 constexpr bool F = false;
-constexpr SpriteDefinition kSpriteDefinitions[] = {
-    {"Korvan_Base", 0, 0, 40, 40, F, F, -1, -1, 18},       {"Korvan_Top", 41, 0, 40, 40, F, F, -1, -1, 18},
-    {"Korvan_Shield", 82, 0, 40, 40, F, F, -1, -1, 18},    {"Switch_Off", 0, 41, 40, 40, T, T, 40, 40, -1},
-    {"Switch_On", 41, 41, 40, 40, T, T, 40, 40, -1},       {"Port", 82, 41, 40, 40, T, T, 40, 40, -1},
-    {"GemSite", 123, 41, 40, 40, T, T, 40, 40, -1},        {"Gem_Orange", 164, 41, 40, 40, F, F, -1, -1, 18},
-    {"Gem_Aqua", 205, 41, 40, 40, F, F, -1, -1, 18},       {"Gem_Yellow", 0, 82, 40, 40, F, F, -1, -1, 18},
-    {"Gem_Red", 41, 82, 40, 40, F, F, -1, -1, 18},         {"Gem_Green", 82, 82, 40, 40, F, F, -1, -1, 18},
-    {"Gem_Purple", 123, 82, 40, 40, F, F, -1, -1, 18},     {"Gem_White", 164, 82, 40, 40, F, F, -1, -1, 18},
-    {"Gem_Black", 205, 82, 40, 40, F, F, -1, -1, 18},      {"CrossHairs", 0, 123, 40, 40, F, F, -1, -1, 18},
-    {"MousePointer", 41, 123, 40, 40, T, T, 10, 10, -1},   {"Pellet", 82, 123, 20, 20, F, F, -1, -1, 3},
-    {"FL_Blue", 103, 123, 20, 20, F, F, -1, -1, 3},        {"Grenade_Blue", 124, 123, 20, 20, F, F, -1, -1, 4},
-    {"PickUp_Shield", 145, 123, 20, 20, F, F, -1, -1, 9},  {"PickUp_FL", 166, 123, 20, 20, F, F, -1, -1, 9},
-    {"Slider_Yellow", 82, 144, 20, 20, F, F, -1, -1, 8},   {"FL_Red", 103, 144, 20, 20, F, F, -1, -1, 3},
-    {"Grenade_Orange", 124, 144, 20, 20, F, F, -1, -1, 4}, {"Stalker", 145, 144, 20, 20, F, F, -1, -1, 5},
-    {"Slider_Aqua", 166, 144, 20, 20, F, F, -1, -1, 8},    {"Seeker", 187, 144, 20, 20, F, F, -1, -1, 8},
-    {"HUD", 0, 180, 176, 56, T, T, -1, -1, -1},            {"100Green", 200, 180, 50, 16, F, T, -1, -1, -1},
-    {"50Red", 200, 220, 35, 16, F, T, -1, -1, -1}};
+constexpr SpriteDefinition kSpriteDefinitions[] = {{"Korvan_Base", 0, 0, 40, 40, F, F, -1, -1, 18},
+                                                   {"Korvan_Top", 41, 0, 40, 40, F, F, -1, -1, 18},
+                                                   {"Korvan_Shield", 82, 0, 40, 40, F, F, -1, -1, 18},
+                                                   {"Switch_Off", 0, 41, 40, 40, T, T, 40, 40, -1},
+                                                   {"Switch_On", 41, 41, 40, 40, T, T, 40, 40, -1},
+                                                   {"Port", 82, 41, 40, 40, T, T, 40, 40, -1},
+                                                   {"GemSite", 123, 41, 40, 40, T, T, 40, 40, -1},
+                                                   {"Gem_Orange", 164, 41, 40, 40, F, F, -1, -1, 18},
+                                                   {"Gem_Aqua", 205, 41, 40, 40, F, F, -1, -1, 18},
+                                                   {"Gem_Yellow", 0, 82, 40, 40, F, F, -1, -1, 18},
+                                                   {"Gem_Red", 41, 82, 40, 40, F, F, -1, -1, 18},
+                                                   {"Gem_Green", 82, 82, 40, 40, F, F, -1, -1, 18},
+                                                   {"Gem_Purple", 123, 82, 40, 40, F, F, -1, -1, 18},
+                                                   {"Gem_White", 164, 82, 40, 40, F, F, -1, -1, 18},
+                                                   {"Gem_Black", 205, 82, 40, 40, F, F, -1, -1, 18},
+                                                   {"CrossHairs", 0, 123, 40, 40, F, F, -1, -1, 18},
+                                                   {"MousePointer", 41, 123, 40, 40, T, T, 10, 10, -1},
+                                                   {"Pellet", 82, 123, 20, 20, F, F, -1, -1, 3},
+                                                   {"FL_Blue", 103, 123, 20, 20, F, F, -1, -1, 3},
+                                                   {"Grenade_Blue", 124, 123, 20, 20, F, F, -1, -1, 4},
+                                                   {"PickUp_Shield", 145, 123, 20, 20, F, F, -1, -1, 9},
+                                                   {"PickUp_FL", 166, 123, 20, 20, F, F, -1, -1, 9},
+                                                   {"Slider_Yellow", 82, 144, 20, 20, F, F, -1, -1, 8},
+                                                   {"FL_Red", 103, 144, 20, 20, F, F, -1, -1, 3},
+                                                   {"Grenade_Orange", 124, 144, 20, 20, F, F, -1, -1, 4},
+                                                   {"Stalker", 145, 144, 20, 20, F, F, -1, -1, 5},
+                                                   {"Slider_Aqua", 166, 144, 20, 20, F, F, -1, -1, 8},
+                                                   {"Seeker", 187, 144, 20, 20, F, F, -1, -1, 8},
+                                                   {"HUD", 0, 180, 176, 56, T, T, -1, -1, -1},
+                                                   {"100Green", 200, 180, 50, 16, F, T, -1, -1, -1},
+                                                   {"50Red", 200, 220, 35, 16, F, T, -1, -1, -1}};
 
 enum class PackKind { Gfx, Font };
 struct TextureMember {
@@ -147,9 +161,9 @@ bool Stage1(GameState& state) {
     state.Crypt = std::make_unique<strell::StrellCrypt>();
     state.Pack = std::make_unique<strell::StrellPack>();
     state.Log("Setup QC & QP");
-    HighScoreFile(*state.Crypt, state.Paths.HighScoreFile(), GameKeyLetters().First,
-                  [&state](std::string_view line) { state.Log(line); })
-        .Load(state.HighScores);
+    HighScoreFile(*state.Crypt, state.Paths.HighScoreFile(), GameKeyLetters().First, [&state](std::string_view line) {
+        state.Log(line);
+    }).Load(state.HighScores);
 
     state.GfxPackId = RegisterPack(state, "g.dat");
     ok = state.GfxPackId > 0;

@@ -135,7 +135,8 @@ constexpr KeyName kKeyNames[] = {
     {"Delete", kKeyDelete},
     {"LeftWindows", kKeyLeftWindows},
     {"RightWindows", kKeyRightWindows},
-    {"Menu", kKeyMenu},};
+    {"Menu", kKeyMenu},
+};
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

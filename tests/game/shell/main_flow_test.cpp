@@ -105,13 +105,8 @@ TEST(MainFlow, LogSwitchNeedsTheExactTildeAndCapitalL) {
         std::vector<std::string> arguments;
         bool on;
     } cases[] = {
-        {{}, false},
-        {{"~L"}, true},
-        {{"-x", "file", "~L"}, true},
-        {{"abc~Ldef"}, true},
-        {{"~l"}, false},
-        {{"~", "L"}, false},
-        {{"L~"}, false},
+        {{}, false},         {{"~L"}, true},  {{"-x", "file", "~L"}, true}, {{"abc~Ldef"}, true}, {{"~l"}, false},
+        {{"~", "L"}, false}, {{"L~"}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(vostrel::LogSwitchRequested(c.arguments), c.on) << testing::PrintToString(c.arguments);

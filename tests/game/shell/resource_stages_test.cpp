@@ -104,14 +104,10 @@ TEST_F(ResourceStages, AMissingPackOrMemberStopsItsStageWithItsBox) {
         int stagesPassed;
         std::string box;
     } cases[] = {
-        {"graphics pack", {{"g.dat"}, {}}, 0, kBox1},
-        {"music pack", {{"m.dat"}, {}}, 0, kBox1},
-        {"sound pack", {{"s.dat"}, {}}, 0, kBox1},
-        {"one sound", {{}, {"slider_away"}}, 0, kBox1},
-        {"level pack", {{"l.dat"}, {}}, 1, kBox2},
-        {"one map", {{}, {"map4_map"}}, 1, kBox2},
-        {"font pack", {{"f.dat"}, {}}, 2, kBox3},
-        {"one texture", {{}, {"a18_t"}}, 2, kBox3},
+        {"graphics pack", {{"g.dat"}, {}}, 0, kBox1}, {"music pack", {{"m.dat"}, {}}, 0, kBox1},
+        {"sound pack", {{"s.dat"}, {}}, 0, kBox1},    {"one sound", {{}, {"slider_away"}}, 0, kBox1},
+        {"level pack", {{"l.dat"}, {}}, 1, kBox2},    {"one map", {{}, {"map4_map"}}, 1, kBox2},
+        {"font pack", {{"f.dat"}, {}}, 2, kBox3},     {"one texture", {{}, {"a18_t"}}, 2, kBox3},
         {"one font", {{}, {"a18bi_d"}}, 2, kBox3},
     };
     for (const auto& c : cases) {

@@ -2,7 +2,6 @@
 // Esc from an input script with exit status 0, and a second run with the same seed and frame step writes
 // the same session log.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>

@@ -50,10 +50,17 @@ TEST(InputScriptFile, KeyNamesAreTheKeyCodeNames) {
     const struct {
         const char* name;
         int code;
-    } cases[] = {{"Escape", plat::kKeyEscape}, {"ESC", plat::kKeyEscape}, {"1", plat::kKey1},
-                 {"0", plat::kKey0},           {"f12", plat::kKeyF12},     {"Up", plat::kKeyUp},
-                 {"LeftShift", plat::kKeyLeftShift}, {"Space", plat::kKeySpace}, {"Spacebar", -1},
-                 {"", -1},                     {"CodeCount", -1}};
+    } cases[] = {{"Escape", plat::kKeyEscape},
+                 {"ESC", plat::kKeyEscape},
+                 {"1", plat::kKey1},
+                 {"0", plat::kKey0},
+                 {"f12", plat::kKeyF12},
+                 {"Up", plat::kKeyUp},
+                 {"LeftShift", plat::kKeyLeftShift},
+                 {"Space", plat::kKeySpace},
+                 {"Spacebar", -1},
+                 {"", -1},
+                 {"CodeCount", -1}};
     for (const auto& c : cases) EXPECT_EQ(plat::KeyCodeByName(c.name), c.code) << c.name;
 }
 

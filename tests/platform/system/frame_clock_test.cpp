@@ -29,7 +29,8 @@ void CheckSeededSources() {
     plat::Random expectedFirst(12345);
     plat::Random expectedSecond(12345ULL ^ 0x9E3779B97F4A7C15ULL);
     bool ok = plat::RandomSeedFixed();
-    for (int i = 0; i < 8; ++i) ok = ok && first.Next() == expectedFirst.Next() && second.Next() == expectedSecond.Next();
+    for (int i = 0; i < 8; ++i)
+        ok = ok && first.Next() == expectedFirst.Next() && second.Next() == expectedSecond.Next();
     std::exit(ok ? 0 : 1);
 }
 
