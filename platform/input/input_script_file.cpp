@@ -219,7 +219,6 @@ int KeyCodeByName(std::string_view name) {
 InputScriptText ParseInputScript(std::string_view text) {
     InputScriptText result;
     int lineNumber = 0;
-    constexpr int kMaxWaitFrames = 1000000;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -230,8 +229,15 @@ InputScriptText ParseInputScript(std::string_view text) {
         if (line.empty()) continue;
         const std::vector<std::string_view> words = Words(line);
         int count = 0;
-        if (SameName(words[0], "wait") && words.size() == 2 && ReadInt(words[1], count) && count >= 0 &&
-            count <= kMaxWaitFrames) {
+        const bool isWait = SameName(words[0], "wait") && words.size() == 2 && ReadInt(words[1], count) && count >= 0;
+        // A script longer than the cap is refused before it is stored, whatever its lines ask for.
+        if ((isWait ? static_cast<std::size_t>(count) : 1U) > kMaxScriptFrames - result.Frames.size()) {
+            result.Error =
+                "line " + std::to_string(lineNumber) + ": more than " + std::to_string(kMaxScriptFrames) + " frames";
+            result.Frames.clear();
+            return result;
+        }
+        if (isWait) {
             result.Frames.insert(result.Frames.end(), static_cast<std::size_t>(count), {});
             continue;
         }

@@ -75,6 +75,8 @@ TEST(InputScriptFile, TheFirstBadLineRefusesTheWholeText) {
         {"focus 2\n", "line 1: focus 2"},
         {"wait -1\n", "line 1: wait -1"},
         {"wait 99999999999\n", "line 1: wait 99999999999"},
+        {"wait 5184000\npress A\n", "line 2: more than 5184000 frames"},
+        {"wait 5184001\n", "line 1: more than 5184000 frames"},
         {"press Escape;\n", "line 1: press Escape;"},
         {"jump\n", "line 1: jump"},
     };

@@ -13,6 +13,7 @@
 //   focus 0|1                     the window loses or gains the input focus
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@
 #include "pylplatform/input/input_script.h"
 
 namespace plat {
+
+// The longest script: a day at 60 frames a second, and a bound on what a file can make the reader store.
+inline constexpr std::size_t kMaxScriptFrames = 60U * 60U * 60U * 24U;
 
 struct PLAT_API InputScriptText {
     std::vector<std::vector<ScriptAction>> Frames;
