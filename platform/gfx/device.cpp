@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "pylplatform/system/clock.h"
 #include "raster.h"
 
 namespace plat::gfx {
@@ -318,6 +319,7 @@ Result Device::EndScene() {
 }
 
 Result Device::Present() {
+    AdvanceFrameClock();  // a frame has passed, presented or not
     if (lost_) return kErrDeviceLost;
     const Surface& back = *backBuffer_;
     FrameView frame{back.Width(), back.Height(), back.Pitch(), back.Data()};

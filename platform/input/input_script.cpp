@@ -1,8 +1,11 @@
 // The script input backend: the process's scripted input state and the source its devices read.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "input_source.h"
+#include "pylplatform/input/input_script_file.h"
 
 namespace plat {
 namespace {
@@ -247,7 +250,18 @@ ScriptInput::Pad* ScriptInput::MutablePad(DeviceInstance pad) {
 }
 
 ScriptInput& InputScript() {
-    static ScriptInput script;
+    // A headless program run with PYL_INPUT_SCRIPT=FILE plays FILE's frames; a file that does not read
+    // queues nothing and says why on the error stream, so the run ends as one without input would.
+    static ScriptInput script = [] {
+        ScriptInput made;
+        const char* path = std::getenv("PYL_INPUT_SCRIPT");
+        if (path != nullptr && *path != '\0') {
+            InputScriptText text = ReadInputScriptFile(path);
+            if (!text.Error.empty()) std::fprintf(stderr, "PYL_INPUT_SCRIPT: %s\n", text.Error.c_str());
+            for (std::vector<ScriptAction>& frame : text.Frames) made.QueueFrame(std::move(frame));
+        }
+        return made;
+    }();
     return script;
 }
 

@@ -1,9 +1,10 @@
-// The real millisecond clock (std::chrono::steady_clock from the first reading), the process-wide switch
-// to a ManualClock, and the waits on whichever clock is in force.
+// The real millisecond clock (std::chrono::steady_clock from the first reading), the frame clock of
+// PYL_FRAME_MS, the process-wide switch to a ManualClock, and the waits on whichever clock is in force.
 #include "pylplatform/system/clock.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -40,6 +41,28 @@ void RemoveManualClock(const ManualClock* clock) {
     activeManual.store(stack.clocks.empty() ? nullptr : stack.clocks.back());
 }
 
+// PYL_FRAME_MS=N (1 or more): the frame clock. It stands still between frames, moves exactly N ms with
+// each presented frame (AdvanceFrameClock) and jumps over waits instead of waiting, so a run repeats and
+// goes as fast as the machine allows. Read once per process.
+struct FrameClock {
+    explicit FrameClock(std::int32_t stepMs) : StepMs(stepMs) {}
+    const std::int32_t StepMs;  // 0: the real clock runs
+    std::atomic<std::uint32_t> Now{0};
+};
+
+std::int32_t FrameStepFromEnvironment() {
+    const char* text = std::getenv("PYL_FRAME_MS");
+    if (text == nullptr || *text == '\0') return 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value >= 1 && value <= 1000000 ? static_cast<std::int32_t>(value) : 0;
+}
+
+FrameClock& TheFrameClock() {
+    static FrameClock clock(FrameStepFromEnvironment());
+    return clock;
+}
+
 std::int32_t RealTickMs() {
     using std::chrono::steady_clock;
     static const steady_clock::time_point origin = steady_clock::now();
@@ -66,10 +89,30 @@ ManualClock* ActiveManualClock() {
 
 std::int32_t TickMs() {
     if (const ManualClock* manual = activeManual.load()) return manual->Now();
+    const FrameClock& frame = TheFrameClock();
+    if (frame.StepMs != 0) return static_cast<std::int32_t>(frame.Now.load());
     return RealTickMs();
 }
 
+std::int32_t FrameClockStepMs() {
+    return TheFrameClock().StepMs;
+}
+
+void AdvanceFrameClock() {
+    FrameClock& frame = TheFrameClock();
+    if (frame.StepMs != 0) frame.Now.fetch_add(static_cast<std::uint32_t>(frame.StepMs));
+}
+
 void SpinUntil(std::int32_t due) {
+    if (activeManual.load() == nullptr) {
+        FrameClock& frame = TheFrameClock();
+        if (frame.StepMs != 0) {
+            // The frame clock never waits: it stands at `due` at once when it was short of it.
+            const std::int32_t now = static_cast<std::int32_t>(frame.Now.load());
+            if (!TickReached(now, due)) frame.Now.store(static_cast<std::uint32_t>(due));
+            return;
+        }
+    }
     while (!TickReached(TickMs(), due)) {
         // A manual clock moves a millisecond per reading, so the loop sees every tick up to `due`.
         if (ManualClock* manual = activeManual.load()) manual->Advance(1);
@@ -85,6 +128,11 @@ void SleepMs(std::int32_t ms) {
     if (ms <= 0) return;
     if (ManualClock* manual = activeManual.load()) {
         manual->Advance(ms);
+        return;
+    }
+    FrameClock& frame = TheFrameClock();
+    if (frame.StepMs != 0) {
+        frame.Now.fetch_add(static_cast<std::uint32_t>(ms));
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -2,7 +2,10 @@
 #include "pylplatform/system/random.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 
 namespace plat {
 
@@ -12,10 +15,37 @@ Random::Random(std::uint64_t seed) : state_(0), increment_((seed << 1U) | 1U) {
     Next();
 }
 
+namespace {
+
+// PYL_RANDOM_SEED=N: a whole number that replaces the clock as the seed of every source, for runs that
+// must repeat exactly. Read once per process.
+std::optional<std::uint64_t> FixedSeed() {
+    static const std::optional<std::uint64_t> seed = []() -> std::optional<std::uint64_t> {
+        const char* text = std::getenv("PYL_RANDOM_SEED");
+        if (text == nullptr || *text == '\0') return std::nullopt;
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(text, &end, 10);
+        if (errno != 0 || end == text || *end != '\0') return std::nullopt;
+        return static_cast<std::uint64_t>(value);
+    }();
+    return seed;
+}
+
+}  // namespace
+
 Random Random::FromClock() {
     static std::atomic<std::uint64_t> counter{0};
+    const std::uint64_t mix = counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL;
+    // With a fixed seed the first source starts from exactly N and each later one from N mixed with its
+    // place in the order of creation, so the sources differ from each other and repeat from run to run.
+    if (const std::optional<std::uint64_t> fixed = FixedSeed()) return Random(*fixed ^ mix);
     const auto now = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    return Random(now ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL));
+    return Random(now ^ mix);
+}
+
+bool RandomSeedFixed() {
+    return FixedSeed().has_value();
 }
 
 std::uint32_t Random::Next() {

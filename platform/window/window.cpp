@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -111,6 +112,20 @@ void PumpWindowEvents() {
 
 bool QuitRequested() {
     return quitRequested.load();
+}
+
+}  // namespace plat
+
+namespace plat {
+
+void ShowMessageBox(std::string_view title, std::string_view text) {
+    const std::string titleText(title);
+    const std::string bodyText(text);
+    // A box nobody can see would hold a headless run forever: the message goes to the error stream instead.
+    if (HeadlessRequested() ||
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, titleText.c_str(), bodyText.c_str(), nullptr) != 0) {
+        std::fprintf(stderr, "%s: %s\n", titleText.c_str(), bodyText.c_str());
+    }
 }
 
 }  // namespace plat

@@ -11,7 +11,9 @@ namespace plat {
 class PLAT_API Random {
 public:
     explicit Random(std::uint64_t seed);
-    static Random FromClock();  // seeded from the high-resolution clock and an object counter
+    // Seeded from the high-resolution clock and an object counter; with PYL_RANDOM_SEED=N set (a whole
+    // number), from N and the object counter instead, so every source repeats from run to run.
+    static Random FromClock();
 
     std::uint32_t Next();          // uniform 32-bit value
     int Range(int low, int high);  // uniform whole number in [low, high]; low when high < low
@@ -21,5 +23,8 @@ private:
     std::uint64_t state_;
     std::uint64_t increment_;
 };
+
+// True when PYL_RANDOM_SEED fixes the seeds of the sources made by Random::FromClock.
+PLAT_API bool RandomSeedFixed();
 
 }  // namespace plat

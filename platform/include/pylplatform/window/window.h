@@ -76,4 +76,8 @@ PLAT_API void PumpWindowEvents();
 // True once the user asked to close a game window or the program to quit; stays true.
 PLAT_API bool QuitRequested();
 
+// A modal message box with an information icon and an OK button; returns when it is closed. Headless, or
+// when no box can be shown, the title and text go to the error stream as one line "title: text".
+PLAT_API void ShowMessageBox(std::string_view title, std::string_view text);
+
 }  // namespace plat

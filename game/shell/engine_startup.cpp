@@ -1,0 +1,113 @@
+// Engine and display start-up, the engine logo, the title splash and the engine shut-down.
+#include "shell/engine_startup.h"
+
+#include <cmath>
+
+#include "pylengine/device.h"
+#include "pylengine/lib.h"
+#include "pylengine/pylarn_engine.h"
+#include "pylengine/scene.h"
+#include "pylengine/texture.h"
+#include "pylplatform/window/window.h"
+
+namespace vostrel {
+
+bool LogSwitchRequested(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument.find("~L") != std::string::npos) return true;
+    }
+    return false;
+}
+
+void InitEngineObject(GameState& state) {
+    state.Engine = std::make_unique<pyl::PylarnEngine>();
+    state.Engine->Initialize();
+    state.Engine->LogState(state.LogSwitch);
+    state.Engine->Path(state.AppPath);
+    // From the clock, or from PYL_RANDOM_SEED when a run must repeat.
+    state.Engine->Lib().RandomizeSeed();
+}
+
+bool InitDisplayDevice(GameState& state, std::int32_t width, std::int32_t height, std::int32_t colorDepth,
+                       std::int32_t textureSlots, std::int32_t minTextureSize) {
+    state.ScreenWidth = width;
+    state.ScreenHeight = height;
+    state.Window = plat::GameWindow::Open(kGameTitle, width, height);
+    const auto windowId = static_cast<std::int32_t>(state.Window->Id());
+    pyl::Device& device = state.Engine->Device();
+    device.ScreenWidth(width);
+    device.ScreenHeight(height);
+    device.ColorBitDepth(colorDepth);
+    device.FullScreenMouseModeExclusive(true);
+    device.FullScreenVsync(true);
+    device.MaxTextures(textureSlots);
+    device.RefreshRate(0);
+    device.ShowLogo(false);
+    device.Windowed(false);
+    device.FormhWnd(windowId);
+    device.TargethWnd(windowId);
+    if (!state.Engine->InitDevice()) {
+        if (state.ShowBox) {
+            state.ShowBox("Unable to Start Game", "There is a problem launching this game into fullscreen mode (" +
+                                                      std::to_string(width) + "x" + std::to_string(height) + "x" +
+                                                      std::to_string(colorDepth) + ").");
+        }
+        return false;
+    }
+    if (minTextureSize != 0) {
+        const pyl::Texture& texture = state.Engine->Texture();
+        if (texture.GetMaxTextureHeight() < minTextureSize || texture.GetMaxTextureWidth() < minTextureSize) {
+            if (state.ShowBox) {
+                const std::string size = std::to_string(minTextureSize);
+                state.ShowBox("Unable to Load Graphics",
+                              "This computer's graphics card indicates that it is not able\r\nto work with textures "
+                              "of the size needed by the game (" +
+                                  size + "x" + size + ").");
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+void ShowEngineLogo(GameState& state) {
+    state.Engine->PylShowLogo();
+}
+
+void ShowTitleSplash(GameState& state, const std::string& titlePath) {
+    pyl::PylarnEngine& engine = *state.Engine;
+    if (!engine.Texture().Load(1, titlePath, -1, true, 0)) return;
+    const float left = static_cast<float>(state.ScreenWidth / 2 - 400);
+    const float right = static_cast<float>(state.ScreenWidth / 2);
+    const float top = static_cast<float>(state.ScreenHeight / 2 - 125);
+    float splashTime = 0.0F;
+    const auto frame = [&](float alpha, auto&& clockStep) {
+        engine.Scene().Begin();
+        engine.Scene().SetBackgroundColor(0, 0, 0);
+        engine.Texture().RenderFaster(1, 0, 0, 400, 250, left, top, alpha, 0.0F);
+        engine.Texture().RenderFaster(1, 0, 250, 400, 250, right, top, alpha, 0.0F);
+        clockStep();
+        engine.Scene().Render();
+    };
+    while (splashTime < 2000.0F) {
+        frame(splashTime / 2000.0F * 255.0F, [&] { splashTime += engine.Delta(); });
+    }
+    while (splashTime < 3000.0F) {
+        frame(255.0F, [&] { splashTime += engine.Delta(); });
+    }
+    splashTime = 2000.0F;
+    while (splashTime != 0.0F) {
+        frame(splashTime / 2000.0F * 255.0F, [&] {
+            splashTime -= engine.Delta();
+            if (splashTime < 0.0F) splashTime = 0.0F;
+        });
+    }
+}
+
+void ShutDownEngine(GameState& state) {
+    if (state.Engine) state.Engine->Terminate();
+    plat::PumpWindowEvents();
+    state.Window.reset();
+}
+
+}  // namespace vostrel

@@ -1,0 +1,40 @@
+// The input script file of headless runs: a text of one frame per line, read into frames for the
+// process's input script (ScriptInput::QueueFrame). With PYL_INPUT_SCRIPT=FILE set, the script backend
+// queues the frames of FILE once, when a program first uses the script.
+//
+// Format: "#" starts a comment; blank lines are skipped. Every other line is one frame: actions separated
+// by ";", or "-" for a frame without any. "wait N" stands for N frames without actions. Actions:
+//   press KEY / release KEY       KEY: a key name, any letter case: Escape (or Esc), Enter, Space, A to Z,
+//                                 0 to 9 (the digit keys), F1 to F15, Up, Down, Left, Right, PadEnter,
+//                                 LeftShift, ... (the names of key_codes.h without "kKey")
+//   move DX DY                    relative mouse movement
+//   wheel DZ                      wheel counts (120 per notch)
+//   button-down N / button-up N   mouse button 1 to 4
+//   focus 0|1                     the window loses or gains the input focus
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pylplatform/export.h"
+#include "pylplatform/input/input_script.h"
+
+namespace plat {
+
+// The longest script: a day at 60 frames a second, and a bound on what a file can make the reader store.
+inline constexpr std::size_t kMaxScriptFrames = 60U * 60U * 60U * 24U;
+
+struct PLAT_API InputScriptText {
+    std::vector<std::vector<ScriptAction>> Frames;
+    std::string Error;  // "" when the whole text read; otherwise the first bad line and no frames
+};
+
+// The key code of a key name of the format, or -1.
+PLAT_API int KeyCodeByName(std::string_view name);
+PLAT_API InputScriptText ParseInputScript(std::string_view text);
+// The frames of a script file; an unreadable file gives an error and no frames.
+PLAT_API InputScriptText ReadInputScriptFile(const std::string& path);
+
+}  // namespace plat
