@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio.h"
 #include "media.h"
 #include "pylplatform/system/files.h"
 
@@ -86,7 +87,8 @@ bool WriteMedia(const std::string& folder, const std::vector<NamedPicture>& pict
         ok = ok && WritePng(fonts[i].texture, folder, kFonts[i].texture);
         ok = ok && WriteText(folder + "/" + std::string(kFonts[i].description) + ".txt", fonts[i].description);
     }
-    // Sounds, music, sector maps and the packs g.dat, m.dat, s.dat, l.dat and f.dat are made here next.
+    ok = ok && WriteAudio(folder, VOSTREL_SCORE_DIR);  // sounds/<name>.wav and music/<name>.ogg
+    // Sector maps and the packs g.dat, m.dat, s.dat, l.dat and f.dat are made here next.
     return ok;
 }
 
