@@ -1,13 +1,15 @@
-// vostrel-media: makes the game's media into a folder. Pictures (PNG) and bitmap fonts (glyph PNG and
-// description text) now; the sounds, music, maps and the five packs are to join them here (see
-// WriteMedia), so that one run of this program makes everything the game loads.
+// vostrel-media: makes the game's media into a folder. Pictures (PNG), bitmap fonts (glyph PNG and
+// description text), the sound effects (16-bit mono WAV) and the music tracks (Ogg Vorbis rendered from the
+// score files); the maps and the five packs are to join them here (see WriteMedia), so that one run of this
+// program makes everything the game loads.
 //
 // Usage: vostrel-media [--seed N] [--preview DIR] [OUTPUT_DIR]
-//   OUTPUT_DIR     receives every picture as <reference name>.png and every font description as
-//                  <reference name>.txt
+//   OUTPUT_DIR     receives every picture as <reference name>.png, every font description as
+//                  <reference name>.txt, every sound as sounds/<reference name>.wav and every track as
+//                  music/<reference name>.ogg
 //   --preview DIR  writes DIR/contact_sheet.png: all pictures and a line of each font on one sheet
 //   --seed N       the seed of the random details (noise, cracks, stars); the same seed gives the same
-//                  bytes
+//                  bytes (the sounds and music do not depend on it)
 #include <cstdint>
 #include <cstdlib>
 #include <exception>

@@ -317,8 +317,15 @@ SoundEncoder::~SoundEncoder() = default;
 
 bool SoundEncoder::Write(std::span<const float> interleaved) {
     if (!state_->ok) return false;
-    const sf_count_t frames = static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(state_->channels));
-    if (sf_writef_float(state_->file.get(), interleaved.data(), frames) != frames) state_->ok = false;
+    const sf_count_t channels = state_->channels;
+    const sf_count_t frames = static_cast<sf_count_t>(interleaved.size()) / channels;
+    // Modest blocks: the Vorbis encoder behind libsndfile takes each write into one analysis buffer, and a
+    // write of minutes at once overruns it.
+    constexpr sf_count_t kBlockFrames = 4096;
+    for (sf_count_t done = 0; done < frames && state_->ok; done += kBlockFrames) {
+        const sf_count_t n = std::min(kBlockFrames, frames - done);
+        if (sf_writef_float(state_->file.get(), interleaved.data() + done * channels, n) != n) state_->ok = false;
+    }
     return state_->ok;
 }
 

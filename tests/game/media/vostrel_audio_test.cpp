@@ -3,6 +3,7 @@
 // headroom and silent ends, the seekers' hum joins end to start without a click, and the shipped tracks
 // have the lengths the title screen and sector play need.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -205,12 +206,46 @@ TEST(ScoreRendering, ALoopLastsExactlyItsSongAndAnEndedTrackKeepsItsTailWithinHe
     }
 }
 
+// Frames, channels and rate of an encoded file, read back through libsndfile (as the engine's music
+// stream reads it).
+struct Decoded {
+    sf_count_t frames = -1;
+    int channels = 0;
+    int rate = 0;
+};
+
+Decoded Decode(const FileBytes& bytes) {
+    testing_support::TempDir dir;
+    const std::string path = dir / "encoded";
+    testing_support::WriteBytes(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) return {};
+    sf_close(file);
+    return {info.frames, info.channels, info.samplerate};
+}
+
+TEST(ScoreRendering, EncodesMinutesOfMusicGivenInOneCall) {
+    // Long enough that a single write would overrun the Vorbis encoder's analysis buffer.
+    const std::size_t frames = static_cast<std::size_t>(SamplesFor(70.0));
+    Samples stereo(2 * frames);
+    Oscillator tone(Wave::Sine);
+    for (std::size_t i = 0; i < frames; ++i) stereo[2 * i] = stereo[2 * i + 1] = 0.3f * tone.Next(440.0);
+    const Decoded decoded = Decode(EncodeOggVorbis(stereo, 2, kMusicQuality));
+    EXPECT_EQ(decoded.frames, static_cast<sf_count_t>(frames));
+    EXPECT_EQ(decoded.channels, 2);
+    EXPECT_EQ(decoded.rate, kSampleRate);
+}
+
 TEST(ScoreRendering, TheSameScoreEncodesToTheSameOggBytes) {
     const Score score = ReadOrFail(WithHead("pattern A 16\n lead: c4:8 g4:8\nsong A\n"));
     const FileBytes first = EncodeScore(score);
     ASSERT_GT(first.size(), 4U);
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(first.data()), 4), "OggS");
     EXPECT_EQ(EncodeScore(score), first);
+    const Decoded decoded = Decode(first);
+    EXPECT_EQ(decoded.frames, static_cast<sf_count_t>(SamplesFor(score.Seconds() + 3.0)));
+    EXPECT_EQ(decoded.channels, kMusicChannels);
 }
 
 TEST(ShippedMusic, TrackOneLoopsAndTheOthersLastAMinuteWithTitles) {
