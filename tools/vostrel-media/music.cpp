@@ -134,6 +134,8 @@ Samples PlayDrum(Instrument instrument) {
     auto render = [](double seconds, auto&& f) {
         Samples out(static_cast<std::size_t>(SamplesFor(seconds)));
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = f(static_cast<double>(i) / kSampleRate);
+        // The decay is cut where the hit ends; a short fade makes that cut silent.
+        FadeEnds(out, 0.0, 0.03);
         return out;
     };
     switch (instrument) {

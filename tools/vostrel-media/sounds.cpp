@@ -237,11 +237,13 @@ Samples Pluck(double note, double seconds, double tau) {
     Oscillator saw(Wave::Saw, 0.25);
     Svf filter;
     const double hz = NoteHz(note);
-    return Render(seconds, [&](double t) {
+    Samples plucked = Render(seconds, [&](double t) {
         const float raw = 0.6f * square.Next(hz, 0.35) + 0.4f * saw.Next(hz * 1.004);
         const double cutoff = 600.0 + 6000.0 * Decay(t, 0.12);
         return filter.Process(raw, cutoff, 1.0).low * static_cast<float>(Decay(t, tau, 0.003));
     });
+    FadeEnds(plucked, 0.0, 0.03);  // the note is cut while it still rings; fade the cut
+    return plucked;
 }
 
 Samples LevelComplete() {
@@ -289,7 +291,7 @@ Samples PickupTaken() {
         return filter.Process(square.Next(hz, 0.5), 5000.0, 0.8).low *
                static_cast<float>(Adsr{0.005, 0.1, 0.7, 0.15}.Level(t, 0.35));
     });
-    return Finish(std::move(sweep), 0.55f);
+    return Finish(std::move(sweep), 0.42f);
 }
 
 Samples Port() {
@@ -341,7 +343,7 @@ Samples WallCrack() {
                                  high.HighPass(noise.Next(), 2500.0) * static_cast<float>(Decay(t, 0.01, 0.0005));
                              return static_cast<float>(crack * Decay(t, 0.08, 0.001) + 0.8 * snap);
                          }),
-                  0.65f);
+                  0.8f);
 }
 
 Samples WallExplode() {
@@ -382,7 +384,7 @@ Samples EmpChain() {
                                  band.Process(noise.Next() * buzz.Next(Glide(t, 900.0, 120.0, 0.1)), 2400.0, 1.4).band;
                              return zap * static_cast<float>(Decay(t, 0.03, 0.001));
                          }),
-                  0.5f);
+                  0.6f);
 }
 
 }  // namespace
