@@ -29,8 +29,8 @@ const std::array<std::string_view, kSoundCount> kSoundNames = {
     "switch",        "wall_crack",      "wall_explode",   "emp_away",          "emp_chain"};
 
 const std::array<std::string_view, kTrackCount> kTrackNames = {"track1", "track2", "track3", "track4", "track5"};
-const std::array<std::string_view, kTrackCount> kTrackTitles = {"Grid Dawn", "Sector Drift", "Gem Storm", "Switchback",
-                                                                "Last Port"};
+const std::array<std::string_view, kTrackCount> kTrackTitles = {"Neon Horizon", "Circuit Run", "Deep Sector",
+                                                                "Gem Storm", "Last Orbit"};
 
 const std::array<std::string_view, kMapCount> kMapNames = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "x"};
 

@@ -1,13 +1,15 @@
-// vostrel-media: makes the game's media into a folder. Pictures (PNG) and bitmap fonts (glyph PNG and
-// description text), the sector maps from their text form, and the five packs with the help page, so that
-// one run of this program makes everything the game loads.
+// vostrel-media: makes the game's media into a folder. Pictures (PNG), bitmap fonts (glyph PNG and
+// description text), the sound effects (16-bit mono WAV), the music tracks (Ogg Vorbis rendered from the
+// score files), the sector maps from their text form, and the five packs with the help page, so that one
+// run of this program makes everything the game loads.
 //
 // Usage: vostrel-media [--seed N] [--preview DIR] [--game-source DIR [--packs DIR]] [OUTPUT_DIR]
-//   OUTPUT_DIR        receives every picture as <reference name>.png and every font description as
-//                     <reference name>.txt
+//   OUTPUT_DIR        receives every picture as <reference name>.png, every font description as
+//                     <reference name>.txt, every sound as sounds/<reference name>.wav and every track as
+//                     music/<reference name>.ogg
 //   --preview DIR     writes DIR/contact_sheet.png: all pictures and a line of each font on one sheet
 //   --seed N          the seed of the random details (noise, cracks, stars); the same seed gives the same
-//                     bytes
+//                     bytes (the sounds and music do not depend on it)
 //   --game-source DIR the game's source folder: its maps/*.txt become OUTPUT_DIR/maps/map<N>.map and
 //                     .pym, and media/help/ holds the help page
 //   --packs DIR       writes the five packs g.dat, m.dat, s.dat, l.dat and f.dat of OUTPUT_DIR's media
@@ -20,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio.h"
 #include "help_page.h"
 #include "media.h"
 #include "pack_table.h"
@@ -101,6 +104,7 @@ bool WriteMedia(const std::string& folder, const std::vector<NamedPicture>& pict
         ok = ok && WritePng(fonts[i].texture, folder, kFonts[i].texture);
         ok = ok && WriteText(folder + "/" + std::string(kFonts[i].description) + ".txt", fonts[i].description);
     }
+    ok = ok && WriteAudio(folder, VOSTREL_SCORE_DIR);  // sounds/<name>.wav and music/<name>.ogg
     return ok;
 }
 

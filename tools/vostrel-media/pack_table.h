@@ -33,11 +33,11 @@ struct MusicTrack {
     std::string_view title;
 };
 inline constexpr std::array<MusicTrack, 5> kMusicTracks = {{
-    {"track1", "Korvan Standby"},
-    {"track2", "Mutant Grid"},
-    {"track3", "Override Run"},
+    {"track1", "Neon Horizon"},
+    {"track2", "Circuit Run"},
+    {"track3", "Deep Sector"},
     {"track4", "Gem Storm"},
-    {"track5", "Last Switch"},
+    {"track5", "Last Orbit"},
 }};
 
 // The ten sector maps: map N for N = "1" to "9" and "x", each the source game/maps/map<N>.txt. The level

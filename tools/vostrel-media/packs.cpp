@@ -42,13 +42,11 @@ bool WritePacks(const std::string& mediaFolder, const std::string& packFolder, c
             list.push_back({path, member.reference, static_cast<std::uint8_t>(kPackMemberEncryption)});
         }
         const std::string dest = packFolder + "/" + std::string(spec.file);
+        // Every member the game loads must be there: a pack without one would only fail when the game starts.
         if (!missing.empty()) {
-            std::cerr << "vostrel-media: warning: " << spec.file << " goes without "
-                      << spec.members.size() - list.size() << " members, not made in " << mediaFolder << ":" << missing
-                      << '\n';
-        }
-        if (list.empty()) {
-            std::cerr << "vostrel-media: warning: " << dest << " not written: none of its members was made\n";
+            std::cerr << "vostrel-media: " << spec.file << " not written: members not made in " << mediaFolder << ":"
+                      << missing << '\n';
+            ok = false;
             continue;
         }
         strell::StrellPack pack;

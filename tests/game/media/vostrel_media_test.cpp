@@ -235,9 +235,11 @@ TEST(VostrelMedia, TheSameSeedGivesTheSameBytesAndAnotherSeedOtherDetails) {
     ASSERT_EQ(RunMedia({"--seed", "7", "--preview", dir / "preview", dir / "b"}), 0);
     ASSERT_EQ(RunMedia({"--seed", "8", dir / "c"}), 0);
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path() / "a")) names.push_back(entry.path().filename());
-    // Ten pictures (seven sheets and three glyph pictures) and three font descriptions.
-    EXPECT_EQ(names.size(), 13U);
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path() / "a")) {
+        if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), dir.Path() / "a"));
+    }
+    // Ten pictures (seven sheets and three glyph pictures), three font descriptions, 23 sounds and 5 tracks.
+    EXPECT_EQ(names.size(), 41U);
     for (const std::string& name : names) {
         EXPECT_EQ(testing_support::ReadBytes(dir / ("a/" + name)), testing_support::ReadBytes(dir / ("b/" + name)))
             << name;

@@ -33,13 +33,6 @@ const std::string kPackDir = VOSTREL_PACK_DIR;
 const std::string kGameSource = VOSTREL_GAME_SOURCE;
 constexpr std::string_view kKeys = VOSTREL_KEY_LETTERS;
 
-// ---- Expected missing until the sounds and music are made by vostrel-media (remove at merge) ------------
-bool ExpectedMissing(const PackMember& member) {
-    return member.file.rfind(std::string(kSoundFolder) + "/", 0) == 0 ||
-           member.file.rfind(std::string(kMusicFolder) + "/", 0) == 0;
-}
-// ----------------------------------------------------------------------------------------------------------
-
 std::string Trimmed(const std::string& name) {
     return name.substr(0, name.find_last_not_of(' ') + 1);
 }
@@ -71,10 +64,7 @@ TEST(VostrelPacks, EveryPackRegistersAndEveryMemberIsFoundAndExtractsAsMade) {
         SCOPED_TRACE(std::string(spec.file));
         const std::string path = kPackDir + "/" + std::string(spec.file);
         std::vector<const PackMember*> expected;
-        for (const PackMember& member : spec.members) {
-            if (!ExpectedMissing(member)) expected.push_back(&member);
-        }
-        if (expected.empty() && !fs::exists(path)) continue;
+        for (const PackMember& member : spec.members) expected.push_back(&member);
 
         testing_support::TempDir temp;
         strell::StrellPack pack;
