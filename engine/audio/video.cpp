@@ -148,8 +148,7 @@ public:
             std::int32_t wait = plat::TickDiff(due, now);
             if (!ended_) {
                 const double untilPicture = std::ceil((next_.time - Elapsed()) * 1000.0);
-                wait =
-                    std::clamp(static_cast<std::int32_t>(std::min(untilPicture, static_cast<double>(wait))), 1, wait);
+                wait = static_cast<std::int32_t>(std::clamp(untilPicture, 1.0, static_cast<double>(wait)));
             }
             plat::SleepMs(wait);
         }
@@ -169,6 +168,9 @@ private:
         const plat::AudioResult result = source_.NextFrame(pictureWidth_, pictureHeight_, next_);
         if (result.number == plat::kAudioOk && next_.width == pictureWidth_ && next_.height == pictureHeight_ &&
             next_.pixels.size() == static_cast<std::size_t>(pictureWidth_) * static_cast<std::size_t>(pictureHeight_)) {
+            // A time that is no number is taken as due at once.
+            if (!std::isfinite(next_.time)) next_.time = shownEnd_;
+            if (!std::isfinite(next_.duration) || next_.duration < 0.0) next_.duration = 0.0;
             return;
         }
         ended_ = true;

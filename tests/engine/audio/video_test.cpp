@@ -96,9 +96,11 @@ private:
 
 // An engine on a 1024 x 768 headless display with its input devices, and the input script at its start.
 struct VideoEngine {
-    VideoEngine() {
+    explicit VideoEngine(bool windowed = false, bool tripleBuffered = false) {
         setenv("PYL_HEADLESS", "1", 1);
         plat::InputScript().Reset();
+        display.engine.Device().Windowed(windowed);
+        display.engine.Device().TripleBufferedGraphics(tripleBuffered);
         EXPECT_TRUE(display.Open());
         display.engine.Scene().SetBackgroundColor(0, 0, 0);
         std::filesystem::remove(display.LogPath());  // the start-up's lines
@@ -188,6 +190,34 @@ ENGINE_TEST(Video, FitsTheProportionsIntoTheShareOfTheScreen) {
         if (c.top + c.height < 768) {
             EXPECT_EQ(engine.Pixel(c.left, c.top + c.height), kBackground);
         }
+    }
+}
+
+ENGINE_TEST(Video, ClearsAndPresentsBeforeTheVideoOnlyInFullScreen) {
+    struct Case {
+        bool windowed, tripleBuffered;
+        int clears;  // presents before the two pictures
+    };
+    const Case cases[] = {{false, false, 1}, {false, true, 2}, {true, false, 0}, {true, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.windowed ? "windowed" : "full screen") + (c.tripleBuffered ? ", triple" : ""));
+        VideoEngine engine(c.windowed, c.tripleBuffered);
+        auto record = std::make_shared<SourceRecord>();
+        const plat::ScopedVideoOpener opener([&](const std::string&, std::unique_ptr<plat::VideoSource>& source) {
+            source = std::make_unique<ScriptedSource>(record, 2, 0.05);
+            return plat::AudioResult::Success();
+        });
+        // A blue frame of the game, then the scene's colour turns black.
+        engine.display.engine.Scene().SetBackgroundColor(0, 0, 255);
+        engine.display.Frame(16);
+        engine.display.engine.Scene().SetBackgroundColor(0, 0, 0);
+        const int presentsBefore = engine.Presents();
+
+        ASSERT_TRUE(engine.video.Play("v", false, true, 640, 360, 50));
+
+        EXPECT_EQ(engine.Presents() - presentsBefore, c.clears + 2);
+        EXPECT_EQ(engine.Pixel(0, 0) & 0xFFFFFFU, c.windowed ? 0x0000FFU : 0U) << std::hex << engine.Pixel(0, 0);
+        EXPECT_TRUE(IsRed(engine.Pixel(256, 240)));
     }
 }
 
