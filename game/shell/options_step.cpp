@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "shell/engine_startup.h"
 #include "shell/options_window.h"
 
 namespace vostrel {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio.h"
 #include "media_table.h"
 
 namespace vostrel_media {
@@ -18,13 +19,8 @@ inline constexpr std::string_view kSoundFolder = "sounds";
 inline constexpr std::string_view kMusicFolder = "music";
 inline constexpr std::string_view kMapFolder = "maps";
 
-// The 23 sound effects, in the order of the game's sound slots 1 to 23; each is kSoundFolder/<name>.wav.
-inline constexpr std::array<std::string_view, 23> kSoundNames = {
-    "pellet_away",   "pellet_explode",  "flatliner_away", "flatliner_explode", "slider_away",  "slider_explode",
-    "stalker_away",  "stalker_explode", "grenade_away",   "grenade_explode",   "seeker_away",  "seeker_explode",
-    "seeker_flying", "gem_explode",     "level_complete", "pickup_show",       "pickup_taken", "port",
-    "switch",        "wall_crack",      "wall_explode",   "emp_away",          "emp_chain",
-};
+// The 23 sound effects are kSoundNames (audio.h), in the order of the game's sound slots 1 to 23; each is
+// kSoundFolder/<name>.wav.
 
 // The five music tracks: reference name (kMusicFolder/<name>.ogg) and the title the game shows. Track 1
 // plays on the title screen and the sector introductions.

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "game_packs.h"
 #include "temp_dir.h"
 
 namespace {
@@ -44,7 +43,10 @@ TEST(VostrelProgram, ReachesTheTitleScreenAndLeavesOnEscTheSameWayEveryTime) {
     const std::string game = dir / "game";
     fs::create_directories(game);
     fs::copy_file(VOSTREL_PROGRAM, game + "/vostrel");
-    ASSERT_TRUE(testing_support::WriteGamePacks(game, dir / "work"));
+    // The five packs the build made beside the program.
+    for (const char* pack : {"g.dat", "m.dat", "s.dat", "l.dat", "f.dat"}) {
+        fs::copy_file(fs::path(VOSTREL_PROGRAM).parent_path() / pack, fs::path(game) / pack);
+    }
     const std::string script = dir / "input.txt";
     testing_support::WriteText(script, "# leave the title screen\nwait 30\npress Escape\nwait 5\n");
 
