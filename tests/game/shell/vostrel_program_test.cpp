@@ -39,6 +39,9 @@ int RunHeadless(const TempDir& dir, const std::string& gameFolder, const std::st
 }
 
 TEST(VostrelProgram, ReachesTheTitleScreenAndLeavesOnEscTheSameWayEveryTime) {
+#ifndef VOSTREL_PACKS_MADE
+    GTEST_SKIP() << "this build makes no game media";
+#endif
     TempDir dir;
     const std::string game = dir / "game";
     fs::create_directories(game);
