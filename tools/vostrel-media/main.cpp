@@ -121,6 +121,11 @@ bool WriteGameFiles(const Options& options, const std::vector<NamedPicture>& pic
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
+    // A game source without its maps fails before anything is drawn or rendered.
+    if (!options.gameSource.empty() && !plat::IsFolder(options.gameSource + "/maps")) {
+        std::cerr << "vostrel-media: no maps folder in " << options.gameSource << '\n';
+        return 1;
+    }
     try {
         const std::vector<NamedPicture> pictures = DrawAllPictures(options.seed);
         std::vector<BitmapFont> fonts;

@@ -230,9 +230,9 @@ int RunMedia(const std::vector<std::string>& args) {
 }
 
 TEST(VostrelMedia, TheSameSeedGivesTheSameBytesAndAnotherSeedOtherDetails) {
+    // The build made its media with the default seed: a second run with that seed gives the same bytes.
     testing_support::TempDir dir;
-    ASSERT_EQ(RunMedia({"--seed", "7", dir / "a"}), 0);
-    ASSERT_EQ(RunMedia({"--seed", "7", "--preview", dir / "preview", dir / "b"}), 0);
+    ASSERT_EQ(RunMedia({"--preview", dir / "preview", dir / "a"}), 0);
     ASSERT_EQ(RunMedia({"--seed", "8", dir / "c"}), 0);
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(dir.Path() / "a")) {
@@ -241,10 +241,7 @@ TEST(VostrelMedia, TheSameSeedGivesTheSameBytesAndAnotherSeedOtherDetails) {
     // Ten pictures (seven sheets and three glyph pictures), three font descriptions, 23 sounds and 5 tracks.
     EXPECT_EQ(names.size(), 41U);
     for (const std::string& name : names) {
-        EXPECT_EQ(testing_support::ReadBytes(dir / ("a/" + name)), testing_support::ReadBytes(dir / ("b/" + name)))
-            << name;
-        // The build's own files were made with the default seed, into the same set of names.
-        EXPECT_TRUE(fs::exists(MediaPath(name))) << name;
+        EXPECT_EQ(testing_support::ReadBytes(dir / ("a/" + name)), testing_support::ReadBytes(MediaPath(name))) << name;
     }
     EXPECT_NE(testing_support::ReadBytes(dir / "a/background.png"),
               testing_support::ReadBytes(dir / "c/background.png"));

@@ -271,31 +271,28 @@ std::vector<std::string> FilesBelow(const fs::path& folder) {
 }
 
 TEST(VostrelPacks, TwoRunsGiveTheSameMediaAndPacksOfTheSameMembers) {
+    // The build's own run is the first; this is the second, from the same sources.
     testing_support::TempDir dir;
-    for (const char* run : {"a", "b"}) {
-        ASSERT_EQ(RunMedia({"--game-source", kGameSource, "--packs", dir / (std::string(run) + "/game"),
-                            dir / (std::string(run) + "/media")}),
-                  0);
-    }
+    ASSERT_EQ(RunMedia({"--game-source", kGameSource, "--packs", dir / "game", dir / "media"}), 0);
     // The media and the help page byte for byte. The packs' ciphers draw random filler, so their bytes
     // differ from run to run; the members they hold do not.
-    for (const char* folder : {"media", "game/help"}) {
-        const std::vector<std::string> files = FilesBelow(dir.Path() / "a" / folder);
-        EXPECT_EQ(files, FilesBelow(dir.Path() / "b" / folder));
+    const std::pair<fs::path, fs::path> folders[] = {{dir.Path() / "media", kMediaDir},
+                                                     {dir.Path() / "game/help", fs::path(kPackDir) / "help"}};
+    for (const auto& [ours, build] : folders) {
+        const std::vector<std::string> files = FilesBelow(ours);
+        EXPECT_FALSE(files.empty());
         for (const std::string& file : files) {
-            const std::string name = std::string(folder) + "/" + file;
-            EXPECT_EQ(testing_support::ReadBytes(dir / ("a/" + name)), testing_support::ReadBytes(dir / ("b/" + name)))
-                << name;
+            EXPECT_EQ(testing_support::ReadBytes((ours / file).string()),
+                      testing_support::ReadBytes((build / file).string()))
+                << file;
         }
     }
-    EXPECT_TRUE(fs::exists(dir.Path() / "a/game/help/help.htm"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "game/help/help.htm"));
     for (const PackSpec& spec : PackTable()) {
-        const std::string name = "game/" + std::string(spec.file);
-        if (!fs::exists(dir.Path() / "a" / name)) continue;  // a pack of members not made yet
-        SCOPED_TRACE(name);
-        const auto members = Members(dir / ("a/" + name));
+        SCOPED_TRACE(std::string(spec.file));
+        const auto members = Members(dir / ("game/" + std::string(spec.file)));
         EXPECT_FALSE(members.empty());
-        EXPECT_EQ(members, Members(dir / ("b/" + name)));
+        EXPECT_EQ(members, Members(kPackDir + "/" + std::string(spec.file)));
     }
 }
 
