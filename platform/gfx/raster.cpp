@@ -26,17 +26,6 @@ RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
 
 }  // namespace
 
-RowSetup SetupRow(const AffineDraw& draw, int y) {
-    const double x = draw.boundLeft + 0.5;
-    const double yc = y + 0.5;
-    RowSetup row;
-    row.u = RoundNearest((draw.inv[0] * x + draw.inv[1] * yc + draw.inv[2]) * static_cast<double>(kOne));
-    row.v = RoundNearest((draw.inv[3] * x + draw.inv[4] * yc + draw.inv[5]) * static_cast<double>(kOne));
-    row.du = RoundNearest(draw.inv[0] * static_cast<double>(kOne));
-    row.dv = RoundNearest(draw.inv[3] * static_cast<double>(kOne));
-    return row;
-}
-
 void DrawAffineReference(const AffineDraw& draw) {
     const std::int64_t width = draw.srcWidth * kOne;
     const std::int64_t height = draw.srcHeight * kOne;
