@@ -29,15 +29,6 @@ RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
 void DrawAffineReference(const AffineDraw& draw) {
     const std::int64_t width = draw.srcWidth * kOne;
     const std::int64_t height = draw.srcHeight * kOne;
-    // A row of samples is blended only after the next row has been sampled into the other half of the
-    // scratch buffer. Reading back samples just stored, in vectors laid out differently from the stores,
-    // stalls until those stores reach the cache; one row later they have. Rows touch different target
-    // pixels, so the order of the blends does not matter. The general blend copies through the scratch
-    // buffer and works each row at once.
-    std::uint32_t* pendingDst = nullptr;
-    const std::uint32_t* pendingSrc = nullptr;
-    int pendingCount = 0;
-    int half = 0;
     for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
         const RowSetup row = SetupRow(draw, y);
         std::uint32_t* line = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch;
