@@ -26,17 +26,6 @@ RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
 
 }  // namespace
 
-RowSetup SetupRow(const AffineDraw& draw, int y) {
-    const double x = draw.boundLeft + 0.5;
-    const double yc = y + 0.5;
-    RowSetup row;
-    row.u = RoundNearest((draw.inv[0] * x + draw.inv[1] * yc + draw.inv[2]) * static_cast<double>(kOne));
-    row.v = RoundNearest((draw.inv[3] * x + draw.inv[4] * yc + draw.inv[5]) * static_cast<double>(kOne));
-    row.du = RoundNearest(draw.inv[0] * static_cast<double>(kOne));
-    row.dv = RoundNearest(draw.inv[3] * static_cast<double>(kOne));
-    return row;
-}
-
 void DrawAffineReference(const AffineDraw& draw) {
     const std::int64_t width = draw.srcWidth * kOne;
     const std::int64_t height = draw.srcHeight * kOne;
@@ -68,9 +57,9 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     const std::int64_t width = draw.srcWidth * kOne;
     const std::int64_t height = draw.srcHeight * kOne;
     const pixel::TexelSource& tex = draw.texture;
-    if (scratch.size() < static_cast<std::size_t>(draw.boundRight - draw.boundLeft)) {
-        scratch.resize(static_cast<std::size_t>(draw.boundRight - draw.boundLeft));
-    }
+    // Two rows of samples: one is blended while the next is sampled (see below).
+    const auto rowLength = static_cast<std::size_t>(draw.boundRight - draw.boundLeft);
+    if (scratch.size() < 2 * rowLength) scratch.resize(2 * rowLength);
 
     // Finishes `count` source colours (unmodulated texels) onto the target row.
     const auto finish = [&](std::uint32_t* dst, const std::uint32_t* src, int count) {
@@ -112,6 +101,15 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         return;
     }
 
+    // A row of samples is blended only after the next row has been sampled into the other half of the
+    // scratch buffer. Reading back samples just stored, in vectors laid out differently from the stores,
+    // stalls until those stores reach the cache; one row later they have. Rows touch different target
+    // pixels, so the order of the blends does not matter. The general blend copies through the scratch
+    // buffer and works each row at once.
+    std::uint32_t* pendingDst = nullptr;
+    const std::uint32_t* pendingSrc = nullptr;
+    int pendingCount = 0;
+    int half = 0;
     for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
         const RowSetup row = SetupRow(draw, y);
         std::int64_t lo = 0;
@@ -136,14 +134,23 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
 
         const std::int64_t sx = u - kHalf + draw.srcLeft * kOne;
         const std::int64_t sy = v - kHalf + draw.srcTop * kOne;
-        std::uint32_t* samples = scratch.data();
+        std::uint32_t* samples = scratch.data() + (general ? 0 : static_cast<std::size_t>(half) * rowLength);
         if (draw.linear) {
             kernels.bilinear(samples, count, tex, sx, sy, row.du, row.dv);
         } else {
             for (int i = 0; i < count; ++i) samples[i] = pixel::SamplePoint(tex, sx + i * row.du, sy + i * row.dv);
         }
-        finish(dst, samples, count);
+        if (general) {
+            finish(dst, samples, count);
+            continue;
+        }
+        if (pendingDst != nullptr) finish(pendingDst, pendingSrc, pendingCount);
+        pendingDst = dst;
+        pendingSrc = samples;
+        pendingCount = count;
+        half ^= 1;
     }
+    if (pendingDst != nullptr) finish(pendingDst, pendingSrc, pendingCount);
 }
 
 }  // namespace plat::gfx

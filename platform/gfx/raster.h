@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -50,40 +51,62 @@ struct RowSetup {
     std::int64_t dv = 0;
 };
 
-RowSetup SetupRow(const AffineDraw& draw, int y);
-
-inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
-    std::int64_t q = a / b;
-    if ((a % b) != 0 && a < 0) --q;
-    return q;
-}
-
-inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {  // b > 0
-    return -FloorDiv(-a, b);
+// The first k in [lo, hi] with start + k * step >= threshold (hi when there is none), for step > 0 and
+// 0 <= lo <= hi with hi * step small enough not to overflow. A double-precision quotient lands on or
+// next to the answer and exact integer steps settle it, which is far cheaper than a 64-bit division.
+inline std::int64_t FirstReaching(std::int64_t start, std::int64_t step, std::int64_t threshold, std::int64_t lo,
+                                  std::int64_t hi) {
+    const double estimate = static_cast<double>(threshold - start) / static_cast<double>(step);
+    std::int64_t k = lo;
+    if (estimate >= static_cast<double>(hi)) {
+        k = hi;
+    } else if (estimate > static_cast<double>(lo)) {
+        k = static_cast<std::int64_t>(estimate);
+    }
+    while (k > lo && start + (k - 1) * step >= threshold) --k;
+    while (k < hi && start + k * step < threshold) ++k;
+    return k;
 }
 
 // Narrows the steps [lo, hi) to those k with 0 <= start + k * step < limit (an empty result has lo >= hi).
+// Callers pass 0 <= lo with hi a row's length, so k * step stays far from overflow.
 inline void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi) {
+    if (lo >= hi) return;
     if (step == 0) {
         if (start < 0 || start >= limit) hi = lo;
         return;
     }
     if (step > 0) {
-        lo = std::max(lo, CeilDiv(-start, step));
-        hi = std::min(hi, CeilDiv(limit - start, step));
+        lo = FirstReaching(start, step, 0, lo, hi);
+        hi = FirstReaching(start, step, limit, lo, hi);
     } else {
+        // Going down: inside from the first k below `limit` until the first k below zero.
         const std::int64_t down = -step;
-        hi = std::min(hi, FloorDiv(start, down) + 1);
-        lo = std::max(lo, FloorDiv(start - limit, down) + 1);
+        lo = FirstReaching(-start, down, 1 - limit, lo, hi);
+        hi = FirstReaching(-start, down, 1, lo, hi);
     }
 }
 
-// Nearest integer, halves away from zero (as std::llround), for |value| < 2^62, without a library call.
+// Nearest integer, halves away from zero (as std::llround), for |value| < 2^62, without a library call or a
+// branch on the sign.
 inline std::int64_t RoundNearest(double value) {
-    const double magnitude = value < 0 ? -value : value;
-    auto whole = static_cast<std::int64_t>(magnitude);  // truncation
-    if (magnitude - static_cast<double>(whole) >= 0.5) ++whole;
-    return value < 0 ? -whole : whole;
+    const double magnitude = std::fabs(value);
+    const auto whole = static_cast<std::int64_t>(magnitude);  // truncation
+    const std::int64_t rounded = whole + static_cast<std::int64_t>(magnitude - static_cast<double>(whole) >= 0.5);
+    return std::signbit(value) ? -rounded : rounded;
+}
+
+// Row y of a draw: the texel position at the bounds' left pixel, and the step per pixel (the same on every row).
+inline RowSetup SetupRow(const AffineDraw& draw, int y) {
+    constexpr double kOne = 65536.0;
+    const double x = draw.boundLeft + 0.5;
+    const double yc = y + 0.5;
+    RowSetup row;
+    row.u = RoundNearest((draw.inv[0] * x + draw.inv[1] * yc + draw.inv[2]) * kOne);
+    row.v = RoundNearest((draw.inv[3] * x + draw.inv[4] * yc + draw.inv[5]) * kOne);
+    row.du = RoundNearest(draw.inv[0] * kOne);
+    row.dv = RoundNearest(draw.inv[3] * kOne);
+    return row;
 }
 
 void DrawAffineReference(const AffineDraw& draw);

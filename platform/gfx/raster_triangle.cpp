@@ -193,6 +193,7 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
         if (!draw.flat) {
             for (int i = 0; i < count; ++i) colors[i] = ColorAt(row, steps, lo + i);
         }
+        const std::uint32_t* direct = nullptr;  // texels blended straight from the texture, when set
         if (sampled) {
             const std::int64_t sx = row.attr[4] + lo * steps.attr[4];
             const std::int64_t sy = row.attr[5] + lo * steps.attr[5];
@@ -205,7 +206,11 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
                     tex.texels +
                     static_cast<std::ptrdiff_t>(pixel::ClampIndex((sy + 32768) >> 16, tex.height)) * tex.pitch +
                     ((sx + 32768) >> 16);
-                for (int i = 0; i < count; ++i) texels[i] = from[i] | tex.alphaOr;
+                if (draw.flat && product && !general) {
+                    direct = from;  // the blend ORs in the texture's alpha itself; no copy to read back
+                } else {
+                    for (int i = 0; i < count; ++i) texels[i] = from[i] | tex.alphaOr;
+                }
             } else {
                 for (int i = 0; i < count; ++i) {
                     texels[i] = pixel::SamplePoint(tex, sx + i * steps.attr[4], sy + i * steps.attr[5]);
@@ -226,7 +231,11 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
                 mode.color = diffuse;
                 mode.modulate = diffuse != 0xFFFFFFFFU;
                 mode.srcAlphaOr = tex.alphaOr | texelOr;
-                finish(dst, texels, count);
+                if (direct != nullptr) {
+                    kernels.blend(dst, 0, direct, 0, count, 1, mode);
+                } else {
+                    finish(dst, texels, count);
+                }
             } else if (!general) {
                 mode.color = diffuse;  // opaque white times the diffuse colour is the diffuse colour
                 kernels.fill(dst, count, mode);
