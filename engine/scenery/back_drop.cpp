@@ -84,9 +84,9 @@ void BackDrop::Render(std::int32_t index) {
     if (found == nullptr) return;
     const BackDropRecord& drop = *found;
     RenderContext& context = RenderContext::Current();
-    SetBlendStates(drop.SourceMode, drop.DestinationMode);
-    // Configured on an empty slot (or never): there is no tile size to lay out.
+    // Configured on an empty slot (or never): there is no tile size to lay out, and nothing changes.
     if (drop.TileWidth < 1 || drop.TileHeight < 1) return;
+    SetBlendStates(drop.SourceMode, drop.DestinationMode);
     std::int32_t startX = 0;
     std::int32_t startY = 0;
     if (drop.OriginTopLeft) {

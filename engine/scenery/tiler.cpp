@@ -83,12 +83,14 @@ void Tiler::Render(std::int32_t index, float xDir, float yDir, bool withDelta) {
     RenderContext& context = RenderContext::Current();
     const float delta = context.Timing.Delta;
     if (tiler.Fading) StepFade(tiler, delta);
-    SetBlendStates(tiler.SourceMode, tiler.DestinationMode);
+    // A tile of no size draws nothing, so its blend pair (0 and 0 before any Configure) is not sent.
+    const bool sized = tiler.Width != 0 && tiler.Height != 0;
+    if (sized) SetBlendStates(tiler.SourceMode, tiler.DestinationMode);
     tiler.ScrollX = tiler.ScrollX + (withDelta ? xDir * delta : xDir);
     tiler.ScrollY = tiler.ScrollY + (withDelta ? yDir * delta : yDir);
     tiler.ScrollX = WrapScroll(tiler.ScrollX, tiler.AnchorX, tiler.Width);
     tiler.ScrollY = WrapScroll(tiler.ScrollY, tiler.AnchorY, tiler.Height);
-    if (tiler.Width == 0 || tiler.Height == 0) {
+    if (!sized) {
         throw EngineError("pylengine", kErrDivisionByZero, "Division by zero");
     }
     // One row and one column more than the area holds, so any scroll phase within a tile is covered.

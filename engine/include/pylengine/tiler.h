@@ -4,7 +4,8 @@
 // Tilers are numbered 1 to 64; a number outside is ignored by setters and Render and reads 0 in getters.
 // Colour components set through Alpha and SetRGB are kept to 0 to 255; every colour is packed from the
 // components rounded down. Render raises EngineError 11 (division by zero) for a tile of width or height
-// 0, such as a tiler never configured, after its fade, blend and scroll steps and before drawing.
+// 0, such as a tiler never configured, after its fade and scroll steps and before drawing (the blend pair
+// of such a tiler is not sent).
 #pragma once
 
 #include <cstdint>

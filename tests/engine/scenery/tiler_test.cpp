@@ -149,10 +149,11 @@ ENGINE_TEST(Tiler, NoTileSizeRaisesAfterFadeAndScroll) {
             10.0F);
         return number;
     };
-    // Never configured: the fade steps, then the device refuses blend value 0.
+    // Never configured: the fade and the scroll step, then the grid raises division by zero.
     tiler.FadeIn(2, 1.0F);
-    EXPECT_NE(renderError(0.0F), 0);
+    EXPECT_EQ(renderError(-2.0F), pyl::kErrDivisionByZero);
     EXPECT_EQ(tiler.Alpha(2), 10.0F);
+    EXPECT_EQ(record.ScrollX, 0.0F);  // -2 is below the anchor minus a tile of 0
     // A tile 0 wide: fade and scroll are done, then the grid raises division by zero and nothing is drawn.
     tiler.Configure(2, 1, 0, 0, 0, kTile, 100.0F, 0.0F, 64, 64);
     EXPECT_EQ(renderError(-3.0F), pyl::kErrDivisionByZero);
