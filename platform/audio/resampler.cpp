@@ -1,10 +1,21 @@
 // The anti-alias filter's table (a Kaiser-windowed sinc per fractional phase, each row normalised to a
-// gain of one) and the small cache that shares tables between sources playing at the same ratio.
+// gain of one), the loops that mix a run of frames through it (one per tap count, so the compiler unrolls
+// the dot product, in the baseline and an AVX2 variant chosen once by the processor), and the small cache
+// that shares tables between sources playing at the same ratio.
 #include "resampler.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define PYL_AUDIO_X86 1
+#else
+#define PYL_AUDIO_X86 0
+#endif
 
 namespace plat::detail {
 
@@ -30,7 +41,104 @@ double BesselI0(double x) {
     return sum;
 }
 
+// The baseline loop: the shared dot product with its length known, so that it unrolls.
+template <int Taps, bool Stereo>
+struct BaselineLoop {
+    static int Run(const FilterRun& run, double& position, float* out, int frames) {
+        double at = position;
+        int i = 0;
+        for (; i < frames && at < run.end; ++i) {
+            const auto index = static_cast<std::int64_t>(at);
+            const float* coefficients = run.table + ResampleFilter::Row(at - static_cast<double>(index)) * Taps;
+            const std::int64_t first = index - run.before;
+            float left = 0.0F;
+            float right = 0.0F;
+            FilterDot<Stereo>(coefficients, run.left + first, run.right + first, Taps, left, right);
+            out[2 * i] += left * run.gainLeft;
+            out[2 * i + 1] += right * run.gainRight;
+            at += run.step;
+        }
+        position = at;
+        return i;
+    }
+};
+
+#if PYL_AUDIO_X86
+// Eight taps per instruction. The upper and lower halves of the accumulator are the baseline's two
+// vectors of four, the odd four taps of a length that is no multiple of eight join the lower half, and the
+// horizontal adds pair the lanes as the baseline does; multiply and add stay separate (no FMA) so the
+// samples are the baseline's to the bit.
+template <int Taps, bool Stereo>
+struct Avx2Loop {
+    __attribute__((target("avx2"))) static int Run(const FilterRun& run, double& position, float* out, int frames) {
+        const __m128 gain = _mm_setr_ps(run.gainLeft, run.gainRight, 0.0F, 0.0F);
+        double at = position;
+        int i = 0;
+        for (; i < frames && at < run.end; ++i) {
+            const auto index = static_cast<std::int64_t>(at);
+            const float* coefficients = run.table + ResampleFilter::Row(at - static_cast<double>(index)) * Taps;
+            const float* left = run.left + (index - run.before);
+            const float* right = run.right + (index - run.before);
+            __m256 accLeft = _mm256_setzero_ps();
+            __m256 accRight = _mm256_setzero_ps();
+            for (int m = 0; m + 8 <= Taps; m += 8) {
+                const __m256 c = _mm256_loadu_ps(coefficients + m);
+                accLeft = _mm256_add_ps(accLeft, _mm256_mul_ps(c, _mm256_loadu_ps(left + m)));
+                if constexpr (Stereo) accRight = _mm256_add_ps(accRight, _mm256_mul_ps(c, _mm256_loadu_ps(right + m)));
+            }
+            __m128 lowLeft = _mm256_castps256_ps128(accLeft);
+            __m128 lowRight = _mm256_castps256_ps128(accRight);
+            if constexpr (Taps % 8 != 0) {
+                const __m128 c = _mm_loadu_ps(coefficients + Taps - 4);
+                lowLeft = _mm_add_ps(lowLeft, _mm_mul_ps(c, _mm_loadu_ps(left + Taps - 4)));
+                if constexpr (Stereo) lowRight = _mm_add_ps(lowRight, _mm_mul_ps(c, _mm_loadu_ps(right + Taps - 4)));
+            }
+            const __m128 sumLeft = _mm_add_ps(lowLeft, _mm256_extractf128_ps(accLeft, 1));
+            __m128 sumRight = sumLeft;
+            if constexpr (Stereo) sumRight = _mm_add_ps(lowRight, _mm256_extractf128_ps(accRight, 1));
+            // (l0 + l1, l2 + l3, r0 + r1, r2 + r3), then ((l0 + l1) + (l2 + l3), (r0 + r1) + (r2 + r3), ...)
+            __m128 pair = _mm_hadd_ps(sumLeft, sumRight);
+            pair = _mm_mul_ps(_mm_hadd_ps(pair, pair), gain);
+            auto* frame = reinterpret_cast<__m64*>(out + 2 * static_cast<std::ptrdiff_t>(i));
+            _mm_storel_pi(frame, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), frame), pair));
+            at += run.step;
+        }
+        position = at;
+        return i;
+    }
+};
+
+bool HasAvx2() {
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2") != 0;
+    return hasAvx2;
+}
+#endif
+
+// The loop for `taps` out of one instantiation per multiple of four up to the longest kernel.
+template <template <int, bool> class Loop, bool Stereo, std::size_t... Groups>
+FilterRunKernel Pick(int taps, std::index_sequence<Groups...> /*groups*/) {
+    static constexpr FilterRunKernel kLoops[] = {&Loop<4 * (static_cast<int>(Groups) + 1), Stereo>::Run...};
+    return kLoops[static_cast<std::size_t>(taps / 4 - 1)];
+}
+
+template <template <int, bool> class Loop>
+FilterRunKernel Pick(int taps, bool stereo) {
+    constexpr auto groups = std::make_index_sequence<ResampleFilter::kMaxTaps / 4>();
+    return stereo ? Pick<Loop, true>(taps, groups) : Pick<Loop, false>(taps, groups);
+}
+
 }  // namespace
+
+FilterRunKernel BaselineFilterKernel(int taps, bool stereo) {
+    return Pick<BaselineLoop>(taps, stereo);
+}
+
+FilterRunKernel FastFilterKernel(int taps, bool stereo) {
+#if PYL_AUDIO_X86
+    if (HasAvx2()) return Pick<Avx2Loop>(taps, stereo);
+#endif
+    return BaselineFilterKernel(taps, stereo);
+}
 
 ResampleFilter::ResampleFilter(double step) : step_(step) {
     const double cutoff = kCutoff * 0.5 / step;  // cycles per source frame
@@ -62,6 +170,8 @@ ResampleFilter::ResampleFilter(double step) : step_(step) {
         float* out = &table_[static_cast<std::size_t>(phase) * taps_];
         for (int m = 0; m < taps_; ++m) out[m] = static_cast<float>(row[static_cast<std::size_t>(m)] / sum);
     }
+    monoKernel_ = FastFilterKernel(taps_, false);
+    stereoKernel_ = FastFilterKernel(taps_, true);
 }
 
 std::shared_ptr<const ResampleFilter> ResampleFilterCache::For(double step) {
