@@ -41,22 +41,42 @@ double BesselI0(double x) {
     return sum;
 }
 
+// The frame and coefficient row of a position in one conversion: the row of the fraction rounded to
+// 1/kPhases, where a fraction that rounds up to a whole frame gives the next frame's row 0 (the same
+// coefficients as the last row of this frame, one tap on).
+struct Tap {
+    std::int64_t first;  // the first frame the kernel reaches
+    std::int64_t row;
+};
+inline Tap TapOf(double position, int before) {
+    const auto phases = static_cast<std::uint64_t>(static_cast<std::int64_t>(position * ResampleFilter::kPhases + 0.5));
+    return {static_cast<std::int64_t>(phases / ResampleFilter::kPhases) - before,
+            static_cast<std::int64_t>(phases % ResampleFilter::kPhases)};
+}
+
 // The baseline loop: the shared dot product with its length known, so that it unrolls.
 template <int Taps, bool Stereo>
 struct BaselineLoop {
     static int Run(const FilterRun& run, double& position, float* out, int frames) {
+        const float* const samplesLeft = run.left;
+        const float* const samplesRight = run.right;
+        const float* const table = run.table;
+        const int before = run.before;
+        const double end = run.end;
+        const double step = run.step;
+        const float gainLeft = run.gainLeft;
+        const float gainRight = run.gainRight;
         double at = position;
         int i = 0;
-        for (; i < frames && at < run.end; ++i) {
-            const auto index = static_cast<std::int64_t>(at);
-            const float* coefficients = run.table + ResampleFilter::Row(at - static_cast<double>(index)) * Taps;
-            const std::int64_t first = index - run.before;
+        for (; i < frames && at < end; ++i) {
+            const Tap tap = TapOf(at, before);
             float left = 0.0F;
             float right = 0.0F;
-            FilterDot<Stereo>(coefficients, run.left + first, run.right + first, Taps, left, right);
-            out[2 * i] += left * run.gainLeft;
-            out[2 * i + 1] += right * run.gainRight;
-            at += run.step;
+            FilterDot<Stereo>(table + tap.row * Taps, samplesLeft + tap.first, samplesRight + tap.first, Taps, left,
+                              right);
+            out[2 * i] += left * gainLeft;
+            out[2 * i + 1] += right * gainRight;
+            at += step;
         }
         position = at;
         return i;
@@ -64,44 +84,87 @@ struct BaselineLoop {
 };
 
 #if PYL_AUDIO_X86
-// Eight taps per instruction. The upper and lower halves of the accumulator are the baseline's two
-// vectors of four, the odd four taps of a length that is no multiple of eight join the lower half, and the
-// horizontal adds pair the lanes as the baseline does; multiply and add stay separate (no FMA) so the
-// samples are the baseline's to the bit.
+// Eight taps per instruction. The lower and upper halves of an accumulator are the baseline's two vectors
+// of four, the four taps of a length that is no multiple of eight join the lower half, and the horizontal
+// adds pair the lanes as the baseline does; multiply and add stay separate (no FMA) so the samples are the
+// baseline's to the bit.
+template <int Taps, bool Stereo>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void Accumulate(const float* coefficients,
+                                                                              const float* left, const float* right,
+                                                                              __m256& accLeft, __m256& accRight) {
+    accLeft = _mm256_setzero_ps();
+    accRight = _mm256_setzero_ps();
+    int m = 0;
+    if constexpr (Taps >= 8) {
+        const __m256 c = _mm256_loadu_ps(coefficients);
+        accLeft = _mm256_mul_ps(c, _mm256_loadu_ps(left));
+        if constexpr (Stereo) accRight = _mm256_mul_ps(c, _mm256_loadu_ps(right));
+        for (m = 8; m + 8 <= Taps; m += 8) {
+            const __m256 c8 = _mm256_loadu_ps(coefficients + m);
+            accLeft = _mm256_add_ps(accLeft, _mm256_mul_ps(c8, _mm256_loadu_ps(left + m)));
+            if constexpr (Stereo) accRight = _mm256_add_ps(accRight, _mm256_mul_ps(c8, _mm256_loadu_ps(right + m)));
+        }
+    }
+    if constexpr (Taps % 8 != 0) {
+        const __m128 c = _mm_loadu_ps(coefficients + m);
+        accLeft = _mm256_add_ps(accLeft, _mm256_zextps128_ps256(_mm_mul_ps(c, _mm_loadu_ps(left + m))));
+        if constexpr (Stereo) {
+            accRight = _mm256_add_ps(accRight, _mm256_zextps128_ps256(_mm_mul_ps(c, _mm_loadu_ps(right + m))));
+        }
+    }
+    if constexpr (!Stereo) accRight = accLeft;
+}
+
+// (left a, right a, left b, right b) from the accumulators of two frames a and b. With l the left lanes of
+// a: (l0 + l1, l2 + l3, ...) then ((l0 + l1) + (l2 + l3), ...) in each half, and the halves added last.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128 SumPair(__m256 leftA, __m256 rightA, __m256 leftB,
+                                                                             __m256 rightB) {
+    const __m256 sums = _mm256_hadd_ps(_mm256_hadd_ps(leftA, rightA), _mm256_hadd_ps(leftB, rightB));
+    return _mm_add_ps(_mm256_castps256_ps128(sums), _mm256_extractf128_ps(sums, 1));
+}
+
+// Two frames per pass, so that they share the horizontal adds and one store.
 template <int Taps, bool Stereo>
 struct Avx2Loop {
     __attribute__((target("avx2"))) static int Run(const FilterRun& run, double& position, float* out, int frames) {
-        const __m128 gain = _mm_setr_ps(run.gainLeft, run.gainRight, 0.0F, 0.0F);
+        const float* const samplesLeft = run.left;
+        const float* const samplesRight = run.right;
+        const float* const table = run.table;
+        const int before = run.before;
+        const double end = run.end;
+        const double step = run.step;
+        const __m128 gain = _mm_setr_ps(run.gainLeft, run.gainRight, run.gainLeft, run.gainRight);
         double at = position;
         int i = 0;
-        for (; i < frames && at < run.end; ++i) {
-            const auto index = static_cast<std::int64_t>(at);
-            const float* coefficients = run.table + ResampleFilter::Row(at - static_cast<double>(index)) * Taps;
-            const float* left = run.left + (index - run.before);
-            const float* right = run.right + (index - run.before);
-            __m256 accLeft = _mm256_setzero_ps();
-            __m256 accRight = _mm256_setzero_ps();
-            for (int m = 0; m + 8 <= Taps; m += 8) {
-                const __m256 c = _mm256_loadu_ps(coefficients + m);
-                accLeft = _mm256_add_ps(accLeft, _mm256_mul_ps(c, _mm256_loadu_ps(left + m)));
-                if constexpr (Stereo) accRight = _mm256_add_ps(accRight, _mm256_mul_ps(c, _mm256_loadu_ps(right + m)));
-            }
-            __m128 lowLeft = _mm256_castps256_ps128(accLeft);
-            __m128 lowRight = _mm256_castps256_ps128(accRight);
-            if constexpr (Taps % 8 != 0) {
-                const __m128 c = _mm_loadu_ps(coefficients + Taps - 4);
-                lowLeft = _mm_add_ps(lowLeft, _mm_mul_ps(c, _mm_loadu_ps(left + Taps - 4)));
-                if constexpr (Stereo) lowRight = _mm_add_ps(lowRight, _mm_mul_ps(c, _mm_loadu_ps(right + Taps - 4)));
-            }
-            const __m128 sumLeft = _mm_add_ps(lowLeft, _mm256_extractf128_ps(accLeft, 1));
-            __m128 sumRight = sumLeft;
-            if constexpr (Stereo) sumRight = _mm_add_ps(lowRight, _mm256_extractf128_ps(accRight, 1));
-            // (l0 + l1, l2 + l3, r0 + r1, r2 + r3), then ((l0 + l1) + (l2 + l3), (r0 + r1) + (r2 + r3), ...)
-            __m128 pair = _mm_hadd_ps(sumLeft, sumRight);
-            pair = _mm_mul_ps(_mm_hadd_ps(pair, pair), gain);
-            auto* frame = reinterpret_cast<__m64*>(out + 2 * static_cast<std::ptrdiff_t>(i));
-            _mm_storel_pi(frame, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), frame), pair));
-            at += run.step;
+        for (; i + 1 < frames; i += 2) {
+            const double next = at + step;
+            if (!(next < end)) break;
+            __m256 leftA;
+            __m256 rightA;
+            __m256 leftB;
+            __m256 rightB;
+            const Tap a = TapOf(at, before);
+            const Tap b = TapOf(next, before);
+            Accumulate<Taps, Stereo>(table + a.row * Taps, samplesLeft + a.first, samplesRight + a.first, leftA,
+                                     rightA);
+            Accumulate<Taps, Stereo>(table + b.row * Taps, samplesLeft + b.first, samplesRight + b.first, leftB,
+                                     rightB);
+            float* const pair = out + 2 * static_cast<std::ptrdiff_t>(i);
+            _mm_storeu_ps(pair,
+                          _mm_add_ps(_mm_loadu_ps(pair), _mm_mul_ps(SumPair(leftA, rightA, leftB, rightB), gain)));
+            at = next + step;
+        }
+        if (i < frames && at < end) {
+            __m256 left;
+            __m256 right;
+            const Tap tap = TapOf(at, before);
+            Accumulate<Taps, Stereo>(table + tap.row * Taps, samplesLeft + tap.first, samplesRight + tap.first, left,
+                                     right);
+            auto* const frame = reinterpret_cast<__m64*>(out + 2 * static_cast<std::ptrdiff_t>(i));
+            const __m128 sums = _mm_mul_ps(SumPair(left, right, left, right), gain);
+            _mm_storel_pi(frame, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), frame), sums));
+            at += step;
+            ++i;
         }
         position = at;
         return i;

@@ -79,24 +79,30 @@ inline Float4 Load4(const float* at) {
 
 // The filter applied to one channel (or two at once, sharing the coefficient loads): `count` (a multiple
 // of four) coefficients times as many samples. Of every eight taps the first four are summed in one vector
-// and the last four in another, the two are added lane by lane, then the lanes pairwise: the order the
-// eight-wide loops keep, so that every path gives the same samples.
+// and the last four in another (the four of a length that is no multiple of eight join the first), then
+// each vector's lanes pairwise and the two sums added: the order the eight-wide loops keep with their
+// horizontal adds, so that every path gives the same samples.
 template <bool Stereo>
 [[gnu::always_inline]] inline void FilterDot(const float* coefficients, const float* first, const float* second,
                                              int count, float& left, float& right) {
-    Float4 lowLeft = {0.0F, 0.0F, 0.0F, 0.0F};
-    Float4 highLeft = lowLeft;
-    Float4 lowRight = lowLeft;
-    Float4 highRight = lowLeft;
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const Float4 low = Load4(coefficients + i);
-        const Float4 high = Load4(coefficients + i + 4);
-        lowLeft += low * Load4(first + i);
-        highLeft += high * Load4(first + i + 4);
-        if constexpr (Stereo) {
-            lowRight += low * Load4(second + i);
-            highRight += high * Load4(second + i + 4);
+    const Float4 zero = {0.0F, 0.0F, 0.0F, 0.0F};
+    Float4 lowLeft = Load4(coefficients) * Load4(first);
+    Float4 lowRight = Stereo ? Load4(coefficients) * Load4(second) : zero;
+    Float4 highLeft = zero;
+    Float4 highRight = zero;
+    int i = 4;
+    if (count >= 8) {
+        highLeft = Load4(coefficients + 4) * Load4(first + 4);
+        if constexpr (Stereo) highRight = Load4(coefficients + 4) * Load4(second + 4);
+        for (i = 8; i + 8 <= count; i += 8) {
+            const Float4 low = Load4(coefficients + i);
+            const Float4 high = Load4(coefficients + i + 4);
+            lowLeft += low * Load4(first + i);
+            highLeft += high * Load4(first + i + 4);
+            if constexpr (Stereo) {
+                lowRight += low * Load4(second + i);
+                highRight += high * Load4(second + i + 4);
+            }
         }
     }
     if (i < count) {
@@ -104,11 +110,11 @@ template <bool Stereo>
         lowLeft += low * Load4(first + i);
         if constexpr (Stereo) lowRight += low * Load4(second + i);
     }
-    const Float4 sumLeft = lowLeft + highLeft;
-    left = (sumLeft[0] + sumLeft[1]) + (sumLeft[2] + sumLeft[3]);
+    left = ((lowLeft[0] + lowLeft[1]) + (lowLeft[2] + lowLeft[3])) +
+           ((highLeft[0] + highLeft[1]) + (highLeft[2] + highLeft[3]));
     if constexpr (Stereo) {
-        const Float4 sumRight = lowRight + highRight;
-        right = (sumRight[0] + sumRight[1]) + (sumRight[2] + sumRight[3]);
+        right = ((lowRight[0] + lowRight[1]) + (lowRight[2] + lowRight[3])) +
+                ((highRight[0] + highRight[1]) + (highRight[2] + highRight[3]));
     } else {
         right = left;
     }
