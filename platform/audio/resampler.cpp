@@ -87,7 +87,7 @@ struct BaselineLoop {
 // Eight taps per instruction. The lower and upper halves of an accumulator are the baseline's two vectors
 // of four, the four taps of a length that is no multiple of eight join the lower half, and the horizontal
 // adds pair the lanes as the baseline does; multiply and add stay separate (no FMA) so the samples are the
-// baseline's to the bit.
+// baseline's (zeros may differ in sign only).
 template <int Taps, bool Stereo>
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline void Accumulate(const float* coefficients,
                                                                               const float* left, const float* right,

@@ -31,8 +31,8 @@ struct FilterRun {
 using FilterRunKernel = int (*)(const FilterRun& run, double& position, float* out, int frames);
 
 // The loop for `taps` coefficients (a multiple of four, at most kMaxTaps) in the x86-64 baseline (plain
-// vectors of four elsewhere), and the fastest one the processor runs. The two give the same samples to the
-// bit: they sum the products in the same order and neither fuses multiply and add.
+// vectors of four elsewhere), and the fastest one the processor runs. The two give the same samples: they
+// sum the products in the same order and neither fuses multiply and add.
 FilterRunKernel BaselineFilterKernel(int taps, bool stereo);
 FilterRunKernel FastFilterKernel(int taps, bool stereo);
 
