@@ -45,12 +45,13 @@ bool SoundVoice::WrapAtEnd() {
     return true;
 }
 
-void SoundVoice::FilteredNearAnEnd(std::int64_t first, const float* coefficients, float& left, float& right) const {
+void SoundVoice::FilteredNearAnEnd(std::uint32_t index, double fraction, float& left, float& right) const {
     // A looping sound reaches round to its other end, one played once has silence there.
     const SampleData& sound = *data;
     const bool stereo = sound.format.channels == 2;
     const int taps = filter_->Taps();
     const std::int64_t total = sound.frames;
+    const std::int64_t first = static_cast<std::int64_t>(index) - filter_->Before();
     float near[2][ResampleFilter::kMaxTaps];
     for (int m = 0; m < taps; ++m) {
         std::int64_t frame = first + m;
@@ -59,16 +60,12 @@ void SoundVoice::FilteredNearAnEnd(std::int64_t first, const float* coefficients
         near[0][m] = inside ? sound.Channel(0)[frame] : 0.0F;
         near[1][m] = inside && stereo ? sound.Channel(1)[frame] : 0.0F;
     }
-    FilterDot2(coefficients, near[0], near[1], taps, left, right);
+    FilterDot<true>(filter_->Coefficients(fraction), near[0], near[1], taps, left, right);
     if (!stereo) right = left;
 }
 
 bool SoundVoice::MixInto(float* out, int frames, MixContext& context) {
     if (!playing) return false;
-    const SampleData& sound = *data;
-    const std::uint32_t total = sound.frames;
-    const float* first = sound.Channel(0);
-    const float* second = sound.Channel(sound.format.channels - 1U);  // a mono sound plays on both sides
     const double step = Step(context.deviceRate);
     // Faster than the device's rate, frequencies above its Nyquist frequency are filtered out first;
     // otherwise linear interpolation between frames suffices.
@@ -78,19 +75,53 @@ bool SoundVoice::MixInto(float* out, int frames, MixContext& context) {
         filter_ = context.filters.For(step);
     }
     const StereoGain gain = GainOf(volume, pan);
+    return filter_ ? MixFiltered(out, frames, step, gain) : MixInterpolated(out, frames, step, gain);
+}
+
+bool SoundVoice::MixFiltered(float* out, int frames, double step, const StereoGain& gain) {
+    const SampleData& sound = *data;
+    const bool stereo = sound.format.channels == 2;
+    const int before = filter_->Before();
+    // Positions from `before` up to `interiorEnd` have every frame their kernel reaches inside the sound;
+    // those are mixed in runs by the filter's loop, with no test per frame, the rest one by one.
+    const auto interiorEnd =
+        static_cast<double>(static_cast<std::int64_t>(sound.frames) - filter_->Taps() + before + 1);
+    const FilterRun run{
+        sound.Channel(0), sound.Channel(stereo ? 1U : 0U), filter_->Table(), before, interiorEnd, step, gain.left,
+        gain.right};
+    const FilterRunKernel kernel = filter_->Kernel(stereo);
+    int i = 0;
+    while (i < frames) {
+        if (position >= before && position < interiorEnd) {
+            i += kernel(run, position, out + 2 * static_cast<std::ptrdiff_t>(i), frames - i);
+        } else {
+            const auto index = static_cast<std::uint32_t>(position);
+            float left = 0.0F;
+            float right = 0.0F;
+            FilteredNearAnEnd(index, position - index, left, right);
+            out[2 * i] += left * gain.left;
+            out[2 * i + 1] += right * gain.right;
+            position += step;
+            ++i;
+        }
+        // Within a run only its last step can reach the end.
+        if (!Wrap()) return false;
+    }
+    return true;
+}
+
+bool SoundVoice::MixInterpolated(float* out, int frames, double step, const StereoGain& gain) {
+    const SampleData& sound = *data;
+    const std::uint32_t total = sound.frames;
+    const float* first = sound.Channel(0);
+    const float* second = sound.Channel(sound.format.channels - 1U);  // a mono sound plays on both sides
     for (int i = 0; i < frames; ++i) {
         const auto index = static_cast<std::uint32_t>(position);
-        float left = 0.0F;
-        float right = 0.0F;
-        if (filter_) {
-            Filtered(index, position - index, left, right);
-        } else {
-            const auto fraction = static_cast<float>(position - index);
-            // The frame after the last is the first when looping; a sound played once holds its last frame.
-            const std::uint32_t next = index + 1 < total ? index + 1 : (looping ? 0 : index);
-            left = first[index] + (first[next] - first[index]) * fraction;
-            right = second[index] + (second[next] - second[index]) * fraction;
-        }
+        const auto fraction = static_cast<float>(position - index);
+        // The frame after the last is the first when looping; a sound played once holds its last frame.
+        const std::uint32_t next = index + 1 < total ? index + 1 : (looping ? 0 : index);
+        const float left = first[index] + (first[next] - first[index]) * fraction;
+        const float right = second[index] + (second[next] - second[index]) * fraction;
         out[2 * i] += left * gain.left;
         out[2 * i + 1] += right * gain.right;
         position += step;

@@ -45,21 +45,11 @@ private:
         return WrapAtEnd();
     }
     bool WrapAtEnd();
-    // The frame at `index` + `fraction` through the anti-alias filter.
-    void Filtered(std::uint32_t index, double fraction, float& left, float& right) const {
-        const SampleData& sound = *data;
-        const float* coefficients = filter_->Coefficients(fraction);
-        const int taps = filter_->Taps();
-        const std::int64_t first = static_cast<std::int64_t>(index) - filter_->Before();
-        if (first < 0 || first + taps > static_cast<std::int64_t>(sound.frames)) {
-            FilteredNearAnEnd(first, coefficients, left, right);
-        } else if (sound.format.channels == 2) {
-            FilterDot2(coefficients, sound.Channel(0) + first, sound.Channel(1) + first, taps, left, right);
-        } else {
-            left = right = FilterDot(coefficients, sound.Channel(0) + first, taps);
-        }
-    }
-    void FilteredNearAnEnd(std::int64_t first, const float* coefficients, float& left, float& right) const;
+    // The two ways of mixing a block: through the anti-alias filter, or interpolating between frames.
+    bool MixFiltered(float* out, int frames, double step, const StereoGain& gain);
+    bool MixInterpolated(float* out, int frames, double step, const StereoGain& gain);
+    // The frame at `index` + `fraction` through the anti-alias filter, where the kernel reaches past an end.
+    void FilteredNearAnEnd(std::uint32_t index, double fraction, float& left, float& right) const;
 
     std::shared_ptr<const ResampleFilter> filter_;  // while the sound plays faster than the device's rate
 };
