@@ -135,7 +135,9 @@ std::string MoveFileAside(const std::string& path) {
     const std::string base = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) + stem +
                              "_damaged_" + FormatDateTime(LocalNow(), "YYYYMMDDHHNNSS");
     for (int attempt = 1; attempt < 100; ++attempt) {
-        const std::string aside = base + (attempt == 1 ? std::string() : "_" + std::to_string(attempt)) + ext;
+        std::string aside = base;
+        if (attempt > 1) aside.append(1, '_').append(std::to_string(attempt));
+        aside += ext;
         if (::renameat2(AT_FDCWD, native.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
         if (errno == EEXIST) continue;
         if (errno != EINVAL && errno != ENOSYS) return "";
