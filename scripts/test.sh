@@ -53,8 +53,10 @@ end_stage
 
 # One instrumented build serves the sanitizer test run and the fuzzers: the libraries are compiled once.
 begin_stage build-san
-CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPYL_WERROR=ON -DPYL_FUZZ=ON \
-    -DPYL_BUILD_BENCH=OFF
+# Line tables are all the sanitizer reports need to name file and line; full debug information would cost
+# compile and link time.
+CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DPYL_WERROR=ON -DPYL_FUZZ=ON -DPYL_BUILD_BENCH=OFF
 cmake --build build-san -j "$jobs"
 end_stage
 
