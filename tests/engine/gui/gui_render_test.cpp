@@ -49,10 +49,10 @@ ENGINE_TEST(GuiRender, MenuStripSectionsFollowTheMouseAndReportTheirNumber) {
         float hoverX;
     };
     const Case cases[] = {
-        {1.0F, 200, 4, 149.0F, 1, 500, 50, 100.0F},  {1.0F, 200, 4, 150.0F, 2, 550, 50, 150.0F},
-        {2.0F, 200, 4, 299.0F, 2, 550, 50, 200.0F},  {2.0F, 200, 4, 300.0F, 3, 600, 50, 300.0F},
-        {1.0F, 100, 3, 140.0F, 2, 533, 33, 133.0F},  {1.0F, 100, 3, 199.0F, 3, 567, 33, 166.0F},
-        {1.0F, 200, 4, 300.0F, 0, 0, 0, 0.0F},       {1.0F, 200, 4, 99.0F, 0, 0, 0, 0.0F},
+        {1.0F, 200, 4, 149.0F, 1, 500, 50, 100.0F}, {1.0F, 200, 4, 150.0F, 2, 550, 50, 150.0F},
+        {2.0F, 200, 4, 299.0F, 2, 550, 50, 200.0F}, {2.0F, 200, 4, 300.0F, 3, 600, 50, 300.0F},
+        {1.0F, 100, 3, 140.0F, 2, 533, 33, 133.0F}, {1.0F, 100, 3, 199.0F, 3, 567, 33, 166.0F},
+        {1.0F, 200, 4, 300.0F, 0, 0, 0, 0.0F},      {1.0F, 200, 4, 99.0F, 0, 0, 0, 0.0F},
         {1.0F, 200, 0, 150.0F, 0, 0, 0, 0.0F},  // no sections: nothing to hover or click
     };
     for (const Case& c : cases) {
@@ -111,8 +111,8 @@ ENGINE_TEST(GuiRender, SliderBarsTakeTheValueUnderTheHeldMouseAndCentreTheMarker
         float markerX;
     };
     const Case cases[] = {
-        {1.0F, 200.0F, true, 1, 197.0F},  {1.0F, 319.0F, true, 120, 316.0F}, {2.0F, 261.0F, true, 31, 254.0F},
-        {1.0F, 320.0F, true, 0, 206.0F},  {1.0F, 250.0F, false, 0, 206.0F},
+        {1.0F, 200.0F, true, 1, 197.0F}, {1.0F, 319.0F, true, 120, 316.0F}, {2.0F, 261.0F, true, 31, 254.0F},
+        {1.0F, 320.0F, true, 0, 206.0F}, {1.0F, 250.0F, false, 0, 206.0F},
     };
     for (const Case& c : cases) {
         testing_support::RunOnFreshContext([&] {
@@ -143,9 +143,11 @@ ENGINE_TEST(GuiRender, ButtonsClickOnlyWhenPressedAndReleasedOverThemselves) {
         std::int32_t image;
     };
     const std::vector<std::vector<Step>> scripts = {
-        {{50, true, false, 0}, {105, false, false, 20}},                              // pressed outside
-        {{105, true, false, 10}, {150, true, false, 0}, {150, false, false, 0}},      // dragged off
-        {{105, false, false, 20}, {105, true, false, 10}, {105, false, true, 0},     // a click
+        {{50, true, false, 0}, {105, false, false, 20}},                          // pressed outside
+        {{105, true, false, 10}, {150, true, false, 0}, {150, false, false, 0}},  // dragged off
+        {{105, false, false, 20},
+         {105, true, false, 10},
+         {105, false, true, 0},  // a click
          {105, false, false, 20}},
         {{105, true, false, 10}, {150, true, false, 0}, {109, true, false, 10}, {109, false, true, 0}},  // back on
         {{110, true, false, 0}, {110, false, false, 0}},  // the box ends at 109

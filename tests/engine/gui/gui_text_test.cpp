@@ -21,11 +21,11 @@ ENGINE_TEST(GuiText, MeasuresGlyphWidthsWithSpacingAndScaleAndSkipsControlCharac
         float width;
     };
     const std::vector<Case> cases = {
-        {1, "AB", 2.0F, 1.0F, 1.0F, 26.0F},     {1, "AB", 2.0F, 2.0F, 1.0F, 52.0F},
-        {1, "AB", 2.0F, 2.0F, 0.5F, 26.0F},     {1, "", 2.0F, 1.0F, 1.0F, 0.0F},
-        {1, "A\tB\r\n", 2.0F, 1.0F, 1.0F, 26.0F},  {1, std::string("A\0B", 3), 0.0F, 1.0F, 1.0F, 22.0F},
-        {1, "\xE9", 0.0F, 1.0F, 1.0F, 10.0F},  {0, "AB", 2.0F, 1.0F, 1.0F, 0.0F},
-        {17, "AB", 2.0F, 1.0F, 1.0F, 0.0F},     {2, "AB", 2.0F, 1.0F, 1.0F, 4.0F},  // a font never loaded
+        {1, "AB", 2.0F, 1.0F, 1.0F, 26.0F},       {1, "AB", 2.0F, 2.0F, 1.0F, 52.0F},
+        {1, "AB", 2.0F, 2.0F, 0.5F, 26.0F},       {1, "", 2.0F, 1.0F, 1.0F, 0.0F},
+        {1, "A\tB\r\n", 2.0F, 1.0F, 1.0F, 26.0F}, {1, std::string("A\0B", 3), 0.0F, 1.0F, 1.0F, 22.0F},
+        {1, "\xE9", 0.0F, 1.0F, 1.0F, 10.0F},     {0, "AB", 2.0F, 1.0F, 1.0F, 0.0F},
+        {17, "AB", 2.0F, 1.0F, 1.0F, 0.0F},       {2, "AB", 2.0F, 1.0F, 1.0F, 4.0F},  // a font never loaded
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pyl::MeasureGuiText(c.font, c.text, c.spacing, c.scaleA, c.scaleB), c.width) << c.text;
@@ -45,15 +45,15 @@ ENGINE_TEST(GuiText, WrapsWholeWordsAndKeepsOverWideWordsUnbroken) {
     const std::vector<Case> cases = {
         {"one two three", 80.0F, "one two\rthree "},
         {"aa bbbbbbbbbb cc", 45.0F, "aa\rbbbbbbbbbb\rcc "},
-        {"ab cd", 60.0F, "ab cd "},           // a blank ending exactly at the width fits
-        {"a bcd", 50.0F, "a\rbcd "},          // a character ending exactly at it does not
-        {"WWW a", 50.0F, "WWW\ra "},          // a first word wider than the width stays whole
-        {"Wb", 20.0F, "Wb\r"},                // a first glyph wider than the width
+        {"ab cd", 60.0F, "ab cd "},   // a blank ending exactly at the width fits
+        {"a bcd", 50.0F, "a\rbcd "},  // a character ending exactly at it does not
+        {"WWW a", 50.0F, "WWW\ra "},  // a first word wider than the width stays whole
+        {"Wb", 20.0F, "Wb\r"},        // a first glyph wider than the width
         {"ab cd", 0.0F, "ab\rcd\r"},
         {"ab cd", -5.0F, "ab\rcd\r"},
-        {"a  b", 100.0F, "a  b "},            // two blanks give an empty word
+        {"a  b", 100.0F, "a  b "},                // two blanks give an empty word
         {"a\x01\x02 b", 100.0F, "a\x01\x02 b "},  // control characters have no width
-        {"ab\rcd ef", 100.0F, "ab\rcd ef "},  // a line end in the text stays in its word
+        {"ab\rcd ef", 100.0F, "ab\rcd ef "},      // a line end in the text stays in its word
         {"", 100.0F, ""},
         {" ", 100.0F, "  "},
     };
@@ -87,7 +87,10 @@ ENGINE_TEST(GuiText, DrawsTextWidgetsByAlignmentWithWholePixelPens) {
     for (const Case& c : cases) {
         testing_support::RunOnFreshContext([&] {
             Rig rig;
-            rig.gui.AddText(1, "A\x01" "B", 10.7F, 5.5F, 1.0F, 1.0F, 2.0F, 3.0F, 2.0F, c.alignment);
+            rig.gui.AddText(1,
+                            "A\x01"
+                            "B",
+                            10.7F, 5.5F, 1.0F, 1.0F, 2.0F, 3.0F, 2.0F, c.alignment);
             rig.Frame(0.0F, 0.0F, false);
             ASSERT_EQ(rig.draws.size(), c.xs.size());
             for (std::size_t i = 0; i < c.xs.size(); ++i) {
@@ -107,8 +110,8 @@ ENGINE_TEST(GuiText, DrawsTextWidgetsByAlignmentWithWholePixelPens) {
 ENGINE_TEST(GuiText, WrappedTextWidgetsStepTheirLinesByLineSpacingAndScaledHeight) {
     Rig rig;
     // At scale 2 each glyph is 20 wide: "aa bb" breaks before "bb" under a width of 100.
-    rig.gui.AddText(1, "aa bb", 50.0F, 60.0F, 2.0F, 255.0F, 255.0F, 255.0F, 0.0F,
-                    pyl::PylGuiTextAlign::tLeftWordWrap, 100.0F, 1);
+    rig.gui.AddText(1, "aa bb", 50.0F, 60.0F, 2.0F, 255.0F, 255.0F, 255.0F, 0.0F, pyl::PylGuiTextAlign::tLeftWordWrap,
+                    100.0F, 1);
     rig.Frame(0.0F, 0.0F, false);
     ASSERT_EQ(rig.draws.size(), 5U);  // "aa" then "bb" and its blank
     EXPECT_EQ(rig.draws[0].Y, 60.0F);

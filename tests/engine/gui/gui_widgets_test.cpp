@@ -105,8 +105,7 @@ ENGINE_TEST(GuiWidgets, SetMembersKeepFieldsByTheirOwnRules) {
     EXPECT_EQ(rig.DrawsOf(3)[0].Color >> 24U, 128U);
 
     rig.gui.AddText(1, "AB", 400.0F, 0.0F, 1.0F, 255.0F, 255.0F, 255.0F, 2.0F, pyl::PylGuiTextAlign::tCenter);
-    rig.gui.AddText(1, "AAAAAAAAAA", 400.0F, 0.0F, 1.0F, 255.0F, 255.0F, 255.0F, 0.0F,
-                    pyl::PylGuiTextAlign::tCenter);
+    rig.gui.AddText(1, "AAAAAAAAAA", 400.0F, 0.0F, 1.0F, 255.0F, 255.0F, 255.0F, 0.0F, pyl::PylGuiTextAlign::tCenter);
     rig.gui.SetText(2, "", -1.0F, -1.0F, 2.0F);  // keeps the text, measures it again, hides it
     EXPECT_EQ(rig.gui.TextString(2), "AAAAAAAAAA");
     rig.gui.SetText(2, "", -1.0F, -1.0F, -1.0F, -1.0F, -1.0F, -1.0F, -1.0F, -1, -1.0F, -1, -1, true);
@@ -114,8 +113,8 @@ ENGINE_TEST(GuiWidgets, SetMembersKeepFieldsByTheirOwnRules) {
     rig.Frame(-100.0F, -100.0F, false);
     const std::vector<pyl::GuiDraw> glyphs = rig.DrawsOf(9);
     ASSERT_EQ(glyphs.size(), 11U);
-    EXPECT_EQ(glyphs[0].X, 394.0F);   // 400 - 12 / 2
-    EXPECT_EQ(glyphs[1].X, 300.0F);   // 400 - 200 / 2 at scale 2
+    EXPECT_EQ(glyphs[0].X, 394.0F);  // 400 - 12 / 2
+    EXPECT_EQ(glyphs[1].X, 300.0F);  // 400 - 200 / 2 at scale 2
     EXPECT_EQ(glyphs[1].ScaleX, 2.0F);
 }
 

@@ -1,4 +1,6 @@
 // Tests of HighScores: the table Init makes, Check and SetHighScore, and the score file written and read.
+#include "pylengine/high_scores.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include "engine_thread.h"
 #include "file_size_limit.h"
 #include "gui/gui_state.h"
-#include "pylengine/high_scores.h"
 #include "session/engine_context.h"
 #include "temp_dir.h"
 
@@ -64,7 +65,7 @@ TEST(HighScoresInit, StepsFromTheHighestScoreRoundedHalfToEvenAndNeverBelowZero)
         {4, 10, {10, 8, 6, 4}},   // 2.5 rounds to 2
         {4, 14, {14, 10, 6, 2}},  // 3.5 rounds to 4
         {3, 100, {100, 67, 34}},
-        {10, 5, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},  // 0.5 rounds to 0
+        {10, 5, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},      // 0.5 rounds to 0
         {10, 15, {15, 13, 11, 9, 7, 5, 3, 1, 0, 0}},  // a step of 2 would reach -3
         {3, 0, {0, 0, 0}},
     };
@@ -116,8 +117,8 @@ TEST(HighScoresSetHighScore, CutsTheNameCapsTheScoreAndKeepsItForNegatives) {
     EXPECT_EQ(table.GetScore(1), 200);
     EXPECT_EQ(table.GetDataString1(1), "");
     EXPECT_EQ(table.GetDataString2(1), "");
-    const std::vector<std::pair<std::int32_t, std::int32_t>> scores = {{0, 0}, {12345678, 9999999}, {-1, 9999999},
-                                                                        {-7, 9999999}, {42, 42}};
+    const std::vector<std::pair<std::int32_t, std::int32_t>> scores = {
+        {0, 0}, {12345678, 9999999}, {-1, 9999999}, {-7, 9999999}, {42, 42}};
     for (const auto& [given, stored] : scores) {
         table.SetHighScore(2, "B", given);
         EXPECT_EQ(table.GetScore(2), stored) << given;
@@ -131,8 +132,9 @@ ENGINE_TEST(HighScoresFile, SavesTheInitTableInItsLineForm) {
     pyl::HighScores table;
     table.Init("scores.txt", 3, 300);
     ASSERT_TRUE(table.SaveScores());
-    EXPECT_EQ(ReadText(folder.File()),
-              "\"GUEST\"\r\n300\r\n\"\"\r\n\"\"\r\n\"GUEST\"\r\n200\r\n\"\"\r\n\"\"\r\n\"GUEST\"\r\n100\r\n\"\"\r\n\"\"\r\n");
+    EXPECT_EQ(
+        ReadText(folder.File()),
+        "\"GUEST\"\r\n300\r\n\"\"\r\n\"\"\r\n\"GUEST\"\r\n200\r\n\"\"\r\n\"\"\r\n\"GUEST\"\r\n100\r\n\"\"\r\n\"\"\r\n");
 }
 
 ENGINE_TEST(HighScoresFile, RoundTripsEveryFieldAndMakesQuotesAndLineEndsSafe) {
