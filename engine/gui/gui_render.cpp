@@ -1,5 +1,6 @@
 // Gui::Render and Gui::MouseOver: drawing the widgets and the message box in their fixed order, the hit
 // tests against the mouse polled by Scene::Begin, the button machines and the events.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -465,7 +466,8 @@ private:
         const float size = m.SectionSize * m.Scaled;
         if (!(size > 0.0F)) return false;
         const float along = m.Horizontal ? mouse_.X - m.DrawX : mouse_.Y - m.DrawY;
-        s = Int(static_cast<double>(along / size));
+        // Single-precision rounding at the far edge must not name a section past the last.
+        s = std::min(Int(static_cast<double>(along / size)), m.Sections - 1);
         return true;
     }
 
