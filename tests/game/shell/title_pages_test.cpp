@@ -47,8 +47,8 @@ TEST(TitlePages, HighScoresPageShowsEveryPlaceInItsShadeOfPurple) {
 }
 
 TEST(TitlePages, InformationPagesStartWithTheirHeadingAndKeepToTheLeftPanel) {
-    const std::vector<std::pair<std::vector<PageRow>, std::string>> pages = {
-        {vostrel::CreditsPage(), "Credits"}, {vostrel::HowToPlayPage(), "How to Play"}};
+    const std::vector<std::pair<std::vector<PageRow>, std::string>> pages = {{vostrel::CreditsPage(), "Credits"},
+                                                                             {vostrel::HowToPlayPage(), "How to Play"}};
     for (const auto& [rows, heading] : pages) {
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows[0].Text, heading);
@@ -71,7 +71,8 @@ TEST(TitlePages, InformationPagesStartWithTheirHeadingAndKeepToTheLeftPanel) {
 
 TEST(TitlePages, MoneyAndTheSavedGameSummary) {
     const std::vector<std::pair<std::int32_t, std::string>> money = {
-        {0, "$0"}, {999, "$999"}, {1000, "$1,000"}, {12345, "$12,345"}, {-5, "-$5"}, {-2147483647 - 1, "-$2,147,483,648"}};
+        {0, "$0"},          {999, "$999"}, {1000, "$1,000"},
+        {12345, "$12,345"}, {-5, "-$5"},   {-2147483647 - 1, "-$2,147,483,648"}};
     for (const auto& [amount, text] : money) EXPECT_EQ(vostrel::FormatMoney(amount), text);
 
     vostrel::ContinueMemory saved;
