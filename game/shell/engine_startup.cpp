@@ -21,9 +21,11 @@ bool LogSwitchRequested(const std::vector<std::string>& arguments) {
 
 void InitEngineObject(GameState& state) {
     state.Engine = std::make_unique<pyl::PylarnEngine>();
-    state.Engine->Initialize();
+    // The log switch and the program folder first: the engine writes its start lines as it initialises, and
+    // without them they would land in whatever folder the program was started from.
     state.Engine->LogState(state.LogSwitch);
     state.Engine->Path(state.AppPath);
+    state.Engine->Initialize();
     // From the clock, or from PYL_RANDOM_SEED when a run must repeat.
     state.Engine->Lib().RandomizeSeed();
 }

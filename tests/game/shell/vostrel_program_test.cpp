@@ -1,9 +1,11 @@
 // The real vostrel program, headless, end to end: it runs its stages, reaches the title screen, leaves on
 // Esc from an input script with exit status 0, and a second run with the same seed and frame step writes
-// the same session log.
+// the same session log; with the mouse it opens each page of the title screen, comes back to the play
+// page, starts a game and returns to the title screen.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -38,18 +40,37 @@ int RunHeadless(const TempDir& dir, const std::string& gameFolder, const std::st
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The program and the five packs the build made beside it, copied into `game`.
+void CopyGame(const std::string& game) {
+    fs::create_directories(game);
+    fs::copy_file(VOSTREL_PROGRAM, game + "/vostrel");
+    for (const char* pack : {"g.dat", "m.dat", "s.dat", "l.dat", "f.dat"}) {
+        fs::copy_file(fs::path(VOSTREL_PROGRAM).parent_path() / pack, fs::path(game) / pack);
+    }
+}
+
+// Script lines that move the mouse by (dx, dy) counts, at most 32 counts per frame (the engine's limit).
+std::string MoveMouse(int dx, int dy) {
+    std::string lines;
+    while (dx != 0 || dy != 0) {
+        const int x = std::clamp(dx, -32, 32);
+        const int y = std::clamp(dy, -32, 32);
+        lines += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        dx -= x;
+        dy -= y;
+    }
+    return lines;
+}
+
+const std::string kClick = "button-down 1\nbutton-up 1\nwait 10\n";
+
 TEST(VostrelProgram, ReachesTheTitleScreenAndLeavesOnEscTheSameWayEveryTime) {
 #ifndef VOSTREL_PACKS_MADE
     GTEST_SKIP() << "this build makes no game media";
 #endif
     TempDir dir;
     const std::string game = dir / "game";
-    fs::create_directories(game);
-    fs::copy_file(VOSTREL_PROGRAM, game + "/vostrel");
-    // The five packs the build made beside the program.
-    for (const char* pack : {"g.dat", "m.dat", "s.dat", "l.dat", "f.dat"}) {
-        fs::copy_file(fs::path(VOSTREL_PROGRAM).parent_path() / pack, fs::path(game) / pack);
-    }
+    CopyGame(game);
     const std::string script = dir / "input.txt";
     testing_support::WriteText(script, "# leave the title screen\nwait 30\npress Escape\nwait 5\n");
 
@@ -68,6 +89,47 @@ TEST(VostrelProgram, ReachesTheTitleScreenAndLeavesOnEscTheSameWayEveryTime) {
     fs::remove_all(dir / "cache");  // the second run starts from the same state as the first
     ASSERT_EQ(RunHeadless(dir, game, script), 0);
     EXPECT_EQ(UndatedLog(game + "/data.log"), first);
+}
+
+TEST(VostrelProgram, OpensEachTitlePageComesBackAndStartsAGame) {
+#ifndef VOSTREL_PACKS_MADE
+    GTEST_SKIP() << "this build makes no game media";
+#endif
+    TempDir dir;
+    const std::string game = dir / "game";
+    CopyGame(game);  // without the help page
+    // The mouse starts at (512, 384) and moves 1.5 pixels per count; the main menu's items lie 60 pixels
+    // apart from (625, 330), the play page's "New- 20 Normal Sectors" at (50, 530).
+    const std::string script = dir / "input.txt";
+    testing_support::WriteText(script, "wait 100\n" + MoveMouse(125, -22) + kClick +  // High Scores (700, 351)
+                                           MoveMouse(0, 40) + kClick +                // Credits
+                                           MoveMouse(0, 40) + kClick +                // How to Play
+                                           MoveMouse(-400, 163) + kClick +            // the help link (100, 715)
+                                           MoveMouse(400, -83) + kClick +             // Play (700, 591)
+                                           MoveMouse(-420, -27) + kClick +            // a normal game (70, 550)
+                                           "wait 120\npress Escape\nwait 5\n");
+
+    ASSERT_EQ(RunHeadless(dir, game, script), 0) << testing_support::ReadText(dir / "stderr.txt");
+    EXPECT_EQ(testing_support::ReadText(dir / "stderr.txt"), "");
+    const std::vector<std::string> log = UndatedLog(game + "/data.log");
+    const std::vector<std::string> expected = {
+        "Title screen",
+        "Title page: Play",
+        "Title page: High Scores",
+        "Title page: Credits",
+        "Title page: How to Play",
+        "Help page not found: " + fs::canonical(game).string() + "/help/help.htm",
+        "Title page: Play",
+        "Title choice: New- 20 Normal Sectors",
+        "Title screen left",
+        "Title screen",
+        "Title page: Play",
+        "Title screen left"};
+    std::vector<std::string> seen;
+    for (const std::string& line : log) {
+        if (line.starts_with("Title") || line.starts_with("Help")) seen.push_back(line);
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace
