@@ -158,7 +158,7 @@ TEST_F(SectorWorld, MapIndexWrapsAfterTheTenth) {
     ASSERT_TRUE(vostrel::BuildSector(state_));
     EXPECT_EQ(state_.MapIndex, 1);
     // Map 10 comes from mapx.map.
-    const vostrel::SectorGrid mapX = sector_test::ReadTextMap(std::string(VOSTREL_MAP_SOURCE) + "/mapx.txt");
+    const vostrel::SectorGrid mapX = sector_test::ReadTextMap(sector_test::ShippedMapText("x"));
     for (std::int32_t y = 0; y < vostrel::kSectorRows; ++y) {
         for (std::int32_t x = 0; x < vostrel::kSectorColumns; ++x)
             ASSERT_EQ(Map().GetBuffer(1, static_cast<float>(x), static_cast<float>(y)), mapX.At(x, y));

@@ -50,6 +50,14 @@ inline vostrel::SectorGrid ReadTextMap(const std::string& path) {
     return grid;
 }
 
+// The text form of shipped map `id` ("1" to "9" or "x").
+inline std::string ShippedMapText(const std::string& id) {
+    std::string name = "map";
+    name += id;
+    name += ".txt";
+    return (std::filesystem::path(VOSTREL_MAP_SOURCE) / name).string();
+}
+
 class SectorWorld : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,7 +95,7 @@ protected:
         pyl::Map& map = state_.Engine->Map();
         for (std::int32_t n = 1; n <= vostrel::kMapCount; ++n) {
             const std::string id = n < 10 ? std::to_string(n) : "x";
-            const vostrel::SectorGrid grid = ReadTextMap(std::string(VOSTREL_MAP_SOURCE) + "/map" + id + ".txt");
+            const vostrel::SectorGrid grid = ReadTextMap(ShippedMapText(id));
             map.Init(40, 40, vostrel::kSectorColumns, vostrel::kSectorRows, 240, 240, 6, 6, 1, 1, 1);
             for (std::int32_t y = 0; y < vostrel::kSectorRows; ++y) {
                 for (std::int32_t x = 0; x < vostrel::kSectorColumns; ++x)
