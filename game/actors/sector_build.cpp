@@ -17,7 +17,7 @@ namespace vostrel {
 
 namespace {
 
-constexpr const char* kGemDefinitions[kGemColours + 1] = {"",          "Gem_Yellow", "Gem_Green", "Gem_Red",
+constexpr const char* kGemDefinitions[kGemColours + 1] = {"",           "Gem_Yellow", "Gem_Green", "Gem_Red",
                                                           "Gem_Purple", "Gem_Orange", "Gem_Black"};
 constexpr std::int32_t kGemValues[kGemColours + 1] = {0, 100, 200, 300, 500, 300, 500};
 constexpr std::int32_t kMaxDiamonds = kDiamondLast - kDiamondFirst + 1;
@@ -124,8 +124,8 @@ bool BuildSector(GameState& state) {
         recipe = *found;
     }
     if (recipe.MaxGems < 1) {
-        state.Log("BuildSector: no sector recipe for level type " + std::to_string(state.LevelType) +
-                  ", sector " + std::to_string(state.Successes + 1));
+        state.Log("BuildSector: no sector recipe for level type " + std::to_string(state.LevelType) + ", sector " +
+                  std::to_string(state.Successes + 1));
         return false;
     }
 

@@ -28,14 +28,29 @@ struct BurstColour {
 // The colour of a gem's burst; false for a kind that bursts without explosions (a bonus text).
 bool GemBurstColour(std::int32_t kind, bool aqua, BurstColour& colour) {
     switch (kind) {
-        case kGemYellow: colour = aqua ? BurstColour{0, 128, 128} : BurstColour{128, 128, 0}; return true;
-        case kGemGreen: colour = {0, 128, 0}; return true;
-        case kGemRed: colour = {128, 0, 0}; return true;
-        case kGemPurple: colour = {128, 0, 128}; return true;
-        case kGemOrange: colour = {255, 128, 0}; return true;
-        case kGemBlack: colour = {64, 64, 64}; return true;
-        case kGemWhiteDiamond: colour = {255, 255, 255}; return true;
-        default: return false;
+        case kGemYellow:
+            colour = aqua ? BurstColour{0, 128, 128} : BurstColour{128, 128, 0};
+            return true;
+        case kGemGreen:
+            colour = {0, 128, 0};
+            return true;
+        case kGemRed:
+            colour = {128, 0, 0};
+            return true;
+        case kGemPurple:
+            colour = {128, 0, 128};
+            return true;
+        case kGemOrange:
+            colour = {255, 128, 0};
+            return true;
+        case kGemBlack:
+            colour = {64, 64, 64};
+            return true;
+        case kGemWhiteDiamond:
+            colour = {255, 255, 255};
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -94,8 +109,7 @@ void DamageGem(GameState& state, std::int32_t gem, std::int32_t damage) {
     }
     const float x = sprite.X(gem);
     const float y = sprite.Y(gem);
-    static_cast<void>(
-        engine.SpriteDefine().Activate(gem, kind == kGemWhiteDiamond ? "50Red" : "100Green", x, y, true));
+    static_cast<void>(engine.SpriteDefine().Activate(gem, kind == kGemWhiteDiamond ? "50Red" : "100Green", x, y, true));
     sprite.SetShadow(gem, 64.0F, 3.0F, 3.0F);
     engine.SpriteEngine().SetAlphaFading(gem, 250.0F, -0.1F, 0.0F, 255.0F, 1000.0F, 5.0F, true);
     engine.SpriteEngine().Move(gem, 0.0F, -0.03F, 0.0F, 0.0F, 1024.0F, 768.0F, 1000.0F);

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "actors/sector_state.h"
 #include "pylplatform/system/file_lock.h"
 #include "pylplatform/system/settings_store.h"
 #include "pylplatform/window/window.h"
-#include "actors/sector_state.h"
 #include "shell/continue_memory.h"
 #include "shell/game_paths.h"
 #include "shell/high_scores.h"

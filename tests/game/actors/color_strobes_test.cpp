@@ -30,7 +30,7 @@ TEST_F(ColorStrobes, RingStrobeRisesThenFallsWithItsPhase) {
         bool Phase;
     };
     // Each period end restarts at the updating tick: 1000 ends the rise, 2000 the fall.
-    const Case cases[] = {{0, 32, true},     {500, 80, true},   {999, 127, true},
+    const Case cases[] = {{0, 32, true},      {500, 80, true},   {999, 127, true},
                           {1000, 128, false}, {1500, 80, false}, {2000, 32, true}};
     for (const Case& c : cases) {
         At(c.Ms);

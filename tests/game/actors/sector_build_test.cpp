@@ -24,9 +24,9 @@ TEST_F(SectorWorld, WeaponLevelsFollowSuccessesPracticeAndCheats) {
         std::int32_t Pellet, Missile, Max;
     };
     const Case cases[] = {
-        {0, false, {}, 1, 1, 3},           {4, false, {}, 1, 1, 3},          {5, false, {}, 2, 2, 4},
-        {17, false, {}, 3, 3, 5},          {5, false, {2}, 4, 2, 4},         {5, false, {1}, 2, 4, 4},
-        {17, false, {1, 8}, 3, 4, 5},      {17, false, {1, 8, 9}, 3, 5, 5},  {0, false, {9}, 1, 5, 3},
+        {0, false, {}, 1, 1, 3},           {4, false, {}, 1, 1, 3},         {5, false, {}, 2, 2, 4},
+        {17, false, {}, 3, 3, 5},          {5, false, {2}, 4, 2, 4},        {5, false, {1}, 2, 4, 4},
+        {17, false, {1, 8}, 3, 4, 5},      {17, false, {1, 8, 9}, 3, 5, 5}, {0, false, {9}, 1, 5, 3},
         {17, true, {1, 2, 8, 9}, 1, 1, 5}, {0, true, {}, 1, 1, 5},
     };
     for (const Case& c : cases) {
@@ -172,8 +172,8 @@ TEST_F(SectorWorld, EveryShippedMapTakesEveryRecipe) {
     for (std::int32_t type = 1; type <= 3; ++type) {
         const std::int32_t sectors = type == 1 ? 10 : 20;
         for (std::int32_t sector = 1; sector <= sectors; ++sector) {
-            const vostrel::SectorRecipe& recipe = state_.Sector.Recipes[static_cast<std::size_t>(type)]
-                                                                       [static_cast<std::size_t>(sector)];
+            const vostrel::SectorRecipe& recipe =
+                state_.Sector.Recipes[static_cast<std::size_t>(type)][static_cast<std::size_t>(sector)];
             for (std::int32_t map = 1; map <= 10; ++map) {
                 SCOPED_TRACE(testing::Message() << "type " << type << " sector " << sector << " map " << map);
                 state_.LevelType = type;

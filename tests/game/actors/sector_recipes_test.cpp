@@ -106,7 +106,7 @@ TEST(CodePenalties, CompoundInTableOrderWithRoundingAfterEachRow) {
     codes[1] = true;
     EXPECT_EQ(vostrel::ApplyCodePenalties(codes, 5), 4);
     EXPECT_EQ(vostrel::ApplyCodePenalties(codes, 15), 14);  // 13.5 -> 14
-    codes[13] = true;                                      // code 14, 45 %
+    codes[13] = true;                                       // code 14, 45 %
     EXPECT_EQ(vostrel::ApplyCodePenalties(codes, 1000), 495);
 }
 

@@ -100,15 +100,14 @@ TEST_F(SectorRules, PickUpsRefillOrRaiseTheirWeapon) {
         std::int32_t WantShield, WantStock, WantPellet, WantMissile;
     };
     const Case cases[] = {
-        {1, {}, 9, 5, 2, 2, 4, 10, 5, 2, 2},     // shield refilled
-        {1, {}, 10, 5, 2, 2, 4, 10, 5, 3, 2},    // full shield: pellet level up
-        {1, {}, 10, 5, 4, 2, 4, 10, 5, 4, 2},    // already at the sector's most
-        {2, {}, 10, 4, 2, 2, 4, 10, 5, 2, 2},    // stock refilled
-        {2, {}, 10, 5, 2, 2, 4, 10, 5, 2, 3},    // full stock: missile level up
-        {2, {8}, 10, 5, 2, 4, 5, 10, 5, 2, 4},   // code 8: never grenades
-        {2, {9}, 10, 5, 2, 2, 3, 10, 5, 2, 5},   // code 9: always grenades
-        {2, {8, 9}, 10, 4, 2, 2, 3, 10, 5, 2, 5},
-        {3, {}, 5, 1, 2, 2, 4, 5, 1, 2, 2},      // unknown kind: only removed
+        {1, {}, 9, 5, 2, 2, 4, 10, 5, 2, 2},                                           // shield refilled
+        {1, {}, 10, 5, 2, 2, 4, 10, 5, 3, 2},                                          // full shield: pellet level up
+        {1, {}, 10, 5, 4, 2, 4, 10, 5, 4, 2},                                          // already at the sector's most
+        {2, {}, 10, 4, 2, 2, 4, 10, 5, 2, 2},                                          // stock refilled
+        {2, {}, 10, 5, 2, 2, 4, 10, 5, 2, 3},                                          // full stock: missile level up
+        {2, {8}, 10, 5, 2, 4, 5, 10, 5, 2, 4},                                         // code 8: never grenades
+        {2, {9}, 10, 5, 2, 2, 3, 10, 5, 2, 5},                                         // code 9: always grenades
+        {2, {8, 9}, 10, 4, 2, 2, 3, 10, 5, 2, 5}, {3, {}, 5, 1, 2, 2, 4, 5, 1, 2, 2},  // unknown kind: only removed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.Kind << " shield " << c.Shield << " stock " << c.Stock);

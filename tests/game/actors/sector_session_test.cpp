@@ -79,8 +79,8 @@ TEST_F(SectorSession, FramesRaiseAndEndTheBonusTextAndRunTheRingStrobe) {
     Frames(30, 16);
     EXPECT_TRUE(Sprites().Enabled(gem));
     EXPECT_LT(Sprites().Y(gem), y - 10.0F);
-    EXPECT_TRUE(vostrel::IsCellClearOfGems(state_, static_cast<std::int32_t>(Sprites().X(gem)),
-                                           static_cast<std::int32_t>(y)));
+    EXPECT_TRUE(
+        vostrel::IsCellClearOfGems(state_, static_cast<std::int32_t>(Sprites().X(gem)), static_cast<std::int32_t>(y)));
     const std::uint8_t ring = vostrel::GetStrobeRed(state_, state_.Sector.RingStrobe);
     EXPECT_GT(ring, 32);
     Frames(40, 16);

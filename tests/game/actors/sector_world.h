@@ -37,11 +37,20 @@ inline vostrel::SectorGrid ReadTextMap(const std::string& path) {
         for (std::int32_t x = 0; x < vostrel::kSectorColumns && x < static_cast<std::int32_t>(line.size()); ++x) {
             std::int32_t code = vostrel::kTileFloor;
             switch (line[static_cast<std::size_t>(x)]) {
-                case '#': code = vostrel::kTileFirstWall; break;
-                case 'S': code = vostrel::kTileSwitch; break;
-                case '@': code = vostrel::kTileStart; break;
-                case 'G': code = vostrel::kTileGemSite; break;
-                default: break;
+                case '#':
+                    code = vostrel::kTileFirstWall;
+                    break;
+                case 'S':
+                    code = vostrel::kTileSwitch;
+                    break;
+                case '@':
+                    code = vostrel::kTileStart;
+                    break;
+                case 'G':
+                    code = vostrel::kTileGemSite;
+                    break;
+                default:
+                    break;
             }
             grid.Set(x, y, code);
         }
@@ -72,8 +81,8 @@ protected:
         ASSERT_TRUE(vostrel::InitDisplayDevice(state_, 1024, 768, 16, 10, 0));
         pyl::PylarnEngine& engine = *state_.Engine;
         engine.Sprite().Init(vostrel::kSpriteTotal);
-        for (const char* gem : {"Gem_Yellow", "Gem_Aqua", "Gem_Green", "Gem_Red", "Gem_Purple", "Gem_Orange",
-                                "Gem_Black", "Gem_White"})
+        for (const char* gem :
+             {"Gem_Yellow", "Gem_Aqua", "Gem_Green", "Gem_Red", "Gem_Purple", "Gem_Orange", "Gem_Black", "Gem_White"})
             engine.SpriteDefine().Add(gem, 3, 0, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
         for (const char* pickUp : {"PickUp_Shield", "PickUp_FL"})
             engine.SpriteDefine().Add(pickUp, 3, 0, 0, 20, 20, false, false, 0, 0, -1, -1, 9);
