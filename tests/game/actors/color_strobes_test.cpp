@@ -81,6 +81,26 @@ TEST_F(ColorStrobes, FlickerKeepsItsBaseWithoutSpreadAndRedrawsEveryInterval) {
     EXPECT_TRUE(changed);
 }
 
+TEST_F(ColorStrobes, FlickerWaitsItsIntervalAndANonPositiveIntervalRedrawsEveryUpdate) {
+    state_.Sector.Random.Seed(3);
+    const std::int32_t slow = vostrel::AddColorStrobe(state_);
+    vostrel::SetColorStrobe(state_, slow, 200, 200, 200, 0, 0, 0, 5, 1000, 0, 50);
+    At(999);
+    EXPECT_EQ(vostrel::GetStrobeRed(state_, slow), 200);
+    // Every redraw at the same tick: with an interval of 0 the colour is drawn anew each update.
+    const std::int32_t fast = vostrel::AddColorStrobe(state_);
+    vostrel::SetColorStrobe(state_, fast, 200, 200, 200, 0, 0, 0, 5, 0, 0, 50);
+    int changes = 0;
+    std::uint8_t last = 200;
+    for (int i = 0; i < 20; ++i) {
+        vostrel::UpdateColorStrobes(state_);
+        changes += vostrel::GetStrobeRed(state_, fast) != last ? 1 : 0;
+        last = vostrel::GetStrobeRed(state_, fast);
+    }
+    EXPECT_GT(changes, 10);
+    EXPECT_EQ(vostrel::GetStrobeRed(state_, slow), 200);
+}
+
 TEST_F(ColorStrobes, StoppedAndUnknownStrobesHoldStill) {
     const std::int32_t first = vostrel::AddColorStrobe(state_);
     const std::int32_t second = vostrel::AddColorStrobe(state_);
