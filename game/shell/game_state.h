@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "actors/sector_state.h"
 #include "pylplatform/system/file_lock.h"
 #include "pylplatform/system/settings_store.h"
 #include "pylplatform/window/window.h"
@@ -83,6 +84,8 @@ struct GameState {
     std::int32_t RankIndex = 0;
     std::int32_t Streak = 0;
     std::int32_t BestStreak = 0;
+    // The sector under play: craft, counters, recipes, strobes, clock and random source.
+    SectorState Sector;
 
     // Where things are kept, the settings store and the media work folder's lock.
     GamePaths Paths;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "actors/sector_recipes.h"
 #include "pylengine/font.h"
 #include "pylengine/lib.h"
 #include "pylengine/music.h"
@@ -268,6 +269,7 @@ bool Stage3(GameState& state) {
     // The explosion pool draws from texture 4: two layers of 100 explosions.
     state.Engine->SpritePFX().Init(4, 100, 2);
     for (std::size_t i = 0; i < kRankCount; ++i) state.RankTitles[i] = std::string(kRankTitles[i]);
+    InitSectorRecipes(state.Sector.Recipes);
     return ok;
 }
 
