@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "actors/sector_state.h"
+#include "play/play_state.h"
 #include "pylplatform/system/file_lock.h"
 #include "pylplatform/system/settings_store.h"
 #include "pylplatform/window/window.h"
@@ -86,6 +87,8 @@ struct GameState {
     std::int32_t BestStreak = 0;
     // The sector under play: craft, counters, recipes, strobes, clock and random source.
     SectorState Sector;
+    // The running game's play state and the values its frames share.
+    PlayState Play;
 
     // Where things are kept, the settings store and the media work folder's lock.
     GamePaths Paths;

@@ -1,0 +1,53 @@
+// What one game of sector play keeps between frames: the play state and its sub-state, the game
+// procedure's own values that live for one game, and the values the play steps share.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pylengine/bob.h"
+
+namespace vostrel {
+
+// The sector's name as the introduction shows it and the end slides it away.
+struct SectorCaption {
+    std::string Name;
+    float SlideX = 0.0F;
+};
+
+// Play states and sub-states, compared as texts.
+inline constexpr const char* kStatePreLevel = "PreLevel";
+inline constexpr const char* kStateInPlay = "InPlay";
+inline constexpr const char* kStateLossPause = "LossPause";
+inline constexpr const char* kStatePostLevel = "PostLevel";
+inline constexpr const char* kStateGameOver = "GameOver";
+inline constexpr const char* kStateEscape = "ESCAPE";
+
+struct PlayState {
+    // The play state and sub-state of the running game.
+    std::string State;
+    std::string SubState;
+
+    // The game procedure's values for one game (reset when a game starts).
+    bool LeaveGame = false;
+    std::int32_t NextPlayerShot = 60;
+    std::string ReturnState;
+    std::string ReturnSubState;
+    std::optional<pyl::Bob> PointerBob;  // the mouse pointer over the quit box
+    std::int32_t ShieldAtFrameStart = 0;
+
+    // Shared by the play steps.
+    std::int32_t CraftCellX = 0;  // the centre of the craft's target cell
+    std::int32_t CraftCellY = 0;
+    SectorCaption Caption;
+    std::int32_t ScoreRankPosition = -1;
+
+    // --- game procedure, function keys, quit box, introduction, sector end, game over ---
+
+    // --- craft, switches, weapons, pick-up spawns, shield and loss pause, heads-up display ---
+
+    // --- player shots: pellets, missiles, grenades ---
+};
+
+}  // namespace vostrel
