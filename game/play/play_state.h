@@ -45,7 +45,9 @@ struct PlayState {
 
     // --- game procedure, function keys, quit box, introduction, sector end, game over ---
 
-    // --- craft, switches, weapons, pick-up spawns, shield and loss pause, heads-up display ---
+    // --- craft, switches, shield and loss pause, heads-up display ---
+
+    // --- player weapons and pick-up spawns ---
 
     // --- player shots: pellets, missiles, grenades ---
 };

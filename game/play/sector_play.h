@@ -14,21 +14,24 @@ namespace vostrel {
 // One frame of the state "InPlay": every play step in its fixed order.
 void RunPlayFrame(GameState& state);
 
-// --- craft, switches, weapons, pick-up spawns, shield and loss pause, heads-up display ---
+// --- craft, switches, shield and loss pause, heads-up display ---
 
 // The first stage of a play frame: the shield note, the panel side, the turret aim, and on arrival at a
 // cell the switch step and the move by the keys; then pick-up collection and the crosshair.
 void RunCraftStage(GameState& state);
-// The player's pellets, missiles and grenades, fired by the mouse buttons.
-void FirePlayerWeapons(GameState& state);
-// New shield and missile pick-ups on the spawn timer.
-void SpawnPickUps(GameState& state);
 // Shield, damage flash, craft loss and the sector bonus countdown; runs after the sprites are drawn.
 void RunShieldStep(GameState& state);
 // The frame of the state "LossPause".
 void RunLossPause(GameState& state);
 // The heads-up display.
 void DrawHud(GameState& state);
+
+// --- player weapons and pick-up spawns ---
+
+// The player's pellets, missiles and grenades, fired by the mouse buttons.
+void FirePlayerWeapons(GameState& state);
+// New shield and missile pick-ups on the spawn timer.
+void SpawnPickUps(GameState& state);
 
 // --- player shots: pellets, missiles, grenades ---
 
