@@ -35,7 +35,13 @@ void SpawnPickUps(GameState& state);
 
 // --- player shots: pellets, missiles, grenades ---
 
-// The pass over the player's shots, sprites 60 to 99.
+// The pass over the player's shots, sprites 60 to 99: each shot that is on goes to the step of its kind.
 void UpdatePlayerShots(GameState& state);
+// A pellet's hit test for this frame: a wall, a gem or diamond, a pick-up, or an enemy shot.
+void UpdatePellet(GameState& state, std::int32_t pellet);
+// A missile's hit test for this frame, or, when it touches nothing, its random turn and its speed.
+void UpdateMissile(GameState& state, std::int32_t missile);
+// A grenade's 2-pixel step along its throw, and its burst on reaching the target cell.
+void UpdateGrenade(GameState& state, std::int32_t grenade);
 
 }  // namespace vostrel
