@@ -56,8 +56,6 @@ protected:
 
     pyl::Mouse& Mouse() { return Engine().Mouse(); }
 
-    std::int32_t stepTick_ = 0;  // the clock as the last weapons step saw it
-
     // One play frame 10 ms after the last: the input poll, then the weapons step.
     void Frame() {
         clock_.Advance(10);
@@ -87,6 +85,8 @@ protected:
             }
         }
     }
+
+    std::int32_t stepTick_ = 0;  // the clock as the last weapons step saw it
 };
 
 TEST_F(PlayerWeapons, PelletsComeInBurstsOfThreeAtTheRhythmOfTheirLevel) {
