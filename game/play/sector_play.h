@@ -31,8 +31,9 @@ void DrawHud(GameState& state);
 
 // The player's pellets, missiles and grenades, fired by the mouse buttons.
 void FirePlayerWeapons(GameState& state);
-// The sprite for a new player shot: the first one off after the cursor, searching 60 to 99 upward and
-// wrapping, the cursor's own sprite last of all and never; the cursor moves onto it. 0 when none is off.
+// The sprite for a new player shot: the first one that is off among the 39 after the cursor, searching
+// upward and wrapping from 99 to 60 (the cursor's own sprite, the one taken last, is not tested); the
+// cursor moves onto it. 0, the cursor unchanged, when none is off.
 std::int32_t FindFreePlayerShot(GameState& state);
 // New shield and missile pick-ups on the spawn timer.
 void SpawnPickUps(GameState& state);
