@@ -48,6 +48,11 @@ struct PlayState {
     // --- craft, switches, shield and loss pause, heads-up display ---
 
     // --- player weapons and pick-up spawns ---
+    // Game-clock times of the last pellet and of the last missile or grenade; none before the game's first,
+    // so the first shot of a game never waits, whatever the clock reads.
+    std::optional<std::int32_t> LastPelletTick;
+    std::int32_t PelletBurstCount = 0;  // pellets of the running burst, 0 to 3
+    std::optional<std::int32_t> LastMissileTick;
 
     // --- player shots: pellets, missiles, grenades ---
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "shell/game_state.h"
@@ -30,8 +31,21 @@ void DrawHud(GameState& state);
 
 // The player's pellets, missiles and grenades, fired by the mouse buttons.
 void FirePlayerWeapons(GameState& state);
+// The sprite for a new player shot: the first one that is off among the 39 after the cursor, searching
+// upward and wrapping from 99 to 60 (the cursor's own sprite, the one taken last, is not tested); the
+// cursor moves onto it. 0, the cursor unchanged, when none is off.
+std::int32_t FindFreePlayerShot(GameState& state);
 // New shield and missile pick-ups on the spawn timer.
 void SpawnPickUps(GameState& state);
+
+// A cell of the play field by column (0 to 24) and row (0 to 18).
+struct FieldCell {
+    std::int32_t Column = 0;
+    std::int32_t Row = 0;
+};
+// A random floor cell (layer-1 tile 0) with no gem or diamond at its centre, drawn column then row until
+// one fits; none, without a draw, when the map has no such cell.
+std::optional<FieldCell> FindPickUpCell(GameState& state);
 
 // --- player shots: pellets, missiles, grenades ---
 
