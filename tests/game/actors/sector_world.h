@@ -86,6 +86,10 @@ protected:
             engine.SpriteDefine().Add(gem, 3, 0, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
         for (const char* pickUp : {"PickUp_Shield", "PickUp_FL"})
             engine.SpriteDefine().Add(pickUp, 3, 0, 0, 20, 20, false, false, 0, 0, -1, -1, 9);
+        engine.SpriteDefine().Add("Korvan_Base", 3, 0, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
+        engine.SpriteDefine().Add("Pellet", 3, 82, 123, 20, 20, false, false, 0, 0, -1, -1, 3);
+        engine.SpriteDefine().Add("Slider_Yellow", 3, 82, 144, 20, 20, false, false, 0, 0, -1, -1, 8);
+        engine.SpriteDefine().Add("Slider_Aqua", 3, 166, 144, 20, 20, false, false, 0, 0, -1, -1, 8);
         engine.SpriteDefine().Add("100Green", 3, 200, 180, 50, 16, false, true);
         engine.SpriteDefine().Add("50Red", 3, 200, 220, 35, 16, false, true);
         engine.Timer().Init(10);
