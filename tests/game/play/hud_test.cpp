@@ -19,15 +19,16 @@ namespace {
 using craft_test::kHud;
 using craft_test::kTurret;
 
-// Every glyph of the bonus font is 6 pixels wide: with spacing 2 a text is 8 pixels a character.
-constexpr float kGlyphAdvance = 8.0F;
+// Every glyph of the bonus font is 5 pixels wide: with spacing 2 a text is 7 pixels a character, so an
+// odd number of characters has an odd width whose half drops its remainder.
+constexpr std::int32_t kGlyphAdvance = 7;
 
 class Hud : public craft_test::CraftWorld {
 protected:
     void SetUp() override {
         CraftWorld::SetUp();
         std::string description = "8,1,224";
-        for (int glyph = 0; glyph < 224; ++glyph) description += ",0,6";
+        for (int glyph = 0; glyph < 224; ++glyph) description += ",0,5";
         testing_support::WriteText(state_.AppPath + "font2.txt", description + "\r\n");
         plat::gfx::Image image;
         image.width = 64;
@@ -60,8 +61,8 @@ TEST_F(Hud, ShowsTheBonusInTheMoneyFormatCentredOnThePanel) {
             const vostrel::HudPlan plan = vostrel::PlanHud(state_);
             EXPECT_EQ(plan.Bonus.Text, c.Text);
             EXPECT_EQ(plan.Bonus.Font, 2);
-            const float width = kGlyphAdvance * static_cast<float>(c.Text.size());
-            EXPECT_EQ(plan.Bonus.X, panelX + 95.0F - width / 2.0F) << c.Text;
+            const auto width = kGlyphAdvance * static_cast<std::int32_t>(c.Text.size());
+            EXPECT_EQ(plan.Bonus.X, panelX + 95.0F - static_cast<float>(width / 2)) << c.Text;
             EXPECT_EQ(plan.Bonus.Y, 25.0F);
         }
     }
