@@ -26,6 +26,10 @@ void RunShieldStep(GameState& state);
 void RunLossPause(GameState& state);
 // The heads-up display.
 void DrawHud(GameState& state);
+// On the craft's arrival at its cell: turns on the switch there, and the fourth one wins the sector.
+void RunSwitchStep(GameState& state);
+// Hands the first pick-up the craft's base touches to the pick-up rules.
+void RunPickUpStep(GameState& state);
 
 // --- player weapons and pick-up spawns ---
 

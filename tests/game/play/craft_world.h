@@ -1,0 +1,107 @@
+// The sector test world with the craft in play: the craft's, panel's and switch's sprite definitions, a
+// built sector brought in (map restored, switch cells bound, gems on), the craft standing on its start
+// cell with turret and shield ring latched to it, and frames driven by scripted keys and mouse.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <tuple>
+
+#include "play/sector_play.h"
+#include "pylengine/mouse.h"
+#include "pylengine/scene.h"
+#include "pylengine/sprite_engine.h"
+#include "pylplatform/input/input_script.h"
+#include "pylplatform/input/key_codes.h"
+#include "sector_world.h"
+
+namespace craft_test {
+
+inline constexpr std::int32_t kHud = 1;
+inline constexpr std::int32_t kCrossHair = 2;
+inline constexpr std::int32_t kShieldRing = 3;
+inline constexpr std::int32_t kTurret = 10;
+inline constexpr std::int32_t kBase = vostrel::kCraftBaseSprite;
+
+class CraftWorld : public sector_test::SectorWorld {
+protected:
+    void SetUp() override {
+        plat::InputScript().Reset();
+        SectorWorld::SetUp();
+        pyl::SpriteDefine& define = Engine().SpriteDefine();
+        for (const auto& [name, srcX, srcY] : {std::tuple{"Korvan_Base", 0, 0}, std::tuple{"Korvan_Top", 41, 0},
+                                               std::tuple{"Korvan_Shield", 82, 0}, std::tuple{"CrossHairs", 0, 123}})
+            define.Add(name, 3, srcX, srcY, 40, 40, false, false, 0, 0, -1, -1, 18);
+        define.Add("Switch_On", 3, 41, 41, 40, 40, true, true);
+        define.Add("HUD", 3, 0, 180, 176, 56, true, true);
+        state_.Sector.Clock = [this] { return clock_.Now(); };
+        BringIn(1);
+    }
+    void TearDown() override {
+        SectorWorld::TearDown();
+        plat::InputScript().Reset();
+    }
+
+    // Builds the sector of map `mapNumber` and puts the craft on its start cell, ready to play.
+    void BringIn(std::int32_t mapNumber) {
+        Build(mapNumber);
+        pyl::Map& map = Map();
+        static_cast<void>(map.BufferToMap(1, 1));
+        for (std::int32_t i = vostrel::kSwitchSpriteFirst; i < vostrel::kSwitchSpriteFirst + vostrel::kSectorSwitches;
+             ++i)
+            map.ID1(Sprites().Data(i, 1), Sprites().Data(i, 2), 1, i);
+        for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast; ++i) {
+            if (Sprites().ID1(i) != vostrel::kGemNone) Sprites().Enabled(i, true);
+        }
+        const auto x = static_cast<float>(state_.Sector.StartX);
+        const auto y = static_cast<float>(state_.Sector.StartY);
+        pyl::SpriteDefine& define = Engine().SpriteDefine();
+        ASSERT_TRUE(define.Activate(kBase, "Korvan_Base", x, y));
+        ASSERT_TRUE(define.Activate(kTurret, "Korvan_Top", x, y));
+        ASSERT_TRUE(define.Activate(kShieldRing, "Korvan_Shield", x, y));
+        ASSERT_TRUE(define.Activate(kCrossHair, "CrossHairs", x, y));
+        ASSERT_TRUE(define.Activate(kHud, "HUD", 10.0F, 10.0F));
+        Engine().SpriteEngine().Latch(kTurret, kBase, 0.0F, 0.0F);
+        Engine().SpriteEngine().Latch(kShieldRing, kBase, 0.0F, 0.0F);
+        state_.Play.CraftCellX = state_.Sector.StartX;
+        state_.Play.CraftCellY = state_.Sector.StartY;
+        state_.Play.State = vostrel::kStateInPlay;
+        state_.Play.SubState.clear();
+    }
+
+    // The craft standing on the cell (column, row), arrived.
+    void PlaceCraft(std::int32_t column, std::int32_t row) {
+        state_.Play.CraftCellX = vostrel::CellCentre(column);
+        state_.Play.CraftCellY = vostrel::CellCentre(row);
+        Sprites().SetXY(kBase, static_cast<float>(state_.Play.CraftCellX), static_cast<float>(state_.Play.CraftCellY));
+        Sprites().SetXY(kTurret, Sprites().X(kBase), Sprites().Y(kBase));
+    }
+    void SetTile(std::int32_t column, std::int32_t row, std::int32_t code) {
+        Map().Value(static_cast<float>(column), static_cast<float>(row), 1, static_cast<float>(code));
+    }
+    // No gem or diamond anywhere, so the map alone decides where the craft may go.
+    void ClearGems() {
+        for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast; ++i) Sprites().Enabled(i, false);
+    }
+
+    // One scene frame `ms` after the last, with `keys` held, running `step` inside it.
+    template <typename Step>
+    void Frame(std::initializer_list<int> keys, Step step, std::int32_t ms = 20) {
+        for (const int key : keys) plat::InputScript().Press(key);
+        clock_.Advance(ms);
+        Engine().Scene().Begin();
+        step();
+        Engine().Scene().Render();
+        for (const int key : keys) plat::InputScript().Release(key);
+    }
+    // The craft stage alone in one frame with `keys` held.
+    void CraftFrame(std::initializer_list<int> keys = {}) {
+        Frame(keys, [this] { vostrel::RunCraftStage(state_); });
+    }
+
+    std::int32_t CellX() const { return (state_.Play.CraftCellX - 20) / 40; }
+    std::int32_t CellY() const { return (state_.Play.CraftCellY - 20) / 40; }
+};
+
+}  // namespace craft_test
