@@ -169,4 +169,54 @@ TEST_F(FlatLiners, FliesAlongItsHeading) {
     }
 }
 
+TEST_F(FlatLiners, ARedGemFiresOnlyInRangeReloadedAndWhileTheCraftIsNotHeadingForItsStart) {
+    if (!ShotSlotsReady()) GTEST_SKIP() << "no enemy-shot sprite can be taken yet";
+    struct Case {
+        const char* Name;
+        float Distance;
+        std::int32_t SinceLast;
+        bool HeadsForStart;
+        bool Fires;
+    };
+    const Case cases[] = {
+        {"in range", 400.0F, 1101, false, true},
+        {"just beyond range", 400.5F, 1101, false, false},
+        {"exactly 1100 ms", 400.0F, 1100, false, false},
+        {"heading for the start cell", 100.0F, 5000, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenSector(20, 15);
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, "Gem_Red", Px(5), Px(5)));
+        Sprites().ID1(kOwnGem, vostrel::kGemRed);
+        Sprites().Data(kOwnGem, 1, static_cast<float>(now_ - c.SinceLast));
+        state_.Play.CraftCellX = state_.Sector.StartX + (c.HeadsForStart ? 0 : 40);
+        state_.Play.CraftCellY = state_.Sector.StartY;
+        vostrel::FlatLinerAttack(state_, vostrel::GemTurn{kOwnGem, c.Distance, 90.0F, 100.0F});
+        const std::int32_t shot = ShotOfKind(vostrel::kShotFlatLiner);
+        EXPECT_EQ(shot != 0, c.Fires);
+        if (shot == 0) continue;
+        EXPECT_EQ(Sprites().ID2(shot), kOwnGem);
+        EXPECT_EQ(Sprites().Hits(shot), 0);
+        EXPECT_EQ(Sprites().X(shot), Px(5));
+        EXPECT_EQ(Sprites().Y(shot), Px(5));
+        EXPECT_EQ(Sprites().Data(kOwnGem, 1), static_cast<float>(now_));
+    }
+}
+
+TEST_F(FlatLiners, FromRank12TheGemsAimAtTheCraftsTargetCell) {
+    if (!ShotSlotsReady()) GTEST_SKIP() << "no enemy-shot sprite can be taken yet";
+    for (const auto& [rank, aim] : {std::pair{11, 90.0F}, {12, 100.0F}, {20, 100.0F}}) {
+        SCOPED_TRACE(rank);
+        OpenSector(20, 15);
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, "Gem_Red", Px(5), Px(5)));
+        Sprites().ID1(kOwnGem, vostrel::kGemRed);
+        state_.RankIndex = rank;
+        vostrel::FlatLinerAttack(state_, vostrel::GemTurn{kOwnGem, 200.0F, 90.0F, 100.0F});
+        const std::int32_t shot = ShotOfKind(vostrel::kShotFlatLiner);
+        ASSERT_NE(shot, 0);
+        EXPECT_EQ(Sprites().Rotate(shot), aim);
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "actors/gem_attack.h"
 #include "actors/sector_actors.h"
 #include "actors/sector_recipes.h"
 #include "pylengine/map.h"
@@ -141,6 +142,21 @@ protected:
         ASSERT_TRUE(Engine().SpriteDefine().Activate(vostrel::kCraftBaseSprite, "Korvan_Base",
                                                      static_cast<float>(vostrel::CellCentre(craftColumn)),
                                                      static_cast<float>(vostrel::CellCentre(craftRow))));
+    }
+    // True once the enemy-shot slot search hands out sprites, so that a launch has a sprite to take; the
+    // search's cursor is left as it was.
+    bool ShotSlotsReady() {
+        const std::int32_t cursor = state_.Sector.NextEnemyShot;
+        const bool ready = vostrel::TakeEnemyShotSlot(state_) != 0;
+        state_.Sector.NextEnemyShot = cursor;
+        return ready;
+    }
+    // The enemy shot of `kind` that is on, 0 when there is none.
+    std::int32_t ShotOfKind(std::int32_t kind) {
+        for (std::int32_t i = vostrel::kEnemyShotFirst; i <= vostrel::kEnemyShotLast; ++i) {
+            if (Sprites().Enabled(i) && Sprites().ID1(i) == kind) return i;
+        }
+        return 0;
     }
     void SetTile(std::int32_t x, std::int32_t y, std::int32_t code) {
         Map().Value(static_cast<float>(x), static_cast<float>(y), 1, static_cast<float>(code));

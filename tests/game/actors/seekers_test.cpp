@@ -177,4 +177,42 @@ TEST_F(Seekers, ReleasingASeekerFreesOnlyTheGemLinkedToIt) {
     EXPECT_EQ(Sprites().ID2(kGem), kSeeker + 1);
 }
 
+TEST_F(Seekers, ABlackGemLaunchesOnTheLaunchTickOnceItsSeekerIsGone) {
+    if (!ShotSlotsReady()) GTEST_SKIP() << "no enemy-shot sprite can be taken yet";
+    struct Case {
+        const char* Name;
+        bool Tick;
+        bool Cheat;
+        bool CraftHeadsForStart;
+        bool Linked;
+        bool Launches;
+    };
+    const Case cases[] = {
+        {"launch", true, false, false, false, true},
+        {"no launch tick", false, false, false, false, false},
+        {"cheat", true, true, false, false, false},
+        {"craft heading for its start cell", true, false, true, false, false},
+        {"its seeker still flies", true, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (std::int32_t i = vostrel::kEnemyShotFirst; i <= vostrel::kEnemyShotLast; ++i) Sprites().Enabled(i, false);
+        Sprites().ID2(kGem, c.Linked ? kSeeker : 0);
+        state_.CheatCodes[11] = c.Cheat;
+        state_.Play.CraftCellX = state_.Sector.StartX + (c.CraftHeadsForStart ? 0 : 40);
+        state_.Sector.SeekerCount = 0;
+        // The craft's target cell straight up from the gem: a heading of 360 is kept as 0.
+        vostrel::SeekerAttack(state_, vostrel::GemTurn{kGem, 300.0F, 120.0F, 360.0F}, c.Tick);
+        const std::int32_t seeker = ShotOfKind(vostrel::kShotSeeker);
+        EXPECT_EQ(seeker != 0, c.Launches);
+        EXPECT_EQ(state_.Sector.SeekerCount, c.Launches ? 1 : 0);
+        if (seeker == 0) continue;
+        EXPECT_EQ(Sprites().ID2(kGem), seeker);
+        EXPECT_EQ(Sprites().ID2(seeker), kGem);
+        EXPECT_EQ(Sprites().Data(seeker, 1), 0.0F);
+        EXPECT_EQ(Sprites().X(seeker), Sprites().X(kGem));
+        EXPECT_EQ(Sprites().Y(seeker), Sprites().Y(kGem));
+    }
+}
+
 }  // namespace

@@ -235,6 +235,30 @@ TEST_F(PurpleGem, TheHatchEndsHalfASecondLaterAndTheCycleStartsAgain) {
     EXPECT_LE(base, 2499.0F);
 }
 
+TEST_F(PurpleGem, AHatchBegunCompletesEvenWithTwentyStalkersOut) {
+    if (!ShotSlotsReady()) GTEST_SKIP() << "no enemy-shot sprite can be taken yet";
+    Turn();
+    state_.Sector.StalkerCount = 20;
+    now_ += 501;
+    Turn();
+    const std::int32_t stalker = ShotOfKind(vostrel::kShotStalker);
+    ASSERT_NE(stalker, 0);
+    EXPECT_EQ(state_.Sector.StalkerCount, 21);
+    EXPECT_EQ(Sprites().ID2(stalker), kGem);
+    EXPECT_EQ(Sprites().X(stalker), Px(11));
+    EXPECT_EQ(Sprites().Y(stalker), Px(9));
+    EXPECT_EQ(Sprites().Data(stalker, 1), Px(11));
+    EXPECT_EQ(Sprites().Data(stalker, 2), Px(9));
+
+    // Its first step comes more than 375 ms after it came out.
+    now_ += 375;
+    vostrel::StalkerStep(state_, stalker);
+    EXPECT_EQ(Target(stalker), std::make_pair(11, 9));
+    now_ += 1;
+    vostrel::StalkerStep(state_, stalker);
+    EXPECT_NE(Target(stalker), std::make_pair(11, 9));
+}
+
 TEST_F(Stalkers, ABurstTakesTheStalkersWithinFortyPixelsAndNoOneElse) {
     OpenSector(20, 15);
     PlaceStalker(kStalker, 10, 9);
