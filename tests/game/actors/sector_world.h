@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "actors/gem_attack.h"
 #include "actors/sector_actors.h"
 #include "actors/sector_recipes.h"
 #include "pylengine/map.h"
@@ -92,6 +93,10 @@ protected:
         engine.SpriteDefine().Add("Slider_Aqua", 3, 166, 144, 20, 20, false, false, 0, 0, -1, -1, 8);
         engine.SpriteDefine().Add("100Green", 3, 200, 180, 50, 16, false, true);
         engine.SpriteDefine().Add("50Red", 3, 200, 220, 35, 16, false, true);
+        engine.SpriteDefine().Add("Korvan_Base", 3, 0, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
+        engine.SpriteDefine().Add("FL_Red", 3, 103, 144, 20, 20, false, false, 0, 0, -1, -1, 3);
+        engine.SpriteDefine().Add("Stalker", 3, 145, 144, 20, 20, false, false, 0, 0, -1, -1, 5);
+        engine.SpriteDefine().Add("Seeker", 3, 187, 144, 20, 20, false, false, 0, 0, -1, -1, 8);
         engine.Timer().Init(10);
         engine.SpritePFX().Init(4, 100, 2);
         vostrel::InitSectorRecipes(state_.Sector.Recipes);
@@ -123,6 +128,42 @@ protected:
         state_.MapIndex = 0;
         state_.MapOrder[0] = mapNumber;
         ASSERT_TRUE(vostrel::BuildSector(state_));
+    }
+
+    // A built sector emptied to plain floor inside its wall ring, with no gem or diamond on it and the
+    // craft base at the centre of cell (column, row).
+    void OpenSector(std::int32_t craftColumn, std::int32_t craftRow) {
+        Build(1);
+        for (std::int32_t y = 0; y < vostrel::kSectorRows; ++y) {
+            for (std::int32_t x = 0; x < vostrel::kSectorColumns; ++x) {
+                const bool ring = x == 0 || y == 0 || x == vostrel::kSectorColumns - 1 || y == vostrel::kSectorRows - 1;
+                Map().Value(static_cast<float>(x), static_cast<float>(y), 1,
+                            static_cast<float>(ring ? vostrel::kTileFirstWall : vostrel::kTileFloor));
+                Map().ID1(static_cast<float>(x), static_cast<float>(y), 1, 0);
+            }
+        }
+        for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast; ++i) Sprites().Enabled(i, false);
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(vostrel::kCraftBaseSprite, "Korvan_Base",
+                                                     static_cast<float>(vostrel::CellCentre(craftColumn)),
+                                                     static_cast<float>(vostrel::CellCentre(craftRow))));
+    }
+    // True once the enemy-shot slot search hands out sprites, so that a launch has a sprite to take; the
+    // search's cursor is left as it was.
+    bool ShotSlotsReady() {
+        const std::int32_t cursor = state_.Sector.NextEnemyShot;
+        const bool ready = vostrel::TakeEnemyShotSlot(state_) != 0;
+        state_.Sector.NextEnemyShot = cursor;
+        return ready;
+    }
+    // The enemy shot of `kind` that is on, 0 when there is none.
+    std::int32_t ShotOfKind(std::int32_t kind) {
+        for (std::int32_t i = vostrel::kEnemyShotFirst; i <= vostrel::kEnemyShotLast; ++i) {
+            if (Sprites().Enabled(i) && Sprites().ID1(i) == kind) return i;
+        }
+        return 0;
+    }
+    void SetTile(std::int32_t x, std::int32_t y, std::int32_t code) {
+        Map().Value(static_cast<float>(x), static_cast<float>(y), 1, static_cast<float>(code));
     }
 
     std::string LogText() const {
