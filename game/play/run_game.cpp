@@ -2,6 +2,7 @@
 // dispatch by play state, and the three ways a game ends.
 #include "play/run_game.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
