@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "pylengine/font.h"
 #include "pylengine/key.h"
@@ -27,6 +25,7 @@
 #include "pylplatform/window/window.h"
 #include "shell/browser.h"
 #include "shell/front_end.h"
+#include "shell/screen_chrome.h"
 
 namespace vostrel {
 
@@ -49,7 +48,6 @@ constexpr std::int32_t kNormalSound = 10;
 constexpr std::int32_t kLightSound = 12;
 constexpr std::int32_t kExitSound = 14;
 constexpr std::int32_t kPageSound = 17;
-constexpr std::int32_t kGameSoundSlots = 23;
 
 constexpr float kMainPanelX = 25.0F;
 constexpr float kRightPanelX = 515.0F;
@@ -163,15 +161,13 @@ void TitleScreen::Frame() {
             StepToGame();
             break;
     }
-    if (!state_.CodesMessage.empty()) {
-        engine.Font().Render(1, state_.CodesMessage, 20.0F, 15.0F, 2.0F, 128.0F, 1.0F, 1.0F, 1.0F);
-    }
-    engine.Font().Render(1, HintLine(state_.FpsLock), 20.0F, 738.0F, 2.0F, 200.0F, 1.0F, 1.0F, 1.0F, 0.0F, 0.0F, 0.0F);
-    SongLine();
+    DrawCodesLine(state_);
+    DrawHintLine(state_);
+    DrawSongLine(state_, false);
     cursorBob_.X(engine.Mouse().X());
     cursorBob_.Y(engine.Mouse().Y());
     cursorBob_.Render();
-    if (engine.Key().PressedOnce(plat::kKeyF8)) Screenshot();
+    StepScreenshotKey(state_);
     engine.Scene().Render();
     if (helpRequested_) {
         OpenHelpPage();
@@ -181,26 +177,8 @@ void TitleScreen::Frame() {
 }
 
 void TitleScreen::HotKeys() {
-    pyl::PylarnEngine& engine = *state_.Engine;
-    pyl::Key& key = engine.Key();
-    if (key.PressedOnce(plat::kKeyEscape)) leaveTitle_ = true;
-    if (key.PressedOnce(plat::kKeyF4)) engine.Scene().SceneInfo(!engine.Scene().SceneInfo());
-    if (key.PressedOnce(plat::kKeyF6)) {
-        state_.Volumes.Sfx = NextVolumeLevel(state_.Volumes.Sfx);
-        for (std::int32_t slot = 1; slot <= kGameSoundSlots; ++slot) {
-            engine.Sound().Volume(slot, LevelVolume(state_.Volumes.Sfx));
-        }
-    }
-    if (key.PressedOnce(plat::kKeyF7)) {
-        state_.Volumes.Music = NextVolumeLevel(state_.Volumes.Music);
-        engine.Music().Volume(static_cast<float>(LevelVolume(state_.Volumes.Music)));
-        // The engine's quietest music volume is still audible: level 0 mutes, as PlayTrack does.
-        engine.Music().Mute(state_.Volumes.Music == 0);
-    }
-    if (key.PressedOnce(plat::kKeyF9)) {
-        state_.FpsLock = !state_.FpsLock;
-        engine.Scene().FrameRate(state_.FpsLock ? 30 : 0);
-    }
+    if (state_.Engine->Key().PressedOnce(plat::kKeyEscape)) leaveTitle_ = true;
+    StepFunctionKeys(state_);
 }
 
 void TitleScreen::DrawTitle(float y) {
@@ -464,31 +442,6 @@ void TitleScreen::PlayPage() {
         titleState_ = TitleState::ToGame;
         chosenPlay_ = hoverPlay_;
     }
-}
-
-void TitleScreen::SongLine() {
-    pyl::Font& font = state_.Engine->Font();
-    const std::int32_t track = state_.Tracks.CurTrack;
-    const std::string title =
-        track >= 1 && track <= kTrackCount ? state_.Tracks.Titles[static_cast<std::size_t>(track - 1)] : std::string();
-    const float w1 = font.GetStringWidth(1, "Current Song: " + title, 2.0F, 1.0F, 1.0F);
-    font.Render(1, "Current Song:", 1000.0F - w1, 738.0F, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F, 0.0F, 0.0F, 255.0F);
-    const float w2 = font.GetStringWidth(1, title, 2.0F, 1.0F, 1.0F);
-    font.Render(1, title, 1000.0F - w2, 738.0F, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F, 0.0F, 0.0F, 64.0F);
-}
-
-void TitleScreen::Screenshot() {
-    const std::string& folder = state_.Paths.DataFolder;
-    if (folder.empty() || !plat::MakeFolder(folder)) {
-        state_.Log("No folder for screenshots");
-        return;
-    }
-    const std::string path = ScreenshotPath(folder, plat::LocalNow(), [](const std::string& name) {
-        std::error_code error;
-        return std::filesystem::exists(name, error);
-    });
-    if (path.empty()) return;
-    static_cast<void>(state_.Engine->Scene().SaveScreenShot(path));
 }
 
 void TitleScreen::OpenHelpPage() {

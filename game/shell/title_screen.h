@@ -68,8 +68,6 @@ private:
     void HoverItem(std::int32_t item, std::int32_t& hoverNumber, bool& hovered);
     void Sparkles(float fromX, float toX, float y);
     void ClickBursts(std::int32_t item);
-    void SongLine();
-    void Screenshot();
     void OpenHelpPage();
 
     GameState& state_;

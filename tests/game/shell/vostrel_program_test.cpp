@@ -1,7 +1,8 @@
 // The real vostrel program, headless, end to end: it runs its stages, reaches the title screen, leaves on
 // Esc from an input script with exit status 0, and a second run with the same seed and frame step writes
 // the same session log; with the mouse it opens each page of the title screen, comes back to the play
-// page, starts a game and returns to the title screen.
+// page, starts a game and returns to the title screen; a light game's first sector is announced, and the
+// quit box, refused and then confirmed, leads back to the title screen.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -63,6 +64,22 @@ std::string MoveMouse(int dx, int dy) {
 }
 
 const std::string kClick = "button-down 1\nbutton-up 1\nwait 10\n";
+// Esc, then Y in the quit box.
+const std::string kQuitGame = "press Escape\nwait 2\nrelease Escape\npress Y\nwait 2\nrelease Y\nwait 2\n";
+
+// The lines of the session log about the title screen and sector play, a sector's caption as "Sector".
+std::vector<std::string> FlowLines(const std::vector<std::string>& log) {
+    std::vector<std::string> seen;
+    for (const std::string& line : log) {
+        if (line.starts_with("Sector ")) {
+            seen.emplace_back("Sector");
+        } else if (line.starts_with("Title") || line.starts_with("Help") || line.starts_with("Game") ||
+                   line.starts_with("Play state")) {
+            seen.push_back(line);
+        }
+    }
+    return seen;
+}
 
 TEST(VostrelProgram, ReachesTheTitleScreenAndLeavesOnEscTheSameWayEveryTime) {
 #ifndef VOSTREL_PACKS_MADE
@@ -107,7 +124,7 @@ TEST(VostrelProgram, OpensEachTitlePageComesBackAndStartsAGame) {
                                            MoveMouse(-400, 163) + kClick +            // the help link (100, 715)
                                            MoveMouse(400, -83) + kClick +             // Play (700, 591)
                                            MoveMouse(-420, -27) + kClick +            // a normal game (70, 550)
-                                           "wait 120\npress Escape\nwait 5\n");
+                                           "wait 120\n" + kQuitGame + "wait 100\npress Escape\nwait 5\n");
 
     ASSERT_EQ(RunHeadless(dir, game, script), 0) << testing_support::ReadText(dir / "stderr.txt");
     EXPECT_EQ(testing_support::ReadText(dir / "stderr.txt"), "");
@@ -122,14 +139,49 @@ TEST(VostrelProgram, OpensEachTitlePageComesBackAndStartsAGame) {
         "Title page: Play",
         "Title choice: New- 20 Normal Sectors",
         "Title screen left",
+        "Game: normal",
+        "Sector",
+        "Play state: ESCAPE",
+        "Game quit",
+        "Game left",
         "Title screen",
         "Title page: Play",
         "Title screen left"};
-    std::vector<std::string> seen;
-    for (const std::string& line : log) {
-        if (line.starts_with("Title") || line.starts_with("Help")) seen.push_back(line);
-    }
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(FlowLines(log), expected);
+}
+
+TEST(VostrelProgram, AnnouncesALightGamesFirstSectorAndQuitsThroughTheQuitBox) {
+#ifndef VOSTREL_PACKS_MADE
+    GTEST_SKIP() << "this build makes no game media";
+#endif
+    TempDir dir;
+    const std::string game = dir / "game";
+    CopyGame(game);
+    // From (512, 384) to "New- 10 Light Sectors" at (50, 470) on the play page; in the game the first
+    // sector's panel waits for a mouse button while Esc opens the quit box, N closes it and Y quits.
+    const std::string script = dir / "input.txt";
+    testing_support::WriteText(script, "wait 100\n" + MoveMouse(-295, 71) + kClick + "wait 120\n" +
+                                           "press Escape\nwait 2\nrelease Escape\npress N\nwait 2\nrelease N\n"
+                                           "wait 5\n" +
+                                           kQuitGame + "wait 100\npress Escape\nwait 5\n");
+
+    ASSERT_EQ(RunHeadless(dir, game, script), 0) << testing_support::ReadText(dir / "stderr.txt");
+    EXPECT_EQ(testing_support::ReadText(dir / "stderr.txt"), "");
+    const std::vector<std::string> expected = {"Title screen",
+                                               "Title page: Play",
+                                               "Title choice: New- 10 Light Sectors",
+                                               "Title screen left",
+                                               "Game: light",
+                                               "Sector",
+                                               "Play state: ESCAPE",
+                                               "Play state: PreLevel",
+                                               "Play state: ESCAPE",
+                                               "Game quit",
+                                               "Game left",
+                                               "Title screen",
+                                               "Title page: Play",
+                                               "Title screen left"};
+    EXPECT_EQ(FlowLines(UndatedLog(game + "/data.log")), expected);
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// The game procedure: the set-up of one game, its frame loop with the fixed order of work in a frame, the
+// dispatch by play state, and the three ways a game ends.
+#include "play/run_game.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "actors/color_strobes.h"
+#include "actors/sector_actors.h"
+#include "play/sector_play.h"
+#include "pylengine/lib.h"
+#include "pylengine/map.h"
+#include "pylengine/pylarn_engine.h"
+#include "pylengine/scene.h"
+#include "pylengine/sprite.h"
+#include "pylengine/sprite_pfx.h"
+#include "pylengine/texture.h"
+#include "pylengine/timer.h"
+#include "pylplatform/input/input_script.h"
+#include "pylplatform/window/window.h"
+#include "shell/front_end.h"
+
+namespace vostrel {
+
+namespace {
+
+constexpr std::int32_t kBackgroundTexture = 2;
+constexpr std::int32_t kSheetTexture = 3;
+constexpr std::int32_t kLastSprite = 199;
+
+// Engine timers 1 to 5 of sector play and their intervals.
+constexpr std::int32_t kPlayTimerIntervals[] = {1000, 5000, 2000, 5000, 200};
+
+std::string LevelName(std::int32_t levelType) {
+    switch (levelType) {
+        case 1:
+            return "light";
+        case 2:
+            return "normal";
+        case 3:
+            return "heavy";
+        default:
+            return "level type " + std::to_string(levelType);
+    }
+}
+
+void ShuffleMapOrder(GameState& state) {
+    for (std::int32_t i = 0; i < kMapCount; ++i) state.MapOrder[static_cast<std::size_t>(i)] = i + 1;
+    const pyl::Lib& lib = state.Engine->Lib();
+    for (int swap = 0; swap < 1000; ++swap) {
+        const std::int32_t a = lib.GetNumber(1, kMapCount);
+        const std::int32_t b = lib.GetNumber(1, kMapCount);
+        std::swap(state.MapOrder[static_cast<std::size_t>(a - 1)], state.MapOrder[static_cast<std::size_t>(b - 1)]);
+    }
+    state.MapIndex = 1;
+}
+
+// The saved game's counters and map order; false (nothing taken) when its map order is not each map once.
+bool ResumeSavedGame(GameState& state) {
+    const ContinueMemory& saved = state.Continue;
+    std::array<bool, kMapCount + 1> seen{};
+    for (const std::int32_t map : saved.MapOrder) {
+        if (map < 1 || map > kMapCount || seen[static_cast<std::size_t>(map)]) return false;
+        seen[static_cast<std::size_t>(map)] = true;
+    }
+    state.LevelType = saved.LevelType;
+    state.Successes = saved.Successes;
+    state.Failures = saved.Failures;
+    state.Money = saved.Money;
+    state.RankIndex = saved.RankIndex;
+    state.Streak = saved.Streak;
+    state.BestStreak = saved.BestStreak;
+    state.MapIndex = saved.MapIndex;
+    state.MapOrder = saved.MapOrder;
+    return true;
+}
+
+void RunStateWork(GameState& state, const std::string& current) {
+    if (current == kStatePreLevel) {
+        RunSectorIntro(state);
+    } else if (current == kStateInPlay) {
+        RunPlayFrame(state);
+    } else if (current == kStateLossPause) {
+        RunLossPause(state);
+    } else if (current == kStatePostLevel) {
+        RunSectorOutro(state);
+    } else if (current == kStateGameOver) {
+        RunGameOver(state);
+    } else if (current == kStateEscape) {
+        RunQuitBox(state);
+    }
+}
+
+}  // namespace
+
+void SetUpGame(GameState& state) {
+    pyl::PylarnEngine& engine = *state.Engine;
+    SectorState& sector = state.Sector;
+    // Every value of the game procedure starts afresh with each game.
+    state.Play = PlayState{};
+
+    sector.FadeStrobe = AddColorStrobe(state);
+    sector.RingStrobe = AddColorStrobe(state);
+    SetColorStrobe(state, sector.RingStrobe, 32, 32, 32, 128, 128, 128, 2, 1000, 0, 0);
+
+    ShuffleMapOrder(state);
+    // The game's own random numbers follow the engine's, so a run started from one seed replays.
+    sector.Random.Seed(static_cast<std::uint32_t>(engine.Lib().GetNumber(1, 0x7FFFFFFE)));
+
+    pyl::Bob& pointer = state.Play.PointerBob.emplace();
+    pointer.OriginTopLeft(true);
+    pointer.Enabled(true);
+    pointer.Texture(kSheetTexture);
+    pointer.TextureRect(41, 123, 40, 40);
+
+    state.Play.State = kStatePreLevel;
+    state.Play.SubState = "GetInfo";
+    sector.FirstSector = true;
+
+    const bool resumed = state.ContinueGame && !state.Continue.Text.empty() && ResumeSavedGame(state);
+    if (!resumed) {
+        state.Successes = 0;
+        state.Failures = 0;
+        state.RankIndex = 1;
+        state.Money = 0;
+        state.Streak = 0;
+        state.BestStreak = 0;
+    }
+
+    state.Play.NextPlayerShot = kPlayerShotFirst;
+    sector.NextEnemyShot = kEnemyShotFirst;
+    for (std::int32_t timer = 1; timer <= 5; ++timer)
+        engine.Timer().Configure(timer, kPlayTimerIntervals[timer - 1], true);
+
+    state.Log("Game: " + LevelName(state.LevelType) + (state.PracticeMode ? ", practice" : "") +
+              (resumed ? ", continued" : ""));
+}
+
+void RunGameFrame(GameState& state) {
+    PlayState& play = state.Play;
+    if (play.LeaveGame) return;
+    pyl::PylarnEngine& engine = *state.Engine;
+    if (engine.Scene().Lost()) {
+        state.KeepRunning = false;
+        play.LeaveGame = true;
+        state.Log("Game ended: display device lost");
+        return;
+    }
+    engine.Scene().Begin();
+    StepGameKeys(state);
+    engine.Texture().RenderFast(kBackgroundTexture, 0, 0, 500, 380, 12.0F, 4.0F, 255.0F, 0.0F, 2.0F, true, false, 5, 6);
+    engine.SpritePFX().RenderExplosions(1);
+    if (!state.Sector.FirstSector) engine.Map().Render(1);
+
+    // The state's work is chosen by the state this frame began it with: a change made inside it takes
+    // effect in the next frame.
+    const std::string current = play.State;
+    RunStateWork(state, current);
+    if (play.State != current) state.Log("Play state: " + play.State);
+
+    engine.SpritePFX().RenderExplosions(2);
+    DrawGameFrameEnd(state);
+    engine.Scene().Render();
+}
+
+void CloseGame(GameState& state) {
+    state.Play.PointerBob.reset();
+    pyl::Sprite& sprite = state.Engine->Sprite();
+    for (std::int32_t i = 1; i <= kLastSprite; ++i) sprite.Enabled(i, false);
+}
+
+void RunGame(GameState& state) {
+    if (!state.Engine) {
+        state.KeepRunning = false;
+        return;
+    }
+    const bool scripted = state.Window == nullptr || state.Window->IsHeadless();
+    SetUpGame(state);
+    while (!state.Play.LeaveGame) {
+        // A closed window, or a headless run whose script has ended and so can receive no more input, ends
+        // the program as a lost display does.
+        if (plat::QuitRequested() || (scripted && plat::InputScript().QueuedFrames() == 0)) {
+            state.KeepRunning = false;
+            state.Log("Game closed without the quit box");
+            break;
+        }
+        RunGameFrame(state);
+    }
+    CloseGame(state);
+    state.Log("Game left");
+}
+
+}  // namespace vostrel

@@ -1,0 +1,92 @@
+// The function keys, edge texts and screenshots shared by the title screen and sector play.
+#include "shell/screen_chrome.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "pylengine/font.h"
+#include "pylengine/key.h"
+#include "pylengine/music.h"
+#include "pylengine/pylarn_engine.h"
+#include "pylengine/scene.h"
+#include "pylengine/sound.h"
+#include "pylplatform/input/key_codes.h"
+#include "pylplatform/system/files.h"
+#include "shell/title_pages.h"
+
+namespace vostrel {
+
+namespace {
+
+constexpr std::int32_t kGameSoundSlots = 23;
+constexpr float kBottomLineY = 738.0F;
+
+void SaveScreenshot(GameState& state) {
+    const std::string& folder = state.Paths.DataFolder;
+    if (folder.empty() || !plat::MakeFolder(folder)) {
+        state.Log("No folder for screenshots");
+        return;
+    }
+    const std::string path = ScreenshotPath(folder, plat::LocalNow(), [](const std::string& name) {
+        std::error_code error;
+        return std::filesystem::exists(name, error);
+    });
+    if (path.empty()) return;
+    static_cast<void>(state.Engine->Scene().SaveScreenShot(path));
+}
+
+}  // namespace
+
+void StepFunctionKeys(GameState& state) {
+    pyl::PylarnEngine& engine = *state.Engine;
+    pyl::Key& key = engine.Key();
+    if (key.PressedOnce(plat::kKeyF4)) engine.Scene().SceneInfo(!engine.Scene().SceneInfo());
+    if (key.PressedOnce(plat::kKeyF6)) {
+        state.Volumes.Sfx = NextVolumeLevel(state.Volumes.Sfx);
+        for (std::int32_t slot = 1; slot <= kGameSoundSlots; ++slot) {
+            engine.Sound().Volume(slot, LevelVolume(state.Volumes.Sfx));
+        }
+    }
+    if (key.PressedOnce(plat::kKeyF7)) {
+        state.Volumes.Music = NextVolumeLevel(state.Volumes.Music);
+        engine.Music().Volume(static_cast<float>(LevelVolume(state.Volumes.Music)));
+        // The engine's quietest music volume is still audible: level 0 mutes, as PlayTrack does.
+        engine.Music().Mute(state.Volumes.Music == 0);
+    }
+    if (key.PressedOnce(plat::kKeyF9)) {
+        state.FpsLock = !state.FpsLock;
+        engine.Scene().FrameRate(state.FpsLock ? 30 : 0);
+    }
+}
+
+void DrawCodesLine(GameState& state) {
+    if (state.CodesMessage.empty()) return;
+    state.Engine->Font().Render(1, state.CodesMessage, 20.0F, 15.0F, 2.0F, 128.0F, 1.0F, 1.0F, 1.0F);
+}
+
+void DrawHintLine(GameState& state) {
+    state.Engine->Font().Render(1, HintLine(state.FpsLock), 20.0F, kBottomLineY, 2.0F, 200.0F, 1.0F, 1.0F, 1.0F, 0.0F,
+                                0.0F, 0.0F);
+}
+
+void DrawSongLine(GameState& state, bool dim) {
+    pyl::Font& font = state.Engine->Font();
+    const std::int32_t track = state.Tracks.CurTrack;
+    const std::string title =
+        track >= 1 && track <= kTrackCount ? state.Tracks.Titles[static_cast<std::size_t>(track - 1)] : std::string();
+    const float labelShade = dim ? 128.0F : 0.0F;
+    const float titleShade = dim ? 128.0F : 0.0F;
+    const float w1 = font.GetStringWidth(1, "Current Song: " + title, 2.0F, 1.0F, 1.0F);
+    font.Render(1, "Current Song:", 1000.0F - w1, kBottomLineY, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F, labelShade, labelShade,
+                255.0F);
+    const float w2 = font.GetStringWidth(1, title, 2.0F, 1.0F, 1.0F);
+    font.Render(1, title, 1000.0F - w2, kBottomLineY, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F, titleShade, titleShade,
+                dim ? 128.0F : 64.0F);
+}
+
+void StepScreenshotKey(GameState& state) {
+    if (state.Engine->Key().PressedOnce(plat::kKeyF8)) SaveScreenshot(state);
+}
+
+}  // namespace vostrel

@@ -1,0 +1,205 @@
+// The game procedure: the set-up of new, continued and practice games, the state a frame works in, a win
+// that stands over a shield below 0 in the same frame, the ends of a game, and one seed replaying a sector.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "actors/sector_actors.h"
+#include "game_world.h"
+#include "pylengine/music.h"
+#include "pylengine/sprite.h"
+#include "pylplatform/input/key_codes.h"
+#include "shell/front_end.h"
+
+namespace {
+
+using play_test::GameWorld;
+
+class RunGame : public GameWorld {
+protected:
+    // A saved light game after 4 won and 2 lost sectors, at position 6 of a reversed map order.
+    vostrel::ContinueMemory SavedGame() {
+        vostrel::ContinueMemory saved;
+        saved.LevelType = 1;
+        saved.Successes = 4;
+        saved.Failures = 2;
+        saved.Money = 12345;
+        saved.RankIndex = 3;
+        saved.Streak = 2;
+        saved.BestStreak = 3;
+        saved.MapIndex = 6;
+        for (std::int32_t i = 0; i < vostrel::kMapCount; ++i) saved.MapOrder[static_cast<std::size_t>(i)] = 10 - i;
+        EXPECT_TRUE(vostrel::SaveContinueMemory(*state_.Settings, state_.PlayerName, saved));
+        return saved;
+    }
+    std::vector<float> GemLayout() {
+        std::vector<float> layout;
+        for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast; ++i) {
+            layout.push_back(static_cast<float>(Sprites().ID1(i)));
+            layout.push_back(Sprites().X(i));
+            layout.push_back(Sprites().Y(i));
+        }
+        return layout;
+    }
+};
+
+TEST_F(RunGame, SetsUpNewContinuedAndPracticeGames) {
+    struct Case {
+        const char* Name;
+        bool Saved;
+        bool ContinueGame;
+        bool Practice;
+        bool Resumes;
+    };
+    const Case cases[] = {
+        {"new game beside a saved one", true, false, false, false},
+        {"continued game", true, true, false, true},
+        {"continue flag without a saved game", false, true, false, false},
+        {"practice game", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        vostrel::ContinueMemory saved;
+        ASSERT_TRUE(vostrel::ClearContinueMemory(*state_.Settings, state_.PlayerName, state_.Continue));
+        if (c.Saved) state_.Continue = saved = SavedGame();
+        state_.LevelType = 2;
+        state_.ContinueGame = c.ContinueGame;
+        state_.PracticeMode = c.Practice;
+        state_.Successes = state_.Failures = state_.Money = state_.Streak = state_.BestStreak = 77;
+        state_.Play.LeaveGame = true;
+        state_.Play.ReturnState = "InPlay";
+        vostrel::SetUpGame(state_);
+
+        EXPECT_EQ(state_.Play.State, vostrel::kStatePreLevel);
+        EXPECT_EQ(state_.Play.SubState, "GetInfo");
+        EXPECT_TRUE(state_.Sector.FirstSector);
+        EXPECT_FALSE(state_.Play.LeaveGame);
+        EXPECT_EQ(state_.Play.ReturnState, "");
+        EXPECT_EQ(state_.Play.NextPlayerShot, 60);
+        EXPECT_EQ(state_.Sector.NextEnemyShot, 100);
+        EXPECT_TRUE(state_.Play.PointerBob.has_value());
+        std::array<std::int32_t, vostrel::kMapCount> sorted = state_.MapOrder;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::array<std::int32_t, 10>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        if (c.Resumes) {
+            EXPECT_EQ(state_.LevelType, 1);
+            EXPECT_EQ(std::vector<std::int32_t>({state_.Successes, state_.Failures, state_.Money, state_.RankIndex,
+                                                 state_.Streak, state_.BestStreak}),
+                      std::vector<std::int32_t>({4, 2, 12345, 3, 2, 3}));
+            EXPECT_EQ(state_.MapOrder, saved.MapOrder);
+            EXPECT_EQ(state_.MapIndex, 6);
+        } else {
+            EXPECT_EQ(state_.LevelType, 2);
+            EXPECT_EQ(std::vector<std::int32_t>({state_.Successes, state_.Failures, state_.Money, state_.RankIndex,
+                                                 state_.Streak, state_.BestStreak}),
+                      std::vector<std::int32_t>({0, 0, 0, 1, 0, 0}));
+            EXPECT_EQ(state_.MapIndex, 1);
+        }
+        // The first frame builds the next map of the order: position 7 of a continued game, 2 of a new one.
+        Frame();
+        ASSERT_EQ(state_.Play.SubState, "ShowInfo");
+        const std::int32_t position = c.Resumes ? 7 : 2;
+        EXPECT_EQ(state_.MapIndex, position);
+        const std::int32_t map = state_.MapOrder[static_cast<std::size_t>(position - 1)];
+        const std::string& caption = state_.Play.Caption.Name;
+        ASSERT_EQ(caption.size(), 5U);
+        EXPECT_EQ(caption.back(), static_cast<char>('A' + map - 1));
+        EXPECT_TRUE(std::all_of(caption.begin(), caption.end() - 1, [](char d) { return d >= '0' && d <= '9'; }));
+        EXPECT_GE(caption[0], '1');
+        // The saved game is left as it was.
+        EXPECT_EQ(vostrel::LoadContinueMemory(*state_.Settings, state_.PlayerName).Text, saved.Text);
+    }
+}
+
+TEST_F(RunGame, OneSeedReplaysTheShuffleAndTheSector) {
+    const auto played = [this](std::uint32_t seed) {
+        vostrel::SeedGame(state_, seed);
+        state_.LevelType = 2;
+        vostrel::SetUpGame(state_);
+        Frame();
+        std::vector<float> layout = GemLayout();
+        for (const std::int32_t map : state_.MapOrder) layout.push_back(static_cast<float>(map));
+        return layout;
+    };
+    const std::vector<float> first = played(1234);
+    EXPECT_EQ(played(1234), first);
+    EXPECT_NE(played(99), first);
+}
+
+TEST_F(RunGame, AFourthSwitchStandsOverAShieldBelowZeroInTheSameFrame) {
+    StartGame(2);
+    EnterPlay();
+    // What the switch step leaves when the fourth switch and the loss fall in one frame: the win is booked and
+    // the state has moved on, so the shield step of that frame skips its loss test.
+    state_.Play.State = vostrel::kStatePostLevel;
+    state_.Play.SubState = "Prep";
+    state_.Sector.Shield = -1;
+    state_.Successes = 1;
+    std::vector<std::string> states;
+    for (int i = 0; i < 200 && !InState(vostrel::kStatePreLevel, "ShowInfo"); ++i) {
+        Frame();
+        if (states.empty() || states.back() != state_.Play.State) states.push_back(state_.Play.State);
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{vostrel::kStatePostLevel, vostrel::kStatePreLevel}));
+    EXPECT_EQ(state_.Successes, 1);
+    EXPECT_EQ(state_.Failures, 0);
+    EXPECT_EQ(state_.Sector.Shield, 10);  // the next sector is built
+}
+
+TEST_F(RunGame, EscOpensTheBoxBeforeTheStateWorksAndHeldReopensItAfterN) {
+    StartGame(2);
+    // Esc and a mouse press in one frame: the frame already runs as the quit box, so the panel stays.
+    KeyDown(plat::kKeyEscape);
+    plat::InputScript().PressButton(1);
+    Frame();
+    EXPECT_TRUE(InState(vostrel::kStateEscape, "ShowInfo"));
+    EXPECT_EQ(state_.Play.ReturnState, vostrel::kStatePreLevel);
+    EXPECT_EQ(Engine().Mouse().X(), 512.0F);
+    EXPECT_EQ(Engine().Mouse().Y(), 400.0F);
+    plat::InputScript().ReleaseButton(1);
+    // N refuses; Esc still held opens the box again in the next frame.
+    KeyDown(plat::kKeyN);
+    Frame();
+    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "ShowInfo"));
+    KeyUp(plat::kKeyN);
+    Frame();
+    EXPECT_TRUE(InState(vostrel::kStateEscape, "ShowInfo"));
+    KeyUp(plat::kKeyEscape);
+    PressKey(plat::kKeyN);
+    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "ShowInfo"));
+    Frame();
+    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "ShowInfo"));
+}
+
+TEST_F(RunGame, AConfirmedQuitEndsTheGameWithEverySpriteOff) {
+    StartGame(2);
+    EnterPlay();
+    ASSERT_TRUE(Sprites().Enabled(vostrel::kCraftBaseSprite));
+    state_.KeepRunning = false;
+    PressKey(plat::kKeyEscape);
+    KeyDown(plat::kKeyY);
+    Frame();
+    EXPECT_TRUE(state_.Play.LeaveGame);
+    EXPECT_TRUE(state_.KeepRunning);
+    EXPECT_TRUE(state_.MusicHold);
+    EXPECT_FALSE(Engine().Music().IsPlaying());
+    // Later frames do nothing; leaving switches every sprite off.
+    const std::string before = state_.Play.State;
+    Frame();
+    EXPECT_EQ(state_.Play.State, before);
+    vostrel::CloseGame(state_);
+    for (std::int32_t i = 1; i <= 199; ++i) EXPECT_FALSE(Sprites().Enabled(i)) << i;
+    EXPECT_FALSE(state_.Play.PointerBob.has_value());
+}
+
+TEST_F(RunGame, ASectorThatCannotBeBuiltEndsTheGameInOrder) {
+    state_.LevelType = 0;  // no recipe
+    vostrel::SetUpGame(state_);
+    Frame();
+    EXPECT_TRUE(state_.Play.LeaveGame);
+    EXPECT_TRUE(state_.KeepRunning);
+}
+
+}  // namespace
