@@ -50,21 +50,45 @@ function(pyl_add_library name)
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# pyl_add_gtest(name LIBS ...): one test program from every *.cpp in the calling folder. The heavy headers
-# every test reads (GoogleTest, the standard library, and for engine tests the engine's headers) are
-# precompiled once per program.
+# Test programs are compiled as unity builds (a few sources per compiler run), which spares most of the
+# repeated header and template work; a program whose sources clash when joined turns it off with
+# set_target_properties(<program> PROPERTIES UNITY_BUILD OFF).
+option(PYL_UNITY_TESTS "Compile each test program's sources in batches (unity build)" ON)
+set(PYL_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
+
+# pyl_test_pch(owner [ENGINE]): makes the object library owner hold the precompiled header the test programs
+# reuse: GoogleTest, GoogleMock and the standard library, and with ENGINE the engine's headers as well. A
+# header is only reused by a compile with the same options and definitions as it was made with, so the owner
+# takes the test programs' own settings: position-independent executable code, pyl_options and the test
+# support's definitions (a program may add definitions of its own: the compilers accept those).
+function(pyl_test_pch owner)
+    cmake_parse_arguments(ARG "ENGINE" "" "" ${ARGN})
+    set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${owner} PRIVATE -fPIE)
+    target_precompile_headers(${owner} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <filesystem>
+                                               <functional> <memory> <string> <vector>)
+    if(ARG_ENGINE)
+        target_precompile_headers(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/engine/include/pylengine/pylengine.h
+                                                   ${PROJECT_SOURCE_DIR}/engine/session/engine_context.h)
+    endif()
+endfunction()
+
+# pyl_add_gtest(name LIBS ...): one test program from every *.cpp in the calling folder. It reuses one of the
+# two precompiled headers that tests/CMakeLists.txt makes: the engine's for programs that link
+# pylengine_static, the common one for the others.
 function(pyl_add_gtest name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     target_link_libraries(${name} PRIVATE pyl_options pyl_test_support ${ARG_LIBS} GTest::gtest_main GTest::gmock)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <filesystem>
-                                              <functional> <memory> <string> <vector>)
     if("pylengine_static" IN_LIST ARG_LIBS)
-        target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/engine/include/pylengine/pylengine.h
-                                                  ${PROJECT_SOURCE_DIR}/engine/session/engine_context.h)
+        target_precompile_headers(${name} REUSE_FROM pyl_engine_test_pch)
+    else()
+        target_precompile_headers(${name} REUSE_FROM pyl_test_support)
     endif()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${PYL_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE ${PYL_UNITY_BATCH})
+    add_dependencies(pyl_test_programs ${name})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
@@ -75,4 +99,5 @@ function(pyl_add_fuzz name)
     target_link_libraries(${name} PRIVATE pyl_options ${ARG_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_dependencies(pyl_test_programs ${name})
 endfunction()

@@ -57,7 +57,9 @@ begin_stage build-san
 # compile and link time.
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
     -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DPYL_WERROR=ON -DPYL_FUZZ=ON -DPYL_BUILD_BENCH=OFF
-cmake --build build-san -j "$jobs"
+# Only what the tests and fuzz runs use: the tools, examples and media that no test runs are built (and
+# checked) once, in the normal build.
+cmake --build build-san -j "$jobs" --target pyl_test_programs
 end_stage
 
 begin_stage test-san
