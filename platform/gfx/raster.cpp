@@ -101,11 +101,11 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         return;
     }
 
-    // A row of samples is blended only after the next row has been sampled into the other half of the
-    // scratch buffer. Reading back samples just stored, in vectors laid out differently from the stores,
-    // stalls until those stores reach the cache; one row later they have. Rows touch different target
-    // pixels, so the order of the blends does not matter. The general blend copies through the scratch
-    // buffer and works each row at once.
+    // Bilinear rows with a fast blend go through the one-pass kernel. Otherwise a row of samples is blended
+    // only after the next row has been sampled into the other half of the scratch buffer. Reading back samples just
+    // stored, in vectors laid out differently from the stores, stalls until those stores reach the cache; one row later
+    // they have. Rows touch different target pixels, so the order of the blends does not matter. The general blend
+    // copies through the scratch buffer and works each row at once.
     std::uint32_t* pendingDst = nullptr;
     const std::uint32_t* pendingSrc = nullptr;
     int pendingCount = 0;
@@ -134,6 +134,10 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
 
         const std::int64_t sx = u - kHalf + draw.srcLeft * kOne;
         const std::int64_t sy = v - kHalf + draw.srcTop * kOne;
+        if (draw.linear && !general) {  // sampled and blended in one pass
+            kernels.bilinearBlend(dst, count, tex, sx, sy, row.du, row.dv, mode);
+            continue;
+        }
         std::uint32_t* samples = scratch.data() + (general ? 0 : static_cast<std::size_t>(half) * rowLength);
         if (draw.linear) {
             kernels.bilinear(samples, count, tex, sx, sy, row.du, row.dv);

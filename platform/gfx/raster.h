@@ -131,9 +131,14 @@ struct RowKernels {
     void (*modulate)(std::uint32_t* pixels, int count, const RowMode& mode);
     // dst[i] = combine(mode.color, dst[i]): a finished source colour (no modulation) over `count` pixels.
     void (*fill)(std::uint32_t* dst, int count, const RowMode& mode);
-    // out[i] = bilinear sample at (sx + i*dsx, sy + i*dsy); every sample's 2 x 2 footprint lies inside.
+    // out[i] = bilinear sample at (sx + i*dsx, sy + i*dsy), as pixel::SampleBilinear (indices clamp at the
+    // texture's edges).
     void (*bilinear)(std::uint32_t* out, int count, const pixel::TexelSource& tex, std::int64_t sx, std::int64_t sy,
                      std::int64_t dsx, std::int64_t dsy);
+    // dst[i] = combine(modulate(sample i | srcAlphaOr, color), dst[i]) for the blend pairs of RowBlend, with
+    // the samples of `bilinear`: both in one pass, without a row of samples in between.
+    void (*bilinearBlend)(std::uint32_t* dst, int count, const pixel::TexelSource& tex, std::int64_t sx,
+                          std::int64_t sy, std::int64_t dsx, std::int64_t dsy, const RowMode& mode);
 };
 
 const RowKernels& BaselineKernels();  // 128-bit SSE2 (plain C++ off x86)
