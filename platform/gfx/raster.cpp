@@ -106,6 +106,9 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     // stored, in vectors laid out differently from the stores, stalls until those stores reach the cache; one row later
     // they have. Rows touch different target pixels, so the order of the blends does not matter. The general blend
     // copies through the scratch buffer and works each row at once.
+    const RowSetup first = SetupRow(draw, draw.boundTop);  // every row has the same steps
+    const double inverseDu = InverseStep(first.du);
+    const double inverseDv = InverseStep(first.dv);
     std::uint32_t* pendingDst = nullptr;
     const std::uint32_t* pendingSrc = nullptr;
     int pendingCount = 0;
@@ -114,8 +117,8 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         const RowSetup row = SetupRow(draw, y);
         std::int64_t lo = 0;
         std::int64_t hi = draw.boundRight - draw.boundLeft;
-        NarrowSpan(row.u, row.du, width, lo, hi);
-        NarrowSpan(row.v, row.dv, height, lo, hi);
+        NarrowSpan(row.u, row.du, inverseDu, width, lo, hi);
+        NarrowSpan(row.v, row.dv, inverseDv, height, lo, hi);
         if (lo >= hi) continue;
         const auto count = static_cast<int>(hi - lo);
         const std::int64_t u = row.u + lo * row.du;
