@@ -195,6 +195,15 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
             for (int i = 0; i < count; ++i) colors[i] = ColorAt(row, steps, lo + i);
         }
         const std::uint32_t* direct = nullptr;  // texels blended straight from the texture, when set
+        if (sampled && draw.linear && draw.flat && product && !general) {
+            // Sampled and blended in one pass.
+            mode.color = draw.flatColor | diffuseOr;
+            mode.modulate = mode.color != 0xFFFFFFFFU;
+            mode.srcAlphaOr = tex.alphaOr | texelOr;
+            kernels.bilinearBlend(dst, count, tex, row.attr[4] + lo * steps.attr[4], row.attr[5] + lo * steps.attr[5],
+                                  steps.attr[4], steps.attr[5], mode);
+            continue;
+        }
         if (sampled) {
             const std::int64_t sx = row.attr[4] + lo * steps.attr[4];
             const std::int64_t sy = row.attr[5] + lo * steps.attr[5];
