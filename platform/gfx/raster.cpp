@@ -101,11 +101,14 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         return;
     }
 
-    // A row of samples is blended only after the next row has been sampled into the other half of the
-    // scratch buffer. Reading back samples just stored, in vectors laid out differently from the stores,
-    // stalls until those stores reach the cache; one row later they have. Rows touch different target
-    // pixels, so the order of the blends does not matter. The general blend copies through the scratch
-    // buffer and works each row at once.
+    // Bilinear rows with a fast blend go through the one-pass kernel. Otherwise a row of samples is blended
+    // only after the next row has been sampled into the other half of the scratch buffer. Reading back samples just
+    // stored, in vectors laid out differently from the stores, stalls until those stores reach the cache; one row later
+    // they have. Rows touch different target pixels, so the order of the blends does not matter. The general blend
+    // copies through the scratch buffer and works each row at once.
+    const RowSetup first = SetupRow(draw, draw.boundTop);  // every row has the same steps
+    const double inverseDu = InverseStep(first.du);
+    const double inverseDv = InverseStep(first.dv);
     std::uint32_t* pendingDst = nullptr;
     const std::uint32_t* pendingSrc = nullptr;
     int pendingCount = 0;
@@ -114,8 +117,8 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         const RowSetup row = SetupRow(draw, y);
         std::int64_t lo = 0;
         std::int64_t hi = draw.boundRight - draw.boundLeft;
-        NarrowSpan(row.u, row.du, width, lo, hi);
-        NarrowSpan(row.v, row.dv, height, lo, hi);
+        NarrowSpan(row.u, row.du, inverseDu, width, lo, hi);
+        NarrowSpan(row.v, row.dv, inverseDv, height, lo, hi);
         if (lo >= hi) continue;
         const auto count = static_cast<int>(hi - lo);
         const std::int64_t u = row.u + lo * row.du;
@@ -134,6 +137,10 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
 
         const std::int64_t sx = u - kHalf + draw.srcLeft * kOne;
         const std::int64_t sy = v - kHalf + draw.srcTop * kOne;
+        if (draw.linear && !general) {  // sampled and blended in one pass
+            kernels.bilinearBlend(dst, count, tex, sx, sy, row.du, row.dv, mode);
+            continue;
+        }
         std::uint32_t* samples = scratch.data() + (general ? 0 : static_cast<std::size_t>(half) * rowLength);
         if (draw.linear) {
             kernels.bilinear(samples, count, tex, sx, sy, row.du, row.dv);

@@ -52,11 +52,12 @@ struct RowSetup {
 };
 
 // The first k in [lo, hi] with start + k * step >= threshold (hi when there is none), for step > 0 and
-// 0 <= lo <= hi with hi * step small enough not to overflow. A double-precision quotient lands on or
-// next to the answer and exact integer steps settle it, which is far cheaper than a 64-bit division.
-inline std::int64_t FirstReaching(std::int64_t start, std::int64_t step, std::int64_t threshold, std::int64_t lo,
-                                  std::int64_t hi) {
-    const double estimate = static_cast<double>(threshold - start) / static_cast<double>(step);
+// 0 <= lo <= hi with hi * step small enough not to overflow. A double-precision quotient (by multiplying
+// with `inverseStep`, 1 / step) lands on or next to the answer and exact integer steps settle it, which is
+// far cheaper than a 64-bit division.
+inline std::int64_t FirstReaching(std::int64_t start, std::int64_t step, double inverseStep, std::int64_t threshold,
+                                  std::int64_t lo, std::int64_t hi) {
+    const double estimate = static_cast<double>(threshold - start) * inverseStep;
     std::int64_t k = lo;
     if (estimate >= static_cast<double>(hi)) {
         k = hi;
@@ -69,22 +70,33 @@ inline std::int64_t FirstReaching(std::int64_t start, std::int64_t step, std::in
 }
 
 // Narrows the steps [lo, hi) to those k with 0 <= start + k * step < limit (an empty result has lo >= hi).
-// Callers pass 0 <= lo with hi a row's length, so k * step stays far from overflow.
-inline void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi) {
+// Callers pass 0 <= lo with hi a row's length, so k * step stays far from overflow. `inverseStep` is
+// 1 / |step| (any value when step is 0), worked once by callers that narrow many rows with one step.
+inline void NarrowSpan(std::int64_t start, std::int64_t step, double inverseStep, std::int64_t limit, std::int64_t& lo,
+                       std::int64_t& hi) {
     if (lo >= hi) return;
     if (step == 0) {
         if (start < 0 || start >= limit) hi = lo;
         return;
     }
     if (step > 0) {
-        lo = FirstReaching(start, step, 0, lo, hi);
-        hi = FirstReaching(start, step, limit, lo, hi);
+        lo = FirstReaching(start, step, inverseStep, 0, lo, hi);
+        hi = FirstReaching(start, step, inverseStep, limit, lo, hi);
     } else {
         // Going down: inside from the first k below `limit` until the first k below zero.
         const std::int64_t down = -step;
-        lo = FirstReaching(-start, down, 1 - limit, lo, hi);
-        hi = FirstReaching(-start, down, 1, lo, hi);
+        lo = FirstReaching(-start, down, inverseStep, 1 - limit, lo, hi);
+        hi = FirstReaching(-start, down, inverseStep, 1, lo, hi);
     }
+}
+
+// 1 / |step| for NarrowSpan.
+inline double InverseStep(std::int64_t step) {
+    return step == 0 ? 0.0 : 1.0 / static_cast<double>(step < 0 ? -step : step);
+}
+
+inline void NarrowSpan(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi) {
+    NarrowSpan(start, step, InverseStep(step), limit, lo, hi);
 }
 
 // Nearest integer, halves away from zero (as std::llround), for |value| < 2^62, without a library call or a
@@ -131,9 +143,14 @@ struct RowKernels {
     void (*modulate)(std::uint32_t* pixels, int count, const RowMode& mode);
     // dst[i] = combine(mode.color, dst[i]): a finished source colour (no modulation) over `count` pixels.
     void (*fill)(std::uint32_t* dst, int count, const RowMode& mode);
-    // out[i] = bilinear sample at (sx + i*dsx, sy + i*dsy); every sample's 2 x 2 footprint lies inside.
+    // out[i] = bilinear sample at (sx + i*dsx, sy + i*dsy), as pixel::SampleBilinear (indices clamp at the
+    // texture's edges).
     void (*bilinear)(std::uint32_t* out, int count, const pixel::TexelSource& tex, std::int64_t sx, std::int64_t sy,
                      std::int64_t dsx, std::int64_t dsy);
+    // dst[i] = combine(modulate(sample i | srcAlphaOr, color), dst[i]) for the blend pairs of RowBlend, with
+    // the samples of `bilinear`: both in one pass, without a row of samples in between.
+    void (*bilinearBlend)(std::uint32_t* dst, int count, const pixel::TexelSource& tex, std::int64_t sx,
+                          std::int64_t sy, std::int64_t dsx, std::int64_t dsy, const RowMode& mode);
 };
 
 const RowKernels& BaselineKernels();  // 128-bit SSE2 (plain C++ off x86)

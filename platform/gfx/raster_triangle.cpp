@@ -181,11 +181,12 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
         for (int i = 0; i < count; ++i) dst[i] = pixel::Combine(src[i], dst[i], draw.pipe);
     };
 
+    const double inverseEdge[3] = {InverseStep(steps.edge[0]), InverseStep(steps.edge[1]), InverseStep(steps.edge[2])};
     for (int y = draw.top; y < draw.bottom; ++y) {
         const TriangleRow row = SetupTriangleRow(draw, steps, y);
         std::int64_t lo = 0;
         std::int64_t hi = static_cast<std::int64_t>(width);
-        for (int i = 0; i < 3; ++i) NarrowSpan(row.edge[i], steps.edge[i], kEdgeLimit, lo, hi);
+        for (int i = 0; i < 3; ++i) NarrowSpan(row.edge[i], steps.edge[i], inverseEdge[i], kEdgeLimit, lo, hi);
         if (lo >= hi) continue;
         const auto count = static_cast<int>(hi - lo);
         std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.left + lo;
@@ -194,6 +195,15 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
             for (int i = 0; i < count; ++i) colors[i] = ColorAt(row, steps, lo + i);
         }
         const std::uint32_t* direct = nullptr;  // texels blended straight from the texture, when set
+        if (sampled && draw.linear && draw.flat && product && !general) {
+            // Sampled and blended in one pass.
+            mode.color = draw.flatColor | diffuseOr;
+            mode.modulate = mode.color != 0xFFFFFFFFU;
+            mode.srcAlphaOr = tex.alphaOr | texelOr;
+            kernels.bilinearBlend(dst, count, tex, row.attr[4] + lo * steps.attr[4], row.attr[5] + lo * steps.attr[5],
+                                  steps.attr[4], steps.attr[5], mode);
+            continue;
+        }
         if (sampled) {
             const std::int64_t sx = row.attr[4] + lo * steps.attr[4];
             const std::int64_t sy = row.attr[5] + lo * steps.attr[5];

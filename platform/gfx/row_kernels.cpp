@@ -29,10 +29,11 @@ namespace plat::gfx {
 #undef KERNEL_AVX512
 
 // GCC 12's AVX-512 headers start some results from _mm512_undefined_*, which its flow analysis reports as
-// used uninitialized once the intrinsics are inlined; the values are never read.
+// used uninitialized (or maybe so) once the intrinsics are inlined; the values are never read.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #define KERNEL_AVX512 1
 #define KERNEL_NS avx512
@@ -43,7 +44,7 @@ namespace plat::gfx {
 #undef KERNEL_AVX512
 
 const RowKernels& BaselineKernels() {
-    static const RowKernels kernels{sse2::Blend, sse2::Modulate, sse2::Fill, sse2::Bilinear};
+    static const RowKernels kernels{sse2::Blend, sse2::Modulate, sse2::Fill, sse2::Bilinear, sse2::BilinearBlend};
     return kernels;
 }
 
@@ -58,12 +59,13 @@ bool HasKernels512() {
 }
 
 const RowKernels& Kernels256() {
-    static const RowKernels avx2Kernels{avx2::Blend, avx2::Modulate, avx2::Fill, avx2::Bilinear};
+    static const RowKernels avx2Kernels{avx2::Blend, avx2::Modulate, avx2::Fill, avx2::Bilinear, avx2::BilinearBlend};
     return HasKernels256() ? avx2Kernels : BaselineKernels();
 }
 
 const RowKernels& Kernels512() {
-    static const RowKernels avx512Kernels{avx512::Blend, avx512::Modulate, avx512::Fill, avx512::Bilinear};
+    static const RowKernels avx512Kernels{avx512::Blend, avx512::Modulate, avx512::Fill, avx512::Bilinear,
+                                          avx512::BilinearBlend};
     return HasKernels512() ? avx512Kernels : Kernels256();
 }
 
@@ -103,10 +105,18 @@ void PlainBilinear(std::uint32_t* out, int count, const pixel::TexelSource& tex,
     for (int i = 0; i < count; ++i, sx += dsx, sy += dsy) out[i] = pixel::SampleBilinear(tex, sx, sy);
 }
 
+void PlainBilinearBlend(std::uint32_t* dst, int count, const pixel::TexelSource& tex, std::int64_t sx, std::int64_t sy,
+                        std::int64_t dsx, std::int64_t dsy, const RowMode& mode) {
+    for (int i = 0; i < count; ++i, sx += dsx, sy += dsy) {
+        const std::uint32_t sample = pixel::SampleBilinear(tex, sx, sy);
+        PlainBlend(dst + i, 0, &sample, 0, 1, 1, mode);
+    }
+}
+
 }  // namespace
 
 const RowKernels& BaselineKernels() {
-    static const RowKernels kernels{PlainBlend, PlainModulate, PlainFill, PlainBilinear};
+    static const RowKernels kernels{PlainBlend, PlainModulate, PlainFill, PlainBilinear, PlainBilinearBlend};
     return kernels;
 }
 

@@ -1,9 +1,9 @@
 // The fast rasterizer paths, at every kernel width, against the plain reference path: random seeded lists
 // of sprite-batch draws (whole-pixel blits, fractional positions, scaled, rotated, matrix draws; every blend
 // pair; point and linear filters; targets and textures with and without alpha; viewports; source rectangles
-// reaching outside their texture) and of triangles and quads (flat, Gouraud, textured, every stage form)
-// must give the same target, pixel for pixel. A width this processor cannot run is reported as skipped,
-// and PYL_RASTER_PATH, when it names a fast path, limits the comparison to that one.
+// reaching outside their texture, some many times its size) and of triangles and quads (flat, Gouraud, textured, every
+// stage form) must give the same target, pixel for pixel. A width this processor cannot run is reported as skipped, and
+// PYL_RASTER_PATH, when it names a fast path, limits the comparison to that one.
 #include <cmath>
 #include <numbers>
 
@@ -76,16 +76,40 @@ void RunDrawList(std::uint64_t seed, Scene& scene) {
         }
 
         Rect source{0, 0, texture.Width(), texture.Height()};
-        if (random.Range(0, 2) == 0) {
+        const int sourceKind = random.Range(0, 5);
+        if (sourceKind <= 1) {
             source.left = random.Range(-3, texture.Width() - 1);
             source.top = random.Range(-3, texture.Height() - 1);
             source.right = source.left + random.Range(1, texture.Width() + 3);
             source.bottom = source.top + random.Range(1, texture.Height() + 3);
+        } else if (sourceKind == 2) {
+            // Many times the texture's size (a small pattern spread over a wide area): most samples clamp,
+            // sometimes tens of thousands of texels past the edges.
+            if (random.Range(0, 1) == 0) {
+                source.left = -random.Range(0, 12) * texture.Width();
+                source.top = -random.Range(0, 12) * texture.Height();
+                source.right = random.Range(1, 12) * texture.Width();
+                source.bottom = random.Range(1, 12) * texture.Height();
+            } else {
+                source.left = -random.Range(20000, 60000);
+                source.top = -random.Range(0, 20000);
+                source.right = source.left + random.Range(20000, 65000);
+                source.bottom = source.top + random.Range(20000, 65000);
+            }
         }
         const std::uint32_t color = random.Range(0, 2) == 0 ? 0xFFFFFFFFU : random.Next();
         const float x = static_cast<float>(random.Range(-30, back.Width() + 10));
         const float y = static_cast<float>(random.Range(-30, back.Height() + 10));
         Result result = kOk;
+        if (sourceKind == 2 && random.Range(0, 1) == 0) {
+            // The whole rectangle over one to three times the target's width, turned: steps of many texels.
+            const float fit = static_cast<float>(back.Width()) / static_cast<float>(source.right - source.left);
+            const float scale = fit * (1.0F + 2.0F * random.UnitFloat());
+            result =
+                scene.batch->Draw(&texture, &source, {scale, scale}, {0, 0}, pi * random.UnitFloat(), {x, y}, color);
+            ASSERT_EQ(result, kOk);
+            continue;
+        }
         switch (random.Range(0, 4)) {
             case 0:  // whole-pixel, unscaled
                 result = scene.batch->Draw(&texture, &source, {1, 1}, {0, 0}, 0.0F, {x, y}, color);
@@ -124,14 +148,17 @@ void RunDrawList(std::uint64_t seed, Scene& scene) {
     }
 }
 
-TlVertex RandomVertex(plat::Random& random, const Surface& back, std::uint32_t color) {
+// Texture coordinates span `repeats` times the texture, centred on it: 2 runs a little past its edges, larger
+// counts spread a pattern over the shape with rows running far past every edge.
+TlVertex RandomVertex(plat::Random& random, const Surface& back, std::uint32_t color, float repeats) {
+    const float from = (1.0F - repeats) / 2;
     return TlVertex{static_cast<float>(random.Range(-20, back.Width() + 20)) + random.UnitFloat(),
                     static_cast<float>(random.Range(-20, back.Height() + 20)) + random.UnitFloat(),
                     0.0F,
                     1.0F,
                     color,
-                    2.0F * random.UnitFloat() - 0.5F,
-                    2.0F * random.UnitFloat() - 0.5F};
+                    from + repeats * random.UnitFloat(),
+                    from + repeats * random.UnitFloat()};
 }
 
 void RunPrimitiveList(std::uint64_t seed, Scene& scene) {
@@ -158,6 +185,7 @@ void RunPrimitiveList(std::uint64_t seed, Scene& scene) {
         const std::shared_ptr<Texture> texture =
             random.Range(0, 3) == 0 ? nullptr : scene.textures[static_cast<std::size_t>(random.Range(0, 3))];
         ASSERT_EQ(device.SetTexture(0, texture), kOk);
+        const float repeats = random.Range(0, 3) == 0 ? 24.0F : 2.0F;
         // Stage 0: mostly the engine's texel x diffuse, sometimes the defaults, sometimes any form.
         const int stageKind = random.Range(0, 3);
         std::uint32_t stage[6] = {kTopModulate, kTaTexture, kTaDiffuse, kTopModulate, kTaTexture, kTaDiffuse};
@@ -187,7 +215,7 @@ void RunPrimitiveList(std::uint64_t seed, Scene& scene) {
         switch (random.Range(0, 3)) {
             case 0:  // a list of free triangles
                 count = random.Range(1, 3);
-                for (int k = 0; k < 3 * count; ++k) vertices.push_back(RandomVertex(random, back, color()));
+                for (int k = 0; k < 3 * count; ++k) vertices.push_back(RandomVertex(random, back, color(), repeats));
                 break;
             case 1: {  // an upright rectangle as a two-triangle strip, its texture spread over it once
                 const float x0 = static_cast<float>(random.Range(-10, back.Width())) + 0.5F * random.Range(0, 1);
@@ -224,7 +252,7 @@ void RunPrimitiveList(std::uint64_t seed, Scene& scene) {
             }
             default:  // a strip of free vertices
                 count = random.Range(1, 4);
-                for (int k = 0; k < count + 2; ++k) vertices.push_back(RandomVertex(random, back, color()));
+                for (int k = 0; k < count + 2; ++k) vertices.push_back(RandomVertex(random, back, color(), repeats));
                 type = kPrimTriangleStrip;
                 break;
         }
