@@ -12,9 +12,9 @@ namespace {
 using sector_test::SectorWorld;
 using vostrel::CellCentre;
 
-constexpr std::int32_t kGem = 25;
+constexpr std::int32_t kEmpGem = 25;
 
-float Px(std::int32_t cell) {
+float EmpPx(std::int32_t cell) {
     return static_cast<float>(CellCentre(cell));
 }
 
@@ -27,12 +27,12 @@ protected:
         state_.Sector.EmpGrid = {};
     }
     void PlaceGem(std::int32_t sprite, std::int32_t column, std::int32_t row) {
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "Gem_Orange", Px(column), Px(row)));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "Gem_Orange", EmpPx(column), EmpPx(row)));
         Sprites().ID1(sprite, vostrel::kGemOrange);
     }
-    void Turn(std::int32_t gem = kGem) { vostrel::EmpChainAttack(state_, vostrel::GemTurn{gem}); }
+    void Turn(std::int32_t gem = kEmpGem) { vostrel::EmpChainAttack(state_, vostrel::GemTurn{gem}); }
     // Charges the gem and lets the charge run out: the cells are armed at the returned tick.
-    std::int32_t ChargeAndArm(std::int32_t gem = kGem) {
+    std::int32_t ChargeAndArm(std::int32_t gem = kEmpGem) {
         Turn(gem);
         now_ += 1001;
         Turn(gem);
@@ -53,36 +53,36 @@ protected:
 };
 
 TEST_F(EmpChains, ChargesForASecondThenArmsAndRests) {
-    PlaceGem(kGem, 12, 9);
+    PlaceGem(kEmpGem, 12, 9);
     Turn();
-    EXPECT_EQ(Sprites().Data(kGem, 1), 1.0F);
-    EXPECT_EQ(Sprites().Data(kGem, 2), static_cast<float>(now_));
+    EXPECT_EQ(Sprites().Data(kEmpGem, 1), 1.0F);
+    EXPECT_EQ(Sprites().Data(kEmpGem, 2), static_cast<float>(now_));
     EXPECT_EQ(ArmedCells(), 0);
 
     now_ += 1000;
     Turn();
-    EXPECT_EQ(Sprites().Data(kGem, 1), 1.0F);
+    EXPECT_EQ(Sprites().Data(kEmpGem, 1), 1.0F);
     EXPECT_EQ(ArmedCells(), 0);
 
     now_ += 1;
     Turn();
-    EXPECT_EQ(Sprites().Data(kGem, 1), 0.0F);
+    EXPECT_EQ(Sprites().Data(kEmpGem, 1), 0.0F);
     EXPECT_GT(ArmedCells(), 0);
-    const float rest = Sprites().Data(kGem, 2) - static_cast<float>(now_);
+    const float rest = Sprites().Data(kEmpGem, 2) - static_cast<float>(now_);
     EXPECT_GE(rest, 8000.0F);
     EXPECT_LE(rest, 15000.0F);
 
     // Resting: nothing until the tick is past the stored start of the next charge.
-    now_ = static_cast<std::int32_t>(Sprites().Data(kGem, 2));
+    now_ = static_cast<std::int32_t>(Sprites().Data(kEmpGem, 2));
     Turn();
-    EXPECT_EQ(Sprites().Data(kGem, 1), 0.0F);
+    EXPECT_EQ(Sprites().Data(kEmpGem, 1), 0.0F);
     now_ += 1;
     Turn();
-    EXPECT_EQ(Sprites().Data(kGem, 1), 1.0F);
+    EXPECT_EQ(Sprites().Data(kEmpGem, 1), 1.0F);
 }
 
 TEST_F(EmpChains, PopTimesGrowWithTheDistanceFromTheGem) {
-    PlaceGem(kGem, 12, 9);
+    PlaceGem(kEmpGem, 12, 9);
     const std::int32_t armed = ChargeAndArm();
     struct Case {
         std::int32_t Dx, Dy;
@@ -103,17 +103,17 @@ TEST_F(EmpChains, PopTimesGrowWithTheDistanceFromTheGem) {
 }
 
 TEST_F(EmpChains, ArmsOnlyClearFloorCells) {
-    PlaceGem(kGem, 12, 9);
+    PlaceGem(kEmpGem, 12, 9);
     SetTile(13, 9, vostrel::kTileFirstWall);
     SetTile(11, 9, vostrel::kTileFirstCracked);
     SetTile(12, 8, vostrel::kTileSwitch);
     SetTile(12, 10, vostrel::kTileStart);
     SetTile(14, 9, vostrel::kTileGemSite);
-    PlaceGem(kGem + 1, 10, 9);  // another gem, still resting
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(45, "Gem_White", Px(12), Px(11)));
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(110, "Stalker", Px(13), Px(10)));
+    PlaceGem(kEmpGem + 1, 10, 9);  // another gem, still resting
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(45, "Gem_White", EmpPx(12), EmpPx(11)));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(110, "Stalker", EmpPx(13), EmpPx(10)));
     Sprites().ID1(110, vostrel::kShotSliderMine);  // a mine resting on the centre
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(111, "Stalker", Px(11) + 5.0F, Px(10)));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(111, "Stalker", EmpPx(11) + 5.0F, EmpPx(10)));
     Sprites().ID1(111, vostrel::kShotSliderMine);  // a mine still sliding
     ChargeAndArm();
     const std::pair<std::int32_t, std::int32_t> skipped[] = {{13, 9}, {11, 9}, {12, 8},  {12, 10},
@@ -124,7 +124,7 @@ TEST_F(EmpChains, ArmsOnlyClearFloorCells) {
 }
 
 TEST_F(EmpChains, AGemByTheBorderArmsOnlyInnerCells) {
-    PlaceGem(kGem, 1, 1);
+    PlaceGem(kEmpGem, 1, 1);
     ChargeAndArm();
     for (std::int32_t x = 0; x < vostrel::kSectorColumns; ++x) {
         EXPECT_FALSE(Cell(x, 0).Active);
@@ -137,11 +137,11 @@ TEST_F(EmpChains, AGemByTheBorderArmsOnlyInnerCells) {
 }
 
 TEST_F(EmpChains, ACellArmedFirstKeepsItsPopTime) {
-    PlaceGem(kGem, 10, 9);
-    PlaceGem(kGem + 1, 14, 9);
-    const std::int32_t first = ChargeAndArm(kGem);
+    PlaceGem(kEmpGem, 10, 9);
+    PlaceGem(kEmpGem + 1, 14, 9);
+    const std::int32_t first = ChargeAndArm(kEmpGem);
     now_ += 50;
-    ChargeAndArm(kGem + 1);
+    ChargeAndArm(kEmpGem + 1);
     // (12, 9) lies two cells from each gem; (13, 9) three from the first and one from the second.
     EXPECT_EQ(Cell(12, 9).FireTick, first + 200);
     EXPECT_EQ(Cell(13, 9).FireTick, first + 300);

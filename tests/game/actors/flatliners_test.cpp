@@ -18,7 +18,7 @@ constexpr std::int32_t kMissile = 140;
 constexpr std::int32_t kOwnGem = 16;
 constexpr std::int32_t kOtherGem = 17;
 
-float Px(std::int32_t cell) {
+float FlatPx(std::int32_t cell) {
     return static_cast<float>(CellCentre(cell));
 }
 
@@ -29,7 +29,7 @@ protected:
         state_.Sector.Clock = [this] { return now_; };
         state_.RankIndex = 1;
         OpenSector(20, 15);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, "Gem_Red", Px(5), Px(5)));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, "Gem_Red", FlatPx(5), FlatPx(5)));
         Sprites().ID1(kOwnGem, vostrel::kGemRed);
     }
     // A missile of the red gem at (x, y) with the given heading, its last wobble just now.
@@ -74,26 +74,26 @@ TEST_F(FlatLiners, DamagesTheWallCellUnderItsTruncatedPosition) {
 TEST_F(FlatLiners, CrackedWallsStopItAndOuterWallsTakeNoDamage) {
     SetTile(10, 7, vostrel::kTileFirstCracked);
     Map().ID1(10.0F, 7.0F, 1, 9);
-    Launch(Px(10), Px(7), 90.0F);
+    Launch(FlatPx(10), FlatPx(7), 90.0F);
     vostrel::FlatLinerStep(state_, kMissile);
     EXPECT_EQ(Tile(10, 7), vostrel::kTileFloor);  // the tenth point destroys it
 
-    Launch(Px(0), Px(7), 90.0F);
+    Launch(FlatPx(0), FlatPx(7), 90.0F);
     vostrel::FlatLinerStep(state_, kMissile);
     EXPECT_EQ(WallDamage(0, 7), 0);
     EXPECT_EQ(Tile(0, 7), vostrel::kTileFirstWall);
 }
 
 TEST_F(FlatLiners, DamagesAnotherGemByThreeAndPassesOverItsOwn) {
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(kOtherGem, "Gem_Green", Px(10), Px(10)));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(kOtherGem, "Gem_Green", FlatPx(10), FlatPx(10)));
     Sprites().ID1(kOtherGem, vostrel::kGemGreen);
 
-    Launch(Px(5), Px(5), 90.0F);  // still over its own gem
+    Launch(FlatPx(5), FlatPx(5), 90.0F);  // still over its own gem
     vostrel::FlatLinerStep(state_, kMissile);
     EXPECT_EQ(Sprites().Hits(kOwnGem), 0);
     EXPECT_EQ(Sprites().ID2(kMissile), kOwnGem);
 
-    Launch(Px(10) - 15.0F, Px(10), 90.0F);
+    Launch(FlatPx(10) - 15.0F, FlatPx(10), 90.0F);
     vostrel::FlatLinerStep(state_, kMissile);
     EXPECT_EQ(Sprites().Hits(kOtherGem), 3);
     EXPECT_EQ(Sprites().ID2(kMissile), 0);
@@ -111,7 +111,7 @@ TEST_F(FlatLiners, TheHeadingWobblesOnlyAfter50MsByAtMostItsRankBound) {
         bool moved = false;
         for (std::uint32_t seed = 1; seed <= 30; ++seed) {
             vostrel::SeedGame(state_, seed);
-            Launch(Px(12), Px(9), 180.0F);
+            Launch(FlatPx(12), FlatPx(9), 180.0F);
             now_ += 50;
             vostrel::FlatLinerStep(state_, kMissile);
             ASSERT_EQ(Sprites().Rotate(kMissile), 180.0F);
@@ -135,7 +135,7 @@ TEST_F(FlatLiners, TheHeadingWrapsRoundNorth) {
         bool westOfNorth = false;
         for (std::uint32_t seed = 1; seed <= 40; ++seed) {
             vostrel::SeedGame(state_, seed);
-            Launch(Px(12), Px(9), start);
+            Launch(FlatPx(12), FlatPx(9), start);
             Sprites().Data(kMissile, 1, 0.0F);  // never wobbled yet
             vostrel::FlatLinerStep(state_, kMissile);
             const float heading = Sprites().Rotate(kMissile);
@@ -161,7 +161,7 @@ TEST_F(FlatLiners, FliesAlongItsHeading) {
     const Case cases[] = {{90.0F, 0.3F, 0.0F}, {180.0F, 0.0F, 0.3F}, {270.0F, -0.3F, 0.0F}, {0.0F, 0.0F, -0.3F}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Heading);
-        Launch(Px(12), Px(9), c.Heading);
+        Launch(FlatPx(12), FlatPx(9), c.Heading);
         vostrel::FlatLinerStep(state_, kMissile);
         const pyl::PylXY step = Engine().SpriteEngine().GetMoveDirection(kMissile);
         EXPECT_NEAR(step.X, c.Dx, 1e-5F);
@@ -187,7 +187,7 @@ TEST_F(FlatLiners, ARedGemFiresOnlyInRangeReloadedAndWhileTheCraftIsNotHeadingFo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         OpenSector(20, 15);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, "Gem_Red", Px(5), Px(5)));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, "Gem_Red", FlatPx(5), FlatPx(5)));
         Sprites().ID1(kOwnGem, vostrel::kGemRed);
         Sprites().Data(kOwnGem, 1, static_cast<float>(now_ - c.SinceLast));
         state_.Play.CraftCellX = state_.Sector.StartX + (c.HeadsForStart ? 0 : 40);
@@ -198,8 +198,8 @@ TEST_F(FlatLiners, ARedGemFiresOnlyInRangeReloadedAndWhileTheCraftIsNotHeadingFo
         if (shot == 0) continue;
         EXPECT_EQ(Sprites().ID2(shot), kOwnGem);
         EXPECT_EQ(Sprites().Hits(shot), 0);
-        EXPECT_EQ(Sprites().X(shot), Px(5));
-        EXPECT_EQ(Sprites().Y(shot), Px(5));
+        EXPECT_EQ(Sprites().X(shot), FlatPx(5));
+        EXPECT_EQ(Sprites().Y(shot), FlatPx(5));
         EXPECT_EQ(Sprites().Data(kOwnGem, 1), static_cast<float>(now_));
     }
 }
@@ -209,7 +209,7 @@ TEST_F(FlatLiners, FromRank12TheGemsAimAtTheCraftsTargetCell) {
     for (const auto& [rank, aim] : {std::pair{11, 90.0F}, {12, 100.0F}, {20, 100.0F}}) {
         SCOPED_TRACE(rank);
         OpenSector(20, 15);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, "Gem_Red", Px(5), Px(5)));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, "Gem_Red", FlatPx(5), FlatPx(5)));
         Sprites().ID1(kOwnGem, vostrel::kGemRed);
         state_.RankIndex = rank;
         vostrel::FlatLinerAttack(state_, vostrel::GemTurn{kOwnGem, 200.0F, 90.0F, 100.0F});

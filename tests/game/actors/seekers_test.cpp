@@ -14,7 +14,7 @@ namespace {
 using sector_test::SectorWorld;
 
 constexpr std::int32_t kSeeker = 150;
-constexpr std::int32_t kGem = 20;
+constexpr std::int32_t kSeekerGem = 20;
 
 class Seekers : public SectorWorld {
 protected:
@@ -24,12 +24,12 @@ protected:
         // The craft is on its way somewhere other than its start cell.
         state_.Play.CraftCellX = state_.Sector.StartX + 40;
         state_.Play.CraftCellY = state_.Sector.StartY;
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kGem, "Gem_Black", 100.0F, 100.0F));
-        Sprites().ID1(kGem, vostrel::kGemBlack);
-        Sprites().ID2(kGem, kSeeker);
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kSeekerGem, "Gem_Black", 100.0F, 100.0F));
+        Sprites().ID1(kSeekerGem, vostrel::kGemBlack);
+        Sprites().ID2(kSeekerGem, kSeeker);
         ASSERT_TRUE(Engine().SpriteDefine().Activate(kSeeker, "Seeker", 300.0F, 300.0F));
         Sprites().ID1(kSeeker, vostrel::kShotSeeker);
-        Sprites().ID2(kSeeker, kGem);
+        Sprites().ID2(kSeeker, kSeekerGem);
     }
     float Bearing() {
         return Engine().Lib().GetAngle(Sprites().X(kSeeker), Sprites().Y(kSeeker),
@@ -144,11 +144,11 @@ TEST_F(Seekers, LeavesTheFieldInsideTheEdgeBand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y);
         Sprites().SetXY(kSeeker, c.X, c.Y);
-        Sprites().ID2(kGem, kSeeker);
+        Sprites().ID2(kSeekerGem, kSeeker);
         state_.Sector.SeekerCount = 2;
         Sprites().Data(kSeeker, 1, 90.0F);
         vostrel::SeekerStep(state_, kSeeker, true);
-        EXPECT_EQ(Sprites().ID2(kGem), c.Leaves ? 0 : kSeeker);
+        EXPECT_EQ(Sprites().ID2(kSeekerGem), c.Leaves ? 0 : kSeeker);
         EXPECT_EQ(state_.Sector.SeekerCount, c.Leaves ? 1 : 2);
         // A seeker that leaves does not steer any more.
         EXPECT_EQ(Sprites().Data(kSeeker, 1) == 90.0F, c.Leaves);
@@ -169,12 +169,12 @@ TEST_F(Seekers, TheCountNeverFallsBelowZero) {
 
 TEST_F(Seekers, ReleasingASeekerFreesOnlyTheGemLinkedToIt) {
     vostrel::ReleaseSeeker(state_, kSeeker);
-    EXPECT_EQ(Sprites().ID2(kGem), 0);
+    EXPECT_EQ(Sprites().ID2(kSeekerGem), 0);
 
     // A gem already linked to another seeker keeps that link.
-    Sprites().ID2(kGem, kSeeker + 1);
+    Sprites().ID2(kSeekerGem, kSeeker + 1);
     vostrel::ReleaseSeeker(state_, kSeeker);
-    EXPECT_EQ(Sprites().ID2(kGem), kSeeker + 1);
+    EXPECT_EQ(Sprites().ID2(kSeekerGem), kSeeker + 1);
 }
 
 TEST_F(Seekers, ABlackGemLaunchesOnTheLaunchTickOnceItsSeekerIsGone) {
@@ -197,21 +197,21 @@ TEST_F(Seekers, ABlackGemLaunchesOnTheLaunchTickOnceItsSeekerIsGone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         for (std::int32_t i = vostrel::kEnemyShotFirst; i <= vostrel::kEnemyShotLast; ++i) Sprites().Enabled(i, false);
-        Sprites().ID2(kGem, c.Linked ? kSeeker : 0);
+        Sprites().ID2(kSeekerGem, c.Linked ? kSeeker : 0);
         state_.CheatCodes[11] = c.Cheat;
         state_.Play.CraftCellX = state_.Sector.StartX + (c.CraftHeadsForStart ? 0 : 40);
         state_.Sector.SeekerCount = 0;
         // The craft's target cell straight up from the gem: a heading of 360 is kept as 0.
-        vostrel::SeekerAttack(state_, vostrel::GemTurn{kGem, 300.0F, 120.0F, 360.0F}, c.Tick);
+        vostrel::SeekerAttack(state_, vostrel::GemTurn{kSeekerGem, 300.0F, 120.0F, 360.0F}, c.Tick);
         const std::int32_t seeker = ShotOfKind(vostrel::kShotSeeker);
         EXPECT_EQ(seeker != 0, c.Launches);
         EXPECT_EQ(state_.Sector.SeekerCount, c.Launches ? 1 : 0);
         if (seeker == 0) continue;
-        EXPECT_EQ(Sprites().ID2(kGem), seeker);
-        EXPECT_EQ(Sprites().ID2(seeker), kGem);
+        EXPECT_EQ(Sprites().ID2(kSeekerGem), seeker);
+        EXPECT_EQ(Sprites().ID2(seeker), kSeekerGem);
         EXPECT_EQ(Sprites().Data(seeker, 1), 0.0F);
-        EXPECT_EQ(Sprites().X(seeker), Sprites().X(kGem));
-        EXPECT_EQ(Sprites().Y(seeker), Sprites().Y(kGem));
+        EXPECT_EQ(Sprites().X(seeker), Sprites().X(kSeekerGem));
+        EXPECT_EQ(Sprites().Y(seeker), Sprites().Y(kSeekerGem));
     }
 }
 

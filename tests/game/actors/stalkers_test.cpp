@@ -13,12 +13,12 @@ namespace {
 using sector_test::SectorWorld;
 using vostrel::CellCentre;
 
-float Px(std::int32_t cell) {
+float StalkPx(std::int32_t cell) {
     return static_cast<float>(CellCentre(cell));
 }
 
 constexpr std::int32_t kStalker = 120;
-constexpr std::int32_t kGem = 15;
+constexpr std::int32_t kStalkerGem = 15;
 
 class Stalkers : public SectorWorld {
 protected:
@@ -28,8 +28,8 @@ protected:
     }
     // A stalker standing on the centre of cell (column, row), rested long enough to step.
     void PlaceStalker(std::int32_t sprite, std::int32_t column, std::int32_t row) {
-        const float x = Px(column);
-        const float y = Px(row);
+        const float x = StalkPx(column);
+        const float y = StalkPx(row);
         ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "Stalker", x, y));
         Sprites().ID1(sprite, vostrel::kShotStalker);
         Sprites().Data(sprite, 1, x);
@@ -73,12 +73,12 @@ TEST_F(Stalkers, StepsToTheFreeNeighbourNearestTheCraft) {
         PlaceStalker(kStalker, 10, 9);
         if (c.What == kTile) SetTile(11, 10, c.Code);
         if (c.What == kGemThere) {
-            ASSERT_TRUE(Engine().SpriteDefine().Activate(kGem, "Gem_Purple", Px(11), Px(10)));
+            ASSERT_TRUE(Engine().SpriteDefine().Activate(kStalkerGem, "Gem_Purple", StalkPx(11), StalkPx(10)));
         }
         if (c.What == kOtherStalkerTarget) {
             PlaceStalker(kStalker + 1, 12, 11);
-            Sprites().Data(kStalker + 1, 1, Px(11));
-            Sprites().Data(kStalker + 1, 2, Px(10));
+            Sprites().Data(kStalker + 1, 1, StalkPx(11));
+            Sprites().Data(kStalker + 1, 2, StalkPx(10));
         }
         vostrel::StalkerStep(state_, kStalker);
         EXPECT_EQ(Target(kStalker), c.Expected);
@@ -158,11 +158,11 @@ protected:
     void SetUp() override {
         Stalkers::SetUp();
         OpenSector(20, 15);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kGem, "Gem_Purple", Px(10), Px(9)));
-        Sprites().ID1(kGem, vostrel::kGemPurple);
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kStalkerGem, "Gem_Purple", StalkPx(10), StalkPx(9)));
+        Sprites().ID1(kStalkerGem, vostrel::kGemPurple);
         for (const auto& [x, y] : {std::pair{10, 8}, {9, 9}, {10, 10}}) SetTile(x, y, vostrel::kTileFirstWall);
     }
-    void Turn() { vostrel::StalkerAttack(state_, vostrel::GemTurn{kGem}); }
+    void Turn() { vostrel::StalkerAttack(state_, vostrel::GemTurn{kStalkerGem}); }
 };
 
 TEST_F(PurpleGem, BeginsAHatchOnAFreeFloorNeighbourOnceTheCycleHasRun) {
@@ -185,25 +185,25 @@ TEST_F(PurpleGem, BeginsAHatchOnAFreeFloorNeighbourOnceTheCycleHasRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Sprites().Data(kGem, 1, static_cast<float>(now_ - c.SinceCycle));
-        Sprites().Data(kGem, 2, 0.0F);
+        Sprites().Data(kStalkerGem, 1, static_cast<float>(now_ - c.SinceCycle));
+        Sprites().Data(kStalkerGem, 2, 0.0F);
         state_.Sector.StalkerCount = c.Stalkers;
         state_.CheatCodes[10] = c.Cheat;
         SetTile(11, 9, c.RightTile);
         Turn();
-        EXPECT_EQ(Sprites().Data(kGem, 2), c.Begins ? 1.0F : 0.0F);
+        EXPECT_EQ(Sprites().Data(kStalkerGem, 2), c.Begins ? 1.0F : 0.0F);
         if (c.Begins) {
-            EXPECT_EQ(Sprites().Data(kGem, 3), static_cast<float>(now_));
-            EXPECT_EQ(Sprites().Data(kGem, 4), Px(11));
-            EXPECT_EQ(Sprites().Data(kGem, 5), Px(9));
+            EXPECT_EQ(Sprites().Data(kStalkerGem, 3), static_cast<float>(now_));
+            EXPECT_EQ(Sprites().Data(kStalkerGem, 4), StalkPx(11));
+            EXPECT_EQ(Sprites().Data(kStalkerGem, 5), StalkPx(9));
         }
     }
 }
 
 TEST_F(PurpleGem, AGemOnTheOnlyFreeNeighbourStopsTheHatch) {
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(kGem + 1, "Gem_Green", Px(11), Px(9)));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(kStalkerGem + 1, "Gem_Green", StalkPx(11), StalkPx(9)));
     Turn();
-    EXPECT_EQ(Sprites().Data(kGem, 2), 0.0F);
+    EXPECT_EQ(Sprites().Data(kStalkerGem, 2), 0.0F);
 }
 
 TEST_F(PurpleGem, PicksEachFreeNeighbourWithItsShare) {
@@ -211,26 +211,26 @@ TEST_F(PurpleGem, PicksEachFreeNeighbourWithItsShare) {
     std::set<std::pair<float, float>> picked;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         vostrel::SeedGame(state_, seed);
-        Sprites().Data(kGem, 1, 0.0F);
-        Sprites().Data(kGem, 2, 0.0F);
+        Sprites().Data(kStalkerGem, 1, 0.0F);
+        Sprites().Data(kStalkerGem, 2, 0.0F);
         Turn();
-        picked.insert({Sprites().Data(kGem, 4), Sprites().Data(kGem, 5)});
+        picked.insert({Sprites().Data(kStalkerGem, 4), Sprites().Data(kStalkerGem, 5)});
     }
     const std::set<std::pair<float, float>> expected = {{420.0F, 340.0F}, {460.0F, 380.0F}};
     EXPECT_EQ(picked, expected);
 }
 
 TEST_F(PurpleGem, TheHatchEndsHalfASecondLaterAndTheCycleStartsAgain) {
-    Sprites().Data(kGem, 1, 0.0F);
+    Sprites().Data(kStalkerGem, 1, 0.0F);
     Turn();
-    ASSERT_EQ(Sprites().Data(kGem, 2), 1.0F);
+    ASSERT_EQ(Sprites().Data(kStalkerGem, 2), 1.0F);
     now_ += 500;
     Turn();
-    EXPECT_EQ(Sprites().Data(kGem, 2), 1.0F);
+    EXPECT_EQ(Sprites().Data(kStalkerGem, 2), 1.0F);
     now_ += 1;
     Turn();
-    EXPECT_EQ(Sprites().Data(kGem, 2), 0.0F);
-    const float base = Sprites().Data(kGem, 1) - static_cast<float>(now_);
+    EXPECT_EQ(Sprites().Data(kStalkerGem, 2), 0.0F);
+    const float base = Sprites().Data(kStalkerGem, 1) - static_cast<float>(now_);
     EXPECT_GE(base, -2499.0F);
     EXPECT_LE(base, 2499.0F);
 }
@@ -244,11 +244,11 @@ TEST_F(PurpleGem, AHatchBegunCompletesEvenWithTwentyStalkersOut) {
     const std::int32_t stalker = ShotOfKind(vostrel::kShotStalker);
     ASSERT_NE(stalker, 0);
     EXPECT_EQ(state_.Sector.StalkerCount, 21);
-    EXPECT_EQ(Sprites().ID2(stalker), kGem);
-    EXPECT_EQ(Sprites().X(stalker), Px(11));
-    EXPECT_EQ(Sprites().Y(stalker), Px(9));
-    EXPECT_EQ(Sprites().Data(stalker, 1), Px(11));
-    EXPECT_EQ(Sprites().Data(stalker, 2), Px(9));
+    EXPECT_EQ(Sprites().ID2(stalker), kStalkerGem);
+    EXPECT_EQ(Sprites().X(stalker), StalkPx(11));
+    EXPECT_EQ(Sprites().Y(stalker), StalkPx(9));
+    EXPECT_EQ(Sprites().Data(stalker, 1), StalkPx(11));
+    EXPECT_EQ(Sprites().Data(stalker, 2), StalkPx(9));
 
     // Its first step comes more than 375 ms after it came out.
     now_ += 375;

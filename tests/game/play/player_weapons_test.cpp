@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr std::int32_t kTurret = 10;
-constexpr std::int32_t kBase = 11;
+constexpr std::int32_t kWeaponsTurret = 10;
+constexpr std::int32_t kWeaponsBase = 11;
 constexpr float kCraftX = 500.0F;
 constexpr float kCraftY = 380.0F;
 
@@ -36,9 +36,9 @@ protected:
         define.Add("FL_Blue", 3, 103, 123, 20, 20, false, false, 0, 0, -1, -1, 3);
         define.Add("Grenade_Blue", 3, 124, 123, 20, 20, false, false, 0, 0, -1, -1, 4);
         Build(1);
-        ASSERT_TRUE(define.Activate(kBase, "Korvan_Base", kCraftX, kCraftY));
-        ASSERT_TRUE(define.Activate(kTurret, "Korvan_Top", kCraftX, kCraftY));
-        Sprites().Rotate(kTurret, 90.0F);
+        ASSERT_TRUE(define.Activate(kWeaponsBase, "Korvan_Base", kCraftX, kCraftY));
+        ASSERT_TRUE(define.Activate(kWeaponsTurret, "Korvan_Top", kCraftX, kCraftY));
+        Sprites().Rotate(kWeaponsTurret, 90.0F);
         state_.Play.State = vostrel::kStateInPlay;
         state_.Play.NextPlayerShot = 60;
         Mouse().X(kCraftX + 100.0F);
@@ -102,8 +102,8 @@ TEST_F(PlayerWeapons, PelletsComeInBurstsOfThreeAtTheRhythmOfTheirLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Level);
         Sprites().TurnOffAll();
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kBase, "Korvan_Base", kCraftX, kCraftY));
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kTurret, "Korvan_Top", kCraftX, kCraftY));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsBase, "Korvan_Base", kCraftX, kCraftY));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsTurret, "Korvan_Top", kCraftX, kCraftY));
         state_.Play = vostrel::PlayState{};
         state_.Sector.PelletLevel = c.Level;
         plat::InputScript().PressButton(1);
@@ -139,7 +139,7 @@ TEST_F(PlayerWeapons, APelletStartsAtTheCraftAimedWithinItsLevelsSpreadOfTheTurr
         SCOPED_TRACE(level);
         state_.Sector.PelletLevel = level;
         state_.Play.LastPelletTick.reset();
-        Sprites().Rotate(kTurret, 2.0F);  // near north, so a spread to the left crosses 0
+        Sprites().Rotate(kWeaponsTurret, 2.0F);  // near north, so a spread to the left crosses 0
         vostrel::GameRandom draws = state_.Sector.Random;
         plat::InputScript().PressButton(1);
         Frame();
@@ -185,7 +185,7 @@ TEST_F(PlayerWeapons, AMissileFliesAlongTheTurretAndUsesOneFromTheStock) {
         state_.Sector.MissileLevel = 2;
         state_.Sector.MissileStock = 5;
         state_.CheatCodes[0] = c.Cheat1;
-        Sprites().Rotate(kTurret, c.TurretRotation);
+        Sprites().Rotate(kWeaponsTurret, c.TurretRotation);
         plat::InputScript().PressButton(2);
         Frame();
         plat::InputScript().ReleaseButton(2);
@@ -229,8 +229,8 @@ TEST_F(PlayerWeapons, APressThatFiresNothingIsUsedUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Sprites().TurnOffAll();
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kBase, "Korvan_Base", kCraftX, kCraftY));
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kTurret, "Korvan_Top", kCraftX, kCraftY));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsBase, "Korvan_Base", kCraftX, kCraftY));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsTurret, "Korvan_Top", kCraftX, kCraftY));
         state_.Play = vostrel::PlayState{};
         state_.Sector.MissileLevel = 3;
         state_.Sector.MissileStock = 4;
@@ -288,7 +288,7 @@ TEST_F(PlayerWeapons, AGrenadeIsThrownOnlyAtATargetFrom30To230Pixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Dx << ", " << c.Dy);
         Sprites().TurnOffAll();
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kBase, "Korvan_Base", kCraftX, kCraftY));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsBase, "Korvan_Base", kCraftX, kCraftY));
         state_.Play = vostrel::PlayState{};
         state_.Sector.MissileLevel = 5;
         state_.Sector.MissileStock = 2;
