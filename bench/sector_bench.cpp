@@ -1,11 +1,13 @@
 // sector_bench: the time of one whole game frame at a sector's busiest, headless at 1024x768. After the three
 // resource stages over the real packs, a heavy game is set up at the sector whose recipe holds gems of every
 // colour, with the shield held full; the introduction is played through as a player would (a click closes
-// the info panel), the craft stands at its start while the gems attack until about 90 enemy shots fly, and
-// then each of the timed frames is a full RunGameFrame (input, backdrop, map, play, sprites, explosions, HUD
-// and present). The game runs on a manual clock moving 16 ms a frame so that every run plays the same.
+// the info panel), the craft walks the sector while the gems attack until 90 enemy shots fly or 3000 frames
+// have passed (by the game's own rules this sector holds some 45 at its busiest, most of them resting mines),
+// then each timed frame is a full RunGameFrame (input, backdrop, map, play, sprites, explosions, HUD and
+// present). A fixed seed and a manual clock moving 16 ms a frame make every run play the same.
 // Prints "sector frame_ms=N", the median frame.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/sector_actors.h"
 #include "actors/sector_state.h"
 #include "game_packs.h"
 #include "play/run_game.h"
@@ -35,14 +38,30 @@ constexpr std::int32_t kSuccessesBeforeSector = 9;
 // Cheat code 4 keeps the shield full, so the craft outlives any attack.
 constexpr std::size_t kShieldCheat = 4;
 constexpr std::int32_t kBusyShots = 90;
-constexpr int kWarmUpLimit = 6000;
+constexpr std::uint32_t kSeed = 3;
+constexpr int kWarmUpLimit = 3000;
 constexpr int kTimedFrames = 600;
+// The walking keys (W, A, S, D) and the frames each is held.
+constexpr std::array<int, 4> kWalkKeys = {17, 30, 31, 32};
+constexpr int kStepFrames = 40;
 
 bool HasAllPacks(const fs::path& folder) {
     for (const char* name : {"g.dat", "m.dat", "s.dat", "l.dat", "f.dat"}) {
         if (!fs::is_regular_file(folder / name)) return false;
     }
     return true;
+}
+
+// The enemy shots on, by kind (ID1 0 to 6) and in all (entry 7).
+std::array<std::int32_t, 8> EnemyShotsByKind(vostrel::GameState& state) {
+    pyl::Sprite& sprite = state.Engine->Sprite();
+    std::array<std::int32_t, 8> counts{};
+    for (std::int32_t i = vostrel::kEnemyShotFirst + 1; i <= vostrel::kEnemyShotLast; ++i) {
+        if (!sprite.Enabled(i)) continue;
+        ++counts[static_cast<std::size_t>(std::clamp(sprite.ID1(i), 0, 6))];
+        ++counts[7];
+    }
+    return counts;
 }
 
 std::int32_t EnemyShotsFlying(vostrel::GameState& state) {
@@ -122,6 +141,8 @@ int main() {
             state.PracticeMode = false;
             state.ContinueGame = false;
             state.CheatCodes[kShieldCheat - 1] = true;
+            // A fixed seed: the same map order and the same attacks in every run.
+            vostrel::SeedGame(state, kSeed);
             vostrel::SetUpGame(state);
             state.Successes = kSuccessesBeforeSector;
             if (!PlayIntroduction(state, clock)) {
@@ -132,11 +153,23 @@ int main() {
         }
         if (status == 0) {
             int warmUp = 0;
+            // The craft walks the sector a cell or two at a time in a fixed pattern of directions, drawing
+            // the gems of every corner into the attack.
+            std::uint32_t walk = 12345U;
+            int held = 0;
             while (warmUp < kWarmUpLimit && InPlay(state) && EnemyShotsFlying(state) < kBusyShots) {
+                if (warmUp % kStepFrames == 0) {
+                    if (held != 0) plat::InputScript().Release(held);
+                    walk = walk * 1103515245U + 12345U;
+                    held = kWalkKeys[(walk >> 16) % kWalkKeys.size()];
+                    plat::InputScript().Press(held);
+                }
                 Frame(state, clock);
                 ++warmUp;
             }
-            const std::int32_t shotsAtStart = EnemyShotsFlying(state);
+            if (held != 0) plat::InputScript().Release(held);
+            Frame(state, clock);
+            const std::array<std::int32_t, 8> atStart = EnemyShotsByKind(state);
             std::vector<double> times;
             times.reserve(kTimedFrames);
             std::int64_t shotFrames = 0;
@@ -155,8 +188,12 @@ int main() {
             } else {
                 std::sort(times.begin(), times.end());
                 std::printf("packs: %s\n", builtPacks ? "made by the build" : "small stand-ins");
-                std::printf("warm-up frames: %d, enemy shots: %d at the start, %.1f on average\n", warmUp,
-                            shotsAtStart, static_cast<double>(shotFrames) / static_cast<double>(times.size()));
+                std::printf(
+                    "warm-up frames: %d; enemy shots at the start: %d (pellets %d, mines %d, FlatLiners %d, "
+                    "stalkers %d, seekers %d), %.1f on average over the timed frames\n",
+                    warmUp, atStart[7], atStart[vostrel::kShotGemPellet], atStart[vostrel::kShotSliderMine],
+                    atStart[vostrel::kShotFlatLiner], atStart[vostrel::kShotStalker], atStart[vostrel::kShotSeeker],
+                    static_cast<double>(shotFrames) / static_cast<double>(times.size()));
                 std::printf("sector frame_ms=%.3f\n", times[times.size() / 2]);
             }
             vostrel::CloseGame(state);
