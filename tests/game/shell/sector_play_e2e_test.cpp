@@ -101,7 +101,8 @@ sector_script::SectorMap ShippedMap(std::int32_t number) {
 // What the frame hook saw of one game.
 struct Watch {
     std::vector<std::int32_t> MapOrder;
-    std::vector<std::int32_t> SectorMaps;  // the map of each sector played, at its launch
+    std::vector<std::int32_t> SectorMaps;    // the map of each sector played, at its launch
+    std::vector<std::int32_t> FirstBlocked;  // the first sector's gem and diamond cells at launch, as 100 x + y
     std::int32_t Frames = 0;
     std::int32_t SwitchesTurnedOn = 0;
     std::int32_t SwitchSounds = 0;
@@ -143,6 +144,7 @@ struct Watch {
         };
         list(MapOrder);
         list(SectorMaps);
+        list(FirstBlocked);
         list(States);
         list(Hashes);
         return out.str();
@@ -165,6 +167,7 @@ struct Watch {
         };
         list(w.MapOrder);
         list(w.SectorMaps);
+        list(w.FirstBlocked);
         list(w.States);
         list(w.Hashes);
         return w;
@@ -262,6 +265,12 @@ GameRun PlayHere(const std::string& game, const std::string& script, const Plan&
 
         if (changed && now == vostrel::kStateInPlay) {
             seen.SectorMaps.push_back(state.MapOrder[static_cast<std::size_t>(state.MapIndex - 1)]);
+            for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast && seen.SectorMaps.size() == 1; ++i) {
+                if (!engine.Sprite().Enabled(i)) continue;
+                const auto x = static_cast<std::int32_t>(engine.Sprite().X(i)) / 40;
+                const auto y = static_cast<std::int32_t>(engine.Sprite().Y(i)) / 40;
+                seen.FirstBlocked.push_back(100 * x + y);
+            }
             ++sector;
             sectorFrames = 0;
         }
@@ -341,12 +350,16 @@ GameRun PlayGame(const TempDir& dir, const std::string& name, const Plan& plan) 
 
 // The maps of a light game's ten sectors with this seed, in play order, from a short first run: the game
 // shuffles its map order once and each sector takes the next map of it.
-std::vector<std::int32_t> LearnMapOrder(const TempDir& dir) {
+// `firstBlocked` gets the cells of the first sector's gems and diamonds, which may stand on any floor cell.
+std::vector<std::int32_t> LearnMapOrder(const TempDir& dir, std::vector<std::pair<int, int>>* firstBlocked = nullptr) {
     Plan plan;
     plan.Script = kStartLightGame + kLaunchSector + "wait 5\n";
     const GameRun run = PlayGame(dir, "learn", plan);
     std::vector<std::int32_t> maps;
     if (run.Seen.SectorMaps.size() != 1 || run.Seen.MapOrder.size() != 10) return maps;
+    if (firstBlocked != nullptr) {
+        for (const std::int32_t cell : run.Seen.FirstBlocked) firstBlocked->emplace_back(cell / 100, cell % 100);
+    }
     const auto first = std::find(run.Seen.MapOrder.begin(), run.Seen.MapOrder.end(), run.Seen.SectorMaps[0]);
     for (std::size_t i = 0; i < 10; ++i) {
         const auto at = static_cast<std::size_t>(first - run.Seen.MapOrder.begin());
@@ -355,8 +368,10 @@ std::vector<std::int32_t> LearnMapOrder(const TempDir& dir) {
     return maps;
 }
 
-std::string SwitchWalk(std::int32_t map) {
-    return sector_script::SwitchRunScript(ShippedMap(map), kFramesPerCell);
+std::string SwitchWalk(std::int32_t map, const std::vector<std::pair<int, int>>& blocked = {}) {
+    sector_script::SectorMap sectorMap = ShippedMap(map);
+    sectorMap.Blocked = blocked;
+    return sector_script::SwitchRunScript(sectorMap, kFramesPerCell);
 }
 
 #ifdef VOSTREL_PACKS_MADE
@@ -365,15 +380,15 @@ std::string SwitchWalk(std::int32_t map) {
 #define SKIP_WITHOUT_PACKS() GTEST_SKIP() << "this build makes no game media"
 #endif
 
-// Disabled until the walk is understood: on the first map of seed 7 the craft, with Right held for a 16-cell
-// run along an open row, stops two cells short at (15, 16) while the key is still held, and the rest of the
-// walk goes astray (no switch is reached).
+// Disabled until the walk script is calibrated: the planned walk and the craft's real path part after a few
+// runs (a held key's run does not always end on the planned cell), so no switch is reached yet.
 TEST(SectorPlayEndToEnd, DISABLED_FourSwitchesWinTheFirstSectorOfALightGame) {
     SKIP_WITHOUT_PACKS();
     TempDir dir;
-    const std::vector<std::int32_t> order = LearnMapOrder(dir);
+    std::vector<std::pair<int, int>> blocked;
+    const std::vector<std::int32_t> order = LearnMapOrder(dir, &blocked);
     ASSERT_EQ(order.size(), 10U);
-    const std::string walk = SwitchWalk(order[0]);
+    const std::string walk = SwitchWalk(order[0], blocked);
     ASSERT_FALSE(walk.empty()) << "map " << order[0];
 
     Plan plan;

@@ -20,8 +20,11 @@ struct SectorMap {
     std::array<std::string, kRows> Rows;
     std::pair<int, int> Start{-1, -1};
     std::vector<std::pair<int, int>> Switches;
+    std::vector<std::pair<int, int>> Blocked;  // cells the game put something on that the craft cannot pass
     bool Open(int x, int y) const {
         if (x < 1 || y < 1 || x >= kColumns - 1 || y >= kRows - 1) return false;
+        for (const auto& cell : Blocked)
+            if (cell == std::make_pair(x, y)) return false;
         const char c = Rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
         return c == '.' || c == 'S' || c == '@';
     }
