@@ -162,6 +162,7 @@ void RunGameFrame(GameState& state) {
     engine.SpritePFX().RenderExplosions(2);
     DrawGameFrameEnd(state);
     engine.Scene().Render();
+    if (state.FrameHook) state.FrameHook(state);
 }
 
 void CloseGame(GameState& state) {

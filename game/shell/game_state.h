@@ -96,6 +96,8 @@ struct GameState {
     plat::FileLock MediaLock;
     MessageBoxFn ShowBox;  // the platform's message box unless a test replaces it
     MapCheckFn CheckMap;   // the map validator; a map must at least be an ordinary file
+    // Tests watch a running game: called at the end of every game frame.
+    std::function<void(GameState&)> FrameHook;
 
     // The session log line through the engine (nothing before the engine exists).
     void Log(std::string_view line) const;

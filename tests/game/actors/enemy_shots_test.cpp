@@ -2,6 +2,8 @@
 // hit on the craft costs by kind.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "attack_field.h"
 
 namespace {
@@ -86,6 +88,25 @@ TEST_F(EnemyShots, EveryShotThatHitsInOnePassCostsItsOwnDamage) {
 
     vostrel::UpdateEnemyShots(state_);
     EXPECT_EQ(state_.Sector.Shield, 6);  // removed shots cost nothing more
+}
+
+// The EMP cells due this pass pop before the shots move, and a pop under the craft and a shot on it in the
+// same pass both cost shield; a cell due one millisecond later leaves the shot's damage alone.
+TEST_F(EnemyShots, AnEmpPopAndAShotOnTheCraftInOnePassAreBothCounted) {
+    std::int32_t now = 50000;
+    state_.Sector.Clock = [&now] { return now; };
+    for (const auto& [dueIn, wantShield] : {std::pair{0, 10 - 2 - 1}, {-500, 10 - 2 - 1}, {1, 10 - 1}}) {
+        SCOPED_TRACE(dueIn);
+        ClearField();
+        state_.Sector.EmpGrid = {};
+        state_.Sector.EmpGrid[20][9] = {true, now + dueIn};  // the craft's cell
+        const std::int32_t pellet = PlaceShot(105, vostrel::kShotGemPellet, "Pellet", CellPixel(20), CellPixel(9));
+        vostrel::UpdateEnemyShots(state_);
+        EXPECT_EQ(state_.Sector.Shield, wantShield);
+        EXPECT_FALSE(Sprites().Enabled(pellet));
+        EXPECT_EQ(state_.Sector.EmpGrid[20][9].Active, dueIn > 0);
+    }
+    state_.Sector.Clock = nullptr;
 }
 
 TEST_F(EnemyShots, RemovingAShotFreesItsSlotAndKeepsItsGem) {

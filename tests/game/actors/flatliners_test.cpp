@@ -170,7 +170,7 @@ TEST_F(FlatLiners, FliesAlongItsHeading) {
 }
 
 TEST_F(FlatLiners, ARedGemFiresOnlyInRangeReloadedAndWhileTheCraftIsNotHeadingForItsStart) {
-    if (!ShotSlotsReady()) GTEST_SKIP() << "no enemy-shot sprite can be taken yet";
+    ASSERT_TRUE(ShotSlotsReady()) << "no enemy-shot sprite can be taken";
     struct Case {
         const char* Name;
         float Distance;
@@ -205,7 +205,7 @@ TEST_F(FlatLiners, ARedGemFiresOnlyInRangeReloadedAndWhileTheCraftIsNotHeadingFo
 }
 
 TEST_F(FlatLiners, FromRank12TheGemsAimAtTheCraftsTargetCell) {
-    if (!ShotSlotsReady()) GTEST_SKIP() << "no enemy-shot sprite can be taken yet";
+    ASSERT_TRUE(ShotSlotsReady()) << "no enemy-shot sprite can be taken";
     for (const auto& [rank, aim] : {std::pair{11, 90.0F}, {12, 100.0F}, {20, 100.0F}}) {
         SCOPED_TRACE(rank);
         OpenSector(20, 15);

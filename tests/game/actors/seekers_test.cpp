@@ -178,7 +178,7 @@ TEST_F(Seekers, ReleasingASeekerFreesOnlyTheGemLinkedToIt) {
 }
 
 TEST_F(Seekers, ABlackGemLaunchesOnTheLaunchTickOnceItsSeekerIsGone) {
-    if (!ShotSlotsReady()) GTEST_SKIP() << "no enemy-shot sprite can be taken yet";
+    ASSERT_TRUE(ShotSlotsReady()) << "no enemy-shot sprite can be taken";
     struct Case {
         const char* Name;
         bool Tick;

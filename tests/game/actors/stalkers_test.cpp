@@ -236,7 +236,7 @@ TEST_F(PurpleGem, TheHatchEndsHalfASecondLaterAndTheCycleStartsAgain) {
 }
 
 TEST_F(PurpleGem, AHatchBegunCompletesEvenWithTwentyStalkersOut) {
-    if (!ShotSlotsReady()) GTEST_SKIP() << "no enemy-shot sprite can be taken yet";
+    ASSERT_TRUE(ShotSlotsReady()) << "no enemy-shot sprite can be taken";
     Turn();
     state_.Sector.StalkerCount = 20;
     now_ += 501;

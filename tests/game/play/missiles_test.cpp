@@ -108,6 +108,27 @@ TEST_F(Missiles, MissilesDestroyEveryEnemyShotButGemPellets) {
     }
 }
 
+// A seeker killed by a missile frees the gem that launched it to launch again, and the count of seekers in
+// flight drops by one but never below 0, however it was thrown off before.
+TEST_F(Missiles, ASeekerKillFreesItsGemAndLowersTheCountToNoLessThanZero) {
+    struct Case {
+        std::int32_t Count, WantCount;
+    };
+    for (const Case c : {Case{2, 1}, Case{1, 0}, Case{0, 0}, Case{-3, 0}}) {
+        SCOPED_TRACE(c.Count);
+        Gem(30, vostrel::kGemBlack, 500, 500);
+        EnemyShot(100, vostrel::kShotSeeker, 300, 300);
+        Sprites().ID2(100, 30);
+        Sprites().ID2(30, 100);
+        state_.Sector.SeekerCount = c.Count;
+        PlayerShot(60, kMissile, 302, 300);
+        Pass();
+        EXPECT_FALSE(On(100));
+        EXPECT_EQ(Sprites().ID2(30), 0);
+        EXPECT_EQ(state_.Sector.SeekerCount, c.WantCount);
+    }
+}
+
 // A missile that touches nothing turns by less than 5 / level degrees either way, at most once a frame and
 // only when more than 50 ms have passed since its last turn, and flies at 0.3 pixels per ms (0.5 at level 4).
 TEST_F(Missiles, AMissileDriftsAtRandomWithinItsLevelsTurn) {
