@@ -78,31 +78,22 @@ inline std::vector<std::pair<int, int>> ShortestWalk(const SectorMap& map, std::
     return walk;
 }
 
-// Script lines for a walk: each straight run is one held arrow key, released halfway through its last
-// cell step (a step of 40 pixels at 0.2 pixels a millisecond takes `framesPerCell` frames), then a pause
-// so the craft settles on the cell.
+// Script lines for a walk: one arrow key tapped for a single frame per cell, then a pause longer than a
+// cell step (`framesPerCell` frames), so each tap finds the craft standing on its cell and moves it exactly
+// one cell; a step that something blocks leaves the craft where it is instead of putting it off the plan
+// for the rest of the walk.
 inline std::string WalkScript(std::pair<int, int> from, const std::vector<std::pair<int, int>>& walk,
                               int framesPerCell) {
     std::string script;
-    std::size_t i = 0;
     auto at = from;
-    while (i < walk.size()) {
-        const int dx = walk[i].first - at.first;
-        const int dy = walk[i].second - at.second;
-        std::size_t run = 0;
-        auto end = at;
-        while (i + run < walk.size() && walk[i + run].first - end.first == dx &&
-               walk[i + run].second - end.second == dy) {
-            end = walk[i + run];
-            ++run;
-        }
+    for (const auto& cell : walk) {
+        const int dx = cell.first - at.first;
+        const int dy = cell.second - at.second;
         const char* key = dx > 0 ? "Right" : dx < 0 ? "Left" : dy > 0 ? "Down" : "Up";
         script += std::string("press ") + key + "\n";
-        script += "wait " + std::to_string(static_cast<int>(run - 1) * framesPerCell + framesPerCell / 2) + "\n";
         script += std::string("release ") + key + "\n";
-        script += "wait " + std::to_string(framesPerCell + 2) + "\n";
-        at = end;
-        i += run;
+        script += "wait " + std::to_string(framesPerCell + 4) + "\n";
+        at = cell;
     }
     return script;
 }
