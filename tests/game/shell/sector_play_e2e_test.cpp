@@ -368,9 +368,11 @@ std::vector<std::int32_t> LearnMapOrder(const TempDir& dir, std::vector<std::pai
     return maps;
 }
 
-std::string SwitchWalk(std::int32_t map, const std::vector<std::pair<int, int>>& blocked = {}) {
+std::string SwitchWalk(std::int32_t map, const std::vector<std::pair<int, int>>& blocked = {},
+                       bool throughWalls = false) {
     sector_script::SectorMap sectorMap = ShippedMap(map);
     sectorMap.Blocked = blocked;
+    sectorMap.ThroughWalls = throughWalls;
     return sector_script::SwitchRunScript(sectorMap, kFramesPerCell);
 }
 
@@ -444,10 +446,9 @@ TEST(SectorPlayEndToEnd, AForcedLossPausesJustOverASecondAndIsSaved) {
     EXPECT_EQ(saved.MapIndex, 2);
 }
 
-// Disabled: the walks of the later sectors are planned without those sectors' gem and diamond cells (only
-// the first sector's are learnt), so the craft stops on a blocked cell and reaches no switch; the run also
-// takes about 40 seconds.
-TEST(SectorPlayEndToEnd, DISABLED_TenSectorsOfALightGameReachTheGameOverWithBonusPlaceAndPenalty) {
+// Ten sectors with code 5 on, which lets the craft pass walls and gems (so each walk is planned from the map
+// alone) and takes 25% off the score.
+TEST(SectorPlayEndToEnd, TenSectorsOfALightGameReachTheGameOverWithBonusPlaceAndPenalty) {
     SKIP_WITHOUT_PACKS();
     TempDir dir;
     const std::vector<std::int32_t> order = LearnMapOrder(dir);
@@ -455,7 +456,7 @@ TEST(SectorPlayEndToEnd, DISABLED_TenSectorsOfALightGameReachTheGameOverWithBonu
 
     // Sectors 3 and 7 are lost; the others are won, so the best streak is three.
     Plan plan;
-    plan.Codes[1] = true;  // code 2: full pellets, 10% off the score
+    plan.Codes[4] = true;  // code 5: walls and gems never block, 25% off the score
     plan.HoldShield = true;
     plan.ForceLossAt = {{3, 30}, {7, 30}};
     plan.Script = kStartLightGame;
@@ -464,7 +465,7 @@ TEST(SectorPlayEndToEnd, DISABLED_TenSectorsOfALightGameReachTheGameOverWithBonu
         if (plan.ForceLossAt.count(sector) != 0) {
             plan.Script += "wait 200\n";
         } else {
-            const std::string walk = SwitchWalk(order[static_cast<std::size_t>(sector - 1)]);
+            const std::string walk = SwitchWalk(order[static_cast<std::size_t>(sector - 1)], {}, true);
             ASSERT_FALSE(walk.empty()) << "map " << order[static_cast<std::size_t>(sector - 1)];
             plan.Script += walk;
         }
@@ -479,12 +480,12 @@ TEST(SectorPlayEndToEnd, DISABLED_TenSectorsOfALightGameReachTheGameOverWithBonu
     EXPECT_EQ(seen.BestStreak, 3);
     ASSERT_TRUE(std::find(seen.States.begin(), seen.States.end(), "GameOver") != seen.States.end());
     // The streak bonus (1,000 a sector of the best streak) is paid at the end, and the table takes the
-    // money 10% off.
+    // money 25% off.
     EXPECT_EQ(seen.MoneyAtGameOver - seen.MoneyBeforeGameOver, 3000);
     EXPECT_EQ(seen.ScorePlace, 1);
     EXPECT_EQ(seen.PlacedName, "Tester");
     EXPECT_EQ(seen.PlacedSectors, 8);
-    EXPECT_NEAR(seen.PlacedScore, seen.MoneyAtGameOver * 0.9, 1.0);
+    EXPECT_NEAR(seen.PlacedScore, seen.MoneyAtGameOver * 0.75, 1.0);
     EXPECT_TRUE(fs::is_regular_file(dir / "ten/data/vostrel/h.dat"));
 }
 

@@ -21,8 +21,10 @@ struct SectorMap {
     std::pair<int, int> Start{-1, -1};
     std::vector<std::pair<int, int>> Switches;
     std::vector<std::pair<int, int>> Blocked;  // cells the game put something on that the craft cannot pass
+    bool ThroughWalls = false;                 // the code that lets the craft pass walls and gems is on
     bool Open(int x, int y) const {
         if (x < 1 || y < 1 || x >= kColumns - 1 || y >= kRows - 1) return false;
+        if (ThroughWalls) return true;
         for (const auto& cell : Blocked)
             if (cell == std::make_pair(x, y)) return false;
         const char c = Rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
