@@ -11,7 +11,7 @@ namespace {
 
 using strell::ByteArray;
 
-const std::string kSuccess = "Operation completed successfully.";
+const std::string kByteCipherOk = "Operation completed successfully.";
 const std::string kBounds = "Inbound Byte Array has improper bounds -- operation failed.";
 const std::string kImproper = "Improper header information found -- operation failed.";
 
@@ -23,10 +23,10 @@ TEST(ByteArrayCipher, RoundTripsEveryKeyAndSize) {
             const ByteArray plain = strell_test::RandomBytes(size, static_cast<unsigned>(key) + size);
             ByteArray cipher;
             crypt.EncryptByteArray(std::string(1, key), plain, cipher);
-            ASSERT_EQ(crypt.GetLastOpDesc(), kSuccess);
+            ASSERT_EQ(crypt.GetLastOpDesc(), kByteCipherOk);
             ByteArray back;
             crypt.DecryptByteArray(std::string(1, key), cipher, back);
-            ASSERT_EQ(crypt.GetLastOpDesc(), kSuccess);
+            ASSERT_EQ(crypt.GetLastOpDesc(), kByteCipherOk);
             EXPECT_EQ(back, plain);
         }
     }
@@ -87,7 +87,7 @@ TEST(ByteArrayCipher, BoundsDecideWhatIsEnciphered) {
             EXPECT_EQ(plain, ByteArray{0});
             continue;
         }
-        ASSERT_EQ(encryptStatus, kSuccess);
+        ASSERT_EQ(encryptStatus, kByteCipherOk);
         ByteArray plain;
         crypt.DecryptByteArray("E", cipher, plain);
         const auto zero = static_cast<std::size_t>(-c.lowerBound);

@@ -19,7 +19,7 @@ using testing_support::TempDir;
 using testing_support::WriteBytes;
 using testing_support::WriteText;
 
-const std::string kSuccess = "Operation completed successfully.";
+const std::string kFileCipherOk = "Operation completed successfully.";
 
 bool EndsWithFailure(const std::string& status) {
     const std::string suffix = "-- operation failed.";
@@ -44,7 +44,7 @@ TEST(FileCipher, RoundTripsAtEveryChunkEdge) {
         const ByteArray plain = strell_test::RandomBytes(length, static_cast<unsigned>(length));
         WriteBytes(dir / "plain", plain);
         crypt.EncryptFile("F", dir / "plain", dir / "cipher");
-        ASSERT_EQ(crypt.GetLastOpDesc(), kSuccess);
+        ASSERT_EQ(crypt.GetLastOpDesc(), kFileCipherOk);
         const ByteArray cipher = ReadBytes(dir / "cipher");
         const auto blocks = strell_test::ParseBlocks(cipher);
         ASSERT_EQ(blocks.empty(), cipher.empty());
@@ -58,7 +58,7 @@ TEST(FileCipher, RoundTripsAtEveryChunkEdge) {
         EXPECT_EQ(cipher.empty(), length == 0);
 
         crypt.DecryptFile("F", dir / "cipher", dir / "back");
-        ASSERT_EQ(crypt.GetLastOpDesc(), kSuccess);
+        ASSERT_EQ(crypt.GetLastOpDesc(), kFileCipherOk);
         EXPECT_EQ(ReadBytes(dir / "back"), plain);
     }
 }
@@ -71,7 +71,7 @@ TEST(FileCipher, OutputOfTheArrayCipherDecipheres) {
     crypt.EncryptByteArray("Q", plain, cipher);
     WriteBytes(dir / "cipher", cipher);
     crypt.DecryptFile("Q", dir / "cipher", dir / "back");
-    ASSERT_EQ(crypt.GetLastOpDesc(), kSuccess);
+    ASSERT_EQ(crypt.GetLastOpDesc(), kFileCipherOk);
     EXPECT_EQ(ReadBytes(dir / "back"), plain);
 }
 
@@ -80,7 +80,7 @@ TEST(FileCipher, ShortSourceDeciphersToEmptyFile) {
     strell::StrellCrypt crypt;
     WriteBytes(dir / "short", ByteArray{0xCF, 0x27, 1, 2, 0, 0, 0, 0, 0, 0, 0});  // 11 bytes
     crypt.DecryptFile("A", dir / "short", dir / "out");
-    EXPECT_EQ(crypt.GetLastOpDesc(), kSuccess);
+    EXPECT_EQ(crypt.GetLastOpDesc(), kFileCipherOk);
     EXPECT_TRUE(ReadBytes(dir / "out").empty());
 }
 
@@ -89,9 +89,9 @@ TEST(FileCipher, KeyWarningsStayButNoArrayLines) {
     strell::StrellCrypt crypt;
     WriteBytes(dir / "plain", strell_test::RandomBytes(3000, 1));
     crypt.EncryptFile("#", dir / "plain", dir / "cipher");
-    EXPECT_EQ(crypt.GetLastOpDesc(), "AlphaKey out of range (A to Z) -- using 'A'.\r\n" + kSuccess);
+    EXPECT_EQ(crypt.GetLastOpDesc(), "AlphaKey out of range (A to Z) -- using 'A'.\r\n" + kFileCipherOk);
     crypt.DecryptFile("", dir / "cipher", dir / "back");
-    EXPECT_EQ(crypt.GetLastOpDesc(), "Null AlphaKey sent -- using 'A'.\r\n" + kSuccess);
+    EXPECT_EQ(crypt.GetLastOpDesc(), "Null AlphaKey sent -- using 'A'.\r\n" + kFileCipherOk);
     EXPECT_EQ(ReadBytes(dir / "back"), ReadBytes(dir / "plain"));
 }
 
@@ -128,7 +128,7 @@ TEST(FileCipher, RefusalsCarryTheirStatusLine) {
 
     // Paths that differ only in letter case name two files.
     crypt.EncryptFile("A", dir / "src", dir / "SRC");
-    EXPECT_EQ(crypt.GetLastOpDesc(), kSuccess);
+    EXPECT_EQ(crypt.GetLastOpDesc(), kFileCipherOk);
 }
 
 TEST(FileCipher, ExistingDestinationIsReplacedWhole) {
@@ -138,7 +138,7 @@ TEST(FileCipher, ExistingDestinationIsReplacedWhole) {
     crypt.EncryptFile("H", dir / "cipher-src", dir / "cipher");
     WriteBytes(dir / "out", ByteArray(100000, 0xAA));
     crypt.DecryptFile("H", dir / "cipher", dir / "out");
-    ASSERT_EQ(crypt.GetLastOpDesc(), kSuccess);
+    ASSERT_EQ(crypt.GetLastOpDesc(), kFileCipherOk);
     EXPECT_EQ(ReadBytes(dir / "out"), ReadBytes(dir / "cipher-src"));
 }
 

@@ -16,7 +16,7 @@ namespace {
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 
-const std::string kSuccess = "Operation completed successfully.";
+const std::string kKnownAnswerOk = "Operation completed successfully.";
 
 std::string DataFile(const std::string& name) {
     std::filesystem::path path(PYL_TEST_DATA);
@@ -33,18 +33,18 @@ TEST(KnownAnswer, TextArrayAndFileDecipher) {
     const std::string cipherText = ReadString(DataFile("text_K.cipher"));
     ASSERT_FALSE(cipherText.empty());
     EXPECT_EQ(crypt.DecryptText("K", cipherText), ReadString(DataFile("text.plain")));
-    EXPECT_EQ(crypt.GetLastOpDesc(), kSuccess);
+    EXPECT_EQ(crypt.GetLastOpDesc(), kKnownAnswerOk);
 
     const auto cipherArray = ReadBytes(DataFile("array_Z.cipher"));
     strell::ByteArray plain;
     crypt.DecryptByteArray("Z", strell::ByteArray(cipherArray.begin(), cipherArray.end()), plain);
-    EXPECT_EQ(crypt.GetLastOpDesc(), kSuccess);
+    EXPECT_EQ(crypt.GetLastOpDesc(), kKnownAnswerOk);
     const auto expected = ReadBytes(DataFile("array.plain"));
     EXPECT_EQ(plain, strell::ByteArray(expected.begin(), expected.end()));
 
     TempDir dir;
     crypt.DecryptFile("C", DataFile("file_C.cipher"), dir / "file");
-    EXPECT_EQ(crypt.GetLastOpDesc(), kSuccess);
+    EXPECT_EQ(crypt.GetLastOpDesc(), kKnownAnswerOk);
     EXPECT_EQ(ReadBytes(dir / "file"), ReadBytes(DataFile("file.plain")));
 }
 
@@ -61,7 +61,7 @@ TEST(KnownAnswer, PacksOfEveryTableAndMemberCipherExtract) {
         ASSERT_EQ(id, 1) << pack.GetLastOpDesc();
         for (const auto& m : members) {
             pack.MakeFileAvailable(id, m.member, dir / m.member);
-            ASSERT_EQ(pack.GetLastOpDesc(), kSuccess) << m.member;
+            ASSERT_EQ(pack.GetLastOpDesc(), kKnownAnswerOk) << m.member;
             EXPECT_EQ(ReadBytes(dir / m.member), ReadBytes(DataFile(m.plain))) << m.member;
         }
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kSuccess = "Operation completed successfully.";
+const std::string kTextCipherOk = "Operation completed successfully.";
 const std::string kImproper = "Improper header information found -- operation failed.";
 
 std::string RandomText(std::size_t length, unsigned seed) {
@@ -28,12 +28,12 @@ TEST(TextCipher, RoundTripsEveryKeyAndLength) {
             SCOPED_TRACE(std::string("key ") + key + ", length " + std::to_string(length));
             const std::string plain = RandomText(length, static_cast<unsigned>(key) * 1000U + length);
             const std::string cipher = crypt.EncryptText(std::string(1, key), plain);
-            ASSERT_EQ(crypt.GetLastOpDesc(), kSuccess);
+            ASSERT_EQ(crypt.GetLastOpDesc(), kTextCipherOk);
             const auto blocks = strell_test::ParseBlocks(AsBytes(cipher));
             ASSERT_EQ(blocks.size(), 1U);
             EXPECT_EQ(blocks[0].units, length);
             EXPECT_EQ(crypt.DecryptText(std::string(1, key), cipher), plain);
-            EXPECT_EQ(crypt.GetLastOpDesc(), kSuccess);
+            EXPECT_EQ(crypt.GetLastOpDesc(), kTextCipherOk);
         }
     }
 }
@@ -62,7 +62,7 @@ TEST(TextCipher, WrongKeyGivesWrongTextAndStillSucceeds) {
     strell::StrellCrypt crypt;
     const std::string cipher = crypt.EncryptText("C", "secret");
     EXPECT_NE(crypt.DecryptText("D", cipher), "secret");
-    EXPECT_EQ(crypt.GetLastOpDesc(), kSuccess);
+    EXPECT_EQ(crypt.GetLastOpDesc(), kTextCipherOk);
 }
 
 TEST(TextCipher, MinLengthPadsTheBackFiller) {
@@ -71,7 +71,7 @@ TEST(TextCipher, MinLengthPadsTheBackFiller) {
     for (const int minLength : {0, 20, 25, 40, 4 + 2 + 12 + 255}) {
         SCOPED_TRACE(minLength);
         const std::string cipher = crypt.EncryptText("P", plain, minLength);
-        ASSERT_EQ(crypt.GetLastOpDesc(), kSuccess);
+        ASSERT_EQ(crypt.GetLastOpDesc(), kTextCipherOk);
         if (minLength > 24) {
             EXPECT_EQ(cipher.size(), static_cast<std::size_t>(minLength));
         } else {

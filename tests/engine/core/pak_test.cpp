@@ -35,11 +35,11 @@ std::vector<std::string>& UnpackedFiles() {
 }
 
 // A media folder (the engine's path, with the log) and a folder of source files beside it.
-struct Workspace {
+struct PakWorkspace {
     TempDir root;
     std::string media = root / "media";
     std::string src = root / "src";
-    Workspace() {
+    PakWorkspace() {
         fs::create_directory(media);
         fs::create_directory(src);
         pyl::EngineContext::Current().Settings.Path = media + "/";
@@ -119,7 +119,7 @@ Bytes RawArchive(const std::vector<RawEntry>& entries) {
 }
 
 ENGINE_TEST(Pak, SmallArchiveIsWrittenByteForByteAndUnpacked) {
-    Workspace ws;
+    PakWorkspace ws;
     const Names files = {ws.Source("a.png", kA), ws.Source("sub/b.wav", kB)};
     ASSERT_TRUE(pyl::Pak().Pack(files, ws.Media("test.pak"), "", "XY"));
     const Bytes archive = ReadBytes(ws.Media("test.pak"));
@@ -136,7 +136,7 @@ ENGINE_TEST(Pak, SmallArchiveIsWrittenByteForByteAndUnpacked) {
 }
 
 ENGINE_TEST(Pak, PasswordIsStoredObfuscatedAndMustMatchExactly) {
-    Workspace ws;
+    PakWorkspace ws;
     ASSERT_TRUE(pyl::Pak().Pack({ws.Source("a.png", kA)}, ws.Media("test.pak"), "Secret", "K"));
     const Bytes archive = ReadBytes(ws.Media("test.pak"));
     ASSERT_EQ(archive[300], 6);
@@ -159,7 +159,7 @@ ENGINE_TEST(Pak, PasswordIsStoredObfuscatedAndMustMatchExactly) {
 }
 
 ENGINE_TEST(Pak, SecureArchiveIsTheArchiveScrambledAndNeedsTheSameSetting) {
-    Workspace ws;
+    PakWorkspace ws;
     const Names files = {ws.Source("a.png", kA), ws.Source("b.wav", kB)};
     ASSERT_TRUE(pyl::Pak().Pack(files, ws.Media("plain.pak"), "pw", "key"));
     ASSERT_TRUE(pyl::Pak().Pack(files, ws.Media("secure.pak"), "pw", "key", true));
@@ -182,7 +182,7 @@ ENGINE_TEST(Pak, SecureArchiveIsTheArchiveScrambledAndNeedsTheSameSetting) {
 }
 
 ENGINE_TEST(Pak, ThisFileOnlyWritesAndListsTheNamedEntryOnly) {
-    Workspace ws;
+    PakWorkspace ws;
     WriteBytes(ws.Media("test.pak"), RawArchive({{"a.png", 3, kA}, {"  b.wav", 2, kB}}, 1, "XY"));
     // Matched ignoring case and the blanks around the entry name; the key position runs on over the
     // skipped entry, so b.wav only comes out right if a.png's bytes were counted.
@@ -200,7 +200,7 @@ ENGINE_TEST(Pak, ThisFileOnlyWritesAndListsTheNamedEntryOnly) {
 }
 
 ENGINE_TEST(Pak, LongNamesAreCutAndTheLaterOfTwoEqualNamesWins) {
-    Workspace ws;
+    PakWorkspace ws;
     const std::string longName = "abcdefghijklmnopqrstuvwxyz0123456789.png";
     const Names files = {ws.Source(longName, kA), ws.Source("one/dup.txt", {'1', '1'}),
                          ws.Source("two/dup.txt", {'2', '2'})};
@@ -212,7 +212,7 @@ ENGINE_TEST(Pak, LongNamesAreCutAndTheLaterOfTwoEqualNamesWins) {
 }
 
 ENGINE_TEST(Pak, CleanUpDeletesOnlyWhatWasUnpacked) {
-    Workspace ws;
+    PakWorkspace ws;
     WriteText(ws.Media("user.png"), "mine");
     const Names files = {ws.Source("a.png", kA), ws.Source("b.WAV", kB), ws.Source("one.txt", {9}),
                          ws.Source("sub/user.png", {7, 7})};
@@ -257,7 +257,7 @@ ENGINE_TEST(Pak, RefusedPacksLogTheirBlockAndKeepTheOlderArchive) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Workspace ws;
+        PakWorkspace ws;
         Names files;
         for (const std::string& name : c.names) {
             files.push_back(name == "missing" ? ws.src + "/missing" : ws.Source(name, name == "empty" ? Bytes{} : kA));
@@ -269,7 +269,7 @@ ENGINE_TEST(Pak, RefusedPacksLogTheirBlockAndKeepTheOlderArchive) {
         EXPECT_THAT(ws.Log(), ElementsAre("--------------------------------------", "Error: (Pack)",
                                           "Error during file packing."));
     }
-    Workspace ws;
+    PakWorkspace ws;
     EXPECT_TRUE(pyl::Pak().Pack({ws.Source("a.png", kA)}, ws.Media("test.pak"), std::string(255, 'p'), "K"));
     EXPECT_TRUE(pyl::Pak().UnPack("test.pak", std::string(255, 'p'), "K"));
 }
@@ -311,14 +311,14 @@ ENGINE_TEST(Pak, HostileArchivesWriteNothingAnywhereAndFailCleanly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Workspace ws;
+        PakWorkspace ws;
         WriteBytes(ws.Media("hostile.pak"), c.archive);
         UnpackedFiles() = {"/previous"};
         EXPECT_FALSE(pyl::Pak().UnPack("hostile.pak", "", c.key));
         EXPECT_THAT(ws.LastBlock(), ElementsAre("--------------------------------------", "Error: (UnPack)",
                                                 "Error during file unpacking."));
         EXPECT_THAT(ws.MediaNames(), ElementsAre("data.log", "hostile.pak"));
-        EXPECT_THAT(Workspace::List(ws.root.Path().string()), ElementsAre("media", "src"));
+        EXPECT_THAT(PakWorkspace::List(ws.root.Path().string()), ElementsAre("media", "src"));
         EXPECT_TRUE(fs::is_empty(ws.src));
         EXPECT_THAT(UnpackedFiles(), ElementsAre("/previous"));
     }
@@ -342,7 +342,7 @@ ENGINE_TEST(Pak, AFailedUnpackLeavesEveryFileOfTheFolderAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Workspace ws;
+        PakWorkspace ws;
         WriteBytes(ws.Media("victim.txt"), c.victim);
         fs::create_directory(ws.Media("dir"));
         WriteBytes(ws.Media("test.pak"), RawArchive(c.entries));
@@ -365,7 +365,7 @@ ENGINE_TEST(Pak, AFailedUnpackLeavesEveryFileOfTheFolderAsItWas) {
 }
 
 ENGINE_TEST(Pak, MissingArchiveIsReportedWithItsPath) {
-    Workspace ws;
+    PakWorkspace ws;
     WriteBytes(ws.Media("tiny.pak"), {1});
     for (const char* name : {"none.pak", "tiny.pak"}) {
         EXPECT_FALSE(pyl::Pak().UnPack(name, "", "K"));

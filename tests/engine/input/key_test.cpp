@@ -16,7 +16,7 @@ namespace {
 using engine_input_test::InputEngine;
 using plat::ScriptAction;
 
-plat::ScriptInput& Script() {
+plat::ScriptInput& KeyScript() {
     return InputEngine::Script();
 }
 
@@ -24,10 +24,10 @@ ENGINE_TEST(Key, PressedAnswersFromTheLastPollWhilePollReadsAtOnce) {
     InputEngine input;
     input.Start();
     pyl::Key& key = input.engine.Key();
-    Script().Press(plat::kKeyEscape);
+    KeyScript().Press(plat::kKeyEscape);
     EXPECT_FALSE(key.Pressed(plat::kKeyEscape));
     EXPECT_TRUE(key.Poll(plat::kKeyEscape));
-    Script().Release(plat::kKeyEscape);
+    KeyScript().Release(plat::kKeyEscape);
     EXPECT_TRUE(key.Pressed(plat::kKeyEscape));
     input.Frame();
     EXPECT_FALSE(key.Pressed(plat::kKeyEscape));
@@ -38,7 +38,7 @@ ENGINE_TEST(Key, PressedOnceLatchesPerObject) {
     input.Start();
     pyl::Key first;
     pyl::Key second;
-    Script().Press(plat::kKeyEnter);
+    KeyScript().Press(plat::kKeyEnter);
     input.Frame();
     EXPECT_TRUE(first.PressedOnce(plat::kKeyEnter));
     EXPECT_FALSE(first.PressedOnce(plat::kKeyEnter));
@@ -48,10 +48,10 @@ ENGINE_TEST(Key, PressedOnceLatchesPerObject) {
         input.Frame();
         EXPECT_FALSE(first.PressedOnce(plat::kKeyEnter));
     }
-    Script().Release(plat::kKeyEnter);
+    KeyScript().Release(plat::kKeyEnter);
     input.Frame();
     EXPECT_FALSE(first.PressedOnce(plat::kKeyEnter));
-    Script().Press(plat::kKeyEnter);
+    KeyScript().Press(plat::kKeyEnter);
     input.Frame();
     EXPECT_TRUE(first.PressedOnce(plat::kKeyEnter));
 }
@@ -61,7 +61,7 @@ ENGINE_TEST(Key, OkToFireRepeatsOnTheFrameStep) {
     input.Start();
     pyl::Key& key = input.engine.Key();
     key.SetOkToFire(plat::kKeySpace, 500.0F, 100.0F);
-    Script().Press(plat::kKeySpace);
+    KeyScript().Press(plat::kKeySpace);
     std::vector<int> fired;
     for (int frame = 1; frame <= 72; ++frame) {
         input.Frame(10.0F);
@@ -69,7 +69,7 @@ ENGINE_TEST(Key, OkToFireRepeatsOnTheFrameStep) {
     }
     EXPECT_THAT(fired, testing::ElementsAre(1, 61, 72));
     // A key never set up fires every frame it is held; a key that is up never.
-    Script().Press(plat::kKeyF1);
+    KeyScript().Press(plat::kKeyF1);
     input.Frame();
     EXPECT_TRUE(key.OkToFire(plat::kKeyF1));
     EXPECT_TRUE(key.OkToFire(plat::kKeyF1));
@@ -102,8 +102,8 @@ ENGINE_TEST(Key, ScanNamesTheLastDownKeyOfTheTable) {
     input.Start();
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.name + "\"");
-        Script().Reset();
-        for (const int code : c.down) Script().Press(code);
+        KeyScript().Reset();
+        for (const int code : c.down) KeyScript().Press(code);
         input.Frame();
         EXPECT_EQ(input.engine.Key().Scan(), c.name);
     }
@@ -123,31 +123,31 @@ ENGINE_TEST(Key, ClearWaitsForTheReleaseThenClearsTheLatch) {
     InputEngine input;
     input.Start();
     pyl::Key& key = input.engine.Key();
-    Script().Press(plat::kKeyS);
+    KeyScript().Press(plat::kKeyS);
     input.Frame();
     ASSERT_TRUE(key.PressedOnce(plat::kKeyS));
     // Released after three rounds of window events.
-    Script().QueueFrame({});
-    Script().QueueFrame({});
-    Script().QueueFrame({ScriptAction::Release(plat::kKeyS)});
-    Script().QueueFrame({});
+    KeyScript().QueueFrame({});
+    KeyScript().QueueFrame({});
+    KeyScript().QueueFrame({ScriptAction::Release(plat::kKeyS)});
+    KeyScript().QueueFrame({});
     const std::int32_t before = input.clock.Now();
     key.Clear(plat::kKeyS);
-    EXPECT_EQ(Script().QueuedFrames(), 0U);
+    EXPECT_EQ(KeyScript().QueuedFrames(), 0U);
     EXPECT_FALSE(key.Pressed(plat::kKeyS));
     // Each round gives up the processor for a millisecond, which moves the manual clock.
     EXPECT_EQ(input.clock.Now() - before, 4);
-    Script().Press(plat::kKeyS);
+    KeyScript().Press(plat::kKeyS);
     input.Frame();
     EXPECT_TRUE(key.PressedOnce(plat::kKeyS));
 
     // A key that is up: one read and one round, and the latch is cleared all the same.
-    Script().Release(plat::kKeyS);
-    Script().QueueFrame({});
-    Script().QueueFrame({});
+    KeyScript().Release(plat::kKeyS);
+    KeyScript().QueueFrame({});
+    KeyScript().QueueFrame({});
     key.Clear(plat::kKeyS);
-    EXPECT_EQ(Script().QueuedFrames(), 1U);
-    Script().Press(plat::kKeyS);
+    EXPECT_EQ(KeyScript().QueuedFrames(), 1U);
+    KeyScript().Press(plat::kKeyS);
     input.Frame();
     EXPECT_TRUE(key.PressedOnce(plat::kKeyS));
 }
@@ -156,12 +156,12 @@ ENGINE_TEST(Key, ClearComesBackWhenNoKeyCanChangeAnyMore) {
     InputEngine input;
     input.Start();
     pyl::Key& key = input.engine.Key();
-    Script().Press(plat::kKeyQ);
+    KeyScript().Press(plat::kKeyQ);
     input.Frame();
     ASSERT_TRUE(key.PressedOnce(plat::kKeyQ));
     // The script runs out with the key held: the wait ends instead of hanging, and the latch stays, since
     // the key was never seen up.
-    Script().QueueFrame({});
+    KeyScript().QueueFrame({});
     key.Clear(plat::kKeyQ);
     EXPECT_TRUE(key.Pressed(plat::kKeyQ));
     EXPECT_FALSE(key.PressedOnce(plat::kKeyQ));
@@ -177,34 +177,34 @@ ENGINE_TEST(Key, WaitReturnsTheLastHeldTableKeyAfterItsRelease) {
     input.Start();
     pyl::Key& key = input.engine.Key();
     // Nothing for two rounds, then A and B are held together and released one after the other.
-    Script().QueueFrame({});
-    Script().QueueFrame(
+    KeyScript().QueueFrame({});
+    KeyScript().QueueFrame(
         {ScriptAction::Press(plat::kKeyA), ScriptAction::Press(plat::kKeyB), ScriptAction::Press(plat::kKeyF5)});
-    Script().QueueFrame({});
-    Script().QueueFrame({ScriptAction::Release(plat::kKeyA)});
-    Script().QueueFrame({});
-    Script().QueueFrame({ScriptAction::Release(plat::kKeyB)});
-    Script().QueueFrame({});
+    KeyScript().QueueFrame({});
+    KeyScript().QueueFrame({ScriptAction::Release(plat::kKeyA)});
+    KeyScript().QueueFrame({});
+    KeyScript().QueueFrame({ScriptAction::Release(plat::kKeyB)});
+    KeyScript().QueueFrame({});
     EXPECT_EQ(key.Wait(), "B");
-    EXPECT_EQ(Script().QueuedFrames(), 0U);
+    EXPECT_EQ(KeyScript().QueuedFrames(), 0U);
     EXPECT_FALSE(key.Pressed(plat::kKeyA));
     EXPECT_FALSE(key.Pressed(plat::kKeyB));
 
-    Script().QueueFrame({ScriptAction::Press(plat::kKeySpace)});
-    Script().QueueFrame({ScriptAction::Release(plat::kKeySpace)});
-    Script().QueueFrame({});
+    KeyScript().QueueFrame({ScriptAction::Press(plat::kKeySpace)});
+    KeyScript().QueueFrame({ScriptAction::Release(plat::kKeySpace)});
+    KeyScript().QueueFrame({});
     EXPECT_EQ(key.Wait(), " ");
 
     // Keys outside the table are not waited for; once the script runs out the wait gives up with "".
-    Script().QueueFrame({ScriptAction::Press(plat::kKeyF5)});
-    Script().QueueFrame({});
+    KeyScript().QueueFrame({ScriptAction::Press(plat::kKeyF5)});
+    KeyScript().QueueFrame({});
     EXPECT_EQ(key.Wait(), "");
 }
 
 ENGINE_TEST(Key, EveryMemberChecksItsKeyCode) {
     InputEngine input;
     input.Start();
-    Script().Press(0);
+    KeyScript().Press(0);
     input.Frame();
     pyl::Key key;
     for (const int code : {-1, 256, 100000}) {

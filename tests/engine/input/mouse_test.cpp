@@ -17,7 +17,7 @@ namespace {
 
 using engine_input_test::InputEngine;
 
-plat::ScriptInput& Script() {
+plat::ScriptInput& MouseScript() {
     return InputEngine::Script();
 }
 
@@ -29,7 +29,7 @@ ENGINE_TEST(Mouse, ButtonsAnswerFromTheLastPollAndButtonTwoIsTheRightOne) {
     InputEngine input;
     input.Start();
     pyl::Mouse& mouse = input.engine.Mouse();
-    Script().PressButton(1);
+    MouseScript().PressButton(1);
     EXPECT_EQ(mouse.Button(1), 0);
     input.Frame();
     EXPECT_EQ(mouse.Button(), 1);
@@ -37,15 +37,15 @@ ENGINE_TEST(Mouse, ButtonsAnswerFromTheLastPollAndButtonTwoIsTheRightOne) {
     EXPECT_TRUE(mouse.Button1Pressed());
     EXPECT_FALSE(mouse.Button2Pressed());
 
-    Script().ReleaseButton(1);
-    Script().PressButton(2);  // the right button
+    MouseScript().ReleaseButton(1);
+    MouseScript().PressButton(2);  // the right button
     input.Frame();
     EXPECT_EQ(mouse.Button(1), 0);
     EXPECT_EQ(mouse.Button(2), 1);
     EXPECT_TRUE(mouse.Button2Pressed());
     EXPECT_EQ(InputEngine::Input().Mouse.ButtonStates[1], 0x80);
 
-    Script().PressButton(4);
+    MouseScript().PressButton(4);
     input.Frame();
     EXPECT_EQ(mouse.Button(4), 1);
     for (const int button : {0, 5, -1}) {
@@ -60,17 +60,17 @@ ENGINE_TEST(Mouse, PressedOnceIsEngineWideAndAutoRepeatIsPerObject) {
     input.Start();
     pyl::Mouse first;
     pyl::Mouse second;
-    Script().PressButton(1);
-    Script().PressButton(2);
+    MouseScript().PressButton(1);
+    MouseScript().PressButton(2);
     input.Frame();
     EXPECT_TRUE(first.Button1PressedOnce());
     EXPECT_FALSE(second.Button1PressedOnce());
     EXPECT_TRUE(second.Button2PressedOnce());
     EXPECT_FALSE(first.Button2PressedOnce());
-    Script().ReleaseButton(1);
+    MouseScript().ReleaseButton(1);
     input.Frame();
     EXPECT_FALSE(second.Button1PressedOnce());  // sees the button up: the latch opens
-    Script().PressButton(1);
+    MouseScript().PressButton(1);
     input.Frame();
     EXPECT_TRUE(first.Button1PressedOnce());
 
@@ -210,7 +210,7 @@ ENGINE_TEST(Mouse, ActivateSetsTheCursorAndTheSpeed) {
     EXPECT_FALSE(cursor.OriginTopLeft);
     // A speed of 0 freezes the position.
     EXPECT_EQ(mouse.Speed(), 0.0F);
-    Script().MoveMouse(10, 10);
+    MouseScript().MoveMouse(10, 10);
     input.Frame();
     EXPECT_EQ(mouse.X(), 0.0F);
     EXPECT_EQ(mouse.XM(), 10);

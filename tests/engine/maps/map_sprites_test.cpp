@@ -26,7 +26,7 @@ pyl::SpriteRecord& PlaceSprite(std::int32_t sprite, float x, float y, std::int32
     return *pyl::EngineContext::Current().Sprites.Record(sprite);
 }
 
-std::pair<float, float> Pair(const pyl::Map& map) {
+std::pair<float, float> CellPair(const pyl::Map& map) {
     return {map.NotOkToMoveX(), map.NotOkToMoveY()};
 }
 
@@ -116,7 +116,7 @@ ENGINE_TEST(MapSprites, ASpriteBoxMovesByTheStepAndScalesWithTheSprite) {
     PlaceSprite(1, 80, 80);
     EXPECT_TRUE(map.OkToMoveSprite(1, 0, 0, 0, 0));
     EXPECT_FALSE(map.OkToMoveSprite(1, 1, 0, 0, 0));  // one pixel right reaches column 3
-    EXPECT_EQ(Pair(map), std::make_pair(3.0F, 2.0F));
+    EXPECT_EQ(CellPair(map), std::make_pair(3.0F, 2.0F));
     EXPECT_TRUE(map.OkToMoveSprite(1, 0, -1, 0, 0));
 
     // At half scale the 40 x 40 box is tested as 20 x 20; the offset is not scaled.
@@ -139,11 +139,11 @@ ENGINE_TEST(MapSprites, TheFastTestReadsWithoutTheMapPixelGuard) {
     // The right corners lie at x = 999.5: outside the map's pixels, but inside cell 24.
     EXPECT_FALSE(map.OkToMoveSprite(1, 0, 0, 0, 0));
     EXPECT_TRUE(map.OkToMoveSpriteFast(1, 0, 0, 0, 0));
-    EXPECT_EQ(Pair(map), std::make_pair(24.0F, 0.0F));
+    EXPECT_EQ(CellPair(map), std::make_pair(24.0F, 0.0F));
     // Beyond the map a cell is still computed and named, and reads -1.
     sprite.X = 1100;
     EXPECT_FALSE(map.OkToMoveSpriteFast(1, 0, 0, 0, 0));
-    EXPECT_EQ(Pair(map), std::make_pair(27.0F, 0.0F));
+    EXPECT_EQ(CellPair(map), std::make_pair(27.0F, 0.0F));
     EXPECT_TRUE(map.OkToMoveSpriteFast(1, 0, 0, -1, 0));
 }
 

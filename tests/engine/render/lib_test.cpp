@@ -43,9 +43,9 @@ ENGINE_TEST(Lib, PanIsAPercentageOfTheScreenWidth) {
 }
 
 // A media folder with a few files, and the engine's path pointing at it.
-struct MediaFolder {
+struct LibMediaFolder {
     TempDir dir;
-    MediaFolder() {
+    LibMediaFolder() {
         for (const char* name : {"a.png", "b.png", "keep.jpg"}) WriteText(dir / name, "data");
         fs::create_directory(dir / "folder.png");
         fs::create_directory(dir / "sub");
@@ -56,7 +56,7 @@ struct MediaFolder {
 };
 
 ENGINE_TEST(Lib, FileDeleteDeletesMatchingFilesOfTheEnginesFolderOnly) {
-    MediaFolder media;
+    LibMediaFolder media;
     const pyl::Lib lib;
     lib.FileDelete("*.gif");  // nothing matches: quiet
     lib.FileDelete();
@@ -68,7 +68,7 @@ ENGINE_TEST(Lib, FileDeleteDeletesMatchingFilesOfTheEnginesFolderOnly) {
 }
 
 ENGINE_TEST(Lib, FileDeleteRefusesPatternsThatLeaveTheFolder) {
-    MediaFolder media;
+    LibMediaFolder media;
     Context().Settings.Path = (media.dir / "sub") + "/";
     const pyl::Lib lib;
     for (const char* pattern : {"", " ", "../*.png", "..\\*.png", "*/*.png", "/tmp/*.png", "..", "sub\\*"}) {
@@ -79,7 +79,7 @@ ENGINE_TEST(Lib, FileDeleteRefusesPatternsThatLeaveTheFolder) {
 }
 
 ENGINE_TEST(Lib, FileDeleteDoesNothingWhileThePathIsUnsetAndSaysSo) {
-    MediaFolder media;
+    LibMediaFolder media;
     const fs::path before = fs::current_path();
     fs::current_path(media.dir.Path());  // an unset path must not mean the current folder
     pyl::PylarnEngine engine;            // the log is on

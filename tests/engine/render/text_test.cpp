@@ -18,7 +18,7 @@ namespace {
 namespace gfx = plat::gfx;
 using engine_test::HeadlessEngine;
 
-constexpr std::uint32_t kBlack = 0xFF000000U;
+constexpr std::uint32_t kTextBlack = 0xFF000000U;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFU;
 
 class TextScene {
@@ -47,7 +47,7 @@ public:
     std::vector<std::uint32_t> Expected(const gfx::SystemFontDesc& desc, const std::string& text,
                                         std::initializer_list<Pass> passes) {
         const auto surface = gfx::Surface::Create(1024, 768, display.BackBuffer().GetFormat(), 0, gfx::kPoolManaged);
-        surface->Fill(kBlack);
+        surface->Fill(kTextBlack);
         const auto font = gfx::SystemFont::Get(desc);
         for (const Pass& pass : passes) font->Draw(*surface, text, pass.rect, pass.format, pass.color);
         std::vector<std::uint32_t> pixels;
@@ -62,7 +62,7 @@ public:
         gfx::Rect box{kWidth, kHeight, -1, -1};
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                if (pixels[static_cast<std::size_t>(y * kWidth + x)] == kBlack) continue;
+                if (pixels[static_cast<std::size_t>(y * kWidth + x)] == kTextBlack) continue;
                 box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                        std::max(box.bottom, y + 1)};
             }
@@ -123,7 +123,7 @@ ENGINE_TEST(Text, ShadowPassUsesTheMovedRectangleAndItsColour) {
     };
     // Edges: left 10.5 -> 10, the shadow's 12.5 -> 12, top 11.5 -> 12, the shadow's 13.5 -> 14.
     for (const Case c :
-         {Case{pyl::PylTextFormat::AlignLeft, gfx::kTextLeft, 0, kBlack},
+         {Case{pyl::PylTextFormat::AlignLeft, gfx::kTextLeft, 0, kTextBlack},
           Case{pyl::PylTextFormat::AlignRight, gfx::kTextRight, static_cast<std::int32_t>(0xFF00FF00U), 0xFF00FF00U},
           Case{pyl::PylTextFormat::AlignCenter, gfx::kTextCenter | gfx::kTextVCenter,
                static_cast<std::int32_t>(0x80FF0000U), 0x80FF0000U}}) {

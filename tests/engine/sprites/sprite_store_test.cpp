@@ -20,8 +20,8 @@ using sprite_test::DrawOrder;
 using sprite_test::Rec;
 using sprite_test::Store;
 
-constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kStoreIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kStoreIntMax = std::numeric_limits<std::int32_t>::max();
 
 ENGINE_TEST(SpriteStore, InitSizesTheStoreWithEverySpriteOffInReverseDrawOrder) {
     pyl::Sprite sprite;
@@ -52,7 +52,7 @@ ENGINE_TEST(SpriteStore, AnAbsurdTotalIsRefusedAndLeavesAWorkingStore) {
     pyl::Sprite sprite;
     sprite.Init(3);
     sprite.Activate(2, 10.0F, 20.0F, 1, 0, 0, 0, 0, 8, 8);
-    for (const std::int32_t total : {2000000000, kIntMax, pyl::kMaxSpriteTotal + 1}) {
+    for (const std::int32_t total : {2000000000, kStoreIntMax, pyl::kMaxSpriteTotal + 1}) {
         SCOPED_TRACE(total);
         sprite.Init(total);
         EXPECT_EQ(sprite.GetInitializedTotal(), 3);
@@ -97,7 +97,7 @@ ENGINE_TEST(SpriteStore, InitStartsOverButKeepsTheDefinitionsAndTheSortCursor) {
 
 ENGINE_TEST(SpriteStore, InitBelowOneGivesAnEmptyStoreThatIgnoresEveryMember) {
     pyl::Sprite sprite;
-    for (const std::int32_t total : {0, -3, kIntMin}) {
+    for (const std::int32_t total : {0, -3, kStoreIntMin}) {
         sprite.Init(total);
         EXPECT_EQ(Store().SpriteTotal, 0);
         sprite.Activate(1, 5, 6, 1, 0, 0, 0, 0, 8, 8);
@@ -285,8 +285,8 @@ ENGINE_TEST(SpriteStore, HitsDecrementReportsWhenTheCountFallsBelowOne) {
                           {5, 5, true, 0},
                           {0, -1, false, 1},
                           {1, 0, false, 1},
-                          {kIntMin, 1, true, kIntMin},
-                          {kIntMax, -1, false, kIntMax}};
+                          {kStoreIntMin, 1, true, kStoreIntMin},
+                          {kStoreIntMax, -1, false, kStoreIntMax}};
     pyl::Sprite sprite;
     sprite.Init(1);
     for (const Case& c : cases) {
@@ -310,7 +310,7 @@ ENGINE_TEST(SpriteStore, DataSlotsOneToTenAreKeptPerSprite) {
         EXPECT_EQ(sprite.DataString(2, id), "");
     }
     const pyl::SpriteDataRecord before = *Store().DataRecord(1);
-    for (const std::int32_t id : {0, 11, -1, kIntMax}) {
+    for (const std::int32_t id : {0, 11, -1, kStoreIntMax}) {
         sprite.Data(1, id, 9.0F);
         sprite.DataString(1, id, "lost");
         EXPECT_EQ(sprite.Data(1, id), 0.0F);
@@ -351,9 +351,9 @@ ENGINE_TEST(SpriteStore, CopyIgnoresEmptyRangesAndSpritesOutsideTheStore) {
     sprite.Copy(0, 1, 30);
     sprite.Copy(31, 1, 30);
     EXPECT_EQ(sprite.GetHowManyOn(), 1);
-    sprite.Copy(10, 28, kIntMax);
+    sprite.Copy(10, 28, kStoreIntMax);
     EXPECT_EQ(sprite.GetHowManyOfTheseOn(28, 30), 3);
-    sprite.Copy(10, kIntMin, 2);
+    sprite.Copy(10, kStoreIntMin, 2);
     EXPECT_EQ(sprite.GetHowManyOfTheseOn(1, 2), 2);
 }
 
@@ -365,7 +365,7 @@ ENGINE_TEST(SpriteStore, SpritesOutsideTheStoreAreIgnoredAndReadZero) {
     const std::vector<pyl::SpriteRecord> records = Store().SpriteRecords;
     const std::vector<std::int32_t> order = DrawOrder();
 
-    for (const std::int32_t s : {0, -1, 6, kIntMin, kIntMax}) {
+    for (const std::int32_t s : {0, -1, 6, kStoreIntMin, kStoreIntMax}) {
         sprite.Activate(s, 1, 2, 1, 0, 0, 0, 0, 8, 8);
         sprite.TurnOff(s);
         sprite.Enabled(s, true);

@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vostrel_media;
 
-const std::string kMediaDir = VOSTREL_MEDIA_DIR;
+const std::string kPacksMediaDir = VOSTREL_MEDIA_DIR;
 const std::string kPackDir = VOSTREL_PACK_DIR;
 const std::string kGameSource = VOSTREL_GAME_SOURCE;
 constexpr std::string_view kKeys = VOSTREL_KEY_LETTERS;
@@ -80,7 +80,8 @@ TEST(VostrelPacks, EveryPackRegistersAndEveryMemberIsFoundAndExtractsAsMade) {
             EXPECT_EQ(entries[i].Encryption, kPackMemberEncryption);
             const std::string extracted = pack.GetFilePath(id, member.reference);
             ASSERT_FALSE(extracted.empty()) << pack.GetLastOpDesc();
-            EXPECT_EQ(testing_support::ReadBytes(extracted), testing_support::ReadBytes(kMediaDir + "/" + member.file));
+            EXPECT_EQ(testing_support::ReadBytes(extracted),
+                      testing_support::ReadBytes(kPacksMediaDir + "/" + member.file));
         }
     }
 }
@@ -247,7 +248,7 @@ TEST(VostrelHelpPage, StandsBesideThePacksWithEveryPictureItShowsAtItsSize) {
 }
 
 // Runs vostrel-media with the arguments; its exit code.
-int RunMedia(const std::vector<std::string>& args) {
+int RunPacksMedia(const std::vector<std::string>& args) {
     std::vector<std::string> all = {VOSTREL_MEDIA_PATH};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -273,10 +274,10 @@ std::vector<std::string> FilesBelow(const fs::path& folder) {
 TEST(VostrelPacks, TwoRunsGiveTheSameMediaAndPacksOfTheSameMembers) {
     // The build's own run is the first; this is the second, from the same sources.
     testing_support::TempDir dir;
-    ASSERT_EQ(RunMedia({"--game-source", kGameSource, "--packs", dir / "game", dir / "media"}), 0);
+    ASSERT_EQ(RunPacksMedia({"--game-source", kGameSource, "--packs", dir / "game", dir / "media"}), 0);
     // The media and the help page byte for byte. The packs' ciphers draw random filler, so their bytes
     // differ from run to run; the members they hold do not.
-    const std::pair<fs::path, fs::path> folders[] = {{dir.Path() / "media", kMediaDir},
+    const std::pair<fs::path, fs::path> folders[] = {{dir.Path() / "media", kPacksMediaDir},
                                                      {dir.Path() / "game/help", fs::path(kPackDir) / "help"}};
     for (const auto& [ours, build] : folders) {
         const std::vector<std::string> files = FilesBelow(ours);
@@ -298,10 +299,10 @@ TEST(VostrelPacks, TwoRunsGiveTheSameMediaAndPacksOfTheSameMembers) {
 
 TEST(VostrelPacks, RefusesPacksWithoutTheGameSource) {
     testing_support::TempDir dir;
-    EXPECT_EQ(RunMedia({"--packs", dir / "game", dir / "media"}), 2);
-    EXPECT_EQ(RunMedia({"--game-source", kGameSource}), 2);
+    EXPECT_EQ(RunPacksMedia({"--packs", dir / "game", dir / "media"}), 2);
+    EXPECT_EQ(RunPacksMedia({"--game-source", kGameSource}), 2);
     // A source folder without the maps fails the run.
-    EXPECT_EQ(RunMedia({"--game-source", dir / "nowhere", dir / "media"}), 1);
+    EXPECT_EQ(RunPacksMedia({"--game-source", dir / "nowhere", dir / "media"}), 1);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 using plat::detail::FilterRun;
 using plat::detail::ResampleFilter;
 
-constexpr int kRate = 44100;
+constexpr int kResamplerRate = 44100;
 
 // Deterministic noise in -0.5..0.5, which excites every phase and tap of the filter.
 std::vector<float> Noise(int count, std::uint32_t seed) {
@@ -48,13 +48,13 @@ TEST(ResampleFilterLoops, VectorAndBaselineLoopsGiveTheSameSamplesAsThePlainSum)
         int frames;
     };
     const Case cases[] = {
-        {48000.0 / kRate, 0.25, 1001},
-        {96000.0 / kRate, 0.999, 1000},
-        {77000.0 / kRate, 0.5, 7},
+        {48000.0 / kResamplerRate, 0.25, 1001},
+        {96000.0 / kResamplerRate, 0.999, 1000},
+        {77000.0 / kResamplerRate, 0.5, 7},
         {1.3, 0.0, 2},
         {4.0, 0.75, 1},
-        {9.0, 0.1, 400},                 // the longest kernel
-        {96000.0 / kRate, 0.5, 100000},  // stops at the run's end, not at `frames`
+        {9.0, 0.1, 400},                          // the longest kernel
+        {96000.0 / kResamplerRate, 0.5, 100000},  // stops at the run's end, not at `frames`
     };
     constexpr int kFrames = 4000;
     const std::vector<float> left = Noise(kFrames, 1);
@@ -121,7 +121,7 @@ TEST(ResampleFilterLoops, FilteredSoundsMatchTheFilterAtEveryPositionAcrossBlock
         SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.fileRate) +
                      (c.looping ? " Hz, looping" : " Hz, once"));
         const std::vector<float> noise = Noise(kSoundFrames * c.channels, 4);
-        const auto device = plat::SoundDevice::OpenNull(kRate);
+        const auto device = plat::SoundDevice::OpenNull(kResamplerRate);
         plat::WaveData wave;
         ASSERT_TRUE(plat::ParseWav(audio_test::MakeWav(c.channels, 16, 44100, noise), wave).Ok());
         std::unique_ptr<plat::SoundBuffer> buffer;
@@ -141,7 +141,7 @@ TEST(ResampleFilterLoops, FilteredSoundsMatchTheFilterAtEveryPositionAcrossBlock
             const float value = noise[static_cast<std::size_t>(frame * c.channels + channel)];
             return static_cast<double>(std::lround(value * 32767.0F)) / 32768.0;
         };
-        const double step = static_cast<double>(c.fileRate) / kRate;
+        const double step = static_cast<double>(c.fileRate) / kResamplerRate;
         const ResampleFilter filter(step);
         double position = 0.0;
         bool playing = true;

@@ -17,7 +17,7 @@ using audio_test::LevelDb;
 using audio_test::MakeWav;
 using audio_test::Sine;
 
-constexpr int kRate = 44100;
+constexpr int kBufferRate = 44100;
 
 class SoundBufferTest : public testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
         return buffer;
     }
 
-    std::unique_ptr<plat::SoundDevice> device_ = plat::SoundDevice::OpenNull(kRate);
+    std::unique_ptr<plat::SoundDevice> device_ = plat::SoundDevice::OpenNull(kBufferRate);
 };
 
 TEST_F(SoundBufferTest, EveryPcmLayoutPlaysAtItsLevel) {
@@ -46,7 +46,7 @@ TEST_F(SoundBufferTest, EveryPcmLayoutPlaysAtItsLevel) {
             samples.push_back(0.5F);
             if (c.channels == 2) samples.push_back(-0.25F);
         }
-        const auto buffer = Make(c.channels, c.bits, kRate, samples);
+        const auto buffer = Make(c.channels, c.bits, kBufferRate, samples);
         EXPECT_EQ(buffer->GetSize(), 10U * c.channels * c.bits / 8);
         buffer->Play(0);
         const std::vector<float> mixed = device_->MixFrames(10);
@@ -62,7 +62,7 @@ TEST_F(SoundBufferTest, EightBitSamplesAreOffsetByHalfTheirRange) {
     std::vector<std::uint8_t> ramp(256);
     for (int i = 0; i < 256; ++i) ramp[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
     plat::WaveData wave;
-    ASSERT_TRUE(plat::ParseWav(audio_test::MakeWavPcm(1, 8, kRate, ramp), wave).Ok());
+    ASSERT_TRUE(plat::ParseWav(audio_test::MakeWavPcm(1, 8, kBufferRate, ramp), wave).Ok());
     std::unique_ptr<plat::SoundBuffer> buffer;
     ASSERT_TRUE(device_->CreateSoundBuffer(wave, buffer).Ok());
     buffer->Play(0);
@@ -80,7 +80,7 @@ TEST_F(SoundBufferTest, TheMixStaysWithinFullScale) {
     for (int i = 0; i < 100; ++i) samples.insert(samples.end(), {0.9F, -0.9F});  // left high, right low
     std::vector<std::unique_ptr<plat::SoundBuffer>> loud;
     for (int i = 0; i < 4; ++i) {
-        loud.push_back(Make(2, 16, kRate, samples));
+        loud.push_back(Make(2, 16, kBufferRate, samples));
         loud.back()->Play(0);
     }
     const std::vector<float> mixed = device_->MixFrames(100);
@@ -114,10 +114,10 @@ TEST_F(SoundBufferTest, PlayingFasterThanTheDeviceFiltersOutWhatWouldAlias) {
             ASSERT_EQ(buffer->SetFrequency(c.frequency), plat::kAudioOk);
         }
         buffer->Play(plat::kPlayLooping);  // one second holds whole periods, so the loop is seamless
-        const std::vector<float> mixed = device_->MixFrames(kRate / 2);
+        const std::vector<float> mixed = device_->MixFrames(kBufferRate / 2);
         const double toneDb = 20.0 * std::log10(0.5 / std::sqrt(2.0));
         for (int channel = 0; channel < 2; ++channel) {
-            const double levelDb = LevelDb(mixed, channel, 1000, kRate / 2 - 1000) - toneDb;
+            const double levelDb = LevelDb(mixed, channel, 1000, kBufferRate / 2 - 1000) - toneDb;
             EXPECT_GE(levelDb, c.minDb);
             EXPECT_LE(levelDb, c.maxDb);
         }
@@ -136,9 +136,9 @@ TEST_F(SoundBufferTest, VolumeAndPanAttenuateInHundredthsOfADecibel) {
         {0, -1500, 0.0, -15.0}, {-600, 1000, -16.0, -6.0}, {-350, -250, -3.5, -6.0}, {0, 10000, -999, 0.0},
         {0, -10000, 0.0, -999}, {-10000, 0, -999, -999},
     };
-    const auto buffer = Make(1, 16, kRate, Sine(1000.0, kRate, kRate / 10, 0.5F));
+    const auto buffer = Make(1, 16, kBufferRate, Sine(1000.0, kBufferRate, kBufferRate / 10, 0.5F));
     buffer->Play(0);
-    const double fullDb = LevelDb(device_->MixFrames(kRate / 10), 0, 0, kRate / 10);
+    const double fullDb = LevelDb(device_->MixFrames(kBufferRate / 10), 0, 0, kBufferRate / 10);
     for (const Case& c : cases) {
         SCOPED_TRACE("volume " + std::to_string(c.volume) + " pan " + std::to_string(c.pan));
         ASSERT_EQ(buffer->SetVolume(c.volume), plat::kAudioOk);
@@ -146,10 +146,10 @@ TEST_F(SoundBufferTest, VolumeAndPanAttenuateInHundredthsOfADecibel) {
         EXPECT_EQ(buffer->GetVolume(), c.volume);
         EXPECT_EQ(buffer->GetPan(), c.pan);
         buffer->Play(0);
-        const std::vector<float> mixed = device_->MixFrames(kRate / 10);
+        const std::vector<float> mixed = device_->MixFrames(kBufferRate / 10);
         for (int channel = 0; channel < 2; ++channel) {
             const double expected = channel == 0 ? c.leftDb : c.rightDb;
-            const double level = LevelDb(mixed, channel, 0, kRate / 10) - fullDb;
+            const double level = LevelDb(mixed, channel, 0, kBufferRate / 10) - fullDb;
             if (expected < -200) {
                 EXPECT_TRUE(std::isinf(level)) << "channel " << channel << " at " << level << " dB";
             } else {
@@ -166,8 +166,9 @@ TEST_F(SoundBufferTest, FrequencySetsTheLength) {
         std::size_t frames;
         std::uint32_t reported;
     };
-    for (const Case c : {Case{kRate, 0, 8820, kRate}, Case{kRate, 88200, 4410, 88200}, Case{kRate, 22050, 17640, 22050},
-                         Case{22050, 0, 17640, 22050}, Case{22050, 44100, 8820, 44100}}) {
+    for (const Case c :
+         {Case{kBufferRate, 0, 8820, kBufferRate}, Case{kBufferRate, 88200, 4410, 88200},
+          Case{kBufferRate, 22050, 17640, 22050}, Case{22050, 0, 17640, 22050}, Case{22050, 44100, 8820, 44100}}) {
         SCOPED_TRACE(std::to_string(c.fileRate) + " Hz file at " + std::to_string(c.frequency));
         const auto buffer = Make(1, 16, c.fileRate, Constant(0.5F, 8820));
         ASSERT_EQ(buffer->SetFrequency(c.frequency), plat::kAudioOk);
@@ -182,7 +183,7 @@ TEST_F(SoundBufferTest, FrequencySetsTheLength) {
 }
 
 TEST_F(SoundBufferTest, ASoundPlayedOnceStopsAtItsEndAndRewinds) {
-    const auto buffer = Make(2, 16, kRate, Constant(0.5F, 1000, 2));
+    const auto buffer = Make(2, 16, kBufferRate, Constant(0.5F, 1000, 2));
     buffer->Play(0);
     device_->MixFrames(300);
     EXPECT_EQ(buffer->GetStatus(), plat::kBufferStatusPlaying);
@@ -196,7 +197,7 @@ TEST_F(SoundBufferTest, ASoundPlayedOnceStopsAtItsEndAndRewinds) {
 TEST_F(SoundBufferTest, ALoopingSoundWrapsAround) {
     std::vector<float> ramp;
     for (int i = 0; i < 1000; ++i) ramp.push_back(static_cast<float>(i) / 2000.0F);
-    const auto buffer = Make(1, 16, kRate, ramp);
+    const auto buffer = Make(1, 16, kBufferRate, ramp);
     buffer->Play(plat::kPlayLooping);
     EXPECT_EQ(buffer->GetStatus(), plat::kBufferStatusPlaying | plat::kBufferStatusLooping);
     const std::vector<float> mixed = device_->MixFrames(2500);
@@ -209,7 +210,7 @@ TEST_F(SoundBufferTest, ALoopingSoundWrapsAround) {
 TEST_F(SoundBufferTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
     std::vector<float> ramp;
     for (int i = 0; i < 1000; ++i) ramp.push_back(static_cast<float>(i) / 2000.0F);
-    const auto buffer = Make(1, 16, kRate, ramp);
+    const auto buffer = Make(1, 16, kBufferRate, ramp);
     buffer->Play(0);
     device_->MixFrames(300);
     buffer->Stop();
@@ -248,7 +249,7 @@ TEST_F(SoundBufferTest, OutOfRangeSettingsAreRefusedAndChangeNothing) {
 }
 
 TEST_F(SoundBufferTest, DuplicatesShareSamplesAndStartWithTheSourceSettings) {
-    auto source = Make(1, 16, kRate, Constant(0.25F, 1000));
+    auto source = Make(1, 16, kBufferRate, Constant(0.25F, 1000));
     source->SetVolume(-600);
     source->SetPan(2000);
     source->SetFrequency(22050);

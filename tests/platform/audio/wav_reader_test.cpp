@@ -23,7 +23,7 @@ constexpr std::size_t kRiffSize = 4;
 constexpr std::size_t kFmtSize = 16;
 constexpr std::size_t kFormatTag = 20;
 constexpr std::size_t kChannels = 22;
-constexpr std::size_t kRate = 24;
+constexpr std::size_t kWavRate = 24;
 constexpr std::size_t kBlockAlign = 32;
 constexpr std::size_t kBits = 34;
 constexpr std::size_t kDataSize = 40;
@@ -188,8 +188,8 @@ TEST(WavReader, RefusesDamagedAndUnsupportedFiles) {
         {"three channels", [](auto& b) { Poke16(b, kChannels, 3); }},
         {"24-bit", [](auto& b) { Poke16(b, kBits, 24); }},
         {"wrong block alignment", [](auto& b) { Poke16(b, kBlockAlign, 3); }},
-        {"rate 0", [](auto& b) { Poke32(b, kRate, 0); }},
-        {"rate too high", [](auto& b) { Poke32(b, kRate, 400000); }},
+        {"rate 0", [](auto& b) { Poke32(b, kWavRate, 0); }},
+        {"rate too high", [](auto& b) { Poke32(b, kWavRate, 400000); }},
         {"no samples", [](auto& b) { Poke32(b, kDataSize, 0); }},
         {"less than a frame", [](auto& b) { Poke32(b, kDataSize, 3); }},
         {"no data chunk", [](auto& b) { b[36] = 'x'; }},
