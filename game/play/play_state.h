@@ -43,21 +43,15 @@ struct PlayState {
     SectorCaption Caption;
     std::int32_t ScoreRankPosition = -1;
 
-    // --- game procedure, function keys, quit box, introduction, sector end, game over ---
-
-    // --- craft, switches, shield and loss pause, heads-up display ---
     // The game clock at the craft's loss, kept whole: the loss pause times itself from it (the base
     // sprite's data slot 1 holds the same moment only to single precision).
     std::int32_t LossTick = 0;
 
-    // --- player weapons and pick-up spawns ---
     // Game-clock times of the last pellet and of the last missile or grenade; none before the game's first,
     // so the first shot of a game never waits, whatever the clock reads.
     std::optional<std::int32_t> LastPelletTick;
     std::int32_t PelletBurstCount = 0;  // pellets of the running burst, 0 to 3
     std::optional<std::int32_t> LastMissileTick;
-
-    // --- player shots: pellets, missiles, grenades ---
 };
 
 }  // namespace vostrel
