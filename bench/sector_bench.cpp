@@ -17,7 +17,7 @@
 
 #include "actors/sector_actors.h"
 #include "actors/sector_state.h"
-#include "game_packs.h"
+#include "game_bench.h"
 #include "play/run_game.h"
 #include "pylengine/pylarn_engine.h"
 #include "pylengine/sprite.h"
@@ -44,13 +44,6 @@ constexpr int kTimedFrames = 600;
 // The walking keys (W, A, S, D) and the frames each is held.
 constexpr std::array<int, 4> kWalkKeys = {17, 30, 31, 32};
 constexpr int kStepFrames = 40;
-
-bool HasAllPacks(const fs::path& folder) {
-    for (const char* name : {"g.dat", "m.dat", "s.dat", "l.dat", "f.dat"}) {
-        if (!fs::is_regular_file(folder / name)) return false;
-    }
-    return true;
-}
 
 // The enemy shots on, by kind (ID1 0 to 6) and in all (entry 7).
 std::array<std::int32_t, 8> EnemyShotsByKind(vostrel::GameState& state) {
@@ -98,36 +91,20 @@ bool PlayIntroduction(vostrel::GameState& state, plat::ManualClock& clock) {
 
 int main() {
     setenv("PYL_HEADLESS", "1", 0);
-    const fs::path scratch =
-        fs::temp_directory_path() /
-        ("sector_bench." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(scratch);
-    std::string packFolder = VOSTREL_PROGRAM_FOLDER;
-    const bool builtPacks = HasAllPacks(packFolder);
-    if (!builtPacks) {
-        packFolder = (scratch / "packs").string();
-        fs::create_directories(packFolder);
-        if (!testing_support::WriteGamePacks(packFolder, (scratch / "work").string())) {
-            std::fprintf(stderr, "sector_bench: the packs could not be made\n");
-            fs::remove_all(scratch);
-            return 1;
-        }
+    const fs::path scratch = game_bench::MakeScratch("sector_bench");
+    const std::string packFolder = game_bench::PackFolder("sector_bench", scratch);
+    if (packFolder.empty()) {
+        fs::remove_all(scratch);
+        return 1;
     }
+    const bool builtPacks = packFolder == VOSTREL_PROGRAM_FOLDER;
 
     plat::ManualClock clock(1000);
     plat::InputScript().Reset();
     int status = 0;
     {
         vostrel::GameState state;
-        state.AppPath = packFolder + "/";
-        state.Paths = vostrel::GamePaths::FromEnvironment(packFolder);
-        state.Paths.CacheFolder = (scratch / "cache").string();
-        state.Paths.DataFolder = (scratch / "data").string();
-        state.Settings = std::make_unique<plat::SettingsStore>((scratch / "settings.ini").string());
-        state.ShowBox = [](std::string_view title, std::string_view text) {
-            std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
-                         static_cast<int>(text.size()), text.data());
-        };
+        game_bench::PointAt(state, packFolder, scratch);
         vostrel::InitEngineObject(state);
         const bool ready = vostrel::InitDisplayDevice(state, 1024, 768, 16, 10, 512) &&
                            vostrel::SetupResourcesUnpack(state) && vostrel::SetupResourcesLevels(state) &&

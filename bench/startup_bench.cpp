@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game_packs.h"
+#include "game_bench.h"
 #include "shell/engine_startup.h"
 #include "shell/main_flow.h"
 #include "shell/resource_stages.h"
@@ -19,25 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HasAllPacks(const fs::path& folder) {
-    for (const char* name : {"g.dat", "m.dat", "s.dat", "l.dat", "f.dat"}) {
-        if (!fs::is_regular_file(folder / name)) return false;
-    }
-    return true;
-}
-
 // One start-up in a fresh state; the milliseconds of the three stages, or -1 when one failed.
 double TimeStages(const std::string& packFolder, const fs::path& scratch) {
     vostrel::GameState state;
-    state.AppPath = packFolder + "/";
-    state.Paths = vostrel::GamePaths::FromEnvironment(packFolder);
-    state.Paths.CacheFolder = (scratch / "cache").string();
-    state.Paths.DataFolder = (scratch / "data").string();
-    state.Settings = std::make_unique<plat::SettingsStore>((scratch / "settings.ini").string());
-    state.ShowBox = [](std::string_view title, std::string_view text) {
-        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
-                     static_cast<int>(text.size()), text.data());
-    };
+    game_bench::PointAt(state, packFolder, scratch);
     vostrel::InitEngineObject(state);
     if (!vostrel::InitDisplayDevice(state, 1024, 768, 16, 10, 512)) return -1.0;
     const auto start = std::chrono::steady_clock::now();
@@ -53,20 +38,13 @@ double TimeStages(const std::string& packFolder, const fs::path& scratch) {
 
 int main() {
     setenv("PYL_HEADLESS", "1", 0);
-    const fs::path scratch =
-        fs::temp_directory_path() /
-        ("startup_bench." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(scratch);
-    std::string packFolder = VOSTREL_PROGRAM_FOLDER;
-    const bool builtPacks = HasAllPacks(packFolder);
-    if (!builtPacks) {
-        packFolder = (scratch / "packs").string();
-        fs::create_directories(packFolder);
-        if (!testing_support::WriteGamePacks(packFolder, (scratch / "work").string())) {
-            std::fprintf(stderr, "startup_bench: the packs could not be made\n");
-            return 1;
-        }
+    const fs::path scratch = game_bench::MakeScratch("startup_bench");
+    const std::string packFolder = game_bench::PackFolder("startup_bench", scratch);
+    if (packFolder.empty()) {
+        fs::remove_all(scratch);
+        return 1;
     }
+    const bool builtPacks = packFolder == VOSTREL_PROGRAM_FOLDER;
     std::vector<double> times;
     for (int run = 0; run < 5; ++run) {
         const double ms = TimeStages(packFolder, scratch);
