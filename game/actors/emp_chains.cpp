@@ -15,8 +15,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kSoundEmpAway = 22;
-constexpr std::int32_t kSoundEmpChain = 23;
 constexpr double kChargeMs = 1000.0;
 constexpr std::int32_t kReach = 5;       // cells
 constexpr double kDelayPerCell = 100.0;  // ms of pop delay per cell of distance

@@ -17,12 +17,6 @@ namespace {
 constexpr std::int32_t kSteerTimer = 5;
 constexpr std::int32_t kCraftTurretSprite = 10;
 
-constexpr std::int32_t kSoundPelletExplode = 2;
-constexpr std::int32_t kSoundFlatLinerExplode = 4;
-constexpr std::int32_t kSoundSliderExplode = 6;
-constexpr std::int32_t kSoundStalkerExplode = 8;
-constexpr std::int32_t kSoundSeekerExplode = 12;
-
 // The turret's shake and the shield points a hit costs.
 struct CraftDamage {
     float ShakeVelocity;

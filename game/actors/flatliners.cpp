@@ -17,8 +17,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kSoundFlatLinerAway = 3;
-constexpr std::int32_t kSoundFlatLinerExplode = 4;
 constexpr float kRange = 400.0F;
 constexpr double kReloadMs = 1100.0;
 constexpr double kWobbleEveryMs = 50.0;

@@ -19,8 +19,6 @@ constexpr float kPelletRange = 600.0F;
 constexpr double kPelletRepeatMs = 500.0;
 constexpr std::int32_t kSharpAimRank = 8;  // from this rank on the gems aim at the craft's target cell
 constexpr float kPelletSpeed = 0.3F;
-constexpr std::int32_t kSoundPelletAway = 1;
-constexpr std::int32_t kSoundPelletExplode = 2;
 
 bool IsWallCode(float code) {
     return (code >= static_cast<float>(kTileFirstWall) && code <= static_cast<float>(kTileLastWall)) ||

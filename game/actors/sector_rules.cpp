@@ -16,11 +16,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kSoundGemExplode = 14;
-constexpr std::int32_t kSoundPickUpTaken = 17;
-constexpr std::int32_t kSoundWallCrack = 20;
-constexpr std::int32_t kSoundWallExplode = 21;
-
 struct BurstColour {
     std::int32_t Red, Green, Blue;
 };

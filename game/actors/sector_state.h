@@ -27,6 +27,33 @@ inline constexpr std::int32_t kEnemyShotLast = 194;
 inline constexpr std::int32_t kSwitchSpriteFirst = 195;
 inline constexpr std::int32_t kSpriteTotal = 200;
 
+// The game's sound-effect slots, loaded at start-up from the sound pack by their reference names.
+enum GameSound : std::int32_t {
+    kSoundPelletAway = 1,
+    kSoundPelletExplode = 2,
+    kSoundFlatLinerAway = 3,
+    kSoundFlatLinerExplode = 4,
+    kSoundSliderAway = 5,
+    kSoundSliderExplode = 6,
+    kSoundStalkerAway = 7,
+    kSoundStalkerExplode = 8,
+    kSoundGrenadeAway = 9,
+    kSoundGrenadeExplode = 10,
+    kSoundSeekerAway = 11,
+    kSoundSeekerExplode = 12,
+    kSoundSeekerFlying = 13,
+    kSoundGemExplode = 14,
+    kSoundLevelComplete = 15,
+    kSoundPickUpShow = 16,
+    kSoundPickUpTaken = 17,
+    kSoundPort = 18,
+    kSoundSwitch = 19,
+    kSoundWallCrack = 20,
+    kSoundWallExplode = 21,
+    kSoundEmpAway = 22,
+    kSoundEmpChain = 23,
+};
+
 // Sprite ID1 of gems and diamonds; kinds 1 to 6 are also the colour index of a recipe.
 enum GemKind : std::int32_t {
     kGemDestroyed = -1,

@@ -17,8 +17,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kSoundSeekerAway = 11;
-constexpr std::int32_t kSoundSeekerHum = 13;
 constexpr std::int32_t kLaunchTimer = 4;
 constexpr float kSpeed = 0.1F;
 // The craft less than this many degrees clockwise of the heading turns the seeker clockwise.
@@ -67,7 +65,7 @@ void SeekerAttack(GameState& state, const GemTurn& turn, bool seekerTimerFired) 
     sprite.Data(shot, 1, heading);
     static_cast<void>(engine.SpriteEngine().Shoot(shot, heading, kSpeed, 0.0F, 0.0F, 1000.0F, 760.0F, 0.0F, 0.0F));
     engine.Sound().Play(kSoundSeekerAway);
-    engine.Sound().Play(kSoundSeekerHum, true);
+    engine.Sound().Play(kSoundSeekerFlying, true);
     ++state.Sector.SeekerCount;
     engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, 2, 128, 128, 128, 5, 2);
 }
@@ -116,7 +114,7 @@ void LowerSeekerCount(GameState& state) {
     --count;
     if (count <= 0) {
         count = 0;
-        state.Engine->Sound().StopSound(kSoundSeekerHum);
+        state.Engine->Sound().StopSound(kSoundSeekerFlying);
     }
 }
 

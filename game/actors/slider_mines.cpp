@@ -19,7 +19,6 @@ namespace {
 constexpr double kPuffDelayMs = 1500.0;
 constexpr float kMineSpeed = 0.2F;
 constexpr float kLayDistance = 30.0F;  // the mine appears this far out from the gem's centre
-constexpr std::int32_t kSoundSliderAway = 5;
 
 // The probe of walk step j: 10 pixels further out each step, the first 40 pixels from the gem.
 pyl::PylXY Probe(const pyl::Lib& lib, float gemX, float gemY, float angle, std::int32_t j) {

@@ -18,10 +18,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kSoundFlatLinerExplode = 4;
-constexpr std::int32_t kSoundSliderExplode = 6;
-constexpr std::int32_t kSoundStalkerAway = 7;
-constexpr std::int32_t kSoundStalkerExplode = 8;
 constexpr double kCycleMs = 10000.0;
 constexpr double kHatchMs = 500.0;
 constexpr double kRestMs = 375.0;

@@ -13,11 +13,7 @@
 
 namespace vostrel {
 
-namespace {
-
-constexpr std::int32_t kSeekerFlyingSound = 13;
-
-}  // namespace
+namespace {}  // namespace
 
 void StepGameKeys(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
@@ -57,7 +53,7 @@ void DrawGameFrameEnd(GameState& state) {
             DrawSongLine(state, !state.Sector.FirstSector);
         }
     }
-    if (state.Sector.SeekerCount == 0) engine.Sound().StopSound(kSeekerFlyingSound);
+    if (state.Sector.SeekerCount == 0) engine.Sound().StopSound(kSoundSeekerFlying);
     StepScreenshotKey(state);
 }
 

@@ -18,7 +18,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kSoundGrenadeExplode = 10;
 constexpr float kStepPixels = 2.0F;
 
 // Data slots of a grenade: launch point, target point, ground point, heading.

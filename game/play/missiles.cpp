@@ -19,7 +19,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kSoundMissileEnd = 4;
 constexpr std::int32_t kTurnIntervalMs = 50;
 
 // Every hit that stops the missile: its white burst, the sprite off and its kind cleared, its sound. The
@@ -30,7 +29,7 @@ void EndMissile(GameState& state, std::int32_t missile) {
     engine.SpritePFX().Explosion(15, sprite.X(missile), sprite.Y(missile), 0.5F, 1.0F, 0.0F, 2, 255, 255, 255, 5, 6);
     sprite.Enabled(missile, false);
     sprite.ID1(missile, 0);
-    engine.Sound().Play(kSoundMissileEnd);
+    engine.Sound().Play(kSoundFlatLinerExplode);
 }
 
 // The drift and speed of a missile that touched nothing: a random turn at most every 50 ms, narrower at

@@ -21,7 +21,6 @@ namespace {
 constexpr std::int32_t kSpawnTimer = 2;
 constexpr std::int32_t kShieldPickUpLast = 6;
 constexpr std::int32_t kMissilePickUpFirst = 7;
-constexpr std::int32_t kSoundPickUpShow = 16;
 
 bool IsFloor(const pyl::Map& map, std::int32_t column, std::int32_t row) {
     return std::lround(map.GetAtXY(static_cast<float>(column), static_cast<float>(row), 1)) == kTileFloor;

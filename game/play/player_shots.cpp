@@ -26,12 +26,6 @@ constexpr std::int32_t kPellet = 1;
 constexpr std::int32_t kMissile = 2;
 constexpr std::int32_t kGrenade = 3;
 
-constexpr std::int32_t kSoundPelletExplode = 2;
-constexpr std::int32_t kSoundFlatLinerExplode = 4;
-constexpr std::int32_t kSoundSliderExplode = 6;
-constexpr std::int32_t kSoundStalkerExplode = 8;
-constexpr std::int32_t kSoundSeekerExplode = 12;
-
 // A stalker's hits are counted; it dies on a hit count that depends on the game's weight and progress.
 bool StalkerDies(const GameState& state, std::int32_t hits) {
     if (state.LevelType == 1 && hits > 0) return true;

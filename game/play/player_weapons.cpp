@@ -28,10 +28,6 @@ constexpr std::int32_t kShotPellet = 1;
 constexpr std::int32_t kShotMissile = 2;
 constexpr std::int32_t kShotGrenade = 3;
 
-constexpr std::int32_t kSoundPelletAway = 1;
-constexpr std::int32_t kSoundMissileAway = 3;
-constexpr std::int32_t kSoundGrenadeAway = 9;
-
 // Pellets and missiles fly at 0.3 pixels per ms and leave play outside the 1000 x 760 field.
 constexpr float kShotVelocity = 0.3F;
 constexpr float kFieldRight = 1000.0F;
@@ -149,7 +145,7 @@ void FireMissileOrGrenade(GameState& state, std::int32_t now, bool pressed) {
         if (shot == 0) return;
         UseMissileStock(state);
         StartMissile(state, shot, now);
-        engine.Sound().Play(kSoundMissileAway);
+        engine.Sound().Play(kSoundFlatLinerAway);
         play.LastMissileTick = now;
         return;
     }

@@ -33,7 +33,6 @@ constexpr std::int32_t kSheetTexture = 3;
 constexpr std::int32_t kPanelTexture = 8;
 constexpr float kPanelX = 262.0F;
 constexpr float kPanelY = 134.0F;
-constexpr std::int32_t kPortSound = 18;
 constexpr std::int32_t kHudSprite = 1;
 constexpr std::int32_t kCrossHairSprite = 2;
 constexpr std::int32_t kShieldSprite = 3;
@@ -213,7 +212,7 @@ void EnterFade(GameState& state) {
     // Play finds the switch sprite of a switch cell through the cell's ID1.
     for (std::int32_t i = kSwitchSpriteFirst; i < kSwitchSpriteFirst + kSectorSwitches; ++i)
         map.ID1(sprite.Data(i, 1), sprite.Data(i, 2), 1, i);
-    engine.Sound().Play(kPortSound);
+    engine.Sound().Play(kSoundPort);
     engine.Music().StopMusic();
     state.MusicHold = true;
     state.Play.SubState = "FadeFromWhite";

@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::int32_t kPanelTexture = 8;
 constexpr float kPanelRestX = 262.0F;
-constexpr std::int32_t kSeekerFlyingSound = 13;
 constexpr std::int32_t kGameOverTrack = 2;
 
 // The settings store is written at once, so a saved game outlives a program that does not shut down in order.
@@ -75,7 +74,7 @@ void EndGame(GameState& state) {
 void Prep(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
-    engine.Sound().StopSound(kSeekerFlyingSound);
+    engine.Sound().StopSound(kSoundSeekerFlying);
     for (const std::int32_t off : {1, 2, 3, 10, kCraftBaseSprite}) sprite.Enabled(off, false);
     for (std::int32_t i = 4; i <= kSpriteTotal - 1; ++i) {
         if (sprite.Enabled(i)) sprite.Alpha(i, 128.0F);

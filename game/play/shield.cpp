@@ -18,10 +18,6 @@ namespace vostrel {
 namespace {
 
 constexpr std::int32_t kCraftTurretSprite = 10;
-constexpr std::int32_t kSoundFlatLinerExplode = 4;
-constexpr std::int32_t kSoundStalkerExplode = 8;
-constexpr std::int32_t kSoundGrenadeExplode = 10;
-constexpr std::int32_t kSoundGemExplode = 14;
 constexpr std::int32_t kBonusTimer = 1;
 constexpr const char* kSubStatePrep = "Prep";
 

@@ -18,8 +18,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kSoundLevelComplete = 15;
-constexpr std::int32_t kSoundSwitch = 19;
 constexpr std::int32_t kSwitchSpriteLast = kSwitchSpriteFirst + kSectorSwitches - 1;
 constexpr std::int32_t kTopRank = 20;
 constexpr const char* kSubStatePrep = "Prep";
