@@ -12,13 +12,8 @@
 
 namespace plat::gfx {
 
-namespace {
-
-constexpr double kCoordinateLimit = 65536.0;  // vertices are clamped to this many pixels either way
-constexpr int kSubpixels = 256;
-
 // Stage 0 and the output merger, as they stand for one primitive call.
-struct Shading {
+struct PrimitiveShading {
     bool hasTexture = false;
     pixel::TexelSource tex;
     StageOps stage;
@@ -32,11 +27,16 @@ struct Shading {
     int clipBottom = 0;
 };
 
+namespace {
+
+constexpr double kCoordinateLimit = 65536.0;  // vertices are clamped to this many pixels either way
+constexpr int kSubpixels = 256;
+
 std::int64_t ToFixed16(double value) {
     return std::llround(std::clamp(value, -1099511627776.0, 1099511627776.0) * 65536.0);
 }
 
-void ShadePixel(const Shading& s, int x, int y, std::uint32_t diffuse, double u, double v, bool linear) {
+void ShadePixel(const PrimitiveShading& s, int x, int y, std::uint32_t diffuse, double u, double v, bool linear) {
     std::uint32_t texel = 0xFFFFFFFFU;
     if (s.hasTexture) {
         const std::int64_t sx = ToFixed16(u * s.tex.width - 0.5);
@@ -62,9 +62,35 @@ bool IsFinite(const TlVertex& v) {
 }
 
 // Texels covered per pixel, by area: at most 1 magnifies.
-bool UsesLinear(const Shading& s, double texelArea, double pixelArea) {
+bool UsesLinear(const PrimitiveShading& s, double texelArea, double pixelArea) {
     const bool magnifying = texelArea <= pixelArea;
     return (magnifying ? s.magFilter : s.minFilter) >= kFilterLinear;
+}
+
+PrimitiveShading MakeShading(Surface& target, const Viewport& viewport, const std::shared_ptr<Texture>& texture,
+                             const std::array<std::uint32_t, kStageStateCount>& stage,
+                             const std::array<std::uint32_t, kRenderStateCount>& states) {
+    PrimitiveShading s;
+    s.hasTexture = texture != nullptr;
+    if (texture) {
+        const Surface& level = texture->Level0();
+        s.tex = pixel::TexelSource{level.Data(), level.Pitch(), level.Width(), level.Height(),
+                                   level.HasAlpha() ? 0U : 0xFF000000U};
+    }
+    s.stage = StageOps{stage[kTssColorOp], stage[kTssColorArg1], stage[kTssColorArg2],
+                       stage[kTssAlphaOp], stage[kTssAlphaArg1], stage[kTssAlphaArg2]};
+    s.magFilter = stage[kTssMagFilter];
+    s.minFilter = stage[kTssMinFilter];
+    s.pipe.blend = states[kRsAlphaBlendEnable] != 0;
+    s.pipe.srcBlend = states[kRsSrcBlend];
+    s.pipe.destBlend = states[kRsDestBlend];
+    s.pipe.dstAlphaOr = target.HasAlpha() ? 0U : 0xFF000000U;
+    s.target = &target;
+    s.clipLeft = viewport.x;
+    s.clipTop = viewport.y;
+    s.clipRight = std::min(viewport.x + viewport.width, target.Width());
+    s.clipBottom = std::min(viewport.y + viewport.height, target.Height());
+    return s;
 }
 
 }  // namespace
@@ -92,71 +118,42 @@ Result Device::DrawPrimitiveUp(PrimitiveType type, int primitiveCount, std::span
     }
     if (primitiveCount == 0) return kOk;
     if (vertices.size() < needed) return kErrInvalidCall;
+    const PrimitiveShading s = MakeShading(*renderTarget_, viewport_, textures_[0], stageStates_[0], renderStates_);
     for (std::size_t i = 0; i < count; ++i) {
         switch (type) {
             case kPrimLineList:
-                DrawLine(vertices[2 * i], vertices[2 * i + 1]);
+                DrawLine(s, vertices[2 * i], vertices[2 * i + 1]);
                 break;
             case kPrimLineStrip:
-                DrawLine(vertices[i], vertices[i + 1]);
+                DrawLine(s, vertices[i], vertices[i + 1]);
                 break;
             case kPrimTriangleList:
-                DrawTriangle(vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]);
+                DrawTriangle(s, vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]);
                 break;
             case kPrimTriangleStrip:  // every second triangle is turned round to keep the strip's winding
                 if (i % 2 == 0)
-                    DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+                    DrawTriangle(s, vertices[i], vertices[i + 1], vertices[i + 2]);
                 else
-                    DrawTriangle(vertices[i + 1], vertices[i], vertices[i + 2]);
+                    DrawTriangle(s, vertices[i + 1], vertices[i], vertices[i + 2]);
                 break;
             default:
-                DrawTriangle(vertices[0], vertices[i + 1], vertices[i + 2]);
+                DrawTriangle(s, vertices[0], vertices[i + 1], vertices[i + 2]);
                 break;
         }
     }
     return kOk;
 }
 
-namespace {
-
-Shading MakeShading(Surface& target, const Viewport& viewport, const std::shared_ptr<Texture>& texture,
-                    const std::array<std::uint32_t, kStageStateCount>& stage,
-                    const std::array<std::uint32_t, kRenderStateCount>& states) {
-    Shading s;
-    s.hasTexture = texture != nullptr;
-    if (texture) {
-        const Surface& level = texture->Level0();
-        s.tex = pixel::TexelSource{level.Data(), level.Pitch(), level.Width(), level.Height(),
-                                   level.HasAlpha() ? 0U : 0xFF000000U};
-    }
-    s.stage = StageOps{stage[kTssColorOp], stage[kTssColorArg1], stage[kTssColorArg2],
-                       stage[kTssAlphaOp], stage[kTssAlphaArg1], stage[kTssAlphaArg2]};
-    s.magFilter = stage[kTssMagFilter];
-    s.minFilter = stage[kTssMinFilter];
-    s.pipe.blend = states[kRsAlphaBlendEnable] != 0;
-    s.pipe.srcBlend = states[kRsSrcBlend];
-    s.pipe.destBlend = states[kRsDestBlend];
-    s.pipe.dstAlphaOr = target.HasAlpha() ? 0U : 0xFF000000U;
-    s.target = &target;
-    s.clipLeft = viewport.x;
-    s.clipTop = viewport.y;
-    s.clipRight = std::min(viewport.x + viewport.width, target.Width());
-    s.clipBottom = std::min(viewport.y + viewport.height, target.Height());
-    return s;
-}
-
-}  // namespace
-
-void Device::DrawTriangle(const TlVertex& a, const TlVertex& b, const TlVertex& c) {
+void Device::DrawTriangle(const PrimitiveShading& s, const TlVertex& a, const TlVertex& b, const TlVertex& c) {
     if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c)) return;
     const TlVertex* v[3] = {&a, &b, &c};
     std::int64_t px[3];
     std::int64_t py[3];
     for (int i = 0; i < 3; ++i) {
         px[i] =
-            std::llround(std::clamp(static_cast<double>(v[i]->x), -kCoordinateLimit, kCoordinateLimit) * kSubpixels);
+            RoundNearest(std::clamp(static_cast<double>(v[i]->x), -kCoordinateLimit, kCoordinateLimit) * kSubpixels);
         py[i] =
-            std::llround(std::clamp(static_cast<double>(v[i]->y), -kCoordinateLimit, kCoordinateLimit) * kSubpixels);
+            RoundNearest(std::clamp(static_cast<double>(v[i]->y), -kCoordinateLimit, kCoordinateLimit) * kSubpixels);
     }
     std::int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
     if (area == 0) return;
@@ -169,7 +166,6 @@ void Device::DrawTriangle(const TlVertex& a, const TlVertex& b, const TlVertex& 
         area = -area;
     }
 
-    const Shading s = MakeShading(*renderTarget_, viewport_, textures_[0], stageStates_[0], renderStates_);
     TriangleDraw draw;
     draw.left = static_cast<int>(std::max<std::int64_t>(s.clipLeft, *std::min_element(px, px + 3) / kSubpixels - 1));
     draw.right = static_cast<int>(std::min<std::int64_t>(s.clipRight, *std::max_element(px, px + 3) / kSubpixels + 2));
@@ -211,7 +207,7 @@ void Device::DrawTriangle(const TlVertex& a, const TlVertex& b, const TlVertex& 
     };
     draw.flat = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
     draw.flatColor = v[0]->color;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 4 && !draw.flat; ++c) {  // a flat triangle's colour needs no planes
         const double channel[3] = {static_cast<double>(pixel::Channel(v[0]->color, 8 * c)),
                                    static_cast<double>(pixel::Channel(v[1]->color, 8 * c)),
                                    static_cast<double>(pixel::Channel(v[2]->color, 8 * c))};
@@ -242,7 +238,7 @@ void Device::DrawTriangle(const TlVertex& a, const TlVertex& b, const TlVertex& 
     }
 }
 
-void Device::DrawLine(const TlVertex& a, const TlVertex& b) {
+void Device::DrawLine(const PrimitiveShading& s, const TlVertex& a, const TlVertex& b) {
     if (!IsFinite(a) || !IsFinite(b)) return;
     const double x0 = std::clamp(static_cast<double>(a.x), -kCoordinateLimit, kCoordinateLimit);
     const double y0 = std::clamp(static_cast<double>(a.y), -kCoordinateLimit, kCoordinateLimit);
@@ -256,7 +252,6 @@ void Device::DrawLine(const TlVertex& a, const TlVertex& b) {
     if (first == last) return;
     const std::int64_t step = last > first ? 1 : -1;
 
-    const Shading s = MakeShading(*renderTarget_, viewport_, textures_[0], stageStates_[0], renderStates_);
     const double length = std::hypot(x1 - x0, y1 - y0);
     const double texelLength = s.hasTexture ? std::hypot((b.u - a.u) * s.tex.width, (b.v - a.v) * s.tex.height) : 0.0;
     const bool linear = UsesLinear(s, texelLength, length);

@@ -103,7 +103,7 @@ TriangleSteps SetupTriangleSteps(const TriangleDraw& draw) {
     for (int i = 0; i < 3; ++i) steps.edge[i] = -draw.edgeDy[i] * 256;
     const double x = draw.left + 0.5;
     const double y = draw.top + 0.5;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 4 && !draw.flat; ++c) {  // the colour of a flat triangle is never stepped
         const double(&p)[3] = draw.colorPlane[c];
         steps.attr[c] = Fixed(p[1], kColorLimit);
         steps.attrDown[c] = Fixed(p[2], kColorLimit);
@@ -182,8 +182,15 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
     };
 
     const double inverseEdge[3] = {InverseStep(steps.edge[0]), InverseStep(steps.edge[1]), InverseStep(steps.edge[2])};
-    for (int y = draw.top; y < draw.bottom; ++y) {
-        const TriangleRow row = SetupTriangleRow(draw, steps, y);
+    // Each row's values are the previous row's plus the steps one row down: the same integers SetupTriangleRow
+    // gives, without its multiplications.
+    const std::int64_t edgeDown[3] = {draw.edgeDx[0] * 256, draw.edgeDx[1] * 256, draw.edgeDx[2] * 256};
+    TriangleRow row = SetupTriangleRow(draw, steps, draw.top);
+    const auto nextRow = [&] {
+        for (int i = 0; i < 3; ++i) row.edge[i] += edgeDown[i];
+        for (int k = 0; k < 6; ++k) row.attr[k] += steps.attrDown[k];
+    };
+    for (int y = draw.top; y < draw.bottom; ++y, nextRow()) {
         std::int64_t lo = 0;
         std::int64_t hi = static_cast<std::int64_t>(width);
         for (int i = 0; i < 3; ++i) NarrowSpan(row.edge[i], steps.edge[i], inverseEdge[i], kEdgeLimit, lo, hi);

@@ -2,6 +2,7 @@
 #include "pylplatform/gfx/surface.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace plat::gfx {
@@ -97,7 +98,16 @@ void Surface::SetPixel(int x, int y, std::uint32_t argb) {
 }
 
 void Surface::Fill(std::uint32_t argb) {
-    std::fill(pixels_.begin(), pixels_.end(), argb);
+    // A frame's clear: one block filled pixel by pixel, then copied over the rest in blocks, which the
+    // library's copy moves at full memory speed (a plain fill loop here stays one pixel a store).
+    constexpr std::size_t kBlock = 1024;
+    const std::size_t total = pixels_.size();
+    std::uint32_t* const data = pixels_.data();
+    const std::size_t first = std::min(total, kBlock);
+    std::fill(data, data + first, argb);
+    for (std::size_t done = first; done < total; done += kBlock) {
+        std::memcpy(data + done, data, std::min(kBlock, total - done) * sizeof(std::uint32_t));
+    }
 }
 
 Texture::Texture(std::shared_ptr<Surface> level0) : level0_(std::move(level0)) {}

@@ -32,6 +32,7 @@ namespace plat::gfx {
 class Direct3D;
 class SpriteBatch;
 struct AffineDraw;
+struct PrimitiveShading;
 
 // The parameters a device is made or reset with, defaults filled in: a back-buffer count of 0 means 1;
 // windowed, a width or height of 0 takes the presenter's client size and an unknown format the desktop's;
@@ -138,8 +139,9 @@ private:
     // Fills the pixel-pipeline part of a sprite-batch draw from the current states and target.
     void PrepareAffine(AffineDraw& draw, double magnification) const;
     void RunAffine(const AffineDraw& draw);
-    void DrawTriangle(const TlVertex& a, const TlVertex& b, const TlVertex& c);
-    void DrawLine(const TlVertex& a, const TlVertex& b);
+    // Both take the shading worked out once for the primitive call they belong to.
+    void DrawTriangle(const PrimitiveShading& s, const TlVertex& a, const TlVertex& b, const TlVertex& c);
+    void DrawLine(const PrimitiveShading& s, const TlVertex& a, const TlVertex& b);
 
     Caps caps_;
     PresentParameters params_;
