@@ -24,6 +24,87 @@ RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
     return RowBlend::kCopy;
 }
 
+// A bilinear draw that is neither rotated nor skewed, at most one texel a pixel across (inv[1] == 0, so every
+// row starts at the same texel column; dv == 0, so each row reads one pair of source rows): the columns are
+// worked once, each source row across once (kept while the next target rows still read it), and each target
+// row is blended from the two source rows it falls between. The sums are SampleBilinear's exactly.
+void DrawStretched(const AffineDraw& draw, const RowSetup& first, const RowKernels& kernels, const RowMode& mode) {
+    const pixel::TexelSource& tex = draw.texture;
+    std::int64_t lo = 0;
+    std::int64_t hi = draw.boundRight - draw.boundLeft;
+    NarrowSpan(first.u, first.du, draw.srcWidth * kOne, lo, hi);
+    if (lo >= hi) return;
+    const auto count = static_cast<int>(hi - lo);
+    const int padded = (count + kStretchBlock - 1) / kStretchBlock * kStretchBlock;
+
+    // Per column the left texel of its pair (clamped as the vector samplers clamp: below the first texel
+    // weighs texel 0 alone, at or past the last texel the last alone) and the right texel's weight.
+    thread_local std::vector<std::int32_t> columns;
+    thread_local std::vector<std::int32_t> fractions;
+    thread_local std::vector<std::uint32_t> texels;
+    thread_local std::vector<std::uint16_t> across[2];
+    columns.resize(static_cast<std::size_t>(padded));
+    fractions.resize(static_cast<std::size_t>(padded));
+    const std::int64_t sx = first.u + lo * first.du - kHalf + static_cast<std::int64_t>(draw.srcLeft) * kOne + 128;
+    std::int32_t leftmost = tex.width;
+    std::int32_t rightmost = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t position = sx + i * first.du;
+        const std::int64_t whole = position >> 16;
+        std::int32_t column = 0;
+        std::int32_t fraction = 0;
+        if (whole > tex.width - 2) {
+            column = tex.width - 2;
+            fraction = 256;
+        } else if (whole >= 0) {
+            column = static_cast<std::int32_t>(whole);
+            fraction = static_cast<std::int32_t>((position >> 8) & 0xFF);
+        }
+        columns[static_cast<std::size_t>(i)] = column;
+        fractions[static_cast<std::size_t>(i)] = fraction;
+        leftmost = std::min(leftmost, column);
+        rightmost = std::max(rightmost, column + 1);
+    }
+    for (int i = count; i < padded; ++i) {
+        columns[static_cast<std::size_t>(i)] = columns[static_cast<std::size_t>(count - 1)];
+        fractions[static_cast<std::size_t>(i)] = 0;
+    }
+    for (std::int32_t& column : columns) column -= leftmost;
+    const std::int32_t span = rightmost - leftmost + 1;
+    texels.assign(static_cast<std::size_t>(span + kStretchBlock), 0U);
+    const auto values = static_cast<std::size_t>(padded) * kStretchValuesPerPixel;
+    std::int64_t held[2] = {-1, -1};  // the source row each buffer of `across` holds
+    for (auto& buffer : across) buffer.resize(values);
+
+    // The buffer holding source row `r`, worked across now unless held; `keep` is a row not to evict.
+    const auto rowAcross = [&](std::int64_t r, std::int64_t keep) -> const std::uint16_t* {
+        for (int b = 0; b < 2; ++b) {
+            if (held[b] == r) return across[b].data();
+        }
+        const int b = held[0] == keep ? 1 : 0;
+        const std::uint32_t* from = tex.texels + r * tex.pitch + leftmost;
+        for (std::int32_t k = 0; k < span; ++k) texels[static_cast<std::size_t>(k)] = from[k] | tex.alphaOr;
+        kernels.stretchAcross(across[b].data(), texels.data(), columns.data(), fractions.data(), padded);
+        held[b] = r;
+        return across[b].data();
+    };
+
+    const std::int64_t height = draw.srcHeight * kOne;
+    for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
+        const RowSetup row = SetupRow(draw, y);
+        if (row.v < 0 || row.v >= height) continue;
+        const std::int64_t sy = row.v - kHalf + static_cast<std::int64_t>(draw.srcTop) * kOne + 128;
+        const std::int64_t whole = sy >> 16;
+        const int fy = static_cast<int>((sy >> 8) & 0xFF);
+        const int r0 = pixel::ClampIndex(whole, tex.height);
+        const int r1 = pixel::ClampIndex(whole + 1, tex.height);
+        const std::uint16_t* top = rowAcross(r0, r1);
+        const std::uint16_t* bottom = rowAcross(r1, r0);
+        std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.boundLeft + lo;
+        kernels.stretchDown(dst, top, bottom, fy, count, mode);
+    }
+}
+
 }  // namespace
 
 void DrawAffineReference(const AffineDraw& draw) {
@@ -107,6 +188,11 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     // they have. Rows touch different target pixels, so the order of the blends does not matter. The general blend
     // copies through the scratch buffer and works each row at once.
     const RowSetup first = SetupRow(draw, draw.boundTop);  // every row has the same steps
+    if (draw.linear && !general && kernels.stretchAcross != nullptr && draw.inv[1] == 0.0 && first.dv == 0 &&
+        first.du != 0 && first.du > -kOne && first.du < kOne && tex.width >= 2 && tex.height >= 2) {
+        DrawStretched(draw, first, kernels, mode);
+        return;
+    }
     const double inverseDu = InverseStep(first.du);
     const double inverseDv = InverseStep(first.dv);
     std::uint32_t* pendingDst = nullptr;

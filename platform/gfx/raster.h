@@ -151,7 +151,19 @@ struct RowKernels {
     // the samples of `bilinear`: both in one pass, without a row of samples in between.
     void (*bilinearBlend)(std::uint32_t* dst, int count, const pixel::TexelSource& tex, std::int64_t sx,
                           std::int64_t sy, std::int64_t dsx, std::int64_t dsy, const RowMode& mode);
+    // Bilinear sampling in two passes for draws that are neither rotated nor skewed (every row samples the
+    // same columns); null in kernels without them. `stretchAcross` works one source row at the draw's columns
+    // into kStretchValuesPerPixel values a pixel (`count` a whole number of kStretchBlock); `stretchDown`
+    // blends the samples between two such rows, the lower weighing fy (0..256), onto `count` target pixels.
+    // See row_kernels.inc for what each needs of its arguments.
+    void (*stretchAcross)(std::uint16_t* out, const std::uint32_t* texels, const std::int32_t* columns,
+                          const std::int32_t* fractions, int count) = nullptr;
+    void (*stretchDown)(std::uint32_t* dst, const std::uint16_t* top, const std::uint16_t* bottom, int fy, int count,
+                        const RowMode& mode) = nullptr;
 };
+
+constexpr int kStretchBlock = 16;  // a whole number of every kernel's pixels a vector
+constexpr int kStretchValuesPerPixel = 4;
 
 const RowKernels& BaselineKernels();  // 128-bit SSE2 (plain C++ off x86)
 const RowKernels& Kernels256();       // 256-bit AVX2 when the processor has it, else the baseline

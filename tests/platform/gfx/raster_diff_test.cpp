@@ -1,5 +1,5 @@
 // The fast rasterizer paths, at every kernel width, against the plain reference path: random seeded lists
-// of sprite-batch draws (whole-pixel blits, fractional positions, scaled, rotated, matrix draws; every blend
+// of sprite-batch draws (whole-pixel blits, fractional positions, scaled, rotated, stretched, matrix draws; every blend
 // pair; point and linear filters; targets and textures with and without alpha; viewports; source rectangles
 // reaching outside their texture, some many times its size) and of triangles and quads (flat, Gouraud, textured, every
 // stage form) must give the same target, pixel for pixel. A width this processor cannot run is reported as skipped, and
@@ -110,7 +110,7 @@ void RunDrawList(std::uint64_t seed, Scene& scene) {
             ASSERT_EQ(result, kOk);
             continue;
         }
-        switch (random.Range(0, 4)) {
+        switch (random.Range(0, 5)) {
             case 0:  // whole-pixel, unscaled
                 result = scene.batch->Draw(&texture, &source, {1, 1}, {0, 0}, 0.0F, {x, y}, color);
                 break;
@@ -130,6 +130,15 @@ void RunDrawList(std::uint64_t seed, Scene& scene) {
                 const float angle = pi / 2 * static_cast<float>(random.Range(0, 3));
                 const Vec2 scale{random.Range(0, 1) == 0 ? 1.0F : -1.0F, random.Range(0, 1) == 0 ? 1.0F : 2.0F};
                 result = scene.batch->Draw(&texture, &source, scale, {0, 0}, angle, {x, y}, color);
+                break;
+            }
+            case 4: {  // stretched without turning, wider than the source (one pass across per source row)
+                // Some barely wider: sixteen pixels then span fifteen texels, too many for one vector's pairs.
+                const float across = 1.0F + (random.Range(0, 2) == 0 ? 0.07F : 3.0F) * random.UnitFloat();
+                const float down = 0.25F + 3.0F * random.UnitFloat();
+                const Vec2 scale{random.Range(0, 1) == 0 ? across : -across, random.Range(0, 3) == 0 ? -down : down};
+                result = scene.batch->Draw(&texture, &source, scale, {0, 0}, 0.0F,
+                                           {x + random.UnitFloat(), y + random.UnitFloat()}, color);
                 break;
             }
             default: {  // a free matrix with skew
