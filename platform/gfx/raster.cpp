@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace plat::gfx {
@@ -83,15 +84,20 @@ void DrawStretched(const AffineDraw& draw, const RowSetup& first, const RowKerne
         }
         const int b = held[0] == keep ? 1 : 0;
         const std::uint32_t* from = tex.texels + r * tex.pitch + leftmost;
-        for (std::int32_t k = 0; k < span; ++k) texels[static_cast<std::size_t>(k)] = from[k] | tex.alphaOr;
+        if (tex.alphaOr == 0) {
+            std::memcpy(texels.data(), from, static_cast<std::size_t>(span) * sizeof(std::uint32_t));
+        } else {
+            for (std::int32_t k = 0; k < span; ++k) texels[static_cast<std::size_t>(k)] = from[k] | tex.alphaOr;
+        }
         kernels.stretchAcross(across[b].data(), texels.data(), columns.data(), fractions.data(), padded);
         held[b] = r;
         return across[b].data();
     };
 
     const std::int64_t height = draw.srcHeight * kOne;
+    const RowStarts rows(draw);
     for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
-        const RowSetup row = SetupRow(draw, y);
+        const RowSetup row = rows.Row(y);
         if (row.v < 0 || row.v >= height) continue;
         const std::int64_t sy = row.v - kHalf + static_cast<std::int64_t>(draw.srcTop) * kOne + 128;
         const std::int64_t whole = sy >> 16;
@@ -110,8 +116,9 @@ void DrawStretched(const AffineDraw& draw, const RowSetup& first, const RowKerne
 void DrawAffineReference(const AffineDraw& draw) {
     const std::int64_t width = draw.srcWidth * kOne;
     const std::int64_t height = draw.srcHeight * kOne;
+    const RowStarts rows(draw);
     for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
-        const RowSetup row = SetupRow(draw, y);
+        const RowSetup row = rows.Row(y);
         std::uint32_t* line = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch;
         for (int x = draw.boundLeft; x < draw.boundRight; ++x) {
             const std::int64_t k = x - draw.boundLeft;
@@ -195,12 +202,15 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     }
     const double inverseDu = InverseStep(first.du);
     const double inverseDv = InverseStep(first.dv);
+    thread_local std::vector<SampleSpan> spans;
+    spans.clear();
     std::uint32_t* pendingDst = nullptr;
     const std::uint32_t* pendingSrc = nullptr;
     int pendingCount = 0;
     int half = 0;
+    const RowStarts rows(draw);
     for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
-        const RowSetup row = SetupRow(draw, y);
+        const RowSetup row = rows.Row(y);
         std::int64_t lo = 0;
         std::int64_t hi = draw.boundRight - draw.boundLeft;
         NarrowSpan(row.u, row.du, inverseDu, width, lo, hi);
@@ -223,8 +233,8 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
 
         const std::int64_t sx = u - kHalf + draw.srcLeft * kOne;
         const std::int64_t sy = v - kHalf + draw.srcTop * kOne;
-        if (draw.linear && !general) {  // sampled and blended in one pass
-            kernels.bilinearBlend(dst, count, tex, sx, sy, row.du, row.dv, mode);
+        if (draw.linear && !general) {  // sampled and blended in one pass, all rows at once below
+            spans.push_back(SampleSpan{dst, count, sx, sy});
             continue;
         }
         std::uint32_t* samples = scratch.data() + (general ? 0 : static_cast<std::size_t>(half) * rowLength);
@@ -244,6 +254,9 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         half ^= 1;
     }
     if (pendingDst != nullptr) finish(pendingDst, pendingSrc, pendingCount);
+    if (!spans.empty()) {
+        kernels.bilinearBlendSpans(spans.data(), static_cast<int>(spans.size()), tex, first.du, first.dv, mode);
+    }
 }
 
 }  // namespace plat::gfx

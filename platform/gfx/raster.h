@@ -55,8 +55,8 @@ struct RowSetup {
 // 0 <= lo <= hi with hi * step small enough not to overflow. A double-precision quotient (by multiplying
 // with `inverseStep`, 1 / step) lands on or next to the answer and exact integer steps settle it, which is
 // far cheaper than a 64-bit division.
-inline std::int64_t FirstReaching(std::int64_t start, std::int64_t step, double inverseStep, std::int64_t threshold,
-                                  std::int64_t lo, std::int64_t hi) {
+[[gnu::always_inline]] inline std::int64_t FirstReaching(std::int64_t start, std::int64_t step, double inverseStep,
+                                                         std::int64_t threshold, std::int64_t lo, std::int64_t hi) {
     const double estimate = static_cast<double>(threshold - start) * inverseStep;
     std::int64_t k = lo;
     if (estimate >= static_cast<double>(hi)) {
@@ -72,8 +72,8 @@ inline std::int64_t FirstReaching(std::int64_t start, std::int64_t step, double 
 // Narrows the steps [lo, hi) to those k with 0 <= start + k * step < limit (an empty result has lo >= hi).
 // Callers pass 0 <= lo with hi a row's length, so k * step stays far from overflow. `inverseStep` is
 // 1 / |step| (any value when step is 0), worked once by callers that narrow many rows with one step.
-inline void NarrowSpan(std::int64_t start, std::int64_t step, double inverseStep, std::int64_t limit, std::int64_t& lo,
-                       std::int64_t& hi) {
+[[gnu::always_inline]] inline void NarrowSpan(std::int64_t start, std::int64_t step, double inverseStep,
+                                              std::int64_t limit, std::int64_t& lo, std::int64_t& hi) {
     if (lo >= hi) return;
     if (step == 0) {
         if (start < 0 || start >= limit) hi = lo;
@@ -108,17 +108,39 @@ inline std::int64_t RoundNearest(double value) {
     return std::signbit(value) ? -rounded : rounded;
 }
 
-// Row y of a draw: the texel position at the bounds' left pixel, and the step per pixel (the same on every row).
+// The rows of a draw: for row y the texel position at the bounds' left pixel, and the step per pixel (the
+// same on every row). What every row shares is worked once; each row then costs two products and two
+// roundings.
+class RowStarts {
+public:
+    explicit RowStarts(const AffineDraw& draw)
+        : draw_(draw),
+          uAtLeft_(draw.inv[0] * (draw.boundLeft + 0.5)),
+          vAtLeft_(draw.inv[3] * (draw.boundLeft + 0.5)),
+          du_(RoundNearest(draw.inv[0] * kOne)),
+          dv_(RoundNearest(draw.inv[3] * kOne)) {}
+
+    RowSetup Row(int y) const {
+        const double yc = y + 0.5;
+        RowSetup row;
+        row.u = RoundNearest((uAtLeft_ + draw_.inv[1] * yc + draw_.inv[2]) * kOne);
+        row.v = RoundNearest((vAtLeft_ + draw_.inv[4] * yc + draw_.inv[5]) * kOne);
+        row.du = du_;
+        row.dv = dv_;
+        return row;
+    }
+
+private:
+    static constexpr double kOne = 65536.0;
+    const AffineDraw& draw_;
+    double uAtLeft_;
+    double vAtLeft_;
+    std::int64_t du_;
+    std::int64_t dv_;
+};
+
 inline RowSetup SetupRow(const AffineDraw& draw, int y) {
-    constexpr double kOne = 65536.0;
-    const double x = draw.boundLeft + 0.5;
-    const double yc = y + 0.5;
-    RowSetup row;
-    row.u = RoundNearest((draw.inv[0] * x + draw.inv[1] * yc + draw.inv[2]) * kOne);
-    row.v = RoundNearest((draw.inv[3] * x + draw.inv[4] * yc + draw.inv[5]) * kOne);
-    row.du = RoundNearest(draw.inv[0] * kOne);
-    row.dv = RoundNearest(draw.inv[3] * kOne);
-    return row;
+    return RowStarts(draw).Row(y);
 }
 
 void DrawAffineReference(const AffineDraw& draw);
@@ -132,6 +154,14 @@ struct RowMode {
     std::uint32_t color = 0xFFFFFFFFU;
     std::uint32_t srcAlphaOr = 0;
     std::uint32_t dstAlphaOr = 0;
+};
+
+// One row of bilinear samples to blend: `count` target pixels from `dst`, the first sample at (sx, sy).
+struct SampleSpan {
+    std::uint32_t* dst;
+    int count;
+    std::int64_t sx;
+    std::int64_t sy;
 };
 
 struct RowKernels {
@@ -151,6 +181,9 @@ struct RowKernels {
     // the samples of `bilinear`: both in one pass, without a row of samples in between.
     void (*bilinearBlend)(std::uint32_t* dst, int count, const pixel::TexelSource& tex, std::int64_t sx,
                           std::int64_t sy, std::int64_t dsx, std::int64_t dsy, const RowMode& mode);
+    // bilinearBlend over many rows of one draw (the same texture, steps and mode), in any order.
+    void (*bilinearBlendSpans)(const SampleSpan* spans, int spanCount, const pixel::TexelSource& tex, std::int64_t dsx,
+                               std::int64_t dsy, const RowMode& mode);
     // Bilinear sampling in two passes for draws that are neither rotated nor skewed (every row samples the
     // same columns); null in kernels without them. `stretchAcross` works one source row at the draw's columns
     // into kStretchValuesPerPixel values a pixel (`count` a whole number of kStretchBlock); `stretchDown`

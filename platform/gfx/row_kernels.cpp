@@ -44,8 +44,8 @@ namespace plat::gfx {
 #undef KERNEL_AVX512
 
 const RowKernels& BaselineKernels() {
-    static const RowKernels kernels{sse2::Blend,         sse2::Modulate, sse2::Fill, sse2::Bilinear,
-                                    sse2::BilinearBlend, nullptr,        nullptr};
+    static const RowKernels kernels{sse2::Blend,         sse2::Modulate,           sse2::Fill, sse2::Bilinear,
+                                    sse2::BilinearBlend, sse2::BilinearBlendSpans, nullptr,    nullptr};
     return kernels;
 }
 
@@ -60,15 +60,16 @@ bool HasKernels512() {
 }
 
 const RowKernels& Kernels256() {
-    static const RowKernels avx2Kernels{avx2::Blend,         avx2::Modulate,      avx2::Fill,       avx2::Bilinear,
-                                        avx2::BilinearBlend, avx2::StretchAcross, avx2::StretchDown};
+    static const RowKernels avx2Kernels{avx2::Blend,         avx2::Modulate,      avx2::Fill,
+                                        avx2::Bilinear,      avx2::BilinearBlend, avx2::BilinearBlendSpans,
+                                        avx2::StretchAcross, avx2::StretchDown};
     return HasKernels256() ? avx2Kernels : BaselineKernels();
 }
 
 const RowKernels& Kernels512() {
-    static const RowKernels avx512Kernels{avx512::Blend,      avx512::Modulate,      avx512::Fill,
-                                          avx512::Bilinear,   avx512::BilinearBlend, avx512::StretchAcross,
-                                          avx512::StretchDown};
+    static const RowKernels avx512Kernels{avx512::Blend,         avx512::Modulate,      avx512::Fill,
+                                          avx512::Bilinear,      avx512::BilinearBlend, avx512::BilinearBlendSpans,
+                                          avx512::StretchAcross, avx512::StretchDown};
     return HasKernels512() ? avx512Kernels : Kernels256();
 }
 
@@ -116,11 +117,18 @@ void PlainBilinearBlend(std::uint32_t* dst, int count, const pixel::TexelSource&
     }
 }
 
+void PlainBilinearBlendSpans(const SampleSpan* spans, int spanCount, const pixel::TexelSource& tex, std::int64_t dsx,
+                             std::int64_t dsy, const RowMode& mode) {
+    for (int k = 0; k < spanCount; ++k) {
+        PlainBilinearBlend(spans[k].dst, spans[k].count, tex, spans[k].sx, spans[k].sy, dsx, dsy, mode);
+    }
+}
+
 }  // namespace
 
 const RowKernels& BaselineKernels() {
-    static const RowKernels kernels{PlainBlend,         PlainModulate, PlainFill, PlainBilinear,
-                                    PlainBilinearBlend, nullptr,       nullptr};
+    static const RowKernels kernels{PlainBlend,         PlainModulate,           PlainFill, PlainBilinear,
+                                    PlainBilinearBlend, PlainBilinearBlendSpans, nullptr,   nullptr};
     return kernels;
 }
 
