@@ -3,8 +3,8 @@
 //
 // A draw maps screen pixel centres back into the source rectangle. For a row y the source position of
 // pixel x is (u, v) = (rowU + x * du, rowV + x * dv) in 16.16 fixed point, relative to the rectangle's
-// top-left corner; the pixel is drawn when 0 <= u < width and 0 <= v < height. The row start comes from
-// the inverse map in double precision, rounded once per row, so every path sees the same integers.
+// top-left corner; the pixel is drawn when 0 <= u < width and 0 <= v < height. The row starts come from
+// the inverse map in integers (RowStarts), so every path sees the same numbers.
 #pragma once
 
 #include <algorithm>
@@ -109,32 +109,43 @@ inline std::int64_t RoundNearest(double value) {
 }
 
 // The rows of a draw: for row y the texel position at the bounds' left pixel, and the step per pixel (the
-// same on every row). What every row shares is worked once; each row then costs two products and two
-// roundings.
+// same on every row). The top row's position and the step one row down are taken from the inverse map once,
+// in 2^-48 texels (128-bit integers: positions reach 2^40 texels), and row y's position is the top one plus
+// y - top steps, rounded to 16.16: a few integer operations a row instead of floating point, within far less
+// than a 16.16 step of the exact position.
 class RowStarts {
 public:
     explicit RowStarts(const AffineDraw& draw)
-        : draw_(draw),
-          uAtLeft_(draw.inv[0] * (draw.boundLeft + 0.5)),
-          vAtLeft_(draw.inv[3] * (draw.boundLeft + 0.5)),
-          du_(RoundNearest(draw.inv[0] * kOne)),
-          dv_(RoundNearest(draw.inv[3] * kOne)) {}
+        : top_(draw.boundTop),
+          u0_(Fixed48(draw.inv[0] * (draw.boundLeft + 0.5) + draw.inv[1] * (draw.boundTop + 0.5) + draw.inv[2])),
+          v0_(Fixed48(draw.inv[3] * (draw.boundLeft + 0.5) + draw.inv[4] * (draw.boundTop + 0.5) + draw.inv[5])),
+          uDown_(Fixed48(draw.inv[1])),
+          vDown_(Fixed48(draw.inv[4])),
+          du_(RoundNearest(draw.inv[0] * 65536.0)),
+          dv_(RoundNearest(draw.inv[3] * 65536.0)) {}
 
     RowSetup Row(int y) const {
-        const double yc = y + 0.5;
+        const Int128 down = y - top_;
         RowSetup row;
-        row.u = RoundNearest((uAtLeft_ + draw_.inv[1] * yc + draw_.inv[2]) * kOne);
-        row.v = RoundNearest((vAtLeft_ + draw_.inv[4] * yc + draw_.inv[5]) * kOne);
+        row.u = To16(u0_ + down * uDown_);
+        row.v = To16(v0_ + down * vDown_);
         row.du = du_;
         row.dv = dv_;
         return row;
     }
 
 private:
-    static constexpr double kOne = 65536.0;
-    const AffineDraw& draw_;
-    double uAtLeft_;
-    double vAtLeft_;
+    __extension__ typedef __int128 Int128;
+
+    static Int128 Fixed48(double value) { return static_cast<Int128>(std::ldexp(value, 48)); }
+    // Nearest 16.16 value, halves up.
+    static std::int64_t To16(Int128 value) { return static_cast<std::int64_t>((value + (Int128{1} << 31)) >> 32); }
+
+    int top_;
+    Int128 u0_;
+    Int128 v0_;
+    Int128 uDown_;
+    Int128 vDown_;
     std::int64_t du_;
     std::int64_t dv_;
 };
