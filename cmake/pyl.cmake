@@ -56,6 +56,12 @@ endfunction()
 option(PYL_UNITY_TESTS "Compile each test program's sources in batches (unity build)" ON)
 set(PYL_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
 
+# How ctest runs a test program: 0 registers each test case as a ctest test of its own (a fresh process per
+# case, each named in ctest's report); N > 0 registers N shards of the program instead, each running its share
+# of the cases in one process. Process start-up is most of a short case's time under the sanitizers (their
+# run-time set-up and the leak check at exit), so the sanitizer run uses shards.
+set(PYL_TEST_SHARDS 0 CACHE STRING "0: one ctest test per test case; N: each test program run as N shards")
+
 # pyl_test_pch(owner [ENGINE]): makes the object library owner hold the precompiled header the test programs
 # reuse: GoogleTest, GoogleMock and the standard library, and with ENGINE the engine's headers as well. A
 # header is only reused by a compile with the same options and definitions as it was made with, so the owner
@@ -89,7 +95,16 @@ function(pyl_add_gtest name)
     endif()
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${PYL_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE ${PYL_UNITY_BATCH})
     add_dependencies(pyl_test_programs ${name})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    if(PYL_TEST_SHARDS GREATER 0)
+        math(EXPR last "${PYL_TEST_SHARDS} - 1")
+        foreach(shard RANGE ${last})
+            add_test(NAME ${name}.shard${shard} COMMAND ${name})
+            set_tests_properties(${name}.shard${shard} PROPERTIES
+                                 ENVIRONMENT "GTEST_TOTAL_SHARDS=${PYL_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+        endforeach()
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    endif()
 endfunction()
 
 # pyl_add_fuzz(name SOURCES ... LIBS ...): a libFuzzer target; its seed corpus is tests/fuzz/corpus/<name>.

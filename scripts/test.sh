@@ -51,12 +51,14 @@ begin_stage test
 ctest --test-dir build --output-on-failure -j "$jobs"
 end_stage
 
-# One instrumented build serves the sanitizer test run and the fuzzers: the libraries are compiled once.
+# One instrumented build serves the sanitizer test run and the fuzzers: the libraries are compiled once. Its
+# test programs run as four shards each rather than a process per test case: under the sanitizers a process's
+# start-up and leak check cost more than most cases.
 begin_stage build-san
 # Line tables are all the sanitizer reports need to name file and line; full debug information would cost
 # compile and link time.
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DPYL_WERROR=ON -DPYL_FUZZ=ON -DPYL_BUILD_BENCH=OFF
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DPYL_WERROR=ON -DPYL_FUZZ=ON -DPYL_BUILD_BENCH=OFF -DPYL_TEST_SHARDS=4
 # Only what the tests and fuzz runs use: the tools, examples and media that no test runs are built (and
 # checked) once, in the normal build.
 cmake --build build-san -j "$jobs" --target pyl_test_programs
