@@ -137,7 +137,13 @@ public:
 private:
     __extension__ typedef __int128 Int128;
 
-    static Int128 Fixed48(double value) { return static_cast<Int128>(std::ldexp(value, 48)); }
+    // Whole texels and the fraction apart: both fit 64 bits (positions stay within 2^40 texels), and neither
+    // conversion needs a library call.
+    static Int128 Fixed48(double value) {
+        const double whole = std::floor(value);
+        const auto fraction = static_cast<std::int64_t>((value - whole) * 281474976710656.0);  // 2^48
+        return Int128{static_cast<std::int64_t>(whole)} * 281474976710656 + fraction;
+    }
     // Nearest 16.16 value, halves up.
     static std::int64_t To16(Int128 value) { return static_cast<std::int64_t>((value + (Int128{1} << 31)) >> 32); }
 
