@@ -58,6 +58,17 @@ struct RowSetup {
 [[gnu::always_inline]] inline std::int64_t FirstReaching(std::int64_t start, std::int64_t step, double inverseStep,
                                                          std::int64_t threshold, std::int64_t lo, std::int64_t hi) {
     const double estimate = static_cast<double>(threshold - start) * inverseStep;
+    if (step < (std::int64_t{1} << 24) && hi <= (std::int64_t{1} << 20)) {
+        // The answer is the quotient (threshold - start) / step rounded up. Where it lies within [lo, hi] the
+        // estimate is off by at most 2^-32, while a quotient that is not whole lies at least 1 / step > 2^-24
+        // from every whole number: lowered by 2^-30, the estimate rounds up to the answer, without the
+        // branches of the steps below.
+        const double lowered = estimate - 0x1p-30;
+        if (!(lowered > static_cast<double>(lo))) return lo;
+        if (lowered >= static_cast<double>(hi)) return hi;
+        const auto whole = static_cast<std::int64_t>(lowered);
+        return whole + static_cast<std::int64_t>(static_cast<double>(whole) < lowered);
+    }
     std::int64_t k = lo;
     if (estimate >= static_cast<double>(hi)) {
         k = hi;
