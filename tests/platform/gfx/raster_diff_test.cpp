@@ -1,9 +1,9 @@
 // The fast rasterizer paths, at every kernel width, against the plain reference path: random seeded lists
 // of sprite-batch draws (whole-pixel blits, fractional positions, scaled, rotated, stretched, matrix draws; every blend
-// pair; point and linear filters; targets and textures with and without alpha; viewports; source rectangles
-// reaching outside their texture, some many times its size) and of triangles and quads (flat, Gouraud, textured, every
-// stage form) must give the same target, pixel for pixel. A width this processor cannot run is reported as skipped, and
-// PYL_RASTER_PATH, when it names a fast path, limits the comparison to that one.
+// pair; point and linear filters; targets and textures with and without alpha, one with a wide clear margin; viewports;
+// source rectangles reaching outside their texture, some many times its size) and of triangles and quads (flat,
+// Gouraud, textured, every stage form) must give the same target, pixel for pixel. A width this processor cannot run is
+// reported as skipped, and PYL_RASTER_PATH, when it names a fast path, limits the comparison to that one.
 #include <cmath>
 #include <numbers>
 
@@ -38,6 +38,15 @@ Scene MakeScene(std::uint64_t seed, RasterPath path) {
             const int alphaKind = random.Range(0, 3);  // plenty of fully clear and fully opaque texels
             if (alphaKind == 0) texel &= 0x00FFFFFFU;
             if (alphaKind == 1) texel |= 0xFF000000U;
+        }
+        if (t == 0) {  // a soft sprite's wide clear margin (colour left in it) around its middle third
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if (3 * x < width || 3 * x >= 2 * width || 3 * y < height || 3 * y >= 2 * height) {
+                        texels[static_cast<std::size_t>(y * width + x)] &= 0x00FFFFFFU;
+                    }
+                }
+            }
         }
         scene.textures.push_back(MakeTexture(*scene.device, width, height, texels,
                                              random.Range(0, 3) == 0 ? kFormatX8R8G8B8 : kFormatA8R8G8B8));
