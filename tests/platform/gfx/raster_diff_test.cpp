@@ -204,10 +204,15 @@ void RunPrimitiveList(std::uint64_t seed, Scene& scene) {
             random.Range(0, 3) == 0 ? nullptr : scene.textures[static_cast<std::size_t>(random.Range(0, 3))];
         ASSERT_EQ(device.SetTexture(0, texture), kOk);
         const float repeats = random.Range(0, 3) == 0 ? 24.0F : 2.0F;
-        // Stage 0: mostly the engine's texel x diffuse, sometimes the defaults, sometimes any form.
-        const int stageKind = random.Range(0, 3);
+        // Stage 0: mostly the engine's texel x diffuse, sometimes the defaults, sometimes the texel's colour
+        // with the diffuse alpha (a clear texel is then drawn), sometimes any form.
+        const int stageKind = random.Range(0, 4);
         std::uint32_t stage[6] = {kTopModulate, kTaTexture, kTaDiffuse, kTopModulate, kTaTexture, kTaDiffuse};
         if (stageKind == 1) stage[3] = kTopSelectArg1;
+        if (stageKind == 3) {
+            stage[3] = kTopSelectArg1;
+            stage[4] = kTaDiffuse;
+        }
         if (stageKind == 2) {
             for (int k = 0; k < 6; ++k) {
                 stage[k] = k % 3 == 0 ? ops[random.Range(0, 3)] : args[random.Range(0, 2)];
