@@ -62,6 +62,10 @@ set(PYL_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
 # run-time set-up and the leak check at exit), so the sanitizer run uses shards.
 set(PYL_TEST_SHARDS 0 CACHE STRING "0: one ctest test per test case; N: each test program run as N shards")
 
+# In an optimised build the test programs' own code is compiled at -O1 (the later -O wins): it needs no more,
+# and it compiles about a third faster. The libraries, the game and the benchmarks keep the build's flags.
+set(PYL_TEST_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+
 # pyl_test_pch(owner [ENGINE]): makes the object library owner hold the precompiled header the test programs
 # reuse: GoogleTest, GoogleMock and the standard library, and with ENGINE the engine's headers as well. A
 # header is only reused by a compile with the same options and definitions as it was made with, so the owner
@@ -70,7 +74,7 @@ set(PYL_TEST_SHARDS 0 CACHE STRING "0: one ctest test per test case; N: each tes
 function(pyl_test_pch owner)
     cmake_parse_arguments(ARG "ENGINE" "" "" ${ARGN})
     set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(${owner} PRIVATE -fPIE)
+    target_compile_options(${owner} PRIVATE -fPIE ${PYL_TEST_OPTIMIZE})
     target_precompile_headers(${owner} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <filesystem>
                                                <functional> <memory> <string> <vector>)
     if(ARG_ENGINE)
@@ -86,6 +90,7 @@ function(pyl_add_gtest name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
+    target_compile_options(${name} PRIVATE ${PYL_TEST_OPTIMIZE})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     target_link_libraries(${name} PRIVATE pyl_options pyl_test_support ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     if("pylengine_static" IN_LIST ARG_LIBS)
