@@ -21,6 +21,7 @@
 
 #include "actors/sector_actors.h"
 #include "actors/sector_state.h"
+#include "game_run.h"
 #include "pylengine/map.h"
 #include "pylengine/pylarn_engine.h"
 #include "pylengine/sound.h"
@@ -66,27 +67,9 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-// The five packs the build made beside the program, copied into `game`.
-void CopyPacks(const std::string& game) {
-    fs::create_directories(game);
-    for (const char* pack : {"g.dat", "m.dat", "s.dat", "l.dat", "f.dat"}) {
-        fs::copy_file(fs::path(VOSTREL_PROGRAM).parent_path() / pack, fs::path(game) / pack);
-    }
-}
-
-std::string MouseMoves(int dx, int dy) {
-    std::string lines;
-    while (dx != 0 || dy != 0) {
-        const int x = std::clamp(dx, -32, 32);
-        const int y = std::clamp(dy, -32, 32);
-        lines += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-        dx -= x;
-        dy -= y;
-    }
-    return lines;
-}
-
-const std::string kMouseClick = "button-down 1\nbutton-up 1\nwait 10\n";
+using game_run::CopyPacks;
+using game_run::kMouseClick;
+using game_run::MouseMoves;
 // From the title screen's start to "New- 10 Light Sectors" on the play page, and on into the first
 // sector's info panel.
 const std::string kStartLightGame = "wait 100\n" + MouseMoves(-295, 71) + kMouseClick + "wait 120\n";

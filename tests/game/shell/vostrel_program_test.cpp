@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game_run.h"
 #include "temp_dir.h"
 
 namespace {
@@ -43,27 +44,13 @@ int RunHeadless(const TempDir& dir, const std::string& gameFolder, const std::st
 
 // The program and the five packs the build made beside it, copied into `game`.
 void CopyGame(const std::string& game) {
-    fs::create_directories(game);
+    game_run::CopyPacks(game);
     fs::copy_file(VOSTREL_PROGRAM, game + "/vostrel");
-    for (const char* pack : {"g.dat", "m.dat", "s.dat", "l.dat", "f.dat"}) {
-        fs::copy_file(fs::path(VOSTREL_PROGRAM).parent_path() / pack, fs::path(game) / pack);
-    }
 }
 
-// Script lines that move the mouse by (dx, dy) counts, at most 32 counts per frame (the engine's limit).
-std::string MoveMouse(int dx, int dy) {
-    std::string lines;
-    while (dx != 0 || dy != 0) {
-        const int x = std::clamp(dx, -32, 32);
-        const int y = std::clamp(dy, -32, 32);
-        lines += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-        dx -= x;
-        dy -= y;
-    }
-    return lines;
-}
+using game_run::kMouseClick;
+using game_run::MouseMoves;
 
-const std::string kClick = "button-down 1\nbutton-up 1\nwait 10\n";
 // Esc, then Y in the quit box.
 const std::string kQuitGame = "press Escape\nwait 2\nrelease Escape\npress Y\nwait 2\nrelease Y\nwait 2\n";
 
@@ -118,12 +105,12 @@ TEST(VostrelProgram, OpensEachTitlePageComesBackAndStartsAGame) {
     // The mouse starts at (512, 384) and moves 1.5 pixels per count; the main menu's items lie 60 pixels
     // apart from (625, 330), the play page's "New- 20 Normal Sectors" at (50, 530).
     const std::string script = dir / "input.txt";
-    testing_support::WriteText(script, "wait 100\n" + MoveMouse(125, -22) + kClick +  // High Scores (700, 351)
-                                           MoveMouse(0, 40) + kClick +                // Credits
-                                           MoveMouse(0, 40) + kClick +                // How to Play
-                                           MoveMouse(-400, 163) + kClick +            // the help link (100, 715)
-                                           MoveMouse(400, -83) + kClick +             // Play (700, 591)
-                                           MoveMouse(-420, -27) + kClick +            // a normal game (70, 550)
+    testing_support::WriteText(script, "wait 100\n" + MouseMoves(125, -22) + kMouseClick +  // High Scores (700, 351)
+                                           MouseMoves(0, 40) + kMouseClick +                // Credits
+                                           MouseMoves(0, 40) + kMouseClick +                // How to Play
+                                           MouseMoves(-400, 163) + kMouseClick +            // the help link (100, 715)
+                                           MouseMoves(400, -83) + kMouseClick +             // Play (700, 591)
+                                           MouseMoves(-420, -27) + kMouseClick +            // a normal game (70, 550)
                                            "wait 120\n" + kQuitGame + "wait 100\npress Escape\nwait 5\n");
 
     ASSERT_EQ(RunHeadless(dir, game, script), 0) << testing_support::ReadText(dir / "stderr.txt");
@@ -160,7 +147,7 @@ TEST(VostrelProgram, AnnouncesALightGamesFirstSectorAndQuitsThroughTheQuitBox) {
     // From (512, 384) to "New- 10 Light Sectors" at (50, 470) on the play page; in the game the first
     // sector's panel waits for a mouse button while Esc opens the quit box, N closes it and Y quits.
     const std::string script = dir / "input.txt";
-    testing_support::WriteText(script, "wait 100\n" + MoveMouse(-295, 71) + kClick + "wait 120\n" +
+    testing_support::WriteText(script, "wait 100\n" + MouseMoves(-295, 71) + kMouseClick + "wait 120\n" +
                                            "press Escape\nwait 2\nrelease Escape\npress N\nwait 2\nrelease N\n"
                                            "wait 5\n" +
                                            kQuitGame + "wait 100\npress Escape\nwait 5\n");
