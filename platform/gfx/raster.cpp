@@ -29,7 +29,8 @@ RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
 // row starts at the same texel column; dv == 0, so each row reads one pair of source rows): the columns are
 // worked once, each source row across once (kept while the next target rows still read it), and each target
 // row is blended from the two source rows it falls between. The sums are SampleBilinear's exactly.
-void DrawStretched(const AffineDraw& draw, const RowSetup& first, const RowKernels& kernels, const RowMode& mode) {
+void DrawStretched(const AffineDraw& draw, const RowStarts& rows, const RowKernels& kernels, const RowMode& mode) {
+    const RowSetup first = rows.Row(draw.boundTop);
     const pixel::TexelSource& tex = draw.texture;
     std::int64_t lo = 0;
     std::int64_t hi = draw.boundRight - draw.boundLeft;
@@ -95,7 +96,6 @@ void DrawStretched(const AffineDraw& draw, const RowSetup& first, const RowKerne
     };
 
     const std::int64_t height = draw.srcHeight * kOne;
-    const RowStarts rows(draw);
     for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
         const RowSetup row = rows.Row(y);
         if (row.v < 0 || row.v >= height) continue;
@@ -162,7 +162,7 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     };
 
     // The whole draw is an unscaled copy to a whole-pixel position (the common sprite): the covered pixels
-    // form one rectangle, found without per-row set-up. SetupRow gives exactly these rows and spans.
+    // form one rectangle, found without per-row set-up. RowStarts gives exactly these rows and spans.
     const double tx = -draw.inv[2];
     const double ty = -draw.inv[5];
     if (draw.inv[0] == 1.0 && draw.inv[1] == 0.0 && draw.inv[3] == 0.0 && draw.inv[4] == 1.0 && tx == std::floor(tx) &&
@@ -194,10 +194,11 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     // stored, in vectors laid out differently from the stores, stalls until those stores reach the cache; one row later
     // they have. Rows touch different target pixels, so the order of the blends does not matter. The general blend
     // copies through the scratch buffer and works each row at once.
-    const RowSetup first = SetupRow(draw, draw.boundTop);  // every row has the same steps
+    const RowStarts rows(draw);
+    const RowSetup first = rows.Row(draw.boundTop);  // every row has the same steps
     if (draw.linear && !general && kernels.stretchAcross != nullptr && draw.inv[1] == 0.0 && first.dv == 0 &&
         first.du != 0 && first.du > -kOne && first.du < kOne && tex.width >= 2 && tex.height >= 2) {
-        DrawStretched(draw, first, kernels, mode);
+        DrawStretched(draw, rows, kernels, mode);
         return;
     }
     const double inverseDu = InverseStep(first.du);
@@ -208,7 +209,6 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     const std::uint32_t* pendingSrc = nullptr;
     int pendingCount = 0;
     int half = 0;
-    const RowStarts rows(draw);
     for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
         const RowSetup row = rows.Row(y);
         std::int64_t lo = 0;

@@ -167,10 +167,6 @@ private:
     std::int64_t dv_;
 };
 
-inline RowSetup SetupRow(const AffineDraw& draw, int y) {
-    return RowStarts(draw).Row(y);
-}
-
 void DrawAffineReference(const AffineDraw& draw);
 
 // ---- Row kernels ------------------------------------------------------------------------------------------
