@@ -39,13 +39,14 @@ Scene MakeScene(std::uint64_t seed, RasterPath path) {
             if (alphaKind == 0) texel &= 0x00FFFFFFU;
             if (alphaKind == 1) texel |= 0xFF000000U;
         }
-        if (t == 0) {  // a soft sprite's wide clear margin (colour left in it) around its middle third
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    if (3 * x < width || 3 * x >= 2 * width || 3 * y < height || 3 * y >= 2 * height) {
-                        texels[static_cast<std::size_t>(y * width + x)] &= 0x00FFFFFFU;
-                    }
-                }
+        // Texture 0: a soft sprite's wide clear margin (colour left in it) around its middle third.
+        // Texture 1: a tile's solid middle third.
+        for (int y = 0; t < 2 && y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool middle = 3 * x >= width && 3 * x < 2 * width && 3 * y >= height && 3 * y < 2 * height;
+                auto& texel = texels[static_cast<std::size_t>(y * width + x)];
+                if (t == 0 && !middle) texel &= 0x00FFFFFFU;
+                if (t == 1 && middle) texel |= 0xFF000000U;
             }
         }
         scene.textures.push_back(MakeTexture(*scene.device, width, height, texels,
@@ -106,7 +107,8 @@ void RunDrawList(std::uint64_t seed, Scene& scene) {
                 source.bottom = source.top + random.Range(20000, 65000);
             }
         }
-        const std::uint32_t color = random.Range(0, 2) == 0 ? 0xFFFFFFFFU : random.Next();
+        const int colorKind = random.Range(0, 3);  // white, a tint at full alpha, any colour
+        const std::uint32_t color = colorKind == 0 ? 0xFFFFFFFFU : random.Next() | (colorKind == 1 ? 0xFF000000U : 0U);
         const float x = static_cast<float>(random.Range(-30, back.Width() + 10));
         const float y = static_cast<float>(random.Range(-30, back.Height() + 10));
         Result result = kOk;
