@@ -90,14 +90,15 @@ struct RowSetup {
         if (start < 0 || start >= limit) hi = lo;
         return;
     }
+    // A bound the range does not cut is confirmed by one product, without the division estimate.
     if (step > 0) {
-        lo = FirstReaching(start, step, inverseStep, 0, lo, hi);
-        hi = FirstReaching(start, step, inverseStep, limit, lo, hi);
+        if (start + lo * step < 0) lo = FirstReaching(start, step, inverseStep, 0, lo, hi);
+        if (lo < hi && start + (hi - 1) * step >= limit) hi = FirstReaching(start, step, inverseStep, limit, lo, hi);
     } else {
         // Going down: inside from the first k below `limit` until the first k below zero.
         const std::int64_t down = -step;
-        lo = FirstReaching(-start, down, inverseStep, 1 - limit, lo, hi);
-        hi = FirstReaching(-start, down, inverseStep, 1, lo, hi);
+        if (start + lo * step >= limit) lo = FirstReaching(-start, down, inverseStep, 1 - limit, lo, hi);
+        if (lo < hi && start + (hi - 1) * step < 0) hi = FirstReaching(-start, down, inverseStep, 1, lo, hi);
     }
 }
 
