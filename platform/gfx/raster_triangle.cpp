@@ -16,6 +16,7 @@ constexpr double kOne = 65536.0;
 constexpr double kColorLimit = 16777216.0;      // levels, either way: far beyond any colour inside a triangle
 constexpr double kTexelLimit = 1073741824.0;    // texels, either way
 constexpr double kTexelStepLimit = 16777216.0;  // texels per pixel
+
 std::int64_t Fixed(double value, double limit) {
     return RoundNearest(std::clamp(value, -limit, limit) * kOne);
 }
