@@ -204,10 +204,30 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
         for (int i = 0; i < 3; ++i) row.edge[i] += edgeDown[i];
         for (int k = 0; k < 6; ++k) row.attr[k] += steps.attrDown[k];
     };
+    // A vertical edge (its function the same on every row) cuts every row at the same step: worked once. The
+    // edges of rectangles drawn as two triangles (quads, text) are mostly such.
+    std::int64_t cut[3] = {};
+    bool vertical[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        vertical[i] = edgeDown[i] == 0 && steps.edge[i] != 0;
+        if (!vertical[i]) continue;
+        std::int64_t lo = 0;
+        std::int64_t hi = static_cast<std::int64_t>(width);
+        NarrowToEdge(row.edge[i], steps.edge[i], inverseEdge[i], lo, hi);
+        cut[i] = steps.edge[i] > 0 ? lo : hi;  // inside from `cut` on, or up to it
+    }
     for (int y = draw.top; y < draw.bottom; ++y, nextRow()) {
         std::int64_t lo = 0;
         std::int64_t hi = static_cast<std::int64_t>(width);
-        for (int i = 0; i < 3; ++i) NarrowToEdge(row.edge[i], steps.edge[i], inverseEdge[i], lo, hi);
+        for (int i = 0; i < 3; ++i) {
+            if (!vertical[i]) {
+                NarrowToEdge(row.edge[i], steps.edge[i], inverseEdge[i], lo, hi);
+            } else if (steps.edge[i] > 0) {
+                lo = std::max(lo, cut[i]);
+            } else {
+                hi = std::min(hi, cut[i]);
+            }
+        }
         if (lo >= hi) continue;
         const auto count = static_cast<int>(hi - lo);
         std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.left + lo;
