@@ -16,6 +16,7 @@ constexpr double kOne = 65536.0;
 constexpr double kColorLimit = 16777216.0;      // levels, either way: far beyond any colour inside a triangle
 constexpr double kTexelLimit = 1073741824.0;    // texels, either way
 constexpr double kTexelStepLimit = 16777216.0;  // texels per pixel
+constexpr std::int64_t kEdgeLimit = std::int64_t{1} << 62;  // never reached: the inside test is edge >= 0
 
 std::int64_t Fixed(double value, double limit) {
     return RoundNearest(std::clamp(value, -limit, limit) * kOne);
@@ -84,21 +85,6 @@ std::uint32_t TexelAt(const TriangleDraw& draw, const TriangleRow& row, const Tr
     const std::int64_t sx = row.attr[4] + k * steps.attr[4];
     const std::int64_t sy = row.attr[5] + k * steps.attr[5];
     return draw.linear ? pixel::SampleBilinear(draw.texture, sx, sy) : pixel::SamplePoint(draw.texture, sx, sy);
-}
-
-// Narrows the steps [lo, hi) of a row to those k where the edge function start + k * step is not negative
-// (the reference's inside test; edge functions stay far from overflow, so there is no upper bound). A bound
-// the edge does not cut is confirmed by one product, without the division estimate.
-[[gnu::always_inline]] inline void NarrowToEdge(std::int64_t start, std::int64_t step, double inverseStep,
-                                                std::int64_t& lo, std::int64_t& hi) {
-    if (lo >= hi) return;
-    if (step == 0) {
-        if (start < 0) hi = lo;
-    } else if (step > 0) {
-        if (start + lo * step < 0) lo = FirstReaching(start, step, inverseStep, 0, lo, hi);
-    } else if (start + (hi - 1) * step < 0) {
-        hi = FirstReaching(-start, -step, inverseStep, 1, lo, hi);  // the first k where the function is below 0
-    }
 }
 
 }  // namespace
@@ -213,7 +199,7 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
         if (!vertical[i]) continue;
         std::int64_t lo = 0;
         std::int64_t hi = static_cast<std::int64_t>(width);
-        NarrowToEdge(row.edge[i], steps.edge[i], inverseEdge[i], lo, hi);
+        NarrowSpan(row.edge[i], steps.edge[i], inverseEdge[i], kEdgeLimit, lo, hi);
         cut[i] = steps.edge[i] > 0 ? lo : hi;  // inside from `cut` on, or up to it
     }
     for (int y = draw.top; y < draw.bottom; ++y, nextRow()) {
@@ -221,7 +207,7 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
         std::int64_t hi = static_cast<std::int64_t>(width);
         for (int i = 0; i < 3; ++i) {
             if (!vertical[i]) {
-                NarrowToEdge(row.edge[i], steps.edge[i], inverseEdge[i], lo, hi);
+                NarrowSpan(row.edge[i], steps.edge[i], inverseEdge[i], kEdgeLimit, lo, hi);
             } else if (steps.edge[i] > 0) {
                 lo = std::max(lo, cut[i]);
             } else {
