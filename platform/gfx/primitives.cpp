@@ -93,59 +93,23 @@ PrimitiveShading MakeShading(Surface& target, const Viewport& viewport, const st
     return s;
 }
 
-}  // namespace
-
-Result Device::DrawPrimitiveUp(PrimitiveType type, int primitiveCount, std::span<const TlVertex> vertices) {
-    if (vertexFormat_ != kFvfTlVertex || primitiveCount < 0) return kErrInvalidCall;
-    std::size_t needed = 0;
-    const auto count = static_cast<std::size_t>(primitiveCount);
-    switch (type) {
-        case kPrimLineList:
-            needed = count * 2;
-            break;
-        case kPrimLineStrip:
-            needed = count + 1;
-            break;
-        case kPrimTriangleList:
-            needed = count * 3;
-            break;
-        case kPrimTriangleStrip:
-        case kPrimTriangleFan:
-            needed = count + 2;
-            break;
-        default:
-            return kErrInvalidCall;
+// Snaps, winds and culls triangle n of a list, strip or fan and sets up its draw; false when it covers
+// no pixel.
+bool MakeTriangle(const PrimitiveShading& s, std::uint32_t cull, PrimitiveType type, std::size_t n,
+                  std::span<const TlVertex> vertices, TriangleDraw& draw) {
+    std::size_t corners[3] = {0, n + 1, n + 2};  // a fan
+    if (type == kPrimTriangleList) {
+        corners[0] = 3 * n;
+        corners[1] = 3 * n + 1;
+        corners[2] = 3 * n + 2;
+    } else if (type == kPrimTriangleStrip) {  // every second triangle is turned round to keep the strip's winding
+        corners[0] = n % 2 == 0 ? n : n + 1;
+        corners[1] = n % 2 == 0 ? n + 1 : n;
     }
-    if (primitiveCount == 0) return kOk;
-    if (vertices.size() < needed) return kErrInvalidCall;
-    const PrimitiveShading s = MakeShading(*renderTarget_, viewport_, textures_[0], stageStates_[0], renderStates_);
-    for (std::size_t i = 0; i < count; ++i) {
-        switch (type) {
-            case kPrimLineList:
-                DrawLine(s, vertices[2 * i], vertices[2 * i + 1]);
-                break;
-            case kPrimLineStrip:
-                DrawLine(s, vertices[i], vertices[i + 1]);
-                break;
-            case kPrimTriangleList:
-                DrawTriangle(s, vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]);
-                break;
-            case kPrimTriangleStrip:  // every second triangle is turned round to keep the strip's winding
-                if (i % 2 == 0)
-                    DrawTriangle(s, vertices[i], vertices[i + 1], vertices[i + 2]);
-                else
-                    DrawTriangle(s, vertices[i + 1], vertices[i], vertices[i + 2]);
-                break;
-            default:
-                DrawTriangle(s, vertices[0], vertices[i + 1], vertices[i + 2]);
-                break;
-        }
-    }
-    return kOk;
-}
-
-void Device::DrawTriangle(const PrimitiveShading& s, const TlVertex& a, const TlVertex& b, const TlVertex& c) {
-    if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c)) return;
+    const TlVertex& a = vertices[corners[0]];
+    const TlVertex& b = vertices[corners[1]];
+    const TlVertex& c = vertices[corners[2]];
+    if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c)) return false;
     const TlVertex* v[3] = {&a, &b, &c};
     std::int64_t px[3];
     std::int64_t py[3];
@@ -156,9 +120,8 @@ void Device::DrawTriangle(const PrimitiveShading& s, const TlVertex& a, const Tl
             RoundNearest(std::clamp(static_cast<double>(v[i]->y), -kCoordinateLimit, kCoordinateLimit) * kSubpixels);
     }
     std::int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
-    if (area == 0) return;
-    const std::uint32_t cull = renderStates_[kRsCullMode];
-    if ((cull == kCullClockwise && area > 0) || (cull == kCullCounterClockwise && area < 0)) return;
+    if (area == 0) return false;
+    if ((cull == kCullClockwise && area > 0) || (cull == kCullCounterClockwise && area < 0)) return false;
     if (area < 0) {  // make the winding clockwise on screen so inside means every edge function >= 0
         std::swap(v[1], v[2]);
         std::swap(px[1], px[2]);
@@ -166,13 +129,13 @@ void Device::DrawTriangle(const PrimitiveShading& s, const TlVertex& a, const Tl
         area = -area;
     }
 
-    TriangleDraw draw;
+    draw = TriangleDraw{};
     draw.left = static_cast<int>(std::max<std::int64_t>(s.clipLeft, *std::min_element(px, px + 3) / kSubpixels - 1));
     draw.right = static_cast<int>(std::min<std::int64_t>(s.clipRight, *std::max_element(px, px + 3) / kSubpixels + 2));
     draw.top = static_cast<int>(std::max<std::int64_t>(s.clipTop, *std::min_element(py, py + 3) / kSubpixels - 1));
     draw.bottom =
         static_cast<int>(std::min<std::int64_t>(s.clipBottom, *std::max_element(py, py + 3) / kSubpixels + 2));
-    if (draw.left >= draw.right || draw.top >= draw.bottom) return;
+    if (draw.left >= draw.right || draw.top >= draw.bottom) return false;
     draw.target = s.target->Data();
     draw.targetPitch = s.target->Pitch();
 
@@ -231,11 +194,73 @@ void Device::DrawTriangle(const PrimitiveShading& s, const TlVertex& a, const Tl
     }
     draw.stage = s.stage;
     draw.pipe = s.pipe;
-    if (rasterPath_ == RasterPath::kReference) {
-        DrawTriangleReference(draw);
-    } else {
-        DrawTriangleFast(draw, KernelsFor(rasterPath_), scratch_);
+    return true;
+}
+
+}  // namespace
+
+Result Device::DrawPrimitiveUp(PrimitiveType type, int primitiveCount, std::span<const TlVertex> vertices) {
+    if (vertexFormat_ != kFvfTlVertex || primitiveCount < 0) return kErrInvalidCall;
+    std::size_t needed = 0;
+    const auto count = static_cast<std::size_t>(primitiveCount);
+    switch (type) {
+        case kPrimLineList:
+            needed = count * 2;
+            break;
+        case kPrimLineStrip:
+            needed = count + 1;
+            break;
+        case kPrimTriangleList:
+            needed = count * 3;
+            break;
+        case kPrimTriangleStrip:
+        case kPrimTriangleFan:
+            needed = count + 2;
+            break;
+        default:
+            return kErrInvalidCall;
     }
+    if (primitiveCount == 0) return kOk;
+    if (vertices.size() < needed) return kErrInvalidCall;
+    const PrimitiveShading s = MakeShading(*renderTarget_, viewport_, textures_[0], stageStates_[0], renderStates_);
+    if (type == kPrimLineList || type == kPrimLineStrip) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t first = type == kPrimLineList ? 2 * i : i;
+            DrawLine(s, vertices[first], vertices[first + 1]);
+        }
+        return kOk;
+    }
+    DrawTriangles(s, type, count, vertices);
+    return kOk;
+}
+
+void Device::DrawTriangles(const PrimitiveShading& s, PrimitiveType type, std::size_t count,
+                           std::span<const TlVertex> vertices) {
+    const std::uint32_t cull = renderStates_[kRsCullMode];
+    if (rasterPath_ == RasterPath::kReference) {
+        TriangleDraw draw;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (MakeTriangle(s, cull, type, i, vertices, draw)) DrawTriangleReference(draw);
+        }
+        return;
+    }
+    // Each triangle is held until the next one is known: two in a row that split an upright rectangle (a
+    // quad, a glyph) are drawn as that rectangle, the rest one by one in their order.
+    const RowKernels& kernels = KernelsFor(rasterPath_);
+    TriangleDraw held;
+    TriangleDraw next;
+    bool holding = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!MakeTriangle(s, cull, type, i, vertices, next)) continue;
+        if (holding && DrawRectangleFast(held, next, kernels, scratch_)) {
+            holding = false;
+            continue;
+        }
+        if (holding) DrawTriangleFast(held, kernels, scratch_);
+        std::swap(held, next);
+        holding = true;
+    }
+    if (holding) DrawTriangleFast(held, kernels, scratch_);
 }
 
 void Device::DrawLine(const PrimitiveShading& s, const TlVertex& a, const TlVertex& b) {

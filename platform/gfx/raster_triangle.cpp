@@ -149,8 +149,12 @@ void DrawTriangleReference(const TriangleDraw& draw) {
     }
 }
 
-void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch) {
-    const TriangleSteps steps = SetupTriangleSteps(draw);
+namespace {
+
+// The rows of a triangle, or of the rectangle `box` (pixels, within the draw's bounds) two triangles cover
+// together, each row's covered span shaded through the row kernels.
+void DrawRows(const TriangleDraw& draw, const TriangleSteps& steps, const PixelBox* box, const RowKernels& kernels,
+              std::vector<std::uint32_t>& scratch) {
     const auto width = static_cast<std::size_t>(draw.right - draw.left);
     if (scratch.size() < 2 * width) scratch.resize(2 * width);
     std::uint32_t* const colors = scratch.data();
@@ -185,7 +189,9 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
     // Each row's values are the previous row's plus the steps one row down: the same integers SetupTriangleRow
     // gives, without its multiplications.
     const std::int64_t edgeDown[3] = {draw.edgeDx[0] * 256, draw.edgeDx[1] * 256, draw.edgeDx[2] * 256};
-    TriangleRow row = SetupTriangleRow(draw, steps, draw.top);
+    const int firstRow = box != nullptr ? box->top : draw.top;
+    const int endRow = box != nullptr ? box->bottom : draw.bottom;
+    TriangleRow row = SetupTriangleRow(draw, steps, firstRow);
     const auto nextRow = [&] {
         for (int i = 0; i < 3; ++i) row.edge[i] += edgeDown[i];
         for (int k = 0; k < 6; ++k) row.attr[k] += steps.attrDown[k];
@@ -202,10 +208,30 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
         NarrowSpan(row.edge[i], steps.edge[i], inverseEdge[i], kEdgeLimit, lo, hi);
         cut[i] = steps.edge[i] > 0 ? lo : hi;  // inside from `cut` on, or up to it
     }
-    for (int y = draw.top; y < draw.bottom; ++y, nextRow()) {
+    if (box != nullptr) {
+        if (box->left >= box->right || box->top >= box->bottom) return;
+        // An unfiltered image at one texel a pixel, one texel row a pixel row (text, unscaled images), with
+        // every row inside the texture: the rectangle is one blit straight from the texels.
+        const std::int64_t sx = row.attr[4] + (box->left - draw.left) * steps.attr[4];
+        const std::int64_t firstTexelRow = (row.attr[5] + (box->left - draw.left) * steps.attr[5] + 32768) >> 16;
+        const int rows = box->bottom - box->top;
+        const int count = box->right - box->left;
+        if (sampled && !draw.linear && draw.flat && product && !general && steps.attr[4] == 65536 &&
+            steps.attr[5] == 0 && steps.attrDown[4] == 0 && steps.attrDown[5] == 65536 && ((sx + 32768) >> 16) >= 0 &&
+            ((sx + 32768) >> 16) + count <= tex.width && firstTexelRow >= 0 && firstTexelRow + rows <= tex.height) {
+            mode.color = draw.flatColor | diffuseOr;
+            mode.modulate = mode.color != 0xFFFFFFFFU;
+            mode.srcAlphaOr = tex.alphaOr | texelOr;
+            kernels.blend(draw.target + static_cast<std::ptrdiff_t>(box->top) * draw.targetPitch + box->left,
+                          draw.targetPitch, tex.texels + firstTexelRow * tex.pitch + ((sx + 32768) >> 16), tex.pitch,
+                          count, rows, mode);
+            return;
+        }
+    }
+    for (int y = firstRow; y < endRow; ++y, nextRow()) {
         std::int64_t lo = 0;
         std::int64_t hi = static_cast<std::int64_t>(width);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3 && box == nullptr; ++i) {
             if (!vertical[i]) {
                 NarrowSpan(row.edge[i], steps.edge[i], inverseEdge[i], kEdgeLimit, lo, hi);
             } else if (steps.edge[i] > 0) {
@@ -213,6 +239,10 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
             } else {
                 hi = std::min(hi, cut[i]);
             }
+        }
+        if (box != nullptr) {
+            lo = box->left - draw.left;
+            hi = box->right - draw.left;
         }
         if (lo >= hi) continue;
         const auto count = static_cast<int>(hi - lo);
@@ -292,6 +322,72 @@ void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::
             finish(dst, colors, count);
         }
     }
+}
+
+}  // namespace
+
+void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch) {
+    DrawRows(draw, SetupTriangleSteps(draw), nullptr, kernels, scratch);
+}
+
+bool DrawRectangleFast(const TriangleDraw& a, const TriangleDraw& b, const RowKernels& kernels,
+                       std::vector<std::uint32_t>& scratch) {
+    // Both triangles have three corners of one upright rectangle (so the same bounds) and lack opposite
+    // corners: they split it along a diagonal.
+    const std::int64_t left = std::min({a.px[0], a.px[1], a.px[2]});
+    const std::int64_t right = std::max({a.px[0], a.px[1], a.px[2]});
+    const std::int64_t top = std::min({a.py[0], a.py[1], a.py[2]});
+    const std::int64_t bottom = std::max({a.py[0], a.py[1], a.py[2]});
+    // The corner a triangle lacks, as two bits (right, bottom); -1 when it is no such triangle.
+    const auto missing = [&](const TriangleDraw& t) {
+        int present = 0;
+        for (int i = 0; i < 3; ++i) {
+            const bool atRight = t.px[i] == right;
+            const bool atBottom = t.py[i] == bottom;
+            if ((!atRight && t.px[i] != left) || (!atBottom && t.py[i] != top)) return -1;
+            present |= 1 << (static_cast<int>(atRight) + 2 * static_cast<int>(atBottom));
+        }
+        switch (present) {
+            case 0b1110:
+                return 0;
+            case 0b1101:
+                return 1;
+            case 0b1011:
+                return 2;
+            case 0b0111:
+                return 3;
+            default:
+                return -1;
+        }
+    };
+    const int lackA = missing(a);
+    const int lackB = missing(b);
+    if (lackA < 0 || lackB < 0 || (lackA ^ lackB) != 3) return false;
+    if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom) return false;
+    // Shaded alike: every attribute takes the same value at every pixel in both.
+    if (a.flat != b.flat || (a.flat && a.flatColor != b.flatColor) || a.hasTexture != b.hasTexture ||
+        (a.hasTexture && a.linear != b.linear)) {
+        return false;
+    }
+    const TriangleSteps steps = SetupTriangleSteps(a);
+    const TriangleSteps other = SetupTriangleSteps(b);
+    for (int k = 0; k < 6; ++k) {
+        if (steps.attr[k] != other.attr[k] || steps.attrDown[k] != other.attrDown[k] ||
+            steps.attrTop[k] != other.attrTop[k]) {
+            return false;
+        }
+    }
+    // Edges on the rectangle's left and top sides keep the centres on them, the right and bottom sides do
+    // not, and each centre on the diagonal belongs to one triangle: the two cover the centres
+    // left <= x < right, top <= y < bottom (in 1/256 pixel), clipped as the bounds are.
+    const auto firstCentre = [](std::int64_t at) { return (at + 127) >> 8; };  // pixel centres x * 256 + 128
+    PixelBox box;
+    box.left = static_cast<int>(std::clamp<std::int64_t>(firstCentre(left), a.left, a.right));
+    box.right = static_cast<int>(std::clamp<std::int64_t>(firstCentre(right), a.left, a.right));
+    box.top = static_cast<int>(std::clamp<std::int64_t>(firstCentre(top), a.top, a.bottom));
+    box.bottom = static_cast<int>(std::clamp<std::int64_t>(firstCentre(bottom), a.top, a.bottom));
+    DrawRows(a, steps, &box, kernels, scratch);
+    return true;
 }
 
 }  // namespace plat::gfx

@@ -242,18 +242,49 @@ void RunPrimitiveList(std::uint64_t seed, Scene& scene) {
                 count = random.Range(1, 3);
                 for (int k = 0; k < 3 * count; ++k) vertices.push_back(RandomVertex(random, back, color(), repeats));
                 break;
-            case 1: {  // an upright rectangle as a two-triangle strip, its texture spread over it once
-                const float x0 = static_cast<float>(random.Range(-10, back.Width())) + 0.5F * random.Range(0, 1);
-                const float y0 = static_cast<float>(random.Range(-10, back.Height())) + 0.5F * random.Range(0, 1);
+            case 1: {  // an upright rectangle as two triangles: a strip, or a list split along either diagonal
+                const float x0 = static_cast<float>(random.Range(-10, back.Width())) +
+                                 (random.Range(0, 1) == 0 ? 0.5F : static_cast<float>(random.Range(0, 255)) / 256);
+                const float y0 = static_cast<float>(random.Range(-10, back.Height())) +
+                                 (random.Range(0, 1) == 0 ? 0.5F : static_cast<float>(random.Range(0, 255)) / 256);
                 float x1 = x0 + static_cast<float>(random.Range(1, back.Width()));
                 float y1 = y0 + static_cast<float>(random.Range(1, back.Height()));
-                if (texture && random.Range(0, 1) == 0) {  // one texel a pixel, as text is drawn
-                    x1 = x0 + static_cast<float>(texture->Width());
-                    y1 = y0 + static_cast<float>(texture->Height());
+                float u0 = 0.0F;
+                float v0 = 0.0F;
+                float u1 = 1.0F;
+                float v1 = 1.0F;
+                if (texture && random.Range(0, 1) == 0) {  // a cell at one texel a pixel (text), or twice as tall
+                    const int width = texture->Width();
+                    const int height = texture->Height();
+                    const int cellWidth = random.Range(1, width);
+                    const int cellHeight = random.Range(1, height);
+                    const int cellX = random.Range(0, width - cellWidth);
+                    const int cellY = random.Range(0, height - cellHeight);
+                    x1 = x0 + static_cast<float>(cellWidth);
+                    y1 = y0 + static_cast<float>(cellHeight * random.Range(1, 2));
+                    u0 = static_cast<float>(cellX) / static_cast<float>(width);
+                    v0 = static_cast<float>(cellY) / static_cast<float>(height);
+                    u1 = static_cast<float>(cellX + cellWidth) / static_cast<float>(width);
+                    v1 = static_cast<float>(cellY + cellHeight) / static_cast<float>(height);
                 }
-                vertices = {TlVertex{x0, y0, 0, 1, color(), 0, 0}, TlVertex{x1, y0, 0, 1, color(), 1, 0},
-                            TlVertex{x0, y1, 0, 1, color(), 0, 1}, TlVertex{x1, y1, 0, 1, color(), 1, 1}};
-                type = kPrimTriangleStrip;
+                TlVertex corner[4] = {{x0, y0, 0, 1, color(), u0, v0},
+                                      {x1, y0, 0, 1, color(), u1, v0},
+                                      {x0, y1, 0, 1, color(), u0, v1},
+                                      {x1, y1, 0, 1, color(), u1, v1}};
+                // Sometimes a corner off the plane of the others: the halves are then shaded apart.
+                if (random.Range(0, 3) == 0) corner[3].u += 0.25F * random.UnitFloat();
+                switch (random.Range(0, 2)) {
+                    case 0:
+                        vertices = {corner[0], corner[1], corner[2], corner[3]};
+                        type = kPrimTriangleStrip;
+                        break;
+                    case 1:
+                        vertices = {corner[0], corner[1], corner[2], corner[3], corner[2], corner[1]};
+                        break;
+                    default:
+                        vertices = {corner[3], corner[0], corner[1], corner[0], corner[3], corner[2]};
+                        break;
+                }
                 count = 2;
                 break;
             }

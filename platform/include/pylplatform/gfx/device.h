@@ -140,7 +140,8 @@ private:
     void PrepareAffine(AffineDraw& draw, double magnification) const;
     void RunAffine(const AffineDraw& draw);
     // Both take the shading worked out once for the primitive call they belong to.
-    void DrawTriangle(const PrimitiveShading& s, const TlVertex& a, const TlVertex& b, const TlVertex& c);
+    void DrawTriangles(const PrimitiveShading& s, PrimitiveType type, std::size_t count,
+                       std::span<const TlVertex> vertices);
     void DrawLine(const PrimitiveShading& s, const TlVertex& a, const TlVertex& b);
 
     Caps caps_;
