@@ -212,19 +212,18 @@ void DrawRows(const TriangleDraw& draw, const TriangleSteps& steps, const PixelB
         if (box->left >= box->right || box->top >= box->bottom) return;
         // An unfiltered image at one texel a pixel, one texel row a pixel row (text, unscaled images), with
         // every row inside the texture: the rectangle is one blit straight from the texels.
-        const std::int64_t sx = row.attr[4] + (box->left - draw.left) * steps.attr[4];
-        const std::int64_t firstTexelRow = (row.attr[5] + (box->left - draw.left) * steps.attr[5] + 32768) >> 16;
+        const std::int64_t column = (row.attr[4] + (box->left - draw.left) * steps.attr[4] + 32768) >> 16;
+        const std::int64_t texelRow = (row.attr[5] + (box->left - draw.left) * steps.attr[5] + 32768) >> 16;
         const int rows = box->bottom - box->top;
         const int count = box->right - box->left;
         if (sampled && !draw.linear && draw.flat && product && !general && steps.attr[4] == 65536 &&
-            steps.attr[5] == 0 && steps.attrDown[4] == 0 && steps.attrDown[5] == 65536 && ((sx + 32768) >> 16) >= 0 &&
-            ((sx + 32768) >> 16) + count <= tex.width && firstTexelRow >= 0 && firstTexelRow + rows <= tex.height) {
+            steps.attr[5] == 0 && steps.attrDown[4] == 0 && steps.attrDown[5] == 65536 && column >= 0 &&
+            column + count <= tex.width && texelRow >= 0 && texelRow + rows <= tex.height) {
             mode.color = draw.flatColor | diffuseOr;
             mode.modulate = mode.color != 0xFFFFFFFFU;
             mode.srcAlphaOr = tex.alphaOr | texelOr;
             kernels.blend(draw.target + static_cast<std::ptrdiff_t>(box->top) * draw.targetPitch + box->left,
-                          draw.targetPitch, tex.texels + firstTexelRow * tex.pitch + ((sx + 32768) >> 16), tex.pitch,
-                          count, rows, mode);
+                          draw.targetPitch, tex.texels + texelRow * tex.pitch + column, tex.pitch, count, rows, mode);
             return;
         }
     }
