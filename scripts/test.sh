@@ -29,7 +29,12 @@ print_times() {
     done
     printf '  %-12s %4d s\n' "total" "$total"
 }
-trap print_times EXIT
+fuzz_scratch=""
+finish() {
+    print_times
+    if [ -n "$fuzz_scratch" ]; then rm -rf "$fuzz_scratch"; fi
+}
+trap finish EXIT
 
 begin_stage deps
 scripts/deps.sh
@@ -72,6 +77,12 @@ end_stage
 begin_stage fuzz
 # Each target runs a fixed number of inputs from a fixed seed; the targets run side by side, one per core.
 export PYL_FUZZ_RUNS=${PYL_FUZZ_RUNS:-20000}
+# Their scratch files go to memory when the machine has a roomy tmpfs at /dev/shm: the pack fuzzer, which
+# writes and unpacks archives for every input, runs twice as fast there (removed at exit).
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 524288 ]; then
+    fuzz_scratch=$(mktemp -d /dev/shm/pyl-fuzz.XXXXXX)
+    export TMPDIR="$fuzz_scratch"
+fi
 run_fuzz_target() {
     local target=$1 name scratch
     name=$(basename "$target")
