@@ -200,7 +200,7 @@ void DrawRows(const TriangleDraw& draw, const TriangleSteps& steps, const PixelB
     // edges of rectangles drawn as two triangles (quads, text) are mostly such.
     std::int64_t cut[3] = {};
     bool vertical[3] = {};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 && box == nullptr; ++i) {  // a rectangle's rows need no edge tests
         vertical[i] = edgeDown[i] == 0 && steps.edge[i] != 0;
         if (!vertical[i]) continue;
         std::int64_t lo = 0;
@@ -228,8 +228,8 @@ void DrawRows(const TriangleDraw& draw, const TriangleSteps& steps, const PixelB
         }
     }
     for (int y = firstRow; y < endRow; ++y, nextRow()) {
-        std::int64_t lo = 0;
-        std::int64_t hi = static_cast<std::int64_t>(width);
+        std::int64_t lo = box != nullptr ? box->left - draw.left : 0;
+        std::int64_t hi = box != nullptr ? box->right - draw.left : static_cast<std::int64_t>(width);
         for (int i = 0; i < 3 && box == nullptr; ++i) {
             if (!vertical[i]) {
                 NarrowSpan(row.edge[i], steps.edge[i], inverseEdge[i], kEdgeLimit, lo, hi);
@@ -238,10 +238,6 @@ void DrawRows(const TriangleDraw& draw, const TriangleSteps& steps, const PixelB
             } else {
                 hi = std::min(hi, cut[i]);
             }
-        }
-        if (box != nullptr) {
-            lo = box->left - draw.left;
-            hi = box->right - draw.left;
         }
         if (lo >= hi) continue;
         const auto count = static_cast<int>(hi - lo);
