@@ -302,14 +302,6 @@ void DrawTriangleReference(const TriangleDraw& draw);
 // The fast path: each row's covered span solved from the edge functions and shaded through the row kernels.
 void DrawTriangleFast(const TriangleDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch);
 
-// Pixels [left, right) x [top, bottom).
-struct PixelBox {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
 // Two triangles that split an upright rectangle along a diagonal and shade every pixel alike (quads, text)
 // drawn as the one rectangle, row spans without edge tests, exactly the pixels the two give on their own.
 // False, drawing nothing, when they are not such a pair.

@@ -151,6 +151,14 @@ void DrawTriangleReference(const TriangleDraw& draw) {
 
 namespace {
 
+// Pixels [left, right) x [top, bottom).
+struct PixelBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // The rows of a triangle, or of the rectangle `box` (pixels, within the draw's bounds) two triangles cover
 // together, each row's covered span shaded through the row kernels.
 void DrawRows(const TriangleDraw& draw, const TriangleSteps& steps, const PixelBox* box, const RowKernels& kernels,
