@@ -18,6 +18,7 @@
 #include "pylengine/timer.h"
 #include "pylplatform/system/files.h"
 #include "shell/key_letters.h"
+#include "shell/screen_chrome.h"
 #include "strellkit/strell_crypt.h"
 #include "strellkit/strell_pack.h"
 
@@ -199,6 +200,8 @@ bool Stage1(GameState& state) {
             }
             return loaded;
         });
+        // The level stored in the settings holds from the first sound on, not only after a volume key.
+        ApplySoundEffectLevel(state);
         state.Log("Setup SFX: " + BoolText(ok));
     }
     return ok;

@@ -13,13 +13,13 @@
 #include "pylengine/sound.h"
 #include "pylplatform/input/key_codes.h"
 #include "pylplatform/system/files.h"
+#include "shell/resource_stages.h"
 #include "shell/title_pages.h"
 
 namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kGameSoundSlots = 23;
 constexpr float kBottomLineY = 738.0F;
 
 void SaveScreenshot(GameState& state) {
@@ -38,15 +38,19 @@ void SaveScreenshot(GameState& state) {
 
 }  // namespace
 
+void ApplySoundEffectLevel(GameState& state) {
+    for (std::size_t slot = 1; slot <= kSoundCount; ++slot) {
+        state.Engine->Sound().Volume(static_cast<std::int32_t>(slot), LevelVolume(state.Volumes.Sfx));
+    }
+}
+
 void StepFunctionKeys(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Key& key = engine.Key();
     if (key.PressedOnce(plat::kKeyF4)) engine.Scene().SceneInfo(!engine.Scene().SceneInfo());
     if (key.PressedOnce(plat::kKeyF6)) {
         state.Volumes.Sfx = NextVolumeLevel(state.Volumes.Sfx);
-        for (std::int32_t slot = 1; slot <= kGameSoundSlots; ++slot) {
-            engine.Sound().Volume(slot, LevelVolume(state.Volumes.Sfx));
-        }
+        ApplySoundEffectLevel(state);
     }
     if (key.PressedOnce(plat::kKeyF7)) {
         state.Volumes.Music = NextVolumeLevel(state.Volumes.Music);

@@ -6,6 +6,9 @@
 
 namespace vostrel {
 
+// Sets every game sound slot to the volume of the sound-effect level in force.
+void ApplySoundEffectLevel(GameState& state);
+
 // F4 frame information, F6 sound volume, F7 music volume, F9 frame-rate lock, in that order; each acts once
 // per press.
 void StepFunctionKeys(GameState& state);

@@ -12,10 +12,12 @@
 
 #include "game_packs.h"
 #include "pylengine/pylarn_engine.h"
+#include "pylengine/sound.h"
 #include "pylengine/sprite_define.h"
 #include "pylengine/texture.h"
 #include "shell/engine_startup.h"
 #include "shell/main_flow.h"
+#include "shell/title_pages.h"
 #include "temp_dir.h"
 
 namespace {
@@ -172,6 +174,17 @@ TEST_F(ResourceStages, VolumeLevelsComeFromTheSettingsAndGoBackAtExit) {
     static_cast<void>(stored.Load());
     EXPECT_EQ(stored.Get(vostrel::kSectionUserSettings, vostrel::kKeyMusicVol), "1");
     EXPECT_EQ(stored.Get(vostrel::kSectionUserSettings, vostrel::kKeySfxVol), "0");
+}
+
+// A level the player stored (the middle one) is in force on every sound slot as soon as
+// the sounds are loaded, before any volume key is pressed.
+TEST_F(ResourceStages, TheStoredSoundEffectLevelIsInForceOnceTheSoundsAreLoaded) {
+    WritePacks();
+    ASSERT_TRUE(state_.Settings->Set(vostrel::kSectionUserSettings, vostrel::kKeySfxVol, "1"));
+    ASSERT_TRUE(vostrel::SetupResourcesUnpack(state_));
+    for (std::int32_t slot = 1; slot <= static_cast<std::int32_t>(vostrel::kSoundCount); ++slot) {
+        EXPECT_EQ(state_.Engine->Sound().Volume(slot), vostrel::LevelVolume(1)) << "sound slot " << slot;
+    }
 }
 
 }  // namespace
