@@ -25,6 +25,7 @@ namespace {
 constexpr float kTwipsPerPixel = 15.0f;    // at 96 dots per inch
 constexpr float kBoxFontPixels = 13.0f;    // 9.75 points at 96 dots per inch
 constexpr float kSmallFontPixels = 11.0f;  // 8.25 points
+static_assert(OptionsPanel::kPlayAccessKey == SDL_SCANCODE_P && OptionsPanel::kExitAccessKey == SDL_SCANCODE_X);
 
 int NameFilter(ImGuiInputTextCallbackData* data) {
     // The buffer's size keeps the length; here only the characters are judged, typed or pasted alike.
@@ -35,6 +36,19 @@ void CopyToBuffer(std::string_view text, char* buffer, std::size_t size) {
     const std::size_t count = std::min(text.size(), size - 1);
     std::memcpy(buffer, text.data(), count);
     buffer[count] = '\0';
+}
+
+// Underlines the access letter of the button just drawn, whose caption is centred in it.
+void UnderlineAccessLetter(std::string_view caption, std::size_t letter, float thickness) {
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    const ImVec2 size = ImGui::CalcTextSize(caption.data(), caption.data() + caption.size());
+    const float left =
+        std::round((min.x + max.x - size.x) / 2.0f) + ImGui::CalcTextSize(caption.data(), caption.data() + letter).x;
+    const float right = left + ImGui::CalcTextSize(caption.data() + letter, caption.data() + letter + 1).x;
+    const float y = std::round((min.y + max.y + size.y) / 2.0f);
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(left, y), ImVec2(right, y), ImGui::GetColorU32(ImGuiCol_Text),
+                                        thickness);
 }
 
 // A scoped font; a null font leaves the current one.
@@ -81,9 +95,13 @@ OptionsAction OptionsPanel::Frame() {
 // The controls inside the window, so that every font and style pushed here is popped before the window ends.
 OptionsAction OptionsPanel::Controls() {
     OptionsAction action = OptionsAction::None;
+    ImGuiIO& io = ImGui::GetIO();
+    // With Alt held a letter is an access key, never text for the boxes.
+    if (io.KeyAlt) io.InputQueueCharacters.resize(0);
     ImDrawList* const draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
     const auto at = [&](int left, int top) { ImGui::SetCursorPos(ImVec2(Px(left), Px(top))); };
+    const float thickness = std::max(1.0f, std::round(scale_));
     // Frame padding that gives a control of `heightTwips` its height with the current font.
     const auto padFor = [&](int heightTwips) {
         return ImVec2(std::round(4.0f * scale_), std::max(0.0f, (Px(heightTwips) - ImGui::GetFontSize()) / 2.0f));
@@ -136,14 +154,15 @@ OptionsAction OptionsPanel::Controls() {
         at(600, 600);
         ImGui::BeginDisabled(!model_.CanPlay());
         if (ImGui::Button("Play", ImVec2(Px(1335), Px(375)))) action = OptionsAction::Play;
+        UnderlineAccessLetter("Play", 0, thickness);
         ImGui::EndDisabled();
     }
     FontScope small(fonts_.Small);
     at(2160, 600);
     if (ImGui::Button("Exit", ImVec2(Px(975), Px(375)))) action = OptionsAction::Exit;
+    UnderlineAccessLetter("Exit", 1, thickness);
 
     const ImU32 lineColour = ImGui::GetColorU32(ImGuiCol_Border);
-    const float thickness = std::max(1.0f, std::round(scale_));
     draw->AddLine(ImVec2(origin.x + Px(120), origin.y + Px(1200)), ImVec2(origin.x + Px(3480), origin.y + Px(1200)),
                   lineColour, thickness);
 
@@ -189,6 +208,10 @@ OptionsAction OptionsPanel::Controls() {
                            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
         if (enter && model_.CanPlay()) action = OptionsAction::Play;
         if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) action = OptionsAction::Exit;
+    }
+    if (io.KeyAlt) {
+        if (ImGui::IsKeyPressed(kPlayAccessKey, false) && model_.CanPlay()) action = OptionsAction::Play;
+        if (ImGui::IsKeyPressed(kExitAccessKey, false)) action = OptionsAction::Exit;
     }
     return action;
 }
@@ -364,6 +387,14 @@ OptionsOutcome PlayHeadless(OptionsModel& model) {
 
 }  // namespace
 
+std::optional<OptionsOutcome> OutcomeOfWindowEvent(const SDL_Event& event, const OptionsModel& model) {
+    // Closing the window by its frame sends the close event before the quit that follows the last window, so
+    // a quit seen here came from elsewhere: a signal or the desktop session ending.
+    if (event.type == SDL_QUIT) return OptionsModel::Exit();
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return model.Closed();
+    return std::nullopt;
+}
+
 OptionsOutcome RunOptionsWindow(const OptionsInput& input) {
     OptionsModel model(input);
     if (plat::HeadlessRequested()) return PlayHeadless(model);
@@ -408,9 +439,7 @@ OptionsOutcome RunOptionsWindow(const OptionsInput& input) {
         if (SDL_WaitEventTimeout(&event, 250) != 0) {
             do {
                 ImGui_ImplSDL2_ProcessEvent(&event);
-                const bool closed = event.type == SDL_QUIT ||
-                                    (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
-                if (closed) return model.Closed();
+                if (auto outcome = OutcomeOfWindowEvent(event, model)) return *outcome;
             } while (SDL_PollEvent(&event) != 0);
         }
         ImGui_ImplSDL2_NewFrame();

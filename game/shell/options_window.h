@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "shell/options_model.h"
 
 struct ImFont;
+union SDL_Event;
 
 namespace vostrel {
 
@@ -15,6 +17,10 @@ namespace vostrel {
 // window system) the window is not shown and Play is taken with the stored settings; with no valid stored
 // name that is the closed-window outcome: no name and nothing stored.
 OptionsOutcome RunOptionsWindow(const OptionsInput& input);
+
+// What one event of the window's loop ends the window with: the closed-window outcome when the window is
+// closed, Exit on a request to quit the program (SIGINT and SIGTERM arrive as one), nothing otherwise.
+std::optional<OptionsOutcome> OutcomeOfWindowEvent(const SDL_Event& event, const OptionsModel& model);
 
 // The fonts the panel draws with; a null entry draws with the context's default font.
 struct OptionsFonts {
@@ -32,11 +38,15 @@ public:
     // The client area at 96 dots per inch; the panel lays out at `scale` times this.
     static constexpr int kClientWidth = 247;
     static constexpr int kClientHeight = 210;
+    // The keys that, with Alt, press Play and Exit (the underlined P and x of their captions), as indices of
+    // Dear ImGui's key array: the SDL scan codes of P and X, which the SDL backend fills it with.
+    static constexpr int kPlayAccessKey = 19;
+    static constexpr int kExitAccessKey = 27;
 
     OptionsPanel(OptionsModel& model, float scale, const OptionsFonts& fonts);
 
-    // Draws one frame. Play when Play was pressed or Enter typed while the name allows it, Exit for Exit or
-    // Esc (when no list is open), None otherwise.
+    // Draws one frame. Play when Play was pressed, Enter typed or Alt+P held while the name allows it, Exit for
+    // Exit, Alt+X or Esc (when no list is open), None otherwise. Characters typed with Alt held are no text.
     OptionsAction Frame();
 
 private:

@@ -1,10 +1,13 @@
 // The options window's Dear ImGui panel, driven through Dear ImGui's input queue in a context without a
-// display: typed keys reach the model through the name box's filter, Enter plays, Esc exits.
+// display: typed keys reach the model through the name box's filter, Enter plays, Esc exits, Alt with an
+// access letter presses its button; and what the window's loop makes of a close request and of a signal.
 #include "shell/options_window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <csignal>
 #include <string_view>
 
 #include "temp_dir.h"
@@ -93,6 +96,59 @@ TEST_F(PanelTest, TypingStopsAtTenCharactersAndEscExits) {
     EXPECT_EQ(Type(panel, "abcdefghijKL"), OptionsAction::None);
     EXPECT_EQ(model.NameText(), "abcdefghij");
     EXPECT_EQ(Press(panel, kEscapeKey), OptionsAction::Exit);
+}
+
+// Alt with the underlined letter presses Play or Exit, and the letter is not typed into the name box.
+TEST_F(PanelTest, AltWithAnAccessLetterPressesItsButtonWithoutTypingIt) {
+    store_.Set("Memory", "LastName", "Ann");
+    vostrel::OptionsModel model(input_);
+    SetScale(1.0f);
+    vostrel::OptionsPanel panel(model, 1.0f, fonts_);
+    EXPECT_EQ(Frame(panel), OptionsAction::None);
+    EXPECT_EQ(Frame(panel), OptionsAction::None);  // the name box has the focus from here on
+    ImGui::GetIO().KeyAlt = true;
+    EXPECT_EQ(Type(panel, "x"), OptionsAction::None);
+    EXPECT_EQ(Press(panel, vostrel::OptionsPanel::kExitAccessKey), OptionsAction::Exit);
+    ImGui::GetIO().AddInputCharacter('p');
+    EXPECT_EQ(Press(panel, vostrel::OptionsPanel::kPlayAccessKey), OptionsAction::Play);
+    ImGui::GetIO().KeyAlt = false;
+    EXPECT_EQ(model.NameText(), "Ann") << "no access letter may reach the name box";
+    EXPECT_EQ(Press(panel, vostrel::OptionsPanel::kPlayAccessKey), OptionsAction::None) << "P alone is no access key";
+}
+
+// Closing the window continues the start-up with the closed-window outcome; a quit request, which is what
+// SIGINT and SIGTERM become, ends the program as Exit does.
+TEST(OptionsWindowEvents, AQuitRequestExitsWhileAClosedWindowGivesTheClosedOutcome) {
+    testing_support::TempDir dir;
+    plat::SettingsStore store{dir / "vostrel.ini"};
+    store.Set("Memory", "LastName", "Ann");
+    const vostrel::OptionsModel model(vostrel::OptionsInput{store, dir / "h.dat"});
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    const auto closed = vostrel::OutcomeOfWindowEvent(close, model);
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_EQ(closed->Choice, vostrel::OptionsChoice::Play);
+    EXPECT_EQ(closed->PlayerName, "");
+
+    SDL_Event moved{};
+    moved.type = SDL_MOUSEMOTION;
+    EXPECT_FALSE(vostrel::OutcomeOfWindowEvent(moved, model).has_value());
+
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    struct sigaction current {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &current), 0);
+    ASSERT_NE(current.sa_handler, SIG_DFL) << "the event loop must catch SIGTERM";
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    SDL_Event event{};
+    bool quit = false;
+    while (!quit && SDL_PollEvent(&event) != 0) quit = event.type == SDL_QUIT;
+    ASSERT_TRUE(quit) << "SIGTERM gives a quit request";
+    const auto outcome = vostrel::OutcomeOfWindowEvent(event, model);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->Choice, vostrel::OptionsChoice::Exit);
 }
 
 }  // namespace
