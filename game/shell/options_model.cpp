@@ -148,6 +148,16 @@ void OptionsModel::SetSfxLevel(std::int32_t level) {
     sfx_ = std::clamp(level, kVolumeOff, kVolumeFull);
 }
 
+void OptionsModel::KeepNameListWithinTheStoredLine() {
+    // The newest name is at the end and at most ten characters long, so it always fits.
+    const std::size_t room = plat::SettingsStore::kMaxLineLength - kKeyNameList.size() - 1;
+    while (nameListText_.size() > room) {
+        const std::size_t bar = nameListText_.find('|');
+        if (bar == std::string::npos) break;
+        nameListText_.erase(0, bar + 1);
+    }
+}
+
 OptionsOutcome OptionsModel::Play(const std::function<bool()>& confirmClearScores) {
     OptionsOutcome outcome;
     if (!CanPlay()) {
@@ -171,6 +181,7 @@ OptionsOutcome OptionsModel::Play(const std::function<bool()>& confirmClearScore
 
     const StartupCodes codes = ParseStartupCodes(codeText_);
     if (codes.ResetNames) nameListText_ = outcome.PlayerName;
+    KeepNameListWithinTheStoredLine();
     if (codes.ClearScores) {
         outcome.Scores = ScoreClearing::Declined;
         if (confirmClearScores && confirmClearScores()) {

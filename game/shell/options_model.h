@@ -132,6 +132,9 @@ public:
     static OptionsOutcome Exit();
 
 private:
+    // Drops the oldest names until the list fits the settings store's line.
+    void KeepNameListWithinTheStoredLine();
+
     const OptionsInput& input_;
     std::vector<std::string> names_;
     std::string nameListText_;

@@ -188,6 +188,26 @@ TEST_F(OptionsModelTest, NameListKeepsOrderAndSkipsNamesFoundInside) {
     }
 }
 
+// The stored line has a length limit: once a new name would pass it, the oldest names make room, so the name
+// just played is always kept and the newest names stay in order.
+TEST_F(OptionsModelTest, NameListDropsTheOldestNamesToKeepEveryNewOne) {
+    std::vector<std::string> played;
+    for (int i = 0; i < 20; ++i) {
+        played.push_back("Player" + std::to_string(1000 + i));
+        EXPECT_TRUE(PlayAs(played.back()).SettingsSaved) << played.back();
+    }
+    const std::string list = Stored("Memory", "NameList");
+    EXPECT_LE(vostrel::kKeyNameList.size() + 1 + list.size(), plat::SettingsStore::kMaxLineLength);
+    std::string newest;
+    for (auto name = played.rbegin(); name != played.rend(); ++name) {
+        const std::string longer = newest.empty() ? *name : *name + "|" + newest;
+        if (vostrel::kKeyNameList.size() + 1 + longer.size() > plat::SettingsStore::kMaxLineLength) break;
+        newest = longer;
+    }
+    EXPECT_EQ(list, newest);
+    EXPECT_EQ(OptionsModel(input_).StoredNames().back(), played.back());
+}
+
 TEST_F(OptionsModelTest, ResetWordStoresOnlyTheCurrentName) {
     Store("Memory", "NameList", "Ann|Bob");
     EXPECT_EQ(PlayAs("Newbie", "brevask").Choice, OptionsChoice::Play);
