@@ -70,20 +70,22 @@ std::vector<PageRow> HighScoresPage(const HighScoreTable& table) {
 std::vector<PageRow> CreditsPage() {
     std::vector<PageRow> rows{Heading(2),
                               Text(2, 50, 320, "Design, Code, Graphics & Music"),
-                              Text(1, 100, 350, "... The Vostrel development team"),
+                              Text(1, 100, 350, "... The Vostrel developers; all media is made by code"),
                               Text(2, 50, 380, "Design Assistance & Testing"),
-                              Text(1, 100, 410, "... The weekly playtest group of the project"),
+                              Text(1, 100, 410, "... Scripted play-throughs of every sector"),
                               Text(2, 50, 440, "Special Thanks"),
-                              Text(1, 100, 470, "... The makers of the free tools this game is built with"),
-                              Text(1, 100, 485, "... Everyone who waited patiently for one more build"),
+                              Text(1, 100, 470, "... SDL2, FreeType, fontconfig, libpng, libjpeg, zlib"),
+                              Text(1, 100, 485, "... FFmpeg, Cairo, libsndfile, Dear ImGui, DejaVu fonts"),
                               Text(2, 50, 515, "Testing & Suggestions"),
-                              Text(1, 100, 545, "... Early players who sent in their high scores"),
-                              Text(1, 100, 560, "... Bug hunters who broke every sector twice"),
+                              Text(1, 100, 545, "... GoogleTest, libFuzzer and Clang's sanitizers"),
+                              Text(1, 100, 560, "... Free software under the zlib licence: see LICENSE"),
                               Text(1, 100, 575, "... You, for playing")};
-    PageRow shadow = Text(2, 140, 700, "vostrel.example.org", {0, 0, 0});
+    // Where to read more: the help page shipped beside the game (also opened from How to Play).
+    constexpr const char* kFooter = "help/help.htm beside the game";
+    PageRow shadow = Text(2, 140, 700, kFooter, {0, 0, 0});
     shadow.Alpha = 200.0F;
     rows.push_back(shadow);
-    rows.push_back(Text(2, 138, 698, "vostrel.example.org", {255, 128, 0}));
+    rows.push_back(Text(2, 138, 698, kFooter, {255, 128, 0}));
     return rows;
 }
 

@@ -63,6 +63,8 @@ TEST(TitlePages, InformationPagesStartWithTheirHeadingAndKeepToTheLeftPanel) {
     int creditLines = 0;
     for (const PageRow& row : credits) creditLines += row.Font == 1 && row.Text.starts_with("... ");
     EXPECT_EQ(creditLines, 7);
+    for (const PageRow& row : credits) EXPECT_EQ(row.Text.find("example"), std::string::npos) << row.Text;
+    EXPECT_EQ(credits.back().Text, "help/help.htm beside the game") << "the footer names the shipped help page";
     const std::vector<PageRow> howTo = vostrel::HowToPlayPage();
     int pictures = 0;
     for (const PageRow& row : howTo) pictures += row.Font == 0;
