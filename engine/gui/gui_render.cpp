@@ -93,11 +93,12 @@ struct Mouse {
     float X = 0.0F;
     float Y = 0.0F;
     bool Button1Down = false;
+    bool ButtonsLost = false;  // released by a lost focus or a failed read, not by the player
 };
 
 Mouse ReadMouse() {
     const MouseState& m = InputContext::Current().Input.Mouse;
-    return {m.X, m.Y, (m.ButtonStates[0] & 0x80U) != 0};
+    return {m.X, m.Y, (m.ButtonStates[0] & 0x80U) != 0, m.ButtonsLost};
 }
 
 // The mouse as a 1 x 1 box against (x, y, width, height): x to x + width - 1 across.
@@ -297,6 +298,8 @@ private:
             if (mouse_.Button1Down) {
                 b.Pressed = over ? 1 : 0;
                 up = !over;
+            } else if (mouse_.ButtonsLost) {
+                b.Pressed = 0;
             } else if (over && b.Pressed == 1) {
                 // Released over itself: a click. The event keeps the value of the previous one.
                 w_.CurrentEvent.eEventRaised = true;

@@ -156,7 +156,7 @@ void PollInput() {
 
     MouseState& mouse = InputContext::Current().Input.Mouse;
     plat::MouseState raw;
-    ReadDevice(mouse.Device.get(), raw);
+    mouse.ButtonsLost = !ReadDevice(mouse.Device.get(), raw) || !mouse.Device->LastReadLive();
     mouse.RawX = raw.X;
     mouse.RawY = raw.Y;
     mouse.RawZ = raw.Z;

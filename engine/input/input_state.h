@@ -28,6 +28,9 @@ struct MouseState {
     std::int32_t RawY = 0;
     std::int32_t RawZ = 0;                                       // wheel
     std::array<std::uint8_t, kMouseButtonCount> ButtonStates{};  // buttons 1 to 4 at 0 to 3; bit 7 while down
+    // The last poll could not read the mouse (the window lost the focus, or the read failed): the buttons
+    // read as released, but that release is not the player's, so it completes no click.
+    bool ButtonsLost = false;
     bool Button1Latch = false;  // pressed-once latches of buttons 1 and 2, shared by every Mouse object
     bool Button2Latch = false;
     float X = 0.0F;  // the engine's mouse position in screen pixels

@@ -66,6 +66,10 @@ StepOutcome StepButton(std::int32_t sprite, SpriteRecord& r, float /*delta*/) {
             r.YFrame = kRowUp;
             r.ButtonState = 0;
             r.OverSoundPlayed = false;
+        } else if (r.ButtonState == 1 && mouse.ButtonsLost) {
+            // Let go by a lost focus or a failed read, not by the player: no click.
+            r.YFrame = kRowUp;
+            r.ButtonState = 0;
         } else if (r.ButtonState == 1) {
             // Released over the button while it showed pressed: a click.
             r.ButtonClickedFlag = true;

@@ -160,6 +160,7 @@ MouseDevice::~MouseDevice() {
 
 InputResult MouseDevice::GetState(MouseState& state) {
     const ReadCheck check = CheckRead();
+    lastReadLive_ = check.Live;
     if (check.Live) {
         Source().TakeMouse(state);
     } else {

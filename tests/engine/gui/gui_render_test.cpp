@@ -141,6 +141,7 @@ ENGINE_TEST(GuiRender, ButtonsClickOnlyWhenPressedAndReleasedOverThemselves) {
         bool down;
         bool event;
         std::int32_t image;
+        bool lost = false;  // the poll could not read the mouse
     };
     const std::vector<std::vector<Step>> scripts = {
         {{50, true, false, 0}, {105, false, false, 20}},                          // pressed outside
@@ -150,7 +151,8 @@ ENGINE_TEST(GuiRender, ButtonsClickOnlyWhenPressedAndReleasedOverThemselves) {
          {105, false, true, 0},  // a click
          {105, false, false, 20}},
         {{105, true, false, 10}, {150, true, false, 0}, {109, true, false, 10}, {109, false, true, 0}},  // back on
-        {{110, true, false, 0}, {110, false, false, 0}},  // the box ends at 109
+        {{110, true, false, 0}, {110, false, false, 0}},                                  // the box ends at 109
+        {{105, true, false, 10}, {105, false, false, 0, true}, {105, false, false, 20}},  // focus lost: no click
     };
     for (const std::vector<Step>& script : scripts) {
         testing_support::RunOnFreshContext([&] {
@@ -159,7 +161,7 @@ ENGINE_TEST(GuiRender, ButtonsClickOnlyWhenPressedAndReleasedOverThemselves) {
             std::int32_t clicks = 0;
             for (std::size_t i = 0; i < script.size(); ++i) {
                 const Step& step = script[i];
-                const pyl::PylGuiEvent event = rig.Frame(step.x, 105.0F, step.down, step.down);
+                const pyl::PylGuiEvent event = rig.Frame(step.x, 105.0F, step.down, step.down, step.lost);
                 EXPECT_EQ(event.eEventRaised, step.event) << "step " << i;
                 ASSERT_EQ(rig.draws.size(), 1U);
                 EXPECT_EQ(rig.draws[0].SrcLeft, step.image) << "step " << i;

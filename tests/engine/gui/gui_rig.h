@@ -38,16 +38,18 @@ struct Rig {
         InstallFont();
     }
 
-    static void Mouse(float x, float y, bool down) {
+    // `lost`: the poll could not read the mouse (focus gone), so the buttons read released.
+    static void Mouse(float x, float y, bool down, bool lost = false) {
         pyl::MouseState& mouse = pyl::EngineContext::Current().Input.Mouse;
         mouse.X = x;
         mouse.Y = y;
         mouse.ButtonStates[0] = down ? 0x80 : 0x00;
+        mouse.ButtonsLost = lost;
     }
 
     // One frame with the mouse at (x, y): its draws and event.
-    pyl::PylGuiEvent Frame(float x, float y, bool down, bool clicked = false) {
-        Mouse(x, y, down);
+    pyl::PylGuiEvent Frame(float x, float y, bool down, bool clicked = false, bool lost = false) {
+        Mouse(x, y, down, lost);
         draws.clear();
         gui.Render(clicked);
         return gui.GetEvent();

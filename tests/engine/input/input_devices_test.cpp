@@ -343,6 +343,7 @@ ENGINE_TEST(InputDevices, LosingTheFocusReleasesEverythingAndStopsThePointer) {
             input.Frame();
             EXPECT_FALSE(pyl::KeyIsDown(plat::kKeySpace));
             EXPECT_FALSE(input.engine.Mouse().Button2Pressed());
+            EXPECT_TRUE(MouseState().ButtonsLost) << "a release the player did not make";
             EXPECT_EQ(MouseState().XM, 0);
             EXPECT_EQ(MouseState().X, 8.0F);
 
@@ -351,6 +352,7 @@ ENGINE_TEST(InputDevices, LosingTheFocusReleasesEverythingAndStopsThePointer) {
             input.Frame();
             input.Frame();
             EXPECT_EQ(pyl::IsMouseButton1Down(), 1);
+            EXPECT_FALSE(MouseState().ButtonsLost);
         });
     }
 }
@@ -369,6 +371,7 @@ ENGINE_TEST(InputDevices, AFailedReadCountsAsNothingPressedAndALostAcquisitionIs
     input.Frame();
     EXPECT_FALSE(pyl::KeyIsDown(plat::kKeyW));
     EXPECT_EQ(pyl::IsMouseButton1Down(), 0);
+    EXPECT_TRUE(MouseState().ButtonsLost);
     EXPECT_EQ(MouseState().X, 0.0F);
     EXPECT_FALSE(pyl::RefreshKeyboardState());
 

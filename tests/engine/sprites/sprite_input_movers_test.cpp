@@ -28,10 +28,12 @@ void Hold(std::int32_t key, bool down) {
     Input().Keyboard.KeyStates[static_cast<std::size_t>(key)] = down ? 0x80 : 0;
 }
 
-void Pointer(float x, float y, bool button1) {
+// `lost`: the poll could not read the mouse (focus gone), so the buttons read released.
+void Pointer(float x, float y, bool button1, bool lost = false) {
     Input().Mouse.X = x;
     Input().Mouse.Y = y;
     Input().Mouse.ButtonStates[0] = button1 ? 0x80 : 0;
+    Input().Mouse.ButtonsLost = lost;
 }
 
 ENGINE_TEST(SpriteStep, KeyMoveMovesByTheHeldKeysWithinItsBox) {
@@ -128,6 +130,18 @@ ENGINE_TEST(SpriteStep, AButtonPressedAndReleasedOverItClicksOnceWithItsSounds) 
     Pointer(10, 10, false);
     steps.Frames(1, 10);
     EXPECT_EQ(Rec(1).YFrame, 0);
+    EXPECT_EQ(steps.engine.ButtonClicked(), 0);
+
+    // Pressed over it, then the focus goes away: the buttons read released, but the player let go of nothing.
+    Pointer(104, 104, true);
+    steps.Frames(1, 10);
+    Played().clear();
+    Pointer(104, 104, false, true);
+    steps.Frames(1, 10);
+    EXPECT_EQ(Rec(1).YFrame, 0);
+    EXPECT_TRUE(Played().empty());
+    Pointer(104, 104, false);
+    steps.Frames(1, 10);
     EXPECT_EQ(steps.engine.ButtonClicked(), 0);
     pyl::SpriteContext::Current().PlaySound = nullptr;
 }

@@ -153,10 +153,14 @@ public:
     ~MouseDevice() override;
     // Movement since the previous read (or since the acquire), and the buttons now.
     [[nodiscard]] InputResult GetState(MouseState& state);
+    // Whether the last GetState read the mouse itself; false when it gave the rest state instead (a failed
+    // read, or a window without the focus), whose released buttons were never released by the player.
+    bool LastReadLive() const { return lastReadLive_; }
 
 private:
     void OnAcquireChanged() override;
     bool relativeMode_ = false;
+    bool lastReadLive_ = false;
 };
 
 class PLAT_API GamePadDevice final : public InputDevice {
