@@ -26,6 +26,7 @@ enum class Motion : std::uint8_t {
 enum class Spin : std::uint8_t {
     None,
     RandomStart,  // start rnd(0, 360), turning by the spin pair (spinSteps, spinRate) when given
+    Turning,      // start 0, turning by the spin pair
     Fixed,        // start `rotateStart`, turning rotateDir x v
     Bearing,      // start along the piece's bearing of travel
 };
@@ -217,7 +218,7 @@ constexpr Family Glow(std::int32_t first, std::int32_t cycle, std::array<Image, 
             .alphaDir = -0.15F,
             .scaleStart = 0.5F,
             .scaleDir = 0.005F,
-            .spin = spin ? Spin::RandomStart : Spin::None,
+            .spin = spin ? Spin::Turning : Spin::None,
             .spinSteps = spin ? 32 : 0,
             .spinRate = 0.005F,
             .life = 2500.0F,
@@ -470,7 +471,8 @@ void BuildNode(ExplosionNode& node, const Family& family, std::int32_t place, st
 
     switch (family.spin) {
         case Spin::RandomStart:
-            node.Rotate = static_cast<float>(RandomInRange(0, 360));
+        case Spin::Turning:
+            if (family.spin == Spin::RandomStart) node.Rotate = static_cast<float>(RandomInRange(0, 360));
             if (family.spinSteps > 0) {
                 node.RotateDir = static_cast<float>(RandomInRange(1, family.spinSteps)) * family.spinRate * v;
                 if (RollPercent(50)) node.RotateDir = -node.RotateDir;

@@ -183,6 +183,46 @@ ENGINE_TEST(SpriteExplosions, PresetsTheGameUsesFollowTheTable) {
     }
 }
 
+// The start angle and the spin of a node: a random start only where the preset gives one; the glow presets
+// that spin (62 to 71, 79 to 84) start unturned, as their plain siblings do.
+ENGINE_TEST(SpriteExplosions, PresetsStartTurnedOnlyWhereTheirRowSaysSo) {
+    engine_test::BuildMathTables();
+    pyl::SpritePFX pfx;
+    pfx.Init(4, 5, 1);
+    struct Case {
+        std::int32_t style;
+        bool randomStart;
+        float spinRate;  // spin (32, rate): |RotateDir| = k x rate x v for a whole k from 1 to 32; 0: no spin
+    };
+    const Case cases[] = {{52, false, 0}, {61, false, 0},   {62, false, 0.005F}, {71, false, 0.005F},
+                          {73, false, 0}, {78, false, 0},   {79, false, 0.005F}, {84, false, 0.005F},
+                          {9, true, 0},   {22, true, 0.01F}};
+    const float v = 2.0F;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        bool turned = false;
+        for (int round = 0; round < 20; ++round) {
+            pfx.Explosion(c.style, 500.0F, 400.0F, 1.0F, v);
+            const pyl::ExplosionNode& node = Slot(1, Pool().Cursor[1]).Nodes[1];
+            if (!c.randomStart) {
+                EXPECT_EQ(node.Rotate, 0.0F);
+            }
+            EXPECT_GE(node.Rotate, 0.0F);
+            EXPECT_LE(node.Rotate, 360.0F);
+            turned = turned || node.Rotate != 0.0F;
+            const float k = std::fabs(node.RotateDir) / (c.spinRate * v);
+            if (c.spinRate == 0) {
+                EXPECT_EQ(node.RotateDir, 0.0F);
+            } else {
+                EXPECT_NEAR(k, std::round(k), 1e-3F);
+                EXPECT_GE(std::round(k), 1.0F);
+                EXPECT_LE(std::round(k), 32.0F);
+            }
+        }
+        EXPECT_EQ(turned, c.randomStart);
+    }
+}
+
 ENGINE_TEST(SpriteExplosions, PresetMotionAndTintOverrides) {
     engine_test::BuildMathTables();
     pyl::SpritePFX pfx;
