@@ -154,13 +154,14 @@ SpriteRecord* AtPosition(SpriteStore& store, std::int32_t position, std::int32_t
     return store.Record(sprite);
 }
 
-// The step of a sprite followed by its drawing, as RenderSprites and RenderSprite do it: an off sprite's
-// particles play out, also while its Delay is pending.
+// The step of a sprite followed by its drawing, as RenderSprites and RenderSprite do it: a sprite that is on
+// after its step is drawn, also one whose Delay ran out in that step; an off sprite's particles play out,
+// also while its Delay is pending, unless the step switched it off and so drew them already.
 void StepAndDraw(std::int32_t sprite, SpriteRecord& record, float delta) {
     const StepResult result = RunSpriteEngine(sprite, delta);
-    if (result == StepResult::Stepped) {
+    if (record.Enabled != 0) {
         DrawSprite(sprite, record, delta);
-    } else if (result == StepResult::Off && record.Enabled == 0 && record.ParticleStyle != 0.0F) {
+    } else if (result != StepResult::SwitchedOff && record.ParticleStyle != 0.0F) {
         DrawParticles(sprite, record, delta);
     }
 }

@@ -266,21 +266,43 @@ ENGINE_TEST(SpriteRender, ASpriteOffOrLeavingItsBoxOrWithoutATextureDrawsNothing
     }
 }
 
-ENGINE_TEST(SpriteRender, ADelayedSpriteIsFirstSteppedAndDrawnTheFrameAfterItSwitchesOn) {
-    SpriteScene scene(1);
-    const std::vector<std::uint32_t> blank = scene.Frame([] {});
-    scene.sprite.Activate(1, 50.0F, 50.0F, 1, 0, 0, 0, 0, 8, 8);
-    scene.engine.Move(1, 0.1F, 0.0F, 0.0F, 0.0F, 1000.0F, 1000.0F);
-    scene.engine.Delay(1, 100);
-    // 83, 66, 49, 32, 15, then -2: on in the sixth frame, still neither moved nor drawn.
-    for (int frame = 1; frame <= 6; ++frame) {
-        EXPECT_EQ(scene.Render(16.7F), blank) << frame;
-        EXPECT_EQ(Rec(1).X, 50.0F) << frame;
-        EXPECT_EQ(scene.sprite.Enabled(1), frame == 6) << frame;
+// Render switches a delayed sprite on when its Delay runs out and first steps and draws it in the next frame;
+// RenderSprites and RenderSprite draw it in that very frame, after the step that switched it on.
+ENGINE_TEST(SpriteRender, ADelayedSpriteIsDrawnAfterTheStepThatSwitchesItOn) {
+    struct Case {
+        const char* member;
+        std::function<void(pyl::Sprite&)> render;
+        bool drawnWhenOn;  // drawn in the frame its Delay runs out
+    };
+    const Case cases[] = {
+        {"Render", [](pyl::Sprite& sprite) { sprite.Render(); }, false},
+        {"RenderSprites", [](pyl::Sprite& sprite) { sprite.RenderSprites(1, 1); }, true},
+        {"RenderSprite", [](pyl::Sprite& sprite) { sprite.RenderSprite(1); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        testing_support::RunOnFreshContext([&] {
+            SpriteScene scene(1);
+            const std::vector<std::uint32_t> blank = scene.Frame([] {});
+            scene.sprite.Activate(1, 50.0F, 50.0F, 1, 0, 0, 0, 0, 8, 8);
+            scene.engine.Move(1, 0.1F, 0.0F, 0.0F, 0.0F, 1000.0F, 1000.0F);
+            scene.engine.Delay(1, 100);
+            // 83, 66, 49, 32, 15, then -2: on in the sixth frame, not yet moved.
+            for (int frame = 1; frame <= 6; ++frame) {
+                const std::vector<std::uint32_t> pixels = scene.Frame([&] { c.render(scene.sprite); }, 16.7F);
+                EXPECT_EQ(Rec(1).X, 50.0F) << frame;
+                EXPECT_EQ(scene.sprite.Enabled(1), frame == 6) << frame;
+                if (frame == 6 && c.drawnWhenOn) {
+                    EXPECT_EQ(SpriteScene::At(pixels, 50, 50), Texel(0, 0));
+                } else {
+                    EXPECT_EQ(pixels, blank) << frame;
+                }
+            }
+            const std::vector<std::uint32_t> pixels = scene.Frame([&] { c.render(scene.sprite); }, 16.7F);
+            EXPECT_FLOAT_EQ(Rec(1).X, 51.67F);
+            EXPECT_EQ(SpriteScene::At(pixels, 51, 50), Texel(0, 0));
+        });
     }
-    const std::vector<std::uint32_t> pixels = scene.Render(16.7F);
-    EXPECT_FLOAT_EQ(Rec(1).X, 51.67F);
-    EXPECT_EQ(SpriteScene::At(pixels, 51, 50), Texel(0, 0));
 }
 
 ENGINE_TEST(SpriteRender, TheSplitMembersStepAndDrawTheirShareOnly) {
