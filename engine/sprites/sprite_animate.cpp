@@ -134,20 +134,6 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     return file.ReadExactlyAt(0, text.data(), text.size());
 }
 
-// The reason logged for a file whose counts are refused; nullptr for a plain read failure.
-const char* RefusalReason(AnimationFileResult result) {
-    switch (result) {
-        case AnimationFileResult::BadCount:
-            return "Animation total < 1.";
-        case AnimationFileResult::CountBeyondFile:
-            return "Animation total larger than the file holds.";
-        case AnimationFileResult::BadFrameCount:
-            return "Frame total < 1 or > 64.";
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
 bool StepAnimation(std::int32_t sprite, SpriteRecord& r, float delta) {
@@ -282,18 +268,10 @@ bool SpriteAnimate::FileInit(const std::string& fileNameOnly, float textureIndex
         if (!ReadWholeFile(path, text)) return false;
         SpriteStore& store = Store();
         const AnimationFileResult result = ReadAnimationFile(text, textureIndexOffset, store.AnimationDefinitions);
-        if (result == AnimationFileResult::Loaded) {
-            store.AnimationCount = static_cast<std::int32_t>(store.AnimationDefinitions.size() - 1);
-            return true;
-        }
-        const char* reason = RefusalReason(result);
-        if (reason != nullptr) {
-            WriteLog(kLogSeparator);
-            WriteLog(ErrorHeading("SpriteAnimate.FileInit"));
-            WriteLog("File: " + path);
-            WriteLog(reason);
-        }
-        return false;
+        // A refused file is reported by the result alone; the table is left as it was.
+        if (result != AnimationFileResult::Loaded) return false;
+        store.AnimationCount = static_cast<std::int32_t>(store.AnimationDefinitions.size() - 1);
+        return true;
     } catch (const std::exception&) {
         return false;
     }

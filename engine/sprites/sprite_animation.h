@@ -38,7 +38,7 @@ void StartAnimation(SpriteRecord& record, std::int32_t index, float speed, std::
 enum class AnimationFileResult {
     Loaded,
     Malformed,        // a value of the wrong kind, or the file ends early
-    BadCount,         // an animation count below 1
+    BadCount,         // an animation count that is negative or not a whole number
     CountBeyondFile,  // more animations announced than the file can hold
     BadFrameCount,    // a frame count outside 1 to 64
 };

@@ -62,6 +62,11 @@ ENGINE_TEST(Spline, TheFileFillsTheTableWithTheFloorsOfItsValues) {
     EXPECT_EQ(Table()[1], (SplineSegment{10, -4, 0, 0, 5, 5, 1, 1}));
     EXPECT_EQ(Table()[2], (SplineSegment{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_TRUE(s.Log().empty());
+
+    // The count is a whole number however it is written.
+    WriteText(s.dir / "path.txt", "1.0\n1,2,3,4,5,6,7,8\n");
+    ASSERT_TRUE(s.engine.SplineLoad("path.txt"));
+    EXPECT_EQ(Table().size(), 2U);
 }
 
 ENGINE_TEST(Spline, DamagedFilesAreRefusedWithTheTableUnchanged) {

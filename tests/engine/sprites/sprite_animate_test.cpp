@@ -272,21 +272,39 @@ ENGINE_TEST(SpriteAnimate, FileInitReadsTheAnimationsKeepingTheNames) {
     EXPECT_TRUE(a.Log().empty());
 }
 
+// The count is a whole number however it is written; a count of 0 empties the table.
+ENGINE_TEST(SpriteAnimate, FileInitTakesAWholeCountIncludingZero) {
+    struct Case {
+        const char* text;
+        std::int32_t count;
+    };
+    const Case cases[] = {{"0\n", 0}, {" 1.0 \n0,0,8,8,1,0,0,1\n", 1}, {"2.\n0,0,8,8,1,0,0,1\n0,0,8,8,1,0,0,1", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Animations a;
+        WriteText(a.dir / "anims.txt", c.text);
+        ASSERT_TRUE(a.animate.FileInit("anims.txt"));
+        EXPECT_EQ(Store().AnimationCount, c.count);
+        EXPECT_EQ(Store().AnimationDefinitions.size(), static_cast<std::size_t>(c.count) + 1);
+        EXPECT_TRUE(a.Log().empty());
+    }
+}
+
+// A refused file changes nothing and writes nothing to the log: the false result is the whole report.
 ENGINE_TEST(SpriteAnimate, DamagedAnimationFilesAreRefusedWithNothingChanged) {
     struct Case {
         const char* what;
         std::string text;
-        bool logged;
     };
     const Case cases[] = {
-        {"count 0", "0\n", true},
-        {"count -3", "-3\n0,0,8,8,1,0,0,1\n", true},
-        {"frame count 65", "1\n0,0,8,8,65\n" + std::string(400, '\n'), true},
-        {"frame count 0", "1\n0,0,8,8,0\n0,0,1\n", true},
-        {"more animations than the file holds", "2000000000\n0,0,8,8,1,0,0,1\n", true},
-        {"file shorter than announced", "2\n0,0,8,8,1,0,0,1\n0,0,8,8,2,0,0\n", false},
-        {"a word among the numbers", "1\n0,0,8,eight,1,0,0,1\n", false},
-        {"empty", "", false},
+        {"count -3", "-3\n0,0,8,8,1,0,0,1\n"},
+        {"count with a fraction", "1.4\n0,0,8,8,1,0,0,1\n"},
+        {"frame count 65", "1\n0,0,8,8,65\n" + std::string(400, '\n')},
+        {"frame count 0", "1\n0,0,8,8,0\n0,0,1\n"},
+        {"more animations than the file holds", "2000000000\n0,0,8,8,1,0,0,1\n"},
+        {"file shorter than announced", "2\n0,0,8,8,1,0,0,1\n0,0,8,8,2,0,0\n"},
+        {"a word among the numbers", "1\n0,0,8,eight,1,0,0,1\n"},
+        {"empty", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -301,13 +319,7 @@ ENGINE_TEST(SpriteAnimate, DamagedAnimationFilesAreRefusedWithNothingChanged) {
             EXPECT_EQ(Store().AnimationDefinitions[i].FrameCount, before[i].FrameCount);
             EXPECT_EQ(Store().AnimationDefinitions[i].XFrame, before[i].XFrame);
         }
-        const std::vector<std::string> log = a.Log();
-        if (c.logged) {
-            ASSERT_GE(log.size(), 2U);
-            EXPECT_EQ(log[1], "Error: (SpriteAnimate.FileInit)");
-        } else {
-            EXPECT_TRUE(log.empty());
-        }
+        EXPECT_TRUE(a.Log().empty());
     }
     Animations missing;
     EXPECT_FALSE(missing.animate.FileInit("none.txt"));
