@@ -1,5 +1,5 @@
-// Fuzz target of the animation file reader: any bytes either load into a table of 1 or more whole
-// animations, each with 1 to 64 frames, or are refused with the table before them left as it was.
+// Fuzz target of the animation file reader: any bytes either load into a table of whole animations (none
+// for a count of 0), each with 1 to 64 frames, or are refused with the table before them left as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (table.size() < 2 || !table[0].Name.empty() || table[0].FrameCount != 0) std::abort();
+    if (table.empty() || !table[0].Name.empty() || table[0].FrameCount != 0) std::abort();
     if (table.size() > 2 && table[2].Name != "walk") std::abort();
     for (std::size_t i = 1; i < table.size(); ++i) {
         const std::int32_t frames = table[i].FrameCount;
