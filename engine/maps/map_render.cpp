@@ -146,8 +146,9 @@ private:
             std::int32_t angle = RandomInRange(0, 359) + 270;
             if (angle > 360) angle -= 360;
             const float radians = static_cast<float>(angle) * math_.Pi / 180.0F;
-            x += Int(cell.ShakeVelocity * std::cos(radians));
-            y += Int(cell.ShakeVelocity * std::sin(radians));
+            // Held within 32 bits whatever the velocity: a huge jump puts the tile off the screen.
+            x = SaturateToInt32(static_cast<double>(x) + Int(cell.ShakeVelocity * std::cos(radians)));
+            y = SaturateToInt32(static_cast<double>(y) + Int(cell.ShakeVelocity * std::sin(radians)));
         }
         if (cell.ShakeLength > 0.0F) {
             cell.ShakeLength = cell.ShakeLength - delta;

@@ -22,7 +22,8 @@ std::int32_t ReferencePoint(float position, std::int32_t size) {
     return Round(static_cast<double>(Int(position)) + size / 2.0);
 }
 
-std::int32_t DirectionBetween(std::int32_t dx, std::int32_t dy) {
+// The direction code of a step (dx, dy); 64 bits, so that the difference of two 32-bit positions keeps its sign.
+std::int32_t DirectionBetween(std::int64_t dx, std::int64_t dy) {
     if (dx == 0) return dy < 0 ? 0 : (dy > 0 ? 4 : 8);
     if (dx > 0) return dy < 0 ? 1 : (dy == 0 ? 2 : 3);
     return dy > 0 ? 5 : (dy == 0 ? 6 : 7);
@@ -120,15 +121,16 @@ void StartWobble(SpriteRecord& r, std::int32_t code, float velocity, float xDiff
 }  // namespace
 
 std::int32_t GetDirectionToXY(const SpriteRecord& record, float x, float y) {
-    return DirectionBetween(Int(x) - ReferencePoint(record.X, record.Width),
-                            Int(y) - ReferencePoint(record.Y, record.Height));
+    return DirectionBetween(std::int64_t{Int(x)} - ReferencePoint(record.X, record.Width),
+                            std::int64_t{Int(y)} - ReferencePoint(record.Y, record.Height));
 }
 
 std::int32_t GetDirectionToSprite(const SpriteRecord& record, std::int32_t otherSprite) {
     const SpriteRecord* other = Followed(otherSprite);
     if (other == nullptr) return 8;
-    return DirectionBetween(ReferencePoint(other->X, other->Width) - ReferencePoint(record.X, record.Width),
-                            ReferencePoint(other->Y, other->Height) - ReferencePoint(record.Y, record.Height));
+    return DirectionBetween(
+        std::int64_t{ReferencePoint(other->X, other->Width)} - ReferencePoint(record.X, record.Width),
+        std::int64_t{ReferencePoint(other->Y, other->Height)} - ReferencePoint(record.Y, record.Height));
 }
 
 StepOutcome StepTrack(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {

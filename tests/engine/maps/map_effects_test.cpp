@@ -299,6 +299,12 @@ ENGINE_TEST(MapEffects, ShakingDisplacesTheTileAndEnds) {
     EXPECT_TRUE(map.IsShaking(1, 1));
     map.FxOff(1, 1);
     EXPECT_FALSE(map.IsShaking(1, 1));
+
+    // A jump far past any screen takes the tile off it, its offset held within 32 bits.
+    map.SetShaking(1, 1, 3.0e9F, 1);
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_FALSE(MapScene::BoxOf(scene.Frame([&] { map.Render(); }), kTileColor[4]).Found) << frame;
+    }
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ ENGINE_TEST(SpriteDirection, ReferencePointsAreWholePixelsAndAnyOffsetPointIsADi
         {"point one column left", 10.7F, 0, 31, 0, 25.9F, 0, 6},
         {"left and below", 10, 10, 0, 0, 9.5F, 11, 5},
         {"left and above", 10, 10, 0, 0, 9, 9.9F, 7},
+        // 2.4e9 pixels apart: the difference is past 32 bits and must keep its sign.
+        {"far right of a far-left sprite", -1.2e9F, 0, 0, 0, 1.2e9F, 0, 2},
+        {"far above a far-low sprite", 0, 1.2e9F, 0, 0, 0, -1.2e9F, 0},
     };
     Steps steps(1);
     for (const Case& c : cases) {
@@ -47,6 +50,9 @@ ENGINE_TEST(SpriteDirection, ReferencePointsAreWholePixelsAndAnyOffsetPointIsADi
     EXPECT_EQ(pyl::GetDirectionToSprite(Rec(1), 2), 1);
     pair.sprite.SetXY(2, 10.4F, 200.9F);  // the same reference point
     EXPECT_EQ(pyl::GetDirectionToSprite(Rec(1), 2), 8);
+    pair.sprite.SetXY(1, -1.2e9F, 1.2e9F);
+    pair.sprite.SetXY(2, 1.2e9F, -1.2e9F);
+    EXPECT_EQ(pyl::GetDirectionToSprite(Rec(1), 2), 1);
 }
 
 ENGINE_TEST(SpriteStep, TrackersAndChasersSteerTowardTheirTargetByTheirRules) {
