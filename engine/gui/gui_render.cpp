@@ -166,8 +166,9 @@ private:
             const float right = x + (dw + 1.0F) * static_cast<float>(cw);
             const float bottom = y + (dh + 1.0F) * static_cast<float>(ch);
             const auto piece = [&](std::int32_t col, std::int32_t row, float px, float py, float sx, float sy) {
-                DrawImage(Image(f.Texture, f.SrcX + col * cw, f.SrcY + row * ch, cw, ch, px, py, f.Alpha, sx, sy, f.Red,
-                                f.Green, f.Blue));
+                DrawImage(Image(f.Texture, SaturateToInt32(f.SrcX + static_cast<double>(col) * cw),
+                                SaturateToInt32(f.SrcY + static_cast<double>(row) * ch), cw, ch, px, py, f.Alpha, sx,
+                                sy, f.Red, f.Green, f.Blue));
             };
             const float xc = x + static_cast<float>(cw);
             const float yc = y + static_cast<float>(ch);
@@ -216,7 +217,7 @@ private:
             const std::int32_t number = static_cast<std::int32_t>(i) + 1;
             std::int32_t s = 0;
             if (!m.Slider) {
-                DrawSection(m, m.SrcXSelected, m.SrcYSelected, m.Value - 1);
+                DrawSection(m, m.SrcXSelected, m.SrcYSelected, SaturateToInt32(m.Value - 1.0));
                 if (!SectionUnderMouse(m, s)) continue;
                 DrawSection(m, m.SrcXHover, m.SrcYHover, s);
                 if (clicked_) {
@@ -229,7 +230,7 @@ private:
                 Raise(PylGuiEventType::eMenuBar, number, s + 1);
                 m.Value = s + 1;
             } else {
-                DrawSection(m, m.SrcXSelected, m.SrcYSelected, m.Value - 1);
+                DrawSection(m, m.SrcXSelected, m.SrcYSelected, SaturateToInt32(m.Value - 1.0));
             }
         }
     }
@@ -244,10 +245,10 @@ private:
                 // Inside the box the scale is above 0, so the division is safe.
                 const float along = b.Horizontal ? mouse_.X - b.DrawX : mouse_.Y - b.DrawY;
                 const std::int32_t p = Int(static_cast<double>(along / b.Scaled));
-                Raise(PylGuiEventType::eSliderBar, static_cast<std::int32_t>(i) + 1, p + 1);
-                b.Value = p + 1;
+                b.Value = SaturateToInt32(p + 1.0);
+                Raise(PylGuiEventType::eSliderBar, static_cast<std::int32_t>(i) + 1, b.Value);
             }
-            const float offset = static_cast<float>(b.Value - 1) * b.Step * b.Scaled;
+            const float offset = static_cast<float>(b.Value - 1.0) * b.Step * b.Scaled;
             const float cx =
                 b.Horizontal ? b.DrawX + offset : b.DrawX + static_cast<float>(b.SrcWidth) * b.Scaled / 2.0F;
             const float cy =
@@ -522,8 +523,8 @@ PylGuiMouseOver Gui::MouseOver() {
         GuiFrame& f = w.Frames[i];
         if (!f.Enabled) continue;
         Resolve(w, f);
-        const float width = static_cast<float>((f.DrawWidth + 2) * f.CornerWidth);
-        const float height = static_cast<float>((f.DrawHeight + 2) * f.CornerHeight);
+        const auto width = static_cast<float>((f.DrawWidth + 2.0) * f.CornerWidth);
+        const auto height = static_cast<float>((f.DrawHeight + 2.0) * f.CornerHeight);
         if (over(f.DrawX, f.DrawY, width, height)) {
             report(PylGuiEventType::eFrame, i, 0, f.DrawX, f.DrawY, width, height);
         }
@@ -550,7 +551,7 @@ PylGuiMouseOver Gui::MouseOver() {
                                                 : static_cast<float>(m.SrcWidth);
             const float sectionH = m.Horizontal ? static_cast<float>(m.SrcHeight)
                                                 : static_cast<float>(m.SrcHeight) / static_cast<float>(m.Sections);
-            report(type, i, isBar ? m.Value : s + 1, m.Horizontal ? m.DrawX + place : m.DrawX,
+            report(type, i, isBar ? m.Value : SaturateToInt32(s + 1.0), m.Horizontal ? m.DrawX + place : m.DrawX,
                    m.Horizontal ? m.DrawY : m.DrawY + place, sectionW, sectionH);
         }
     };

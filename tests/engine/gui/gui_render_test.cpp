@@ -2,6 +2,8 @@
 // scripted mouse, the button machine with its click sound, the modal message box and the event priority.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine_thread.h"
@@ -317,6 +319,28 @@ ENGINE_TEST(GuiRender, MouseOverReportsTheLastWidgetFoundAndFollowsItsFrame) {
     rig.gui.FrameX(1, 100.0F);
     rig.Frame(0.0F, 0.0F, false);
     EXPECT_EQ(rig.DrawsOf(6)[1].X, 15.0F);
+}
+
+// Sizes and values at the ends of their range are drawn and measured without overflow: every sum is held
+// within its type (the sanitizer build checks the arithmetic itself).
+ENGINE_TEST(GuiRender, ExtremeSizesAndValuesDrawAndMeasureWithoutOverflow) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+    Rig rig;
+    rig.gui.AddFrame(1, kMost - 10, kMost - 10, kMost / 2, kMost / 2, 0.0F, 0.0F, kMost, kMost);
+    rig.gui.AddMenuBar(4, 200, 20, 0, 0, 0, 20, 0, 40, 4, 0.0F, 100.0F, true, kLeast);
+    rig.gui.AddSliderBar(5, 120, 10, 0, 0, 0, 40, 6, 8, 200.0F, 30.0F, true, kLeast);
+    rig.Frame(5.0F, 105.0F, false);
+    ASSERT_FALSE(rig.draws.empty());
+    for (const pyl::GuiDraw& d : rig.draws) {
+        EXPECT_LE(d.SrcLeft, d.SrcRight);
+        EXPECT_TRUE(std::isfinite(d.X) && std::isfinite(d.Y));
+    }
+    Rig::Mouse(5.0F, 5.0F, false);
+    const pyl::PylGuiMouseOver over = rig.gui.MouseOver();
+    EXPECT_EQ(over.eMouseOverType, PylGuiEventType::eFrame);
+    EXPECT_GT(over.eMouseOverWidth, 0.0F);
+    EXPECT_GT(over.eMouseOverHeight, 0.0F);
 }
 
 }  // namespace
