@@ -308,11 +308,11 @@ bool SpriteAnimate::Add(std::int32_t index, std::int32_t srcX, std::int32_t srcY
         WriteLog(fault);
         return false;
     }
-    // Entry 0 is never handed out.
-    if (index < 1) return false;
+    // Entry 0 is never handed out, and a number past any real table is refused before anything grows.
+    if (index < 1 || index > kMaxAnimationNumber) return false;
     SpriteStore& store = Store();
-    if (store.AnimationCount < index) store.AnimationCount = index;
-    store.AnimationDefinitions.resize(static_cast<std::size_t>(store.AnimationCount) + 1);
+    store.AnimationDefinitions.resize(static_cast<std::size_t>(std::max(store.AnimationCount, index)) + 1);
+    store.AnimationCount = std::max(store.AnimationCount, index);
     AnimationDefinition& definition = store.AnimationDefinitions[static_cast<std::size_t>(index)];
     definition = AnimationDefinition{};
     FillAnimation(definition, srcX, srcY, frameWidth, frameHeight, animLength, frameParameters, textureParameters,

@@ -344,6 +344,10 @@ struct SpriteDefinition {
 
 // One animation: a frame grid on a texture and, for frames 1 to FrameCount, the texture and grid cell of
 // each frame (element 0 of the frame lists unused).
+// The highest number an animation definition may have: far above what a program defines, low enough that
+// the table stays a few megabytes.
+inline constexpr std::int32_t kMaxAnimationNumber = 1 << 14;
+
 struct AnimationDefinition {
     std::string Name;
     std::int32_t SrcX = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,15 @@ ENGINE_TEST(SpriteAnimateDefine, AddFillsTheFramesInOrderOrReversedAndGetIndexFi
     EXPECT_EQ(Store().AnimationDefinitions[10].XFrame[1], 5);
     EXPECT_EQ(Store().AnimationDefinitions[10].Name, "");
     EXPECT_EQ(Store().AnimationDefinitions[4].Name, "Mixed Case");
+
+    // A number no table could hold is refused, the table left as it was.
+    for (const std::int32_t absurd : {pyl::kMaxAnimationNumber + 1, std::numeric_limits<std::int32_t>::max()}) {
+        EXPECT_FALSE(a.animate.Add(absurd, 1, 2, 3, 4, 1, "5,6", "7")) << absurd;
+        EXPECT_EQ(Store().AnimationCount, 10);
+        EXPECT_EQ(Store().AnimationDefinitions.size(), 11U);
+    }
+    EXPECT_TRUE(a.animate.Add(pyl::kMaxAnimationNumber, 1, 2, 3, 4, 1, "5,6", "7"));
+    EXPECT_EQ(Store().AnimationCount, pyl::kMaxAnimationNumber);
 }
 
 ENGINE_TEST(SpriteAnimateDefine, FaultyFrameTextsAreLoggedAndChangeNothing) {
