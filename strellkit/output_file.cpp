@@ -1,4 +1,4 @@
-// OutputFile: temporary file beside the destination, renamed over it on success.
+// OutputFile: temporary file beside the destination, flushed and renamed over it on success.
 #include "output_file.h"
 
 #include <cerrno>
@@ -78,10 +78,12 @@ void OutputFile::Commit() {
             throw FromErrorCode(ec, "cannot give " + label_ + " the mode of the file it replaces");
         }
     }
-    std::filesystem::rename(tempPath_, destination_, ec);
-    if (ec) {
+    // Flushed before the rename and the folder after it, so that a power loss leaves the old file or the new.
+    errno = 0;
+    if (!plat::RenameFileDurably(tempPath_, destination_)) {
+        const StrellError error = SystemError("cannot put " + label_ + " in place");
         Discard();
-        throw FromErrorCode(ec, "cannot put " + label_ + " in place");
+        throw error;
     }
     tempPath_.clear();
 }

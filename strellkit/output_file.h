@@ -1,5 +1,6 @@
 // OutputFile: a finished file of the library (an enciphered or deciphered file, a pack, an extracted member)
-// is written under a short temporary name beside its destination and renamed over it only when complete.
+// is written under a short temporary name beside its destination, flushed to the disk and renamed over it only
+// when complete.
 #pragma once
 
 #include <string>

@@ -2,7 +2,9 @@
 #include "shell/high_scores.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,8 @@ namespace {
 
 constexpr std::string_view kCipherSuccess = "Operation completed successfully.";
 constexpr std::int64_t kMaxPlainBytes = 64 * 1024;  // far above ten entries; anything larger is not ours
+// The cipher of such a text takes a little over two bytes per plain byte: a longer file is refused unread.
+constexpr std::int64_t kMaxCipherBytes = 4 * kMaxPlainBytes;
 
 bool CipherSucceeded(const strell::StrellCrypt& crypt) {
     return crypt.GetLastOpDesc().ends_with(kCipherSuccess);
@@ -78,13 +82,8 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const plat::File file = plat::File::OpenRead(path);
-    const std::int64_t length = file.IsOpen() ? file.Length() : -1;
-    if (length < 0 || length > kMaxPlainBytes) return std::nullopt;
-    std::string text(static_cast<std::size_t>(length), '\0');
-    if (!text.empty() && !file.ReadExactlyAt(0, text.data(), text.size())) return std::nullopt;
-    return text;
+std::span<const std::uint8_t> BytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
@@ -146,16 +145,24 @@ HighScoreLoad HighScoreFile::Load(HighScoreTable& table) {
         Log("No High Score File Found");
         return HighScoreLoad::NoFile;
     }
-    const plat::WorkFolder work;
-    if (!work.IsValid()) {
-        Log("High scores could not be read: no work folder; using the defaults");
+    // The file is small: it is read and deciphered in memory, so that nothing but its own content decides
+    // whether it is damaged.
+    const plat::File file = plat::File::OpenRead(path_);
+    const std::int64_t length = file.IsOpen() ? file.Length() : -1;
+    const auto unreadable = [&] {
+        Log("High scores could not be read from " + path_ + "; using the defaults");
         return HighScoreLoad::Unreadable;
-    }
-    const std::string plain = work.Path() + "/h.txt";
-    crypt_.DecryptFile(keyLetter_, path_, plain);
+    };
+    if (length < 0) return unreadable();
     std::optional<HighScoreTable> read;
-    if (CipherSucceeded(crypt_)) {
-        if (const auto text = ReadWholeFile(plain)) read = ParseHighScores(*text);
+    if (length <= kMaxCipherBytes) {  // a longer file holds no table of ours, and is not read at all
+        strell::ByteArray cipher(static_cast<std::size_t>(length));
+        if (!file.ReadExactlyAt(0, cipher.data(), cipher.size())) return unreadable();
+        strell::ByteArray plain;
+        crypt_.DecryptByteArray(keyLetter_, cipher, plain);
+        if (CipherSucceeded(crypt_) && static_cast<std::int64_t>(plain.size()) <= kMaxPlainBytes) {
+            read = ParseHighScores(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
+        }
     }
     if (read) {
         table = *read;
@@ -175,37 +182,20 @@ bool HighScoreFile::Save(const HighScoreTable& table) {
         Log("High scores not saved: no folder " + folder);
         return false;
     }
-    const plat::WorkFolder work;
-    if (!work.IsValid()) {
-        Log("High scores not saved: no work folder");
-        return false;
-    }
-    const std::string plain = work.Path() + "/h.txt";
-    {
-        plat::File out = plat::File::CreateTruncate(plain);
-        const std::string text = HighScoresToText(table);
-        if (!out.IsOpen() || !out.WriteAt(0, text.data(), text.size()) || !out.Close()) {
-            Log("High scores not saved: the plain table could not be written");
-            return false;
-        }
-    }
-    std::string cipherPath;
-    {
-        plat::File reserved = plat::File::CreateUniqueIn(folder.empty() ? "." : folder, ".h", cipherPath);
-        if (!reserved.IsOpen() || !reserved.Close()) {
-            if (!cipherPath.empty()) plat::DeleteFile(cipherPath);
-            Log("High scores not saved: no temporary file beside " + path_);
-            return false;
-        }
-    }
-    crypt_.EncryptFile(keyLetter_, plain, cipherPath);
+    // Enciphered in memory: the byte-array cipher writes the same blocks as the file cipher, back to back.
+    const std::string text = HighScoresToText(table);
+    strell::ByteArray cipher;
+    crypt_.EncryptByteArray(keyLetter_, BytesOf(text), 0, cipher);
     if (!CipherSucceeded(crypt_)) {
-        plat::DeleteFile(cipherPath);
         Log("High scores not saved: " + crypt_.GetLastOpDesc());
         return false;
     }
-    if (!plat::RenameFile(cipherPath, path_)) {
-        plat::DeleteFile(cipherPath);
+    plat::PendingFile out(path_);
+    if (!out.IsOpen()) {
+        Log("High scores not saved: no temporary file beside " + path_);
+        return false;
+    }
+    if (!out.Out().WriteAt(0, cipher.data(), cipher.size()) || !out.Commit()) {
         Log("High scores not saved: could not replace " + path_);
         return false;
     }

@@ -45,21 +45,22 @@ enum class HighScoreLoad {
     NoFile,     // no score file: the defaults
     Loaded,     // read from the file
     SetAside,   // the file was damaged: renamed aside with the date in its name; the defaults
-    Unreadable  // the file could not be deciphered for want of a work folder: the defaults, the file kept
+    Unreadable  // the file could not be read (a fault of the system, not of its content): the defaults, the file kept
 };
 
-// The score file "h.dat", enciphered with one key letter. The plain text only ever exists in a private work
-// folder that is removed when the call ends.
+// The score file "h.dat", enciphered with one key letter. The file is read and written whole and deciphered
+// and enciphered in memory: its plain text never reaches the disk, and no temporary folder is needed.
 class HighScoreFile {
 public:
     HighScoreFile(strell::StrellCrypt& crypt, std::string path, std::string keyLetter, LogSink log);
 
     const std::string& Path() const { return path_; }
 
-    // Fills `table`; never fails the start-up: a missing or damaged file leaves the defaults.
+    // Fills `table`; never fails the start-up: a missing, unreadable or damaged file leaves the defaults. Only a
+    // file whose content does not decipher to a table, or that is far too long to hold one, is set aside.
     HighScoreLoad Load(HighScoreTable& table);
-    // Enciphers the table to a temporary file beside the score file and renames it over the old one once
-    // the cipher reports success. On failure the old file stays and false is returned.
+    // Enciphers the table and writes it to a temporary file beside the score file, renamed over the old one
+    // once complete (keeping its mode). On failure the old file stays and false is returned.
     [[nodiscard]] bool Save(const HighScoreTable& table);
     // InsertHighScore, then Save (also when the result did not enter). Returns the place or -1.
     std::int32_t Insert(HighScoreTable& table, std::string_view name, std::string_view rankTitle, std::int32_t sectors,

@@ -67,6 +67,34 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return ::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
 }
 
+namespace {
+
+// Flushes what the system holds of an open file or folder to the disk.
+bool SyncEntry(const std::string& path, int flags) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+}  // namespace
+
+bool RenameFileDurably(const std::string& from, const std::string& to) {
+    const std::string source = NativePath(from);
+    const std::string dest = NativePath(to);
+    // A file that may not be read (mode 0200, say) can still be opened for writing to flush it.
+    if (!SyncEntry(source, O_RDONLY) && !SyncEntry(source, O_WRONLY)) return false;
+    if (::rename(source.c_str(), dest.c_str()) != 0) return false;
+    // Some file systems refuse to flush a folder; the rename itself has been made all the same.
+    const std::string folder = FolderOf(dest);
+    static_cast<void>(SyncEntry(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY));
+    return true;
+}
+
 bool MakeFolder(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(NativePath(path), ec);
@@ -265,7 +293,7 @@ PendingFile::~PendingFile() {
 bool PendingFile::Commit() {
     if (!file_.IsOpen()) return false;
     const bool closed = file_.Close();
-    if (!closed || ::rename(tempPath_.c_str(), destination_.c_str()) != 0) {
+    if (!closed || !RenameFileDurably(tempPath_, destination_)) {
         const int error = errno;
         Discard();
         errno = error;
@@ -292,7 +320,7 @@ WorkFolder::WorkFolder(const std::string& parent) {
 }
 
 WorkFolder::~WorkFolder() {
-    if (path_.empty()) return;
+    if (path_.empty() || kept_) return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

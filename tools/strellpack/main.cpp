@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "member_moves.h"
 #include "pylplatform/system/files.h"
 #include "strellkit/strell_pack.h"
 
@@ -292,30 +293,35 @@ int Extract(const Arguments& args) {
         return 1;
     }
     // Every member goes to a private folder inside FOLDER first and is moved into place only when all of
-    // them were written, so that a failure leaves FOLDER as it was.
+    // them were written; the files they replace wait in a second private folder until every member is in
+    // place, so that a failure leaves FOLDER as it was.
     bool ok = true;
     {
         const plat::WorkFolder staging(folder);
-        if (!staging.IsValid()) {
+        plat::WorkFolder replaced(folder);
+        if (!staging.IsValid() || !replaced.IsValid()) {
             Error(folder, "cannot make a work folder inside it");
             ok = false;
         }
+        std::vector<strellpack::StagedMember> members;
         for (std::size_t i = 0; ok && i < jobs->size(); ++i) {
-            pack.MakeFileAvailable(id, (*jobs)[i].storedName, staging.Path() + "/" + (*jobs)[i].fileName);
+            members.push_back({staging.Path() + "/" + (*jobs)[i].fileName, folder + "/" + (*jobs)[i].fileName});
+            pack.MakeFileAvailable(id, (*jobs)[i].storedName, members.back().staged);
             if (!Succeeded(pack)) ok = Fail(pack, packPath) == 0;
         }
-        std::vector<std::string> moved;
-        for (std::size_t i = 0; ok && i < jobs->size(); ++i) {
-            const std::string dest = folder + "/" + (*jobs)[i].fileName;
-            if (plat::RenameFile(staging.Path() + "/" + (*jobs)[i].fileName, dest)) {
-                moved.push_back(dest);
-            } else {
-                Error(dest, "cannot move the extracted member into place");
+        if (ok) {
+            if (const auto failure = strellpack::MoveAllIntoPlace(members, replaced.Path())) {
+                Error(members[failure->member].dest, "cannot move the extracted member into place");
+                for (const auto& left : failure->notRestored) {
+                    if (left.kept.empty()) {
+                        Error(left.dest, "cannot take the extracted member away again");
+                    } else {
+                        Error(left.dest, "cannot be put back: the file it held is kept as " + Quoted(left.kept));
+                        replaced.Keep();
+                    }
+                }
                 ok = false;
             }
-        }
-        if (!ok) {
-            for (const auto& path : moved) plat::DeleteFile(path);
         }
     }
     if (!ok && !folderExisted) std::remove(folder.c_str());  // the folder this call made, empty again

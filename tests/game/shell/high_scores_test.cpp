@@ -2,8 +2,12 @@
 #include "shell/high_scores.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +97,37 @@ TEST(HighScores, MalformedTextsAreRefused) {
 }
 
 using testing_support::FileSizeLimit;
+
+// A scope in which TMPDIR names another folder.
+class TemporaryFolderSetting {
+public:
+    explicit TemporaryFolderSetting(const std::string& folder) {
+        if (const char* old = std::getenv("TMPDIR")) old_ = old;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderSetting() {
+        if (old_) {
+            ::setenv("TMPDIR", old_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    TemporaryFolderSetting(const TemporaryFolderSetting&) = delete;
+    TemporaryFolderSetting& operator=(const TemporaryFolderSetting&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+// The bytes this process has read from files so far, or -1 when the system does not count them.
+long long BytesReadSoFar() {
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    if (io == nullptr) return -1;
+    long long bytes = -1;
+    if (std::fscanf(io, "rchar: %lld", &bytes) != 1) bytes = -1;
+    std::fclose(io);
+    return bytes;
+}
 
 class HighScoreFileTest : public ::testing::Test {
 protected:
@@ -186,6 +221,63 @@ TEST_F(HighScoreFileTest, DamagedFileIsSetAsideAndTheDefaultsUsed) {
     EXPECT_EQ(table, vostrel::HighScoreTable{});
     EXPECT_EQ(FolderNames().size(), 1U);
     EXPECT_TRUE(FolderNames()[0].starts_with("h_damaged_"));
+}
+
+TEST_F(HighScoreFileTest, ABrokenTemporaryFolderNeitherLosesNorBlocksTheTable) {
+    vostrel::HighScoreTable table;
+    vostrel::InsertHighScore(table, "Ann", "Captain", 12, 5000);
+    ASSERT_TRUE(File().Save(table));
+    std::filesystem::create_directory(dir_.Path() / "locked");
+    std::filesystem::permissions(dir_.Path() / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // A missing folder, one the user may not write to, and one that takes no new folders even from root.
+    for (const std::string& tmp : {dir_ / "missing", dir_ / "locked", std::string("/proc")}) {
+        SCOPED_TRACE(tmp);
+        const TemporaryFolderSetting setting(tmp);
+        vostrel::HighScoreTable read;
+        EXPECT_EQ(File().Load(read), vostrel::HighScoreLoad::Loaded);
+        EXPECT_EQ(vostrel::HighScoresToText(read), vostrel::HighScoresToText(table));
+        EXPECT_TRUE(File().Save(table));
+    }
+    // A full disk: no byte can be written anywhere while the table is read.
+    {
+        const FileSizeLimit limit(0);
+        vostrel::HighScoreTable read;
+        EXPECT_EQ(File().Load(read), vostrel::HighScoreLoad::Loaded);
+        EXPECT_EQ(vostrel::HighScoresToText(read), vostrel::HighScoresToText(table));
+    }
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"h.dat"});
+}
+
+TEST_F(HighScoreFileTest, AHugeFileIsSetAsideUnread) {
+    ASSERT_TRUE(plat::MakeFolder(dir_ / "data"));
+    {
+        plat::File huge = plat::File::CreateTruncate(path_);
+        ASSERT_TRUE(huge.Truncate(std::int64_t{4} << 30));  // sparse: no disk space taken
+    }
+    const long long before = BytesReadSoFar();
+    if (before < 0) GTEST_SKIP() << "the system does not count the bytes a process reads";
+    vostrel::HighScoreTable table = WithScores({7});
+    EXPECT_EQ(File().Load(table), vostrel::HighScoreLoad::SetAside);
+    EXPECT_LT(BytesReadSoFar() - before, 64 * 1024);
+    EXPECT_EQ(table, vostrel::HighScoreTable{});
+    EXPECT_FALSE(plat::IsRegularFile(path_));
+    ASSERT_EQ(FolderNames().size(), 1U);
+    EXPECT_TRUE(FolderNames()[0].starts_with("h_damaged_"));
+}
+
+TEST_F(HighScoreFileTest, TheFileTakesTheUmaskOrKeepsItsMode) {
+    const mode_t oldMask = ::umask(022);
+    ASSERT_TRUE(File().Save(vostrel::HighScoreTable{}));
+    const auto newMode = std::filesystem::status(path_).permissions();
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                            std::filesystem::perms::group_read);
+    const bool resaved = File().Save(vostrel::HighScoreTable{});
+    const auto keptMode = std::filesystem::status(path_).permissions();
+    ::umask(oldMask);
+    EXPECT_EQ(static_cast<int>(newMode), 0644);
+    EXPECT_TRUE(resaved);
+    EXPECT_EQ(static_cast<int>(keptMode), 0640);
 }
 
 }  // namespace

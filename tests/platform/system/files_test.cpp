@@ -76,6 +76,14 @@ TEST(Files, CopyRenameDelete) {
     EXPECT_TRUE(plat::DeleteFile(dir / "c"));
     EXPECT_TRUE(plat::DeleteFile(dir / "c"));  // already gone counts as done
     EXPECT_FALSE(plat::CopyFile(dir / "missing", dir / "d"));
+
+    WriteText(dir / "new", "flushed");
+    WriteText(dir / "a", "replaced");
+    ASSERT_TRUE(plat::RenameFileDurably(dir / "new", dir / "a"));
+    EXPECT_EQ(ReadText(dir / "a"), "flushed");
+    EXPECT_FALSE(plat::IsRegularFile(dir / "new"));
+    EXPECT_FALSE(plat::RenameFileDurably(dir / "missing", dir / "a"));
+    EXPECT_EQ(ReadText(dir / "a"), "flushed");
 }
 
 TEST(Files, DeleteMatchingStaysInsideItsFolder) {
@@ -113,6 +121,13 @@ TEST(Files, UniqueFilesAndWorkFolders) {
         WriteText(workPath + "/inside", "x");
     }
     EXPECT_FALSE(plat::IsFolder(workPath));
+    {
+        plat::WorkFolder kept(dir.Path().string());
+        workPath = kept.Path();
+        WriteText(workPath + "/inside", "x");
+        kept.Keep();
+    }
+    EXPECT_EQ(ReadText(workPath + "/inside"), "x");
 }
 
 TEST(Files, SameFileLooksThroughSpelling) {

@@ -21,7 +21,11 @@ PLAT_API std::int64_t FileLength(const std::string& path);  // -1 when there is 
 PLAT_API bool DeleteFile(const std::string& path);          // true when the file is gone afterwards
 [[nodiscard]] PLAT_API bool CopyFile(const std::string& from, const std::string& to);  // replaces `to`
 [[nodiscard]] PLAT_API bool RenameFile(const std::string& from,
-                                       const std::string& to);    // atomic replace within one file system
+                                       const std::string& to);  // atomic replace within one file system
+// RenameFile for a finished file that must survive a power loss: its contents reach the disk before the rename
+// and the new folder entry after it. False, with nothing renamed, when the contents cannot be flushed or the
+// rename fails; once renamed the result is true, also where the file system cannot flush a folder.
+[[nodiscard]] PLAT_API bool RenameFileDurably(const std::string& from, const std::string& to);
 [[nodiscard]] PLAT_API bool MakeFolder(const std::string& path);  // true when the folder exists afterwards
 // True when both paths name one existing file (the same device and inode), whatever their spelling.
 PLAT_API bool IsSameFile(const std::string& a, const std::string& b);
@@ -67,8 +71,8 @@ private:
 };
 
 // A file written under a temporary name beside its destination and put in place by Commit, which renames
-// it over whatever the destination held. Until then the destination is untouched; a PendingFile that is
-// destroyed or discarded without a commit removes its temporary file, so a failed write leaves nothing.
+// it over whatever the destination held (RenameFileDurably). Until then the destination is untouched; a PendingFile
+// that is destroyed or discarded without a commit removes its temporary file, so a failed write leaves nothing.
 class PLAT_API PendingFile {
 public:
     explicit PendingFile(const std::string& destination);
@@ -100,9 +104,11 @@ public:
 
     bool IsValid() const { return !path_.empty(); }
     const std::string& Path() const { return path_; }  // no trailing separator
+    void Keep() { kept_ = true; }                      // leaves the folder and its contents on disk
 
 private:
     std::string path_;
+    bool kept_ = false;
 };
 
 }  // namespace plat
