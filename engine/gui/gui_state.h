@@ -150,6 +150,10 @@ struct HighScoreEntry {
     std::string DataString2;
 };
 
+// A score file longer than this is refused unread, as a damaged one is: far above what any table writes
+// (an entry is four short lines), and small enough to hold whole in memory.
+inline constexpr std::int64_t kMaxScoreFileBytes = std::int64_t{16} << 20;
+
 struct HighScoreTable {
     std::string FileName;
     std::vector<HighScoreEntry> Entries;  // entry i at index i - 1
