@@ -140,6 +140,9 @@ float GetGuiFontHeight(std::int32_t fontIndex, float scaleA, float scaleB);
 // `text` with CR line breaks so that each line measures less than `wrapWidth`: words move whole to the next
 // line, and a word wider than the width stands unbroken on its own line (the first word stays on the first).
 std::string WrapGuiText(std::int32_t fontIndex, std::string_view text, float spacing, float scale, float wrapWidth);
+// The same wrap with the width a character adds to a line given by `advance` (a line measures the sum of
+// its characters' advances, added from the left as MeasureGuiText adds them).
+std::string WrapGuiText(std::string_view text, float wrapWidth, const std::function<float(char)>& advance);
 
 // ---- high scores ----
 
@@ -149,6 +152,10 @@ struct HighScoreEntry {
     std::string DataString1;
     std::string DataString2;
 };
+
+// A score file longer than this is refused unread, as a damaged one is: far above what any table writes
+// (an entry is four short lines), and small enough to hold whole in memory.
+inline constexpr std::int64_t kMaxScoreFileBytes = std::int64_t{16} << 20;
 
 struct HighScoreTable {
     std::string FileName;

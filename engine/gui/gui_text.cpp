@@ -25,33 +25,47 @@ float GetGuiFontHeight(std::int32_t fontIndex, float scaleA, float scaleB) {
 }
 
 std::string WrapGuiText(std::int32_t fontIndex, std::string_view text, float spacing, float scale, float wrapWidth) {
-    const auto measure = [&](std::string_view s) { return MeasureGuiText(fontIndex, s, spacing, scale, 1.0F); };
+    const FontRecord* font = FindFont(fontIndex);
+    return WrapGuiText(text, wrapWidth, [&](char c) {
+        const std::size_t g = font != nullptr ? GlyphOf(c) : 0;
+        return g == 0 ? 0.0F : (static_cast<float>(font->Width[g]) + spacing) * scale;
+    });
+}
+
+std::string WrapGuiText(std::string_view text, float wrapWidth, const std::function<float(char)>& advance) {
+    // The line's width is kept as a running sum, added to in the order MeasureGuiText adds, so it is the
+    // very value measuring the line afresh would give, and each character is measured once.
     std::string out;
-    std::string line;
+    out.reserve(text.size() + 1);
+    float lineWidth = 0.0F;
     std::size_t pos = 0;
     while (pos <= text.size() && !text.empty()) {
         const std::size_t blank = std::min(text.find(' ', pos), text.size());
         const std::string_view word = text.substr(pos, blank - pos);
         // Where the word begins in `out`; the character before it is the blank or break that precedes it.
         const std::size_t wordStart = out.size();
-        for (std::size_t j = 1; j <= word.size(); ++j) {
-            line += word[j - 1];
-            if (measure(line) < wrapWidth || wordStart == 0) {
-                // A first word has no break before it to move to: it stays whole on the first line.
-                out += word[j - 1];
-                continue;
+        float wordWidth = 0.0F;  // of the word so far, for the line it starts when it moves
+        bool moved = false;
+        for (const char c : word) {
+            const float w = advance(c);
+            lineWidth += w;
+            wordWidth += w;
+            out += c;
+            // A first word has no break before it to move to: it stays whole on the first line. A word that
+            // moved already starts its line, which moving again would not change.
+            if (!moved && wordStart != 0 && !(lineWidth < wrapWidth)) {
+                out[wordStart - 1] = kGuiLineBreak;
+                lineWidth = wordWidth;
+                moved = true;
             }
-            out.resize(wordStart - 1);
-            out += kGuiLineBreak;
-            out += word.substr(0, j);
-            line = std::string(word.substr(0, j));
         }
-        if (measure(line + ' ') > wrapWidth) {
+        const float withBlank = lineWidth + advance(' ');
+        if (withBlank > wrapWidth) {
             out += kGuiLineBreak;
-            line.clear();
+            lineWidth = 0.0F;
         } else {
             out += ' ';
-            line += ' ';
+            lineWidth = withBlank;
         }
         pos = blank + 1;
     }

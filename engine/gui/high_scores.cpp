@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "core/core_context.h"
@@ -72,6 +70,17 @@ std::string Safe(std::string_view text) {
 
 std::string ScorePath(const HighScoreTable& table) {
     return CoreContext::Current().Settings.Path + table.FileName;
+}
+
+// The whole file into `text`; false when it cannot be opened or read, or is longer than the cap, which is
+// checked before anything is read.
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    const plat::File file = plat::File::OpenRead(path);
+    if (!file.IsOpen()) return false;
+    const std::int64_t length = file.Length();
+    if (length < 0 || length > kMaxScoreFileBytes) return false;
+    text.resize(static_cast<std::size_t>(length));
+    return file.ReadExactlyAt(0, text.data(), text.size());
 }
 
 // Entry `index` (1 to the count), or null for a number outside the table.
@@ -161,10 +170,8 @@ bool HighScores::LoadScores() {
     const std::string path = ScorePath(*table_);
     if (!FileHasData(path)) return false;
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw EngineError(kSource, kErrFileAccess, "Path/File access error");
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad()) throw EngineError(kSource, kErrFileAccess, "Path/File access error");
+        std::string text;
+        if (!ReadWholeFile(path, text)) throw EngineError(kSource, kErrFileAccess, "Path/File access error");
         ReadScoreFile(text, table_->Entries);
         return true;
     } catch (...) {

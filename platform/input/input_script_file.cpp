@@ -5,9 +5,10 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "pylplatform/input/key_codes.h"
 
@@ -263,9 +264,18 @@ InputScriptText ParseInputScript(std::string_view text) {
 InputScriptText ReadInputScriptFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return InputScriptText{{}, "cannot read " + path};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseInputScript(text.str());
+    // Read in pieces, so that a pipe reads as a file does, and no further than one piece past the cap.
+    std::string text;
+    std::vector<char> piece(std::size_t{1} << 16);
+    while (file && text.size() <= static_cast<std::size_t>(kMaxScriptFileBytes)) {
+        file.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        text.append(piece.data(), static_cast<std::size_t>(file.gcount()));
+    }
+    if (file.bad()) return InputScriptText{{}, "cannot read " + path};
+    if (text.size() > static_cast<std::size_t>(kMaxScriptFileBytes)) {
+        return InputScriptText{{}, path + ": more than " + std::to_string(kMaxScriptFileBytes) + " bytes"};
+    }
+    return ParseInputScript(text);
 }
 
 }  // namespace plat

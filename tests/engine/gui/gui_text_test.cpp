@@ -2,10 +2,16 @@
 // including control characters, an over-wide word and a wrap width of 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine_thread.h"
+#include "gui/gui_state.h"
 #include "gui_rig.h"
 
 namespace {
@@ -68,6 +74,105 @@ ENGINE_TEST(GuiText, WrapsWholeWordsAndKeepsOverWideWordsUnbroken) {
             if (ch != ' ' && ch != '\r') kept += ch;
         }
         EXPECT_EQ(kept, "WWWWWWabbWWWWWc") << width;
+    }
+}
+
+// The wrap rule spelled out the slow way: after every character the line so far is measured afresh; a
+// word that reaches the width moves whole to a new line (the first word never does), and after each word
+// a blank follows unless the line with it would measure more than the width, which ends the line instead.
+std::string WrapByMeasuringEveryLine(std::string_view text, float width, const std::function<float(char)>& advance) {
+    const auto measure = [&](std::string_view s) {
+        float sum = 0.0F;
+        for (const char c : s) sum += advance(c);
+        return sum;
+    };
+    std::string out;
+    std::string line;
+    for (std::size_t pos = 0; pos <= text.size() && !text.empty();) {
+        const std::size_t blank = std::min(text.find(' ', pos), text.size());
+        const std::string_view word = text.substr(pos, blank - pos);
+        const std::size_t wordStart = out.size();
+        for (std::size_t j = 1; j <= word.size(); ++j) {
+            line += word[j - 1];
+            if (measure(line) < width || wordStart == 0) {
+                out += word[j - 1];
+                continue;
+            }
+            out.resize(wordStart - 1);
+            out += '\r';
+            out += word.substr(0, j);
+            line = std::string(word.substr(0, j));
+        }
+        if (measure(line + ' ') > width) {
+            out += '\r';
+            line.clear();
+        } else {
+            out += ' ';
+            line += ' ';
+        }
+        pos = blank + 1;
+    }
+    return out;
+}
+
+TEST(GuiTextWrap, BreaksEveryTextWhereMeasuringEveryLineAfreshBreaksIt) {
+    // Advances with fractions that do not add up exactly, and a set with negative ones.
+    const auto fractions = [](char c) {
+        switch (c) {
+            case 'a':
+                return 0.1F;
+            case 'b':
+                return 0.7F;
+            case 'W':
+                return 3.0F;
+            case ' ':
+                return 0.3F;
+            default:
+                return 0.0F;
+        }
+    };
+    const auto negatives = [](char c) { return c == 'a' ? -0.5F : c == ' ' ? 0.0F : 1.0F; };
+    const std::string letters = "aaabW \x01\r";
+    const float widths[] = {-1.0F, 0.0F, 0.3F, 0.7F, 1.0F, 1.5F, 3.0F, 4.2F, 7.0F, 100.0F, std::nanf("")};
+    std::uint32_t seed = 12345;
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        const std::size_t length = n % 24;
+        for (std::size_t i = 0; i < length; ++i) {
+            seed = seed * 1664525U + 1013904223U;
+            text += letters[(seed >> 16) % letters.size()];
+        }
+        for (const float width : widths) {
+            for (const auto& advance : {std::function<float(char)>(fractions), std::function<float(char)>(negatives)}) {
+                ASSERT_EQ(pyl::WrapGuiText(text, width, advance), WrapByMeasuringEveryLine(text, width, advance))
+                    << "'" << text << "' / " << width;
+            }
+        }
+    }
+}
+
+TEST(GuiTextWrap, MeasuresEachCharacterOfALongWordOrLineAFewTimesAtMost) {
+    const std::string word(4000, 'a');
+    std::string shortWords;
+    for (int i = 0; i < 2000; ++i) shortWords += "a ";
+    const struct {
+        std::string text;
+        float width;
+    } cases[] = {
+        {word, 10.0F},               // a first word far wider than the width
+        {"x " + word, 10.0F},        // a wide word moved to a line of its own
+        {word + " " + word, 1e9F},   // long words on one line
+        {shortWords, 1e9F},          // a long line of short words
+        {shortWords + word, 50.0F},  // many lines, then a wide word
+    };
+    for (const auto& c : cases) {
+        std::size_t measured = 0;
+        const std::string wrapped = pyl::WrapGuiText(c.text, c.width, [&](char) {
+            ++measured;
+            return 1.0F;
+        });
+        EXPECT_EQ(wrapped.size(), c.text.size() + 1);
+        EXPECT_LE(measured, 2 * c.text.size() + 2) << c.text.substr(0, 10) << " / " << c.width;
     }
 }
 

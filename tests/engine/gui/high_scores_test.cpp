@@ -239,6 +239,39 @@ ENGINE_TEST(HighScoresFile, KeepsWholeEntriesOnlyWhenTheFileIsMalformed) {
     }
 }
 
+ENGINE_TEST(HighScoresFile, AFileAboveTheSizeCapIsRefusedUnreadAndLoggedLikeADamagedOne) {
+    // Three good entries, then zero bytes up to the length: a reader that took the file in would load the
+    // entries and ignore the rest, so only a refusal from the length alone leaves the table as it was.
+    const struct {
+        std::int64_t length;
+        bool loads;
+    } cases[] = {
+        {pyl::kMaxScoreFileBytes, true},
+        {pyl::kMaxScoreFileBytes + 1, false},
+        {pyl::kMaxScoreFileBytes * 16, false},  // sparse: nothing but its length on disk
+    };
+    for (const auto& c : cases) {
+        ScoreFolder folder;
+        WriteText(folder.File(), ScoreFileText(3));
+        std::filesystem::resize_file(folder.File(), static_cast<std::uintmax_t>(c.length));
+        pyl::HighScores table;
+        table.Init("scores.txt", 3, 300);
+        EXPECT_EQ(table.LoadScores(), c.loads) << c.length;
+        const std::vector<std::int32_t> loaded = {10, 20, 30};
+        const std::vector<std::int32_t> defaults = {300, 200, 100};
+        EXPECT_EQ(Scores(table, 3), c.loads ? loaded : defaults) << c.length;
+        EXPECT_EQ(table.GetName(1), c.loads ? "N1" : "GUEST") << c.length;
+        const std::vector<std::string> log = folder.Log();
+        if (c.loads) {
+            EXPECT_TRUE(log.empty()) << c.length;
+        } else {
+            ASSERT_GE(log.size(), 3U) << c.length;
+            EXPECT_EQ(log[1], "Error: (LoadScores)");
+            EXPECT_EQ(log[2], "Path=" + folder.File());
+        }
+    }
+}
+
 ENGINE_TEST(HighScoresFile, AMissingOrOneByteFileIsNoErrorAndChangesNothing) {
     ScoreFolder folder;
     pyl::HighScores table;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "pylplatform/input/key_codes.h"
@@ -92,6 +94,30 @@ TEST(InputScriptFile, AMissingFileIsAnErrorWithoutFrames) {
     EXPECT_NE(plat::ReadInputScriptFile(dir / "none.txt").Error, "");
     testing_support::WriteText(dir / "script.txt", "wait 3\npress Space\n");
     EXPECT_EQ(plat::ReadInputScriptFile(dir / "script.txt").Frames.size(), 4U);
+}
+
+TEST(InputScriptFile, AFileLongerThanTheCapIsRefusedWhole) {
+    testing_support::TempDir dir;
+    const std::string path = dir / "script.txt";
+    const std::int64_t cap = plat::kMaxScriptFileBytes;
+    // One frame, then a comment that pads the file to its length: only the length can make it wrong.
+    const std::string head = "press A\n#";
+    const struct {
+        std::int64_t length;
+        bool reads;
+    } cases[] = {{cap, true}, {cap + 1, false}};
+    for (const auto& c : cases) {
+        testing_support::WriteText(path, head + std::string(static_cast<std::size_t>(c.length) - head.size(), 'x'));
+        const plat::InputScriptText read = plat::ReadInputScriptFile(path);
+        EXPECT_EQ(read.Error, c.reads ? "" : path + ": more than 16777216 bytes") << c.length;
+        EXPECT_EQ(read.Frames.size(), c.reads ? 1U : 0U) << c.length;
+    }
+    // A sparse file far above the cap: refused for its length, not for the zero bytes after the cap.
+    testing_support::WriteText(path, "press A\n");
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(cap) * 16);
+    const plat::InputScriptText huge = plat::ReadInputScriptFile(path);
+    EXPECT_EQ(huge.Error.substr(0, 200), path + ": more than 16777216 bytes");  // a wrong one can be huge
+    EXPECT_TRUE(huge.Frames.empty());
 }
 
 }  // namespace

@@ -11,9 +11,14 @@
 //   wheel DZ                      wheel counts (120 per notch)
 //   button-down N / button-up N   mouse button 1 to 4
 //   focus 0|1                     the window loses or gains the input focus
+//
+// Limits, far above any real script (a few hundred lines): a file longer than 16 MiB (kMaxScriptFileBytes)
+// or one that makes more than a day of frames at 60 a second (kMaxScriptFrames, "wait" lines included) is
+// refused with an error and no frames; the reader stops at the cap instead of reading or storing on.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +30,9 @@ namespace plat {
 
 // The longest script: a day at 60 frames a second, and a bound on what a file can make the reader store.
 inline constexpr std::size_t kMaxScriptFrames = 60U * 60U * 60U * 24U;
+// The longest script file, 16 MiB: room for a day of one-line frames ("-" lines), and a bound on what
+// the reader takes in before it parses anything.
+inline constexpr std::int64_t kMaxScriptFileBytes = std::int64_t{16} << 20;
 
 struct PLAT_API InputScriptText {
     std::vector<std::vector<ScriptAction>> Frames;
