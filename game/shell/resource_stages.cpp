@@ -17,6 +17,7 @@
 #include "pylengine/texture.h"
 #include "pylengine/timer.h"
 #include "pylplatform/system/files.h"
+#include "pylplatform/system/own_folder.h"
 #include "shell/key_letters.h"
 #include "strellkit/strell_crypt.h"
 #include "strellkit/strell_pack.h"
@@ -135,20 +136,19 @@ bool LoadFromMediaFolder(GameState& state, Load&& load) {
 }
 
 // Takes the media work folder's lock, creates the folder when missing and empties it. Only ordinary files
-// directly inside are deleted; symbolic links are never followed.
+// directly inside are deleted; a symbolic link in place of the folder is replaced by a real folder, and no
+// link is ever followed.
 bool PrepareMediaFolder(GameState& state) {
     if (!state.MediaLock.Held()) state.MediaLock = state.Paths.LockMediaFolder();
     if (!state.MediaLock.Held()) {
         state.Log("The media folder is in use by another copy of the game.");
         return false;
     }
-    const std::string folder = MediaFolder(state);
-    if (!plat::IsFolder(folder)) {
-        if (!plat::MakeFolder(folder)) return false;
-        state.Log("No temp folder found -- created it.");
-    }
-    if (plat::DeleteMatching(folder, "*") > 0) state.Log("Cleared all files in the temp folder.");
-    return true;
+    const plat::OwnFolderResult folder = plat::PrepareOwnFolder(MediaFolder(state));
+    if (folder.Replaced) state.Log("A link or file stood in place of the temp folder -- removed it.");
+    if (folder.Created) state.Log("No temp folder found -- created it.");
+    if (folder.Deleted > 0) state.Log("Cleared all files in the temp folder.");
+    return folder.Ready;
 }
 
 bool Fail(GameState& state, std::string_view text) {

@@ -159,6 +159,22 @@ TEST_F(ResourceStages, TheMediaFolderIsEmptiedWithoutFollowingLinks) {
     EXPECT_TRUE(fs::exists(media + "/sub/inner.txt"));
 }
 
+TEST_F(ResourceStages, ALinkInPlaceOfTheMediaFolderIsReplacedAndItsTargetLeftAlone) {
+    WritePacks();
+    const std::string media = state_.Paths.MediaFolder();
+    fs::create_directories(dir_ / "elsewhere");
+    testing_support::WriteText(dir_ / "elsewhere/precious.txt", "keep me");
+    fs::create_directories(fs::path(media).parent_path());
+    fs::create_directory_symlink(dir_ / "elsewhere", media);
+
+    ASSERT_TRUE(vostrel::SetupResourcesUnpack(state_));
+    EXPECT_EQ(testing_support::ReadText(dir_ / "elsewhere/precious.txt"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(media));
+    EXPECT_TRUE(fs::is_directory(media));
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere/g.dat"));
+    EXPECT_FALSE(MediaFiles().empty());  // the packs were unpacked into the real folder
+}
+
 TEST_F(ResourceStages, VolumeLevelsComeFromTheSettingsAndGoBackAtExit) {
     WritePacks();
     ASSERT_TRUE(state_.Settings->Set(vostrel::kSectionUserSettings, vostrel::kKeyMusicVol, "1"));
