@@ -2,6 +2,7 @@
 #include "shell/engine_startup.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "pylengine/device.h"
 #include "pylengine/lib.h"
@@ -34,7 +35,13 @@ bool InitDisplayDevice(GameState& state, std::int32_t width, std::int32_t height
                        std::int32_t textureSlots, std::int32_t minTextureSize) {
     state.ScreenWidth = width;
     state.ScreenHeight = height;
+    // The window falls back to a headless run when no display is reachable; a run that did not ask for
+    // that is told so, since nothing else would show it.
+    const bool headlessRequested = plat::HeadlessRequested();
     state.Window = plat::GameWindow::Open(kGameTitle, width, height);
+    if (state.Window->IsHeadless() && !headlessRequested) {
+        std::fputs("Vostrel: no display could be opened; the game runs headless, without a window.\n", stderr);
+    }
     const auto windowId = static_cast<std::int32_t>(state.Window->Id());
     pyl::Device& device = state.Engine->Device();
     device.ScreenWidth(width);

@@ -124,6 +124,21 @@ TEST_F(ResourceStages, AMissingPackOrMemberStopsItsStageWithItsBox) {
     }
 }
 
+TEST_F(ResourceStages, ASecondCopyAndAnUnwritableCacheFolderGiveTheirOwnBoxes) {
+    WritePacks();
+    {
+        const plat::FileLock firstCopy = state_.Paths.LockMediaFolder();
+        ASSERT_TRUE(firstCopy.Held());
+        EXPECT_FALSE(vostrel::SetupResourcesUnpack(state_));
+    }
+    testing_support::WriteText(dir_ / "blocked", "a file where the cache folder's parent should be");
+    state_.Paths.CacheFolder = dir_ / "blocked/vostrel";
+    EXPECT_FALSE(vostrel::SetupResourcesUnpack(state_));
+    EXPECT_EQ(boxes_, (std::vector<std::string>{
+                          "Another copy of the game is running. Only one copy of Vostrel can run at a time.",
+                          "The game cannot write to its cache folder " + (dir_ / "blocked/vostrel") + "."}));
+}
+
 TEST_F(ResourceStages, AFailedStageStillRegistersTheOtherPacksAndTheShutDownCleansOnlyRegisteredOnes) {
     WritePacks({{"g.dat"}, {}});
     EXPECT_FALSE(vostrel::SetupResourcesUnpack(state_));
