@@ -14,7 +14,8 @@ inline constexpr const char* kGameTitle = "Vostrel";
 // True when an argument of the command line contains "~L" (exact letters, upper-case L).
 bool LogSwitchRequested(const std::vector<std::string>& arguments);
 
-// Creates the engine, sets its log switch and path (the program folder) and seeds its random numbers.
+// Creates the engine, sets its log switch, its log folder (the state folder, made when the log is on) and
+// its path (the program folder), and seeds its random numbers.
 void InitEngineObject(GameState& state);
 // Opens the game window and the display; refuses a device whose textures cannot be minTextureSize big.
 // Shows its message box and answers false on failure. A window that falls back to a headless run without

@@ -190,6 +190,20 @@ TEST_F(ResourceStages, ALinkInPlaceOfTheMediaFolderIsReplacedAndItsTargetLeftAlo
     EXPECT_FALSE(MediaFiles().empty());  // the packs were unpacked into the real folder
 }
 
+TEST_F(ResourceStages, TheSessionLogStaysInTheStateFolderWhileMediaLoadFromTheMediaFolder) {
+    TearDown();
+    state_.LogSwitch = true;  // "~L": the engine starts again with its log on
+    SetUp();
+    WritePacks({{}, {"slider_away"}});  // the failed sound is logged while the engine reads the media folder
+    EXPECT_FALSE(vostrel::SetupResourcesUnpack(state_));
+    const std::string log = testing_support::ReadText(dir_ / "XDG_STATE_HOME/vostrel/data.log");
+    EXPECT_NE(log.find("Setup QC & QP"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error. (Sound.Load)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Setup SFX: False"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(state_.Paths.MediaFolder() + "/data.log"));
+    EXPECT_FALSE(fs::exists(dir_ / "game/data.log"));
+}
+
 TEST_F(ResourceStages, VolumeLevelsComeFromTheSettingsAndGoBackAtExit) {
     WritePacks();
     ASSERT_TRUE(state_.Settings->Set(vostrel::kSectionUserSettings, vostrel::kKeyMusicVol, "1"));

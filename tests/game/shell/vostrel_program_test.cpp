@@ -82,7 +82,7 @@ TEST(VostrelProgram, ReachesTheTitleScreenAndLeavesOnEscTheSameWayEveryTime) {
     testing_support::WriteText(script, "# leave the title screen\nwait 30\npress Escape\nwait 5\n");
 
     ASSERT_EQ(RunHeadless(dir, game, script), 0) << testing_support::ReadText(dir / "stderr.txt");
-    const std::vector<std::string> first = UndatedLog(game + "/data.log");
+    const std::vector<std::string> first = UndatedLog(dir / "state/vostrel/data.log");
     for (const char* expected :
          {"Pyl Initialized", "Setup QC & QP", "ResGFX = 1", "ResMusic = 2", "Setup Song Files", "ResSFX = 3",
           "Setup SFX: True", "ResLevels = 4", "Setup Sprite Definitions", "ResFonts = 5", "Setup Textures: True",
@@ -92,10 +92,11 @@ TEST(VostrelProgram, ReachesTheTitleScreenAndLeavesOnEscTheSameWayEveryTime) {
     EXPECT_EQ(testing_support::ReadText(dir / "stderr.txt"), "");
 
     EXPECT_TRUE(fs::is_empty(dir / "cache/vostrel/temp"));  // the packs' files were cleaned up
+    EXPECT_FALSE(fs::exists(game + "/data.log"));           // the program's folder may be read-only
 
     fs::remove_all(dir / "cache");  // the second run starts from the same state as the first
     ASSERT_EQ(RunHeadless(dir, game, script), 0);
-    EXPECT_EQ(UndatedLog(game + "/data.log"), first);
+    EXPECT_EQ(UndatedLog(dir / "state/vostrel/data.log"), first);
 }
 
 TEST(VostrelProgram, AFailedStartExitsWithAnErrorStatusAndSaysWhy) {
@@ -182,7 +183,7 @@ TEST(VostrelProgram, OpensEachTitlePageComesBackAndStartsAGame) {
 
     ASSERT_EQ(RunHeadless(dir, game, script), 0) << testing_support::ReadText(dir / "stderr.txt");
     EXPECT_EQ(testing_support::ReadText(dir / "stderr.txt"), "");
-    const std::vector<std::string> log = UndatedLog(game + "/data.log");
+    const std::vector<std::string> log = UndatedLog(dir / "state/vostrel/data.log");
     const std::vector<std::string> expected = {
         "Title screen",
         "Title page: Play",
@@ -235,7 +236,7 @@ TEST(VostrelProgram, AnnouncesALightGamesFirstSectorAndQuitsThroughTheQuitBox) {
                                                "Title screen",
                                                "Title page: Play",
                                                "Title screen left"};
-    EXPECT_EQ(FlowLines(UndatedLog(game + "/data.log")), expected);
+    EXPECT_EQ(FlowLines(UndatedLog(dir / "state/vostrel/data.log")), expected);
 }
 
 }  // namespace
