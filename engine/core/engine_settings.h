@@ -1,5 +1,5 @@
-// The engine's own settings in the engine context: the media folder, the render-state bypass and the
-// session-log switch.
+// The engine's own settings in the engine context: the media folder, the render-state bypass, and the
+// session-log switch and folder.
 #pragma once
 
 #include <string>
@@ -17,6 +17,9 @@ struct EngineSettings {
 struct LogSettings {
     // The session log is written only while this is true; a new root object switches it on.
     bool LogState = false;
+    // The folder of the session log, ending with "/" once assigned; while empty the log is kept in the
+    // media folder (EngineSettings::Path).
+    std::string Folder;
 };
 
 }  // namespace pyl

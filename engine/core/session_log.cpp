@@ -12,7 +12,8 @@
 namespace pyl {
 
 std::string LogFilePath() {
-    return CoreContext::Current().Settings.Path + "data.log";
+    const CoreContext& context = CoreContext::Current();
+    return (context.Log.Folder.empty() ? context.Settings.Path : context.Log.Folder) + "data.log";
 }
 
 void WriteLog(std::string_view text, bool resetLog) {

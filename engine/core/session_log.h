@@ -1,5 +1,5 @@
-// The session log "data.log" in the engine's path, and the error block with which members report a
-// caught failure. Logging never fails: a line that cannot be written is lost silently.
+// The session log "data.log" in its folder (the engine's path unless a log folder is set), and the error block with
+// which members report a caught failure. Logging never fails: a line that cannot be written is lost silently.
 #pragma once
 
 #include <initializer_list>
@@ -17,7 +17,8 @@ inline constexpr std::string_view kLogSeparator = "-----------------------------
 // With `resetLog` the file is emptied first.
 void WriteLog(std::string_view text, bool resetLog = false);
 
-// The full path of the log file: the engine's path followed by "data.log".
+// The full path of the log file: the log folder, or the engine's path while no log folder is set, followed
+// by "data.log".
 std::string LogFilePath();
 
 // "Error: (" + member + ")", the usual heading of an error block.

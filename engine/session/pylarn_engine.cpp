@@ -89,6 +89,15 @@ void PylarnEngine::Path(std::string_view value) {
     EngineContext::Current().Settings.Path = std::move(path);
 }
 
+const std::string& PylarnEngine::LogPath() const {
+    return EngineContext::Current().Log.Folder;
+}
+void PylarnEngine::LogPath(std::string_view value) {
+    std::string folder(value);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    EngineContext::Current().Log.Folder = std::move(folder);
+}
+
 std::int32_t PylarnEngine::Tick() const {
     return GetTickMs();
 }

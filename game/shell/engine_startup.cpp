@@ -2,12 +2,14 @@
 #include "shell/engine_startup.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "pylengine/device.h"
 #include "pylengine/lib.h"
 #include "pylengine/pylarn_engine.h"
 #include "pylengine/scene.h"
 #include "pylengine/texture.h"
+#include "pylplatform/system/files.h"
 #include "pylplatform/window/window.h"
 
 namespace vostrel {
@@ -21,9 +23,15 @@ bool LogSwitchRequested(const std::vector<std::string>& arguments) {
 
 void InitEngineObject(GameState& state) {
     state.Engine = std::make_unique<pyl::PylarnEngine>();
-    // The log switch and the program folder first: the engine writes its start lines as it initialises, and
-    // without them they would land in whatever folder the program was started from.
+    // The log switch, the log's folder and the program folder first: the engine writes its start lines as it
+    // initialises, and without them they would land in whatever folder the program was started from. The
+    // log keeps the state folder for the whole run, while the engine's path moves to the media folder and
+    // back: not the program folder, which may be read-only, nor the media folder, which the next start
+    // empties. Without any state folder known (no XDG_STATE_HOME and no HOME) it stays in the engine's path.
     state.Engine->LogState(state.LogSwitch);
+    if (state.LogSwitch && !state.Paths.StateFolder.empty())
+        static_cast<void>(plat::MakeFolder(state.Paths.StateFolder));
+    state.Engine->LogPath(state.Paths.StateFolder);
     state.Engine->Path(state.AppPath);
     state.Engine->Initialize();
     // From the clock, or from PYL_RANDOM_SEED when a run must repeat.
@@ -34,7 +42,13 @@ bool InitDisplayDevice(GameState& state, std::int32_t width, std::int32_t height
                        std::int32_t textureSlots, std::int32_t minTextureSize) {
     state.ScreenWidth = width;
     state.ScreenHeight = height;
+    // The window falls back to a headless run when no display is reachable; a run that did not ask for
+    // that is told so, since nothing else would show it.
+    const bool headlessRequested = plat::HeadlessRequested();
     state.Window = plat::GameWindow::Open(kGameTitle, width, height);
+    if (state.Window->IsHeadless() && !headlessRequested) {
+        std::fputs("Vostrel: no display could be opened; the game runs headless, without a window.\n", stderr);
+    }
     const auto windowId = static_cast<std::int32_t>(state.Window->Id());
     pyl::Device& device = state.Engine->Device();
     device.ScreenWidth(width);

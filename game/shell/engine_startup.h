@@ -14,10 +14,12 @@ inline constexpr const char* kGameTitle = "Vostrel";
 // True when an argument of the command line contains "~L" (exact letters, upper-case L).
 bool LogSwitchRequested(const std::vector<std::string>& arguments);
 
-// Creates the engine, sets its log switch and path (the program folder) and seeds its random numbers.
+// Creates the engine, sets its log switch, its log folder (the state folder, made when the log is on) and
+// its path (the program folder), and seeds its random numbers.
 void InitEngineObject(GameState& state);
 // Opens the game window and the display; refuses a device whose textures cannot be minTextureSize big.
-// Shows its message box and answers false on failure.
+// Shows its message box and answers false on failure. A window that falls back to a headless run without
+// PYL_HEADLESS asking for one says so on the error stream.
 bool InitDisplayDevice(GameState& state, std::int32_t width, std::int32_t height, std::int32_t colorDepth,
                        std::int32_t textureSlots, std::int32_t minTextureSize);
 void ShowEngineLogo(GameState& state);

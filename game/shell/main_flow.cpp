@@ -46,7 +46,7 @@ void RunMainLoop(GameState& state, const std::function<void()>& runTitleMenus, c
     } while (state.KeepRunning);
 }
 
-void RunMainFlow(GameState& state, const MainSteps& steps) {
+bool RunMainFlow(GameState& state, const MainSteps& steps) {
     steps.InitEngineObject();
     const bool started = steps.InitDisplayDevice() && steps.SetupResourcesUnpack() &&
                          (steps.ShowEngineLogo(), steps.SetupResourcesLevels()) &&
@@ -55,6 +55,7 @@ void RunMainFlow(GameState& state, const MainSteps& steps) {
     steps.ShutDownEngine();
     plat::PumpWindowEvents();
     steps.SaveSettingsAndReleasePacks();
+    return started;
 }
 
 void SaveSettingsAndReleasePacks(GameState& state) {
@@ -89,8 +90,7 @@ int RunVostrel(const std::vector<std::string>& arguments, const std::string& pro
         state.CheckMap = [&state](const std::string& path) { return SectorMapFilePasses(state.Engine->Map(), path); };
 
         if (!runOptions(state)) return 0;
-        RunMainFlow(state, RealSteps(state));
-        return 0;
+        return RunMainFlow(state, RealSteps(state)) ? 0 : 1;
     } catch (const std::exception& error) {
         plat::ShowMessageBox(kGameTitle, std::string("The game stopped after an unexpected error: ") + error.what());
     } catch (...) {

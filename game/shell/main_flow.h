@@ -29,8 +29,8 @@ struct MainSteps {
 MainSteps RealSteps(GameState& state);
 
 // Start-up (each step only after the one before succeeded), the main loop, then the shut-down, which runs
-// also after a failed step.
-void RunMainFlow(GameState& state, const MainSteps& steps);
+// also after a failed step. False when a start-up step failed.
+bool RunMainFlow(GameState& state, const MainSteps& steps);
 
 // Title screen, then a game when one was chosen; again while a game ended in an orderly way.
 void RunMainLoop(GameState& state, const std::function<void()>& runTitleMenus, const std::function<void()>& runGame);
@@ -44,7 +44,8 @@ void SaveSettingsAndReleasePacks(GameState& state);
 using OptionsStep = std::function<bool(GameState& state)>;
 
 // The whole program for a command line (arguments after the program name) in `programFolder`; the exit
-// status. `runOptions` shows the start-up options window.
+// status: 0 after the player left (in the options window or at the title screen), 1 when the start-up
+// failed or an unexpected error ended the program. `runOptions` shows the start-up options window.
 int RunVostrel(const std::vector<std::string>& arguments, const std::string& programFolder,
                const OptionsStep& runOptions);
 

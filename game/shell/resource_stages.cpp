@@ -3,6 +3,7 @@
 #include "shell/resource_stages.h"
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "actors/sector_recipes.h"
@@ -17,6 +18,7 @@
 #include "pylengine/texture.h"
 #include "pylengine/timer.h"
 #include "pylplatform/system/files.h"
+#include "pylplatform/system/own_folder.h"
 #include "shell/key_letters.h"
 #include "shell/screen_chrome.h"
 #include "strellkit/strell_crypt.h"
@@ -135,21 +137,33 @@ bool LoadFromMediaFolder(GameState& state, Load&& load) {
     return ok;
 }
 
+// A stage that cannot go on for a reason the player must be told: its text is the stage's box.
+class StageRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void RefuseUnwritableCache(const GameState& state) {
+    const std::string& folder = state.Paths.CacheFolder;
+    throw StageRefused(folder.empty() ? "The game cannot write to its cache folder: neither XDG_CACHE_HOME nor "
+                                        "HOME is set."
+                                      : "The game cannot write to its cache folder " + folder + ".");
+}
+
 // Takes the media work folder's lock, creates the folder when missing and empties it. Only ordinary files
-// directly inside are deleted; symbolic links are never followed.
-bool PrepareMediaFolder(GameState& state) {
+// directly inside are deleted; a symbolic link in place of the folder is replaced by a real folder, and no
+// link is ever followed. Refuses the stage when another copy holds the lock or the folder cannot be written.
+void PrepareMediaFolder(GameState& state) {
     if (!state.MediaLock.Held()) state.MediaLock = state.Paths.LockMediaFolder();
-    if (!state.MediaLock.Held()) {
-        state.Log("The media folder is in use by another copy of the game.");
-        return false;
+    if (state.MediaLock.HeldElsewhere()) {
+        throw StageRefused("Another copy of the game is running. Only one copy of Vostrel can run at a time.");
     }
-    const std::string folder = MediaFolder(state);
-    if (!plat::IsFolder(folder)) {
-        if (!plat::MakeFolder(folder)) return false;
-        state.Log("No temp folder found -- created it.");
-    }
-    if (plat::DeleteMatching(folder, "*") > 0) state.Log("Cleared all files in the temp folder.");
-    return true;
+    if (!state.MediaLock.Held()) RefuseUnwritableCache(state);
+    const plat::OwnFolderResult folder = plat::PrepareOwnFolder(MediaFolder(state));
+    if (folder.Replaced) state.Log("A link or file stood in place of the temp folder -- removed it.");
+    if (folder.Created) state.Log("No temp folder found -- created it.");
+    if (folder.Deleted > 0) state.Log("Cleared all files in the temp folder.");
+    if (!folder.Ready) RefuseUnwritableCache(state);
 }
 
 bool Fail(GameState& state, std::string_view text) {
@@ -160,7 +174,7 @@ bool Fail(GameState& state, std::string_view text) {
 bool Stage1(GameState& state) {
     bool ok = true;
     state.Volumes = ReadVolumeLevels(*state.Settings);
-    if (!PrepareMediaFolder(state)) return false;
+    PrepareMediaFolder(state);
     state.Crypt = std::make_unique<strell::StrellCrypt>();
     state.Pack = std::make_unique<strell::StrellPack>();
     state.Log("Setup QC & QP");
@@ -276,12 +290,16 @@ bool Stage3(GameState& state) {
     return ok;
 }
 
-// Runs a stage: its own failure box when it answers false, the error box when anything is raised inside.
+// Runs a stage: its own failure box when it answers false, the refusal's text when it is refused, the error
+// box when anything else is raised inside.
 template <class Stage>
 bool RunStage(GameState& state, Stage&& stage, std::string_view failureText, std::string_view errorText) {
     try {
         if (stage(state)) return true;
         return Fail(state, failureText);
+    } catch (const StageRefused& refusal) {
+        state.Log(refusal.what());
+        return Fail(state, refusal.what());
     } catch (const std::exception& error) {
         state.Log(std::string("Error: ") + error.what());
     } catch (...) {

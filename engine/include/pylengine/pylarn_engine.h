@@ -1,9 +1,9 @@
 // PylarnEngine, the engine's root object: one object of each of the 32 service classes, the session
-// start and end, and the session-wide values (media folder, log switch, frame step, clock, version,
+// start and end, and the session-wide values (media folder, log switch and folder, frame step, clock, version,
 // last direction step). All state lives in the engine context of the calling thread (EngineContext), so
 // two root objects on one thread share it; the root object itself holds only its service objects.
 //
-// A program creates the root object, calls Initialize, adjusts settings (LogState, Path, Device), opens
+// A program creates the root object, calls Initialize, adjusts settings (LogState, LogPath, Path, Device), opens
 // the display, runs its frames through Scene and finally calls Terminate.
 #pragma once
 
@@ -49,6 +49,10 @@ public:
     // text leaves the path unset. Reading gives the stored text, empty before the first assignment.
     const std::string& Path() const;
     void Path(std::string_view value);
+    // The session log's folder, so that the log keeps one home while the media folder changes. Assigning
+    // works as for Path; while it is empty (the default) the log is kept in Path.
+    const std::string& LogPath() const;
+    void LogPath(std::string_view value);
     // The engine clock in ms at the moment of the call; wraps as a signed 32-bit value.
     std::int32_t Tick() const;
     // Characters 1, 3 and 5 of PylVersion read as a number: 229.

@@ -167,7 +167,7 @@ protected:
     }
 
     std::string LogText() const {
-        std::ifstream in(state_.AppPath + "data.log");
+        std::ifstream in(state_.Paths.StateFolder + "/data.log");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

@@ -1,4 +1,5 @@
-// The program's flow with fake steps: start-up order, a failing step going straight to the shut-down,
+// The program's flow with fake steps: start-up order, a failing step going straight to the shut-down (and
+// the flow answering that the start failed),
 // the main loop's passes, and the "~L" switch.
 #include "shell/main_flow.h"
 
@@ -77,7 +78,7 @@ TEST(MainFlow, MainLoopRunsTitleAndGamesByTheirOutcomes) {
         FakeRun run;
         run.titleChoosesGame = c.titleChoosesGame;
         run.gameEndsOrderly = c.gameEndsOrderly;
-        vostrel::RunMainFlow(run.state, run.Steps());
+        EXPECT_TRUE(vostrel::RunMainFlow(run.state, run.Steps())) << c.name;
         EXPECT_EQ(run.trace, Joined(Joined(kStartUp, c.loop), {"shutdown", "save"})) << c.name;
     }
 }
@@ -95,7 +96,7 @@ TEST(MainFlow, AFailingStartUpStepGoesStraightToTheShutDown) {
     for (const auto& c : cases) {
         FakeRun run;
         run.failingStep = c.failing;
-        vostrel::RunMainFlow(run.state, run.Steps());
+        EXPECT_FALSE(vostrel::RunMainFlow(run.state, run.Steps())) << c.failing;  // the program exits with 1
         EXPECT_EQ(run.trace, c.trace) << c.failing;
     }
 }

@@ -126,6 +126,21 @@ TEST_F(ResourceStages, AMissingPackOrMemberStopsItsStageWithItsBox) {
     }
 }
 
+TEST_F(ResourceStages, ASecondCopyAndAnUnwritableCacheFolderGiveTheirOwnBoxes) {
+    WritePacks();
+    {
+        const plat::FileLock firstCopy = state_.Paths.LockMediaFolder();
+        ASSERT_TRUE(firstCopy.Held());
+        EXPECT_FALSE(vostrel::SetupResourcesUnpack(state_));
+    }
+    testing_support::WriteText(dir_ / "blocked", "a file where the cache folder's parent should be");
+    state_.Paths.CacheFolder = dir_ / "blocked/vostrel";
+    EXPECT_FALSE(vostrel::SetupResourcesUnpack(state_));
+    EXPECT_EQ(boxes_, (std::vector<std::string>{
+                          "Another copy of the game is running. Only one copy of Vostrel can run at a time.",
+                          "The game cannot write to its cache folder " + (dir_ / "blocked/vostrel") + "."}));
+}
+
 TEST_F(ResourceStages, AFailedStageStillRegistersTheOtherPacksAndTheShutDownCleansOnlyRegisteredOnes) {
     WritePacks({{"g.dat"}, {}});
     EXPECT_FALSE(vostrel::SetupResourcesUnpack(state_));
@@ -159,6 +174,36 @@ TEST_F(ResourceStages, TheMediaFolderIsEmptiedWithoutFollowingLinks) {
     EXPECT_FALSE(fs::exists(media + "/left_over.wav"));
     EXPECT_EQ(testing_support::ReadText(dir_ / "precious.txt"), "keep me");
     EXPECT_TRUE(fs::exists(media + "/sub/inner.txt"));
+}
+
+TEST_F(ResourceStages, ALinkInPlaceOfTheMediaFolderIsReplacedAndItsTargetLeftAlone) {
+    WritePacks();
+    const std::string media = state_.Paths.MediaFolder();
+    fs::create_directories(dir_ / "elsewhere");
+    testing_support::WriteText(dir_ / "elsewhere/precious.txt", "keep me");
+    fs::create_directories(fs::path(media).parent_path());
+    fs::create_directory_symlink(dir_ / "elsewhere", media);
+
+    ASSERT_TRUE(vostrel::SetupResourcesUnpack(state_));
+    EXPECT_EQ(testing_support::ReadText(dir_ / "elsewhere/precious.txt"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(media));
+    EXPECT_TRUE(fs::is_directory(media));
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere/g.dat"));
+    EXPECT_FALSE(MediaFiles().empty());  // the packs were unpacked into the real folder
+}
+
+TEST_F(ResourceStages, TheSessionLogStaysInTheStateFolderWhileMediaLoadFromTheMediaFolder) {
+    TearDown();
+    state_.LogSwitch = true;  // "~L": the engine starts again with its log on
+    SetUp();
+    WritePacks({{}, {"slider_away"}});  // the failed sound is logged while the engine reads the media folder
+    EXPECT_FALSE(vostrel::SetupResourcesUnpack(state_));
+    const std::string log = testing_support::ReadText(dir_ / "XDG_STATE_HOME/vostrel/data.log");
+    EXPECT_NE(log.find("Setup QC & QP"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error. (Sound.Load)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Setup SFX: False"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(state_.Paths.MediaFolder() + "/data.log"));
+    EXPECT_FALSE(fs::exists(dir_ / "game/data.log"));
 }
 
 TEST_F(ResourceStages, VolumeLevelsComeFromTheSettingsAndGoBackAtExit) {

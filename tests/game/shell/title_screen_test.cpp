@@ -120,7 +120,7 @@ protected:
     }
     // How often a line stands in the session log.
     long LogCount(const std::string& line) const {
-        const std::string log = testing_support::ReadText(state_.AppPath + "data.log");
+        const std::string log = testing_support::ReadText(state_.Paths.StateFolder + "/data.log");
         long count = 0;
         for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
         return count;

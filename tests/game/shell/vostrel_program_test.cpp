@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "pylplatform/system/file_lock.h"
 #include "temp_dir.h"
 
 namespace {
@@ -32,9 +33,11 @@ std::vector<std::string> UndatedLog(const std::string& path) {
     return lines;
 }
 
-// Runs the program copied into `gameFolder` with the headless settings; its exit status.
-int RunHeadless(const TempDir& dir, const std::string& gameFolder, const std::string& script) {
-    const std::string command = "env PYL_HEADLESS=1 PYL_RANDOM_SEED=7 PYL_FRAME_MS=20 PYL_INPUT_SCRIPT='" + script +
+// Runs the program copied into `gameFolder` with the headless settings; its exit status. `display` stands
+// for the default PYL_HEADLESS=1: what the run is told about a display.
+int RunHeadless(const TempDir& dir, const std::string& gameFolder, const std::string& script,
+                const std::string& display = "PYL_HEADLESS=1") {
+    const std::string command = "env " + display + " PYL_RANDOM_SEED=7 PYL_FRAME_MS=20 PYL_INPUT_SCRIPT='" + script +
                                 "' XDG_CONFIG_HOME='" + (dir / "config") + "' XDG_DATA_HOME='" + (dir / "data") +
                                 "' XDG_STATE_HOME='" + (dir / "state") + "' XDG_CACHE_HOME='" + (dir / "cache") +
                                 "' '" + gameFolder + "/vostrel' other ~L 2>'" + (dir / "stderr.txt") + "'";
@@ -79,7 +82,7 @@ TEST(VostrelProgram, ReachesTheTitleScreenAndLeavesOnEscTheSameWayEveryTime) {
     testing_support::WriteText(script, "# leave the title screen\nwait 30\npress Escape\nwait 5\n");
 
     ASSERT_EQ(RunHeadless(dir, game, script), 0) << testing_support::ReadText(dir / "stderr.txt");
-    const std::vector<std::string> first = UndatedLog(game + "/data.log");
+    const std::vector<std::string> first = UndatedLog(dir / "state/vostrel/data.log");
     for (const char* expected :
          {"Pyl Initialized", "Setup QC & QP", "ResGFX = 1", "ResMusic = 2", "Setup Song Files", "ResSFX = 3",
           "Setup SFX: True", "ResLevels = 4", "Setup Sprite Definitions", "ResFonts = 5", "Setup Textures: True",
@@ -89,10 +92,75 @@ TEST(VostrelProgram, ReachesTheTitleScreenAndLeavesOnEscTheSameWayEveryTime) {
     EXPECT_EQ(testing_support::ReadText(dir / "stderr.txt"), "");
 
     EXPECT_TRUE(fs::is_empty(dir / "cache/vostrel/temp"));  // the packs' files were cleaned up
+    EXPECT_FALSE(fs::exists(game + "/data.log"));           // the program's folder may be read-only
 
     fs::remove_all(dir / "cache");  // the second run starts from the same state as the first
     ASSERT_EQ(RunHeadless(dir, game, script), 0);
-    EXPECT_EQ(UndatedLog(game + "/data.log"), first);
+    EXPECT_EQ(UndatedLog(dir / "state/vostrel/data.log"), first);
+}
+
+TEST(VostrelProgram, AFailedStartExitsWithAnErrorStatusAndSaysWhy) {
+#ifndef VOSTREL_PACKS_MADE
+    GTEST_SKIP() << "this build makes no game media";
+#endif
+    const struct {
+        const char* name;
+        void (*prepare)(const TempDir& dir, const std::string& game);
+        std::string box;  // the message box, which a headless run writes to the error stream
+    } cases[] = {
+        {"a missing pack", [](const TempDir&, const std::string& game) { fs::remove(game + "/m.dat"); },
+         "Cannot Start Game: There was a problem during Resource Setup (#1-Unpack)."},
+        {"a cache folder that cannot be written",
+         [](const TempDir& dir, const std::string&) { testing_support::WriteText(dir / "cache/vostrel", "file"); },
+         "Cannot Start Game: The game cannot write to its cache folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string game = dir / "game";
+        CopyGame(game);
+        fs::create_directories(dir / "cache");
+        c.prepare(dir, game);
+        const std::string script = dir / "input.txt";
+        testing_support::WriteText(script, "wait 30\npress Escape\nwait 5\n");
+
+        EXPECT_NE(RunHeadless(dir, game, script), 0);
+        EXPECT_NE(testing_support::ReadText(dir / "stderr.txt").find(c.box), std::string::npos)
+            << testing_support::ReadText(dir / "stderr.txt");
+    }
+}
+
+TEST(VostrelProgram, ASecondCopyExitsWithAnErrorStatusAndSaysAnotherCopyIsRunning) {
+#ifndef VOSTREL_PACKS_MADE
+    GTEST_SKIP() << "this build makes no game media";
+#endif
+    TempDir dir;
+    const std::string game = dir / "game";
+    CopyGame(game);
+    const plat::FileLock firstCopy = plat::FileLock::TryAcquire(dir / "cache/vostrel/temp.lock");
+    ASSERT_TRUE(firstCopy.Held());
+    const std::string script = dir / "input.txt";
+    testing_support::WriteText(script, "wait 30\npress Escape\nwait 5\n");
+
+    EXPECT_NE(RunHeadless(dir, game, script), 0);
+    const std::string errors = testing_support::ReadText(dir / "stderr.txt");
+    EXPECT_NE(errors.find("Cannot Start Game: Another copy of the game is running."), std::string::npos) << errors;
+}
+
+TEST(VostrelProgram, WithoutADisplaySaysOnTheErrorStreamThatItRunsHeadless) {
+#ifndef VOSTREL_PACKS_MADE
+    GTEST_SKIP() << "this build makes no game media";
+#endif
+    TempDir dir;
+    const std::string game = dir / "game";
+    CopyGame(game);
+    const std::string script = dir / "input.txt";
+    testing_support::WriteText(script, "wait 30\npress Escape\nwait 5\n");
+
+    // SDL's screenless video driver stands for a machine where no display is reachable.
+    ASSERT_EQ(RunHeadless(dir, game, script, "-u PYL_HEADLESS -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy"), 0);
+    EXPECT_EQ(testing_support::ReadText(dir / "stderr.txt"),
+              "Vostrel: no display could be opened; the game runs headless, without a window.\n");
 }
 
 TEST(VostrelProgram, OpensEachTitlePageComesBackAndStartsAGame) {
@@ -115,7 +183,7 @@ TEST(VostrelProgram, OpensEachTitlePageComesBackAndStartsAGame) {
 
     ASSERT_EQ(RunHeadless(dir, game, script), 0) << testing_support::ReadText(dir / "stderr.txt");
     EXPECT_EQ(testing_support::ReadText(dir / "stderr.txt"), "");
-    const std::vector<std::string> log = UndatedLog(game + "/data.log");
+    const std::vector<std::string> log = UndatedLog(dir / "state/vostrel/data.log");
     const std::vector<std::string> expected = {
         "Title screen",
         "Title page: Play",
@@ -168,7 +236,7 @@ TEST(VostrelProgram, AnnouncesALightGamesFirstSectorAndQuitsThroughTheQuitBox) {
                                                "Title screen",
                                                "Title page: Play",
                                                "Title screen left"};
-    EXPECT_EQ(FlowLines(UndatedLog(game + "/data.log")), expected);
+    EXPECT_EQ(FlowLines(UndatedLog(dir / "state/vostrel/data.log")), expected);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::TempDir;
 
 TEST(FileLock, OneHolderAtATime) {
@@ -19,7 +21,10 @@ TEST(FileLock, OneHolderAtATime) {
     plat::FileLock first = plat::FileLock::TryAcquire(path);
     ASSERT_TRUE(first.Held());
     EXPECT_TRUE(plat::IsRegularFile(path));
-    EXPECT_FALSE(plat::FileLock::TryAcquire(path).Held());
+    const plat::FileLock second = plat::FileLock::TryAcquire(path);
+    EXPECT_FALSE(second.Held());
+    EXPECT_TRUE(second.HeldElsewhere());
+    EXPECT_FALSE(first.HeldElsewhere());
     plat::FileLock moved = std::move(first);
     EXPECT_FALSE(first.Held());
     EXPECT_FALSE(plat::FileLock::TryAcquire(path).Held());
@@ -30,8 +35,21 @@ TEST(FileLock, OneHolderAtATime) {
 TEST(FileLock, NothingHeldWhereNoFileCanBeMade) {
     TempDir dir;
     testing_support::WriteText(dir / "file", "x");
-    EXPECT_FALSE(plat::FileLock::TryAcquire(dir / "file/temp.lock").Held());
-    EXPECT_FALSE(plat::FileLock::TryAcquire("").Held());
+    for (const std::string& path : {dir / "file/temp.lock", std::string()}) {
+        const plat::FileLock lock = plat::FileLock::TryAcquire(path);
+        EXPECT_FALSE(lock.Held()) << path;
+        EXPECT_FALSE(lock.HeldElsewhere()) << path;  // nothing to lock is not another holder
+    }
+}
+
+TEST(FileLock, ALinkAtTheLockFilesNameIsNotFollowed) {
+    TempDir dir;
+    const std::string target = dir / "elsewhere.txt";
+    fs::create_symlink(target, dir / "temp.lock");
+    const plat::FileLock lock = plat::FileLock::TryAcquire(dir / "temp.lock");
+    EXPECT_FALSE(lock.Held());
+    EXPECT_FALSE(lock.HeldElsewhere());
+    EXPECT_FALSE(fs::exists(target));  // no file made where the link points
 }
 
 }  // namespace
