@@ -3,7 +3,6 @@
 // one layer), so that the game's map reader takes them as its own.
 #include "sector_maps.h"
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "media_table.h"
 #include "pack_table.h"
 #include "pylplatform/system/files.h"
+#include "source_file.h"
 
 namespace vostrel_media {
 
@@ -120,11 +120,7 @@ std::string SectorEditorFile(const SectorGrid& grid) {
 
 SectorGrid ReadSectorMap(const std::string& sourceFolder, std::string_view id) {
     const std::string path = SourcePath(sourceFolder, id);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSectorText(text.str(), path);
+    return ParseSectorText(ReadSourceFile(path), path);
 }
 
 bool WriteSectorMaps(const std::string& sourceFolder, const std::string& outputFolder) {

@@ -20,7 +20,8 @@ std::string SectorEditorFile(const vostrel::SectorGrid& grid);
 // reasons on stderr, when a map cannot be read, breaks a rule, repeats another map or cannot be written.
 bool WriteSectorMaps(const std::string& sourceFolder, const std::string& outputFolder);
 
-// The grid of map `id` ("1" to "9" or "x") read from `sourceFolder`; throws as ParseSectorText.
+// The grid of map `id` ("1" to "9" or "x") read from `sourceFolder`; throws as ReadSourceFile and
+// ParseSectorText.
 vostrel::SectorGrid ReadSectorMap(const std::string& sourceFolder, std::string_view id);
 
 }  // namespace vostrel_media
