@@ -10,10 +10,25 @@
 
 #include "pylplatform/system/files.h"
 #include "sector_maps.h"
+#include "source_file.h"
 
 namespace vostrel_media {
 
 namespace {
+
+// A help source copied to `to` through a temporary file renamed over it, so that whatever stands at `to` (a
+// link included) is replaced, never written through.
+bool CopySource(const std::string& from, const std::string& to) {
+    std::string bytes;
+    try {
+        bytes = ReadSourceFile(from);
+    } catch (const std::runtime_error& error) {
+        std::cerr << "vostrel-media: " << error.what() << '\n';
+        return false;
+    }
+    plat::PendingFile file(to);
+    return file.IsOpen() && file.Out().WriteAt(0, bytes.data(), bytes.size()) && file.Commit();
+}
 
 const Canvas& Picture(const std::vector<NamedPicture>& pictures, std::string_view name) {
     for (const NamedPicture& picture : pictures) {
@@ -105,7 +120,7 @@ bool WriteHelpPage(const std::string& gameSource, const std::string& outputFolde
     for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
         if (!entry.is_regular_file()) continue;
         const std::string dest = outputFolder + "/" + entry.path().filename().string();
-        if (!plat::CopyFile(entry.path().string(), dest)) {
+        if (!CopySource(entry.path().string(), dest)) {
             std::cerr << "vostrel-media: cannot copy " << entry.path().string() << " to " << dest << '\n';
             return false;
         }

@@ -2,15 +2,15 @@
 // ping-pong delay and a room reverb, masters it with headroom, and writes the sounds and tracks to files.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
-#include <sstream>
+#include <stdexcept>
 #include <tuple>
 
 #include "audio.h"
 #include "pylplatform/system/files.h"
+#include "source_file.h"
 
 namespace vostrel_media {
 
@@ -186,14 +186,6 @@ Samples PlayDrum(Instrument instrument) {
 std::pair<float, float> PanGains(float pan) {
     const double angle = (static_cast<double>(pan) + 1.0) * kPi / 4.0;
     return {static_cast<float>(std::cos(angle) * std::sqrt(2.0)), static_cast<float>(std::sin(angle) * std::sqrt(2.0))};
-}
-
-std::string ReadText(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    ok = static_cast<bool>(in) || in.eof();
-    return text.str();
 }
 
 // A score made ready to play: every note placed in samples and synthesised once. Run renders the raw mix in
@@ -380,10 +372,15 @@ bool WriteAudio(const std::string& folder, const std::string& scoreFolder) {
     }
     for (const TrackSpec& track : kTracks) {
         const std::string source = scoreFolder + "/" + std::string(track.score);
-        bool readOk = false;
-        const std::string text = ReadText(source, readOk);
-        if (!readOk || text.empty()) {
-            std::cerr << "vostrel-media: cannot read " << source << '\n';
+        std::string text;
+        try {
+            text = ReadSourceFile(source);
+        } catch (const std::runtime_error& error) {
+            std::cerr << "vostrel-media: " << error.what() << '\n';
+            return false;
+        }
+        if (text.empty()) {
+            std::cerr << "vostrel-media: " << source << " is empty\n";
             return false;
         }
         const ScoreReadResult read = ReadScore(text);

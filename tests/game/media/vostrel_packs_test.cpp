@@ -1,7 +1,8 @@
 // The five packs as the game meets them: each registers under the game's key letters and every member of
 // the pack table is found and extracts as the file it was made from; the ten sector maps of the level pack
 // load through the engine's map reader in both forms and pass the game's map validator; the text form of
-// the maps is read strictly; and two runs of the media build give the same files and the same members.
+// the maps is read strictly; two runs of the media build give the same files and the same members; and a
+// link planted where a file is written is replaced, never written through.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -294,6 +295,31 @@ TEST(VostrelPacks, TwoRunsGiveTheSameMediaAndPacksOfTheSameMembers) {
         const auto members = Members(dir / ("game/" + std::string(spec.file)));
         EXPECT_FALSE(members.empty());
         EXPECT_EQ(members, Members(kPackDir + "/" + std::string(spec.file)));
+    }
+}
+
+TEST(VostrelPacks, ALinkAtADestinationIsReplacedAndWhatItLeadsToIsLeftAlone) {
+    // A link at every file a run writes (each pack and every member made for it, the help page and its
+    // pictures), each leading to a file of its own that must keep its text.
+    testing_support::TempDir dir;
+    std::vector<std::string> destinations;
+    for (const PackSpec& spec : PackTable()) {
+        destinations.push_back("game/" + std::string(spec.file));
+        for (const PackMember& member : spec.members) destinations.push_back("media/" + member.file);
+    }
+    for (const std::string& file : FilesBelow(fs::path(kPackDir) / "help")) destinations.push_back("game/help/" + file);
+    fs::create_directory(dir.Path() / "kept");
+    const auto kept = [&](std::size_t i) { return dir / ("kept/" + std::to_string(i)); };
+    for (std::size_t i = 0; i < destinations.size(); ++i) {
+        fs::create_directories((dir.Path() / destinations[i]).parent_path());
+        testing_support::WriteText(kept(i), "kept");
+        fs::create_symlink(kept(i), dir.Path() / destinations[i]);
+    }
+    ASSERT_EQ(RunPacksMedia({"--game-source", kGameSource, "--packs", dir / "game", dir / "media"}), 0);
+    for (std::size_t i = 0; i < destinations.size(); ++i) {
+        SCOPED_TRACE(destinations[i]);
+        EXPECT_EQ(testing_support::ReadText(kept(i)), "kept");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.Path() / destinations[i])));
     }
 }
 
