@@ -43,14 +43,23 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::string Quoted(std::string_view line) {
+// The line without the blanks (spaces and tabs) around its value.
+std::string_view Trimmed(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
+std::string Quoted(std::string_view whole) {
+    const std::string_view line = Trimmed(whole);
     if (line.size() < 2 || line.front() != '"' || line.back() != '"') {
         throw EngineError(kSource, kErrTypeMismatch, "Type mismatch");
     }
     return std::string(line.substr(1, line.size() - 2));
 }
 
-std::int32_t Number(std::string_view line) {
+std::int32_t Number(std::string_view whole) {
+    const std::string_view line = Trimmed(whole);
     std::int32_t value = 0;
     const char* const end = line.data() + line.size();
     const auto [ptr, ec] = std::from_chars(line.data(), end, value);

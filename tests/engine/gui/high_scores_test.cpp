@@ -224,7 +224,8 @@ ENGINE_TEST(HighScoresFile, KeepsWholeEntriesOnlyWhenTheFileIsMalformed) {
         "N3\r\n30\r\n\"x\"\r\n\"y\"\r\n",               // unquoted name
         "\"N3\"\r\n30\r\n\"x\r\n\"y\"\r\n",             // open quote
         "\"N3\"\r\n30\r\n\"x\"\r\n",                    // ends early
-        "\"N3\"\r\n 30\r\n\"x\"\r\n\"y\"\r\n",          // a blank before the number
+        "\"N3\"\r\n3 0\r\n\"x\"\r\n\"y\"\r\n",          // a blank inside the number
+        "\"N3\" x\r\n30\r\n\"x\"\r\n\"y\"\r\n",         // more than blanks after the quote
     };
     for (const std::string& third : thirdEntries) {
         ScoreFolder folder;
@@ -237,6 +238,19 @@ ENGINE_TEST(HighScoresFile, KeepsWholeEntriesOnlyWhenTheFileIsMalformed) {
         EXPECT_EQ(table.GetDataString1(3), "") << third;
         EXPECT_THAT(folder.Log(), testing::Contains("Error: (LoadScores)")) << third;
     }
+}
+
+// A number and a quoted text are read as such with blanks around them, as a hand-edited file may have.
+ENGINE_TEST(HighScoresFile, BlanksAroundNumbersAndQuotedTextsAreRead) {
+    ScoreFolder folder;
+    WriteText(folder.File(), ScoreFileText(2) + " \"N3\" \t\r\n\t 30  \r\n\"x\" \r\n  \"y\"\r\n");
+    pyl::HighScores table;
+    table.Init("scores.txt", 3, 300);
+    EXPECT_TRUE(table.LoadScores());
+    EXPECT_EQ(Scores(table, 3), (std::vector<std::int32_t>{10, 20, 30}));
+    EXPECT_EQ(table.GetName(3), "N3");
+    EXPECT_EQ(table.GetDataString1(3), "x");
+    EXPECT_EQ(table.GetDataString2(3), "y");
 }
 
 ENGINE_TEST(HighScoresFile, AFileAboveTheSizeCapIsRefusedUnreadAndLoggedLikeADamagedOne) {
