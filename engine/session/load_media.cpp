@@ -42,7 +42,10 @@ public:
     std::string Name() {
         std::string field;
         if (!reader_.ReadField(field)) throw ListEnded{};
-        lastName_ = field;
+        // A NUL byte can end no file name: such a field is a damaged list, not a shorter name.
+        const std::size_t nul = field.find('\0');
+        lastName_ = field.substr(0, nul);
+        if (nul != std::string::npos) throw ListEnded{};
         return field;
     }
     std::int32_t Whole() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,8 @@ public:
         WriteText(display.dir / "font.txt", "16,1,1,0,8");
     }
 
-    bool Load(const char* list) {
-        if (list != nullptr) WriteText(display.dir / "list.txt", list);
+    bool Load(const std::optional<std::string>& list) {
+        if (list) WriteText(display.dir / "list.txt", *list);
         std::remove(display.LogPath().c_str());
         return display.engine.LoadMedia("list.txt");
     }
@@ -81,10 +82,11 @@ const std::string kTooManyTextures =
     "33\n" + Repeated("a.bmp\n", 33) + "0,MAPFILE,MUSICFILE,ANIMATIONFILE,SPLINEFILE,FONTFILE\n";
 
 ENGINE_TEST(LoadMedia, ListsLoadTheirEntriesAndLogWhatFails) {
+    using namespace std::string_literals;
     struct Case {
         const char* what;
-        bool open;         // the display opened first (texture and sound loading need it)
-        const char* list;  // nullptr: no list file
+        bool open;                        // the display opened first (texture and sound loading need it)
+        std::optional<std::string> list;  // none: no list file
         bool result;
         std::vector<std::string> entryErrors;
         const char* blockFilename;  // the last line of the "Error: (LoadMedia)" block; nullptr: no block
@@ -158,14 +160,14 @@ ENGINE_TEST(LoadMedia, ListsLoadTheirEntriesAndLogWhatFails) {
          nullptr},
         {"a sound count beyond the 64 slots loads 64 and logs the rest",
          true,
-         kTooManySounds.c_str(),
+         kTooManySounds,
          false,
          {"Error: LoadMedia --> Sound=s.wav"},
          nullptr,
          [](Media& m) { EXPECT_TRUE(m.SoundLoaded(64)); }},
         {"a texture count beyond the slots loads what fits and logs the rest",
          true,
-         kTooManyTextures.c_str(),
+         kTooManyTextures,
          false,
          {"Error: LoadMedia --> Texture=a.bmp"},
          nullptr,
@@ -187,7 +189,14 @@ ENGINE_TEST(LoadMedia, ListsLoadTheirEntriesAndLogWhatFails) {
          "font.txt",
          nullptr},
         {"an empty list", false, "", false, {}, "", nullptr},
-        {"no list", false, nullptr, false, {}, "", nullptr},
+        {"a name holding a NUL byte is no name",
+         true,
+         "1\na.bmp\0x\n0\nMAPFILE\nMUSICFILE\nANIMATIONFILE\nSPLINEFILE\nFONTFILE\n"s,
+         false,
+         {},
+         "a.bmp",
+         [](Media& m) { EXPECT_FALSE(m.TextureLoaded(1)); }},
+        {"no list", false, std::nullopt, false, {}, "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
