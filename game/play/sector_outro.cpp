@@ -6,6 +6,7 @@
 #include "pylengine/lib.h"
 #include "pylengine/map.h"
 #include "pylengine/music.h"
+#include "pylengine/numeric.h"
 #include "pylengine/pylarn_engine.h"
 #include "pylengine/sound.h"
 #include "pylengine/sprite.h"
@@ -61,7 +62,8 @@ void EndGame(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     const bool penalised = AnyPenalizedCodeActive(state.CheatCodes);
     if (!penalised) ClearSavedGame(state);
-    state.Money += StreakBonus(state.LevelType, state.BestStreak);
+    state.Money =
+        pyl::SaturateToInt32(static_cast<double>(state.Money) + StreakBonus(state.LevelType, state.BestStreak));
     // The table takes the money after the code penalties; Money keeps the full amount for the game-over screen.
     const std::int32_t entry = penalised ? ApplyCodePenalties(state.CheatCodes, state.Money) : state.Money;
     state.Play.ScoreRankPosition = EnterHighScore(state, entry);
@@ -114,7 +116,8 @@ bool GameFinished(std::int32_t levelType, bool practice, std::int32_t sectorsPla
 }
 
 std::int32_t StreakBonus(std::int32_t levelType, std::int32_t bestStreak) {
-    return bestStreak * (levelType == 3 ? 2000 : 1000);
+    // Worked in double, where the product is exact, and held at the ends of the 32-bit range.
+    return pyl::SaturateToInt32(static_cast<double>(bestStreak) * (levelType == 3 ? 2000 : 1000));
 }
 
 void RunSectorOutro(GameState& state) {

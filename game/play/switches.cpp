@@ -36,7 +36,8 @@ void WinSector(GameState& state) {
     }
     if (!state.PracticeMode) {
         ++state.Successes;
-        state.Money += state.Sector.SectorBonus;
+        // Money stops at the ends of its range rather than wrapping round (a saved game may start near one).
+        state.Money = pyl::SaturateToInt32(static_cast<double>(state.Money) + state.Sector.SectorBonus);
         state.RankIndex = std::min(state.RankIndex + 1, kTopRank);
         ++state.Streak;
         state.BestStreak = std::max(state.BestStreak, state.Streak);

@@ -2,6 +2,7 @@
 #include "shell/continue_memory.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "shell/settings.h"
@@ -32,6 +33,32 @@ std::optional<std::int32_t> MapNumber(std::string_view text) {
 
 bool InRange(std::int32_t value, std::int32_t low, std::int32_t high) {
     return value >= low && value <= high;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A field that reads as a number: blank (0), or after blanks and an optional sign a digit, or a point and a
+// digit. Text after the number is let be ("12abc" is 12); a field of text alone is not a number.
+bool IsNumberField(std::string_view field) {
+    std::size_t i = field.find_first_not_of(" \t");
+    if (i == std::string_view::npos) return true;
+    if (field[i] == '+' || field[i] == '-') ++i;
+    if (i < field.size() && field[i] == '.') ++i;
+    return i < field.size() && IsDigit(field[i]);
+}
+
+// Whether the counters are ones a game of their level type can have reached and not yet finished: fewer
+// sectors played than the game has, a rank and a map position within their ranges, and streaks that are
+// runs of the sectors won (0 <= streak <= best streak <= successes). Money may be anything: a sector whose
+// bonus ran below 0 before it was won takes money away.
+bool IsPossibleGame(const ContinueMemory& record) {
+    const std::int32_t length = SectorsInGame(record.LevelType);
+    return length > 0 && InRange(record.Successes, 0, length - 1) && InRange(record.Failures, 0, length - 1) &&
+           record.Successes + record.Failures < length && InRange(record.RankIndex, 1, kRankCount) &&
+           InRange(record.MapIndex, 1, kMapCount) && InRange(record.BestStreak, 0, record.Successes) &&
+           InRange(record.Streak, 0, record.BestStreak);
 }
 
 }  // namespace
@@ -66,6 +93,7 @@ std::optional<ContinueMemory> ParseContinueMemory(std::string_view value) {
     if (fields.size() != 9) return std::nullopt;
     std::array<std::int32_t, 8> numbers{};
     for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (!IsNumberField(fields[i])) return std::nullopt;
         const LeadingNumber number = ReadLeadingNumber(fields[i]);
         if (!number.Fits32) return std::nullopt;
         numbers[i] = static_cast<std::int32_t>(number.Value);
@@ -79,11 +107,7 @@ std::optional<ContinueMemory> ParseContinueMemory(std::string_view value) {
     record.Streak = numbers[5];
     record.BestStreak = numbers[6];
     record.MapIndex = numbers[7];
-    const std::int32_t length = SectorsInGame(record.LevelType);
-    if (length == 0 || !InRange(record.Successes, 0, length - 1) || !InRange(record.Failures, 0, length - 1) ||
-        !InRange(record.RankIndex, 1, kRankCount) || !InRange(record.MapIndex, 1, kMapCount)) {
-        return std::nullopt;
-    }
+    if (!IsPossibleGame(record)) return std::nullopt;
     const std::vector<std::string_view> maps = Split(fields[8], ':');
     if (maps.size() != record.MapOrder.size()) return std::nullopt;
     std::array<bool, kMapCount + 1> seen{};
@@ -102,9 +126,16 @@ std::string SavedGameKey(std::string_view playerName) {
     return std::string(kKeySavedGamePrefix) + std::string(playerName);
 }
 
-ContinueMemory LoadContinueMemory(const plat::SettingsStore& store, std::string_view playerName) {
+ContinueMemory LoadContinueMemory(const plat::SettingsStore& store, std::string_view playerName, const LogSink& log) {
     if (!IsValidPlayerName(playerName)) return {};
-    return ParseContinueMemory(store.Get(kSectionMemory, SavedGameKey(playerName))).value_or(ContinueMemory{});
+    const std::string value = store.Get(kSectionMemory, SavedGameKey(playerName));
+    if (value.empty()) return {};
+    std::optional<ContinueMemory> record = ParseContinueMemory(value);
+    if (!record) {
+        if (log) log("The saved game of " + std::string(playerName) + " is not one that can be continued: " + value);
+        return {};
+    }
+    return *std::move(record);
 }
 
 bool SaveContinueMemory(plat::SettingsStore& store, std::string_view playerName, ContinueMemory& record) {

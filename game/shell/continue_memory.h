@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pylplatform/system/settings_store.h"
+#include "shell/log_sink.h"
 
 namespace vostrel {
 
@@ -37,17 +38,19 @@ struct ContinueMemory {
 // The stored text of a record's numbers and map order.
 std::string FormatContinueMemory(const ContinueMemory& record);
 
-// A stored value read back: exactly nine fields; level type 1 to 3; successes and failures from 0 to below
-// the game's length; rank 1 to 20; map index 1 to 10; a map order that holds each of 1 to 10 once; every
-// number a 32-bit whole number. Anything else is no saved game (nullopt).
+// A stored value read back: exactly nine fields; level type 1 to 3; successes and failures from 0, together
+// below the game's length; rank 1 to 20; map index 1 to 10; 0 <= streak <= best streak <= successes; a map
+// order that holds each of 1 to 10 once; every number a 32-bit whole number, each of the first eight fields
+// blank or starting with a number. Anything else is no saved game (nullopt).
 std::optional<ContinueMemory> ParseContinueMemory(std::string_view value);
 
 // The key of a player's saved game.
 std::string SavedGameKey(std::string_view playerName);
 
 // The saved game of a player, or a cleared record (Text "") when there is none, when the stored value fails
-// the checks above, or when the name is not a valid player name.
-ContinueMemory LoadContinueMemory(const plat::SettingsStore& store, std::string_view playerName);
+// the checks above (reported to `log` with the value), or when the name is not a valid player name.
+ContinueMemory LoadContinueMemory(const plat::SettingsStore& store, std::string_view playerName,
+                                  const LogSink& log = {});
 // Fills in the record's MapOrderText and Text and stores it under the player's key. False for an invalid
 // player name (nothing stored) or a record that would not read back as a saved game (the key is cleared).
 bool SaveContinueMemory(plat::SettingsStore& store, std::string_view playerName, ContinueMemory& record);

@@ -98,7 +98,9 @@ void TitleScreen::SetUp() {
     pyl::PylarnEngine& engine = *state_.Engine;
     state_.PracticeMode = false;
     state_.StartGame = false;
-    state_.Continue = state_.Settings ? LoadContinueMemory(*state_.Settings, state_.PlayerName) : ContinueMemory{};
+    state_.Continue = state_.Settings ? LoadContinueMemory(*state_.Settings, state_.PlayerName,
+                                                           [this](std::string_view line) { state_.Log(line); })
+                                      : ContinueMemory{};
     titleState_ = TitleState::TitleDrop;
     titlePage_ = 0;
     if (!engine.Music().IsPlaying()) {

@@ -3,6 +3,8 @@
 // end, and the dimming of what is left of the sector.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game_world.h"
 #include "pylengine/map.h"
 #include "pylengine/sprite.h"
@@ -98,6 +100,32 @@ TEST_F(SectorOutro, PaysTheStreakBonusAndEntersTheResult) {
     EndSector(2, 20, 0);
     EXPECT_EQ(state_.Play.ScoreRankPosition, -1);
     EXPECT_EQ(state_.HighScores, before);
+}
+
+TEST_F(SectorOutro, TheStreakBonusAndTheMoneyStopAtTheEndsOfTheirRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t LevelType, BestStreak, Bonus;
+    };
+    for (const Case& c : {Case{1, 2147483, 2147483000}, Case{1, 2147484, kMax}, Case{3, 2000000, kMax},
+                          Case{2, kMax, kMax}, Case{3, -2000000, kMin}, Case{2, kMin, kMin}}) {
+        EXPECT_EQ(vostrel::StreakBonus(c.LevelType, c.BestStreak), c.Bonus) << c.LevelType << ", " << c.BestStreak;
+    }
+
+    // A game ending with money near the top gets as much of the bonus as fits, and so does its entry.
+    state_.HighScores = vostrel::HighScoreTable{};
+    StartGame(3);
+    EnterPlay();
+    state_.Money = kMax - 500;
+    state_.BestStreak = 2000000;
+    state_.Successes = 20;
+    state_.Play.State = vostrel::kStatePostLevel;
+    state_.Play.SubState = "Prep";
+    FramesUntil([this] { return InState(vostrel::kStateGameOver); }, 200);
+    ASSERT_TRUE(InState(vostrel::kStateGameOver));
+    EXPECT_EQ(state_.Money, kMax);
+    EXPECT_EQ(state_.HighScores[0].Score, kMax);
 }
 
 TEST_F(SectorOutro, APenalisedCodeEntersPenalisedMoneyAndLeavesTheSavedGameAlone) {

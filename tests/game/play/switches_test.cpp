@@ -3,6 +3,7 @@
 // frame, the lower sprite first.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "craft_world.h"
@@ -121,6 +122,26 @@ TEST_F(Switches, TheFourthSwitchBooksTheWin) {
         EXPECT_EQ(state_.Streak, c.WantStreak);
         EXPECT_EQ(state_.BestStreak, c.WantBest);
         state_.PracticeMode = false;
+    }
+}
+
+TEST_F(Switches, TheWonBonusStopsMoneyAtTheEndsOfItsRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t Money, Bonus, WantMoney;
+    };
+    for (const Case& c : {Case{kMax - 1000, 1234, kMax}, Case{kMax - 1234, 1234, kMax}, Case{kMax, kMax, kMax},
+                          Case{kMin + 1000, -1234, kMin}, Case{kMin, kMin, kMin}, Case{kMax, kMin, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.Money << " + " << c.Bonus);
+        BringIn(1);
+        state_.Money = c.Money;
+        state_.Sector.SectorBonus = c.Bonus;
+        for (std::int32_t s = vostrel::kSwitchSpriteFirst; s < vostrel::kSwitchSpriteFirst + 4; ++s) {
+            ArriveOnSwitch(s);
+        }
+        ASSERT_EQ(state_.Play.State, vostrel::kStatePostLevel);
+        EXPECT_EQ(state_.Money, c.WantMoney);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,68 @@ TEST(ContinueMemory, MalformedValuesReadAsNoSavedGame) {
         ASSERT_TRUE(store.Set("Memory", "Previous_Ann", value)) << value;
         EXPECT_EQ(vostrel::LoadContinueMemory(store, "Ann"), vostrel::ContinueMemory{}) << value;
     }
+}
+
+// Values of the right shape that no game can have reached: each row breaks one rule of the game.
+TEST(ContinueMemory, ImpossibleGamesReadAsNoSavedGame) {
+    const std::string maps = "|7|3:7:1:10:2:9:5:4:8:6";
+    struct Case {
+        std::string Value;
+        const char* Why;
+    };
+    const Case impossible[] = {
+        {"2|12|8|12345|5|3|4" + maps, "won plus lost is the whole normal game"},
+        {"1|6|5|12345|5|3|4" + maps, "won plus lost beyond a light game"},
+        {"3|19|19|12345|5|3|4" + maps, "won plus lost beyond a heavy game"},
+        {"2|5|1|12345|5|-1|4" + maps, "negative streak"},
+        {"2|5|1|12345|5|0|-2" + maps, "negative best streak"},
+        {"2|5|1|12345|5|3|7" + maps, "best streak above the sectors played"},
+        {"2|5|1|12345|5|3|6" + maps, "best streak above the sectors won"},
+        {"2|5|1|12345|5|5|4" + maps, "streak above the best streak"},
+        {"2|5|1|12345|5|2000000|2000000" + maps, "streak far beyond the game"},
+        {"2|5|one|12345|5|3|4" + maps, "failures not a number"},
+        {"2|5|1|$12345|5|3|4" + maps, "money not a number"},
+        {"2|5|1|12345|5|-|4" + maps, "streak only a sign"},
+        {"2|5|1|12345|5|.|4" + maps, "streak only a point"},
+        {"2|5|1|12345|5|none|4" + maps, "streak not a number"},
+    };
+    for (const Case& c : impossible) {
+        SCOPED_TRACE(c.Why);
+        EXPECT_FALSE(vostrel::ParseContinueMemory(c.Value)) << c.Value;
+        plat::SettingsStore store("unused.ini");
+        ASSERT_TRUE(store.Set("Memory", "Previous_Ann", c.Value));
+        EXPECT_EQ(vostrel::LoadContinueMemory(store, "Ann"), vostrel::ContinueMemory{}) << c.Value;
+    }
+
+    // At the edges of those rules the game is a real one.
+    const std::string possible[] = {
+        "2|5|1|12345|5|3|5" + maps,  // best streak all the sectors won
+        "2|5|1|12345|5|0|0" + maps,  // no streak yet
+        "1|5|4|0|5|0|5" + maps,      // one sector left in a light game
+        "3|10|9|-80|5|2|3" + maps,   // the money of a sector won after its bonus ran below 0
+        "2|5|1|2147483647|5|3|4" + maps,
+    };
+    for (const std::string& value : possible) EXPECT_TRUE(vostrel::ParseContinueMemory(value)) << value;
+}
+
+TEST(ContinueMemory, ARefusedValueIsLogged) {
+    plat::SettingsStore store("unused.ini");
+    std::vector<std::string> log;
+    const vostrel::LogSink sink = [&log](std::string_view line) { log.emplace_back(line); };
+    ASSERT_TRUE(store.Set("Memory", "Previous_Ann", "2|5|1|12345|5|9|9|7|3:7:1:10:2:9:5:4:8:6"));
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, "Ann", sink), vostrel::ContinueMemory{});
+    ASSERT_EQ(log.size(), 1U);
+    EXPECT_EQ(log[0],
+              "The saved game of Ann is not one that can be continued: 2|5|1|12345|5|9|9|7|3:7:1:10:2:9:5:4:8:6");
+
+    // No saved game at all, and a good one, are nothing to report.
+    ASSERT_TRUE(store.Set("Memory", "Previous_Ann", ""));
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, "Ann", sink), vostrel::ContinueMemory{});
+    vostrel::ContinueMemory record = Sample();
+    ASSERT_TRUE(vostrel::SaveContinueMemory(store, "Bob", record));
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, "Bob", sink), record);
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, "Eve", sink), vostrel::ContinueMemory{});
+    EXPECT_EQ(log.size(), 1U);
 }
 
 TEST(ContinueMemory, InvalidNamesNeitherReadNorWrite) {
