@@ -51,8 +51,9 @@ ListShape Walk(std::string_view text) {
     pyl::MediaListReader reader(text);
     std::string field;
     ListShape shape;
+    // A field holding a NUL byte names no file: the list is damaged there, as if it ended.
     const auto read = [&] {
-        if (!reader.ReadField(field)) return false;
+        if (!reader.ReadField(field) || field.find('\0') != std::string::npos) return false;
         shape.OneLineNames = shape.OneLineNames && field.find_first_of("\r\n") == std::string::npos;
         return true;
     };
