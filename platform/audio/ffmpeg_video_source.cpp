@@ -511,7 +511,8 @@ AudioResult OpenVideoFile(const std::string& path, std::unique_ptr<VideoSource>&
     const std::string native = NativePath(path);
     return OpenWith(
         [native]() -> std::unique_ptr<Input> {
-            std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "rb"));
+            // Closed on exec ("e"): a program started while the video plays does not inherit the file.
+            std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "rbe"));
             if (!file) return nullptr;
             return std::make_unique<FileInput>(std::move(file));
         },

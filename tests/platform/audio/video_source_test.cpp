@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "audio_fixtures.h"
 #include "temp_dir.h"
 #include "video_clip.h"
 
@@ -165,6 +166,15 @@ TEST_F(VideoSourceTest, ReadsTheSameClipFromMemory) {
     int pictures = 0;
     while (source->NextFrame(4, 4, frame).number == plat::kAudioOk) ++pictures;
     EXPECT_EQ(pictures, 4);
+}
+
+TEST_F(VideoSourceTest, TheFileIsNotInheritedByStartedProgramsAndClosesWithTheSource) {
+    const std::string path = WriteFourColours(22050);
+    std::unique_ptr<plat::VideoSource> source;
+    ASSERT_TRUE(plat::OpenVideoFile(path, source).Ok());
+    EXPECT_EQ(audio_test::DescriptorsOn(path), std::vector<bool>{true});
+    source.reset();
+    EXPECT_TRUE(audio_test::DescriptorsOn(path).empty());
 }
 
 TEST_F(VideoSourceTest, RefusesASizeOutsideTheRange) {
