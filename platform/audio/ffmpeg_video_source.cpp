@@ -39,8 +39,13 @@ constexpr int kMaxPacketsPerPicture = 2048;
 constexpr double kMaxPictureGap = 5.0;
 constexpr double kDefaultPictureStep = 1.0 / 25.0;
 constexpr int kIoBufferBytes = 32 * 1024;
+// Sound tracks of real files: 8 kHz to 384 kHz, one to eight channels. Anything else is refused before a
+// decoder or resampler is set up for it (a resampler for an absurd rate alone would take gigabytes).
 constexpr int kMinSoundRate = 8000;
-constexpr int kMaxSoundRate = 96000;
+constexpr int kMaxSoundRate = 384000;
+constexpr int kMaxSoundChannels = 8;
+// Sound faster than this is resampled to the fallback rate.
+constexpr int kMaxKeptSoundRate = 96000;
 constexpr int kFallbackSoundRate = 48000;
 // ARGB in a uint32_t is B, G, R, A in memory on a little-endian machine.
 constexpr AVPixelFormat kArgbFormat = std::endian::native == std::endian::little ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
@@ -220,13 +225,17 @@ bool UsableSide(int side) {
     return side >= 1 && side <= kVideoMaxSide;
 }
 
+bool UsableSound(int rate, int channels) {
+    return rate >= kMinSoundRate && rate <= kMaxSoundRate && channels >= 1 && channels <= kMaxSoundChannels;
+}
+
 double SecondsOf(std::int64_t ticks, AVRational base) {
     return static_cast<double>(ticks) * av_q2d(base);
 }
 
 // Decodes the whole sound track of the best audio stream into 16-bit PCM (mono stays mono, anything else
-// becomes stereo). A file without sound, or with sound that cannot be decoded, gives no samples; damage
-// part-way keeps what came before it.
+// becomes stereo). A file without sound, or with sound that cannot be decoded or whose rate or channel
+// count is not one real files use, gives no samples; damage part-way keeps what came before it.
 WaveData DecodeSound(const InputFactory& factory) {
     WaveData wave;
     Demuxer demuxer;
@@ -234,6 +243,8 @@ WaveData DecodeSound(const InputFactory& factory) {
     AVFormatContext* format = demuxer.Format();
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (index < 0) return wave;
+    const AVCodecParameters& declared = *format->streams[index]->codecpar;
+    if (!UsableSound(declared.sample_rate, declared.ch_layout.nb_channels)) return wave;
     CodecPtr codec;
     if (!OpenDecoder(*format->streams[index], codec).Ok()) return wave;
     const PacketPtr packet(av_packet_alloc());
@@ -268,13 +279,14 @@ WaveData DecodeSound(const InputFactory& factory) {
     };
     const auto take = [&](const AVFrame* source) {
         const int channels = source->ch_layout.nb_channels;
-        if (channels < 1 || source->sample_rate < 1 || source->nb_samples < 0) return false;
+        // The decoder has the last word on the format: it is checked again before the resampler is set up.
+        if (!UsableSound(source->sample_rate, channels) || source->nb_samples < 0) return false;
         if (!resampler) {
             inRate = source->sample_rate;
             inFormat = source->format;
             inChannels = channels;
             outChannels = channels == 1 ? 1 : 2;
-            outRate = inRate >= kMinSoundRate && inRate <= kMaxSoundRate ? inRate : kFallbackSoundRate;
+            outRate = inRate <= kMaxKeptSoundRate ? inRate : kFallbackSoundRate;
             AVChannelLayout outLayout{};
             av_channel_layout_default(&outLayout, outChannels);
             SwrContext* made = nullptr;
@@ -499,7 +511,8 @@ AudioResult OpenVideoFile(const std::string& path, std::unique_ptr<VideoSource>&
     const std::string native = NativePath(path);
     return OpenWith(
         [native]() -> std::unique_ptr<Input> {
-            std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "rb"));
+            // Closed on exec ("e"): a program started while the video plays does not inherit the file.
+            std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "rbe"));
             if (!file) return nullptr;
             return std::make_unique<FileInput>(std::move(file));
         },

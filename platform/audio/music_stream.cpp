@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -164,11 +165,19 @@ bool StreamVoice::Skip(std::int64_t frames, int deviceRate) {
 
 AudioResult OpenStream(const std::string& path, std::unique_ptr<StreamVoice>& voice) {
     if (!IsRegularFile(path)) return AudioResult::Failure(kAudioFileNotFound, "The file was not found.");
+    // The file is opened here rather than by libsndfile so that it closes on exec: a program started while
+    // the music plays (the browser) does not inherit it. libsndfile closes it with the stream, and when it
+    // refuses the file.
+    const int descriptor = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return AudioResult::Failure(kAudioUnsupportedStream,
+                                    std::string("The file cannot be played: ") + std::strerror(errno));
+    }
     SF_INFO info{};
     SndFilePtr file;
     {
         const StderrSilenced quiet;
-        file.reset(sf_open(NativePath(path).c_str(), SFM_READ, &info));
+        file.reset(sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE));
     }
     if (!file) {
         return AudioResult::Failure(kAudioUnsupportedStream,

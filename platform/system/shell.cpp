@@ -1,4 +1,5 @@
-// The shell: PATH look-ups, programs started with posix_spawn and an argument vector, absolute file paths.
+// The shell: PATH look-ups, programs started with posix_spawn and an argument vector (through an intermediate
+// process, with only the standard descriptors), absolute file paths.
 #include "pylplatform/system/shell.h"
 
 #include <spawn.h>
@@ -6,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -23,21 +25,28 @@ bool IsExecutableFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// Programs started here and not yet seen to end. The platform keeps them so that no ended child stays a
-// zombie for longer than until the next start.
-std::vector<pid_t>& Children() {
-    static std::vector<pid_t> children;
-    return children;
-}
+// The started program's descriptors: the standard three only, whatever this process has open without
+// close-on-exec (libraries open files without it).
+class ChildDescriptors {
+public:
+    ChildDescriptors() {
+        made_ = ::posix_spawn_file_actions_init(&actions_) == 0;
+        ready_ = made_ && ::posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1) == 0;
+    }
+    ~ChildDescriptors() {
+        if (made_) ::posix_spawn_file_actions_destroy(&actions_);
+    }
+    ChildDescriptors(const ChildDescriptors&) = delete;
+    ChildDescriptors& operator=(const ChildDescriptors&) = delete;
 
-void ReapEnded() {
-    auto& children = Children();
-    std::erase_if(children, [](pid_t pid) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        return done == pid || done < 0;
-    });
-}
+    bool Ready() const { return ready_; }
+    const posix_spawn_file_actions_t* Actions() const { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+    bool made_ = false;
+    bool ready_ = false;
+};
 
 }  // namespace
 
@@ -68,16 +77,28 @@ std::string FindOnPath(std::string_view program) {
 }
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    ReapEnded();
     if (program.empty() || arguments.empty()) return false;
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    Children().push_back(pid);
-    return true;
+    const ChildDescriptors descriptors;
+    if (!descriptors.Ready()) return false;
+    // The program is started by a short-lived intermediate process, which ends at once and is waited for
+    // here; the program itself is then no child of this process and never stays a zombie of it, however
+    // long the game runs after it ends. Only the intermediate's own status is collected.
+    const pid_t intermediate = ::fork();
+    if (intermediate < 0) return false;
+    if (intermediate == 0) {
+        pid_t pid = 0;
+        const int started = ::posix_spawn(&pid, program.c_str(), descriptors.Actions(), nullptr, argv.data(), environ);
+        ::_exit(started == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(intermediate, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string AbsoluteFilePath(const std::string& path) {

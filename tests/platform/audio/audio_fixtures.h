@@ -1,10 +1,15 @@
-// Helpers of the audio tests: WAV files built in memory, test tones, and level measurements of mixed
-// output (interleaved stereo floats as the null device returns them).
+// Helpers of the audio tests: WAV files built in memory, test tones, level measurements of mixed output
+// (interleaved stereo floats as the null device returns them), and the descriptors open on a file.
 #pragma once
+
+#include <fcntl.h>
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <numbers>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace audio_test {
@@ -93,6 +98,19 @@ inline std::size_t AudibleFrames(const std::vector<float>& mixed) {
         if (mixed[2 * i - 2] != 0.0F || mixed[2 * i - 1] != 0.0F) return i;
     }
     return 0;
+}
+
+// For each descriptor of this process open on `path`: whether it is closed when a program is started.
+inline std::vector<bool> DescriptorsOn(const std::string& path) {
+    const std::filesystem::path file = std::filesystem::canonical(path);
+    std::vector<bool> closeOnExec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) != file || error) continue;
+        const int flags = ::fcntl(std::stoi(entry.path().filename().string()), F_GETFD);
+        closeOnExec.push_back(flags >= 0 && (flags & FD_CLOEXEC) != 0);
+    }
+    return closeOnExec;
 }
 
 }  // namespace audio_test

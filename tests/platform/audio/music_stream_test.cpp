@@ -18,6 +18,7 @@
 namespace {
 
 using audio_test::AudibleFrames;
+using audio_test::DescriptorsOn;
 using audio_test::LevelDb;
 using audio_test::Sine;
 
@@ -209,6 +210,20 @@ TEST_F(MusicStreamTest, VolumeAndBalanceAttenuateInHundredthsOfADecibel) {
     }
     EXPECT_EQ(stream->SetVolume(1), plat::kAudioInvalidParam);
     EXPECT_EQ(stream->SetBalance(-10001), plat::kAudioInvalidParam);
+}
+
+TEST_F(MusicStreamTest, TheFileOfAStreamIsNotInheritedByStartedProgramsAndClosesWithIt) {
+    {
+        const std::unique_ptr<plat::MusicStream> stream = OpenTone();
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(DescriptorsOn(dir_ / "tone.wav"), std::vector<bool>{true});
+    }
+    EXPECT_TRUE(DescriptorsOn(dir_ / "tone.wav").empty());
+    // A refused file is not left open either.
+    testing_support::WriteText(dir_ / "notes.ogg", "no music here\n");
+    std::unique_ptr<plat::MusicStream> stream;
+    EXPECT_EQ(device_->OpenMusic(dir_ / "notes.ogg", stream).number, plat::kAudioUnsupportedStream);
+    EXPECT_TRUE(DescriptorsOn(dir_ / "notes.ogg").empty());
 }
 
 TEST_F(MusicStreamTest, FilesThatCannotPlayAreRefused) {

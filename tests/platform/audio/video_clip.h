@@ -1,5 +1,6 @@
 // Test fixture: writes a tiny video clip with FFmpeg at test time (MPEG-4 pictures in AVI, with an optional
 // 16-bit PCM sound track), so no binary clip is kept in the repository. Each picture is one flat colour.
+// The sound rate a written clip declares can be rewritten in place, as a damaged or hostile file would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,12 +19,19 @@ extern "C" {
 
 namespace video_test {
 
+// The speaker layout of `channels` channels: the usual one, or the first positions in order when there is none.
+inline void SetSoundLayout(AVChannelLayout& layout, int channels) {
+    av_channel_layout_default(&layout, channels);
+    if (layout.order != AV_CHANNEL_ORDER_NATIVE) av_channel_layout_from_mask(&layout, (1ULL << channels) - 1);
+}
+
 struct ClipSpec {
     int width = 64;
     int height = 48;
     int fps = 25;
     std::vector<std::uint32_t> colors;  // one 0xRRGGBB per picture
     int soundRate = 0;                  // 0: no sound track
+    int soundChannels = 1;              // above eight: the first speaker positions in order
     float soundLevel = 0.25F;           // constant sample value of the sound, as long as the pictures last
 };
 
@@ -78,7 +86,7 @@ inline bool WriteClip(const std::string& path, const ClipSpec& spec) {
         if (check(sound != nullptr && soundStream != nullptr, "sound set-up")) {
             sound->sample_fmt = AV_SAMPLE_FMT_S16;
             sound->sample_rate = spec.soundRate;
-            av_channel_layout_default(&sound->ch_layout, 1);
+            SetSoundLayout(sound->ch_layout, spec.soundChannels);
             sound->time_base = AVRational{1, spec.soundRate};
             check(avcodec_open2(sound, soundCodec, nullptr) >= 0, "sound encoder");
             check(avcodec_parameters_from_context(soundStream->codecpar, sound) >= 0, "sound parameters");
@@ -118,11 +126,12 @@ inline bool WriteClip(const std::string& path, const ClipSpec& spec) {
                 av_frame_unref(samples);
                 samples->format = AV_SAMPLE_FMT_S16;
                 samples->sample_rate = spec.soundRate;
-                av_channel_layout_default(&samples->ch_layout, 1);
+                SetSoundLayout(samples->ch_layout, spec.soundChannels);
                 samples->nb_samples = std::min(chunk, total - done);
                 if (!check(av_frame_get_buffer(samples, 0) >= 0, "sound buffer")) break;
                 auto* data = reinterpret_cast<std::int16_t*>(samples->data[0]);
-                std::fill_n(data, samples->nb_samples, static_cast<std::int16_t>(spec.soundLevel * 32767.0F));
+                std::fill_n(data, samples->nb_samples * spec.soundChannels,
+                            static_cast<std::int16_t>(spec.soundLevel * 32767.0F));
                 samples->pts = done;
                 encode(sound, soundStream, samples);
             }
@@ -138,6 +147,31 @@ inline bool WriteClip(const std::string& path, const ClipSpec& spec) {
     avcodec_free_context(&video);
     avformat_free_context(format);
     return ok;
+}
+
+// Rewrites the sample rate that the sound stream's format chunk (the "strf" after the "auds" stream header)
+// of an AVI clip declares, and the byte rate that follows from it. False (with a test failure) when the
+// clip has no sound stream.
+inline bool PatchSoundRate(std::vector<unsigned char>& avi, std::uint32_t rate) {
+    const auto find = [&](const char* tag, std::size_t from) {
+        const auto at = std::search(avi.begin() + static_cast<std::ptrdiff_t>(from), avi.end(), tag, tag + 4);
+        return static_cast<std::size_t>(at - avi.begin());
+    };
+    const std::size_t header = find("auds", 0);
+    const std::size_t format = header < avi.size() ? find("strf", header) : avi.size();
+    // The chunk's tag and size, then the wave format: tag, channels, rate, byte rate, block size, bits.
+    if (format + 8 + 16 > avi.size()) {
+        ADD_FAILURE() << "the clip has no sound format chunk";
+        return false;
+    }
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        for (std::size_t i = 0; i < 4; ++i) avi[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    };
+    const std::size_t wave = format + 8;
+    const std::uint32_t blockAlign = avi[wave + 12] | (avi[wave + 13] << 8);
+    put(wave + 4, rate);
+    put(wave + 8, rate * blockAlign);
+    return true;
 }
 
 }  // namespace video_test

@@ -3,15 +3,27 @@
 #include "pylplatform/audio/video_source.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "audio_fixtures.h"
 #include "temp_dir.h"
 #include "video_clip.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PYL_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PYL_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace {
 
@@ -89,6 +101,62 @@ TEST_F(VideoSourceTest, DecodesTheWholeSoundTrackAsPcm) {
     EXPECT_EQ(first, static_cast<std::int16_t>(0.25F * 32767.0F));
 }
 
+TEST_F(VideoSourceTest, SoundOfARateOrChannelCountNoRealFileUsesIsRefusedWhileThePicturesPlay) {
+    struct Case {
+        const char* name;
+        std::uint32_t rate;  // written at 22050 Hz, then declared at this rate
+        int channels;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"absurd rate", 1082146304U, 1, false}, {"below 8 kHz", 7999, 1, false},     {"8 kHz", 8000, 1, true},
+        {"384 kHz", 384000, 1, true},           {"above 384 kHz", 384001, 1, false}, {"eight channels", 22050, 8, true},
+        {"nine channels", 22050, 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        video_test::ClipSpec spec;
+        spec.colors = {kRed, kGreen, kBlue, kWhite};
+        spec.soundRate = 22050;
+        spec.soundChannels = c.channels;
+        ASSERT_TRUE(video_test::WriteClip(dir / "clip.avi", spec));
+        std::vector<unsigned char> bytes = testing_support::ReadBytes(dir / "clip.avi");
+        ASSERT_TRUE(video_test::PatchSoundRate(bytes, c.rate));
+        std::unique_ptr<plat::VideoSource> source;
+        const plat::AudioResult opened = plat::OpenVideoBytes(bytes, source);
+        ASSERT_TRUE(opened.Ok()) << opened.description;
+        EXPECT_EQ(source->Sound().samples.empty(), !c.sound);
+        plat::VideoFrame frame;
+        int pictures = 0;
+        while (source->NextFrame(4, 4, frame).number == plat::kAudioOk) ++pictures;
+        EXPECT_EQ(pictures, 4);
+    }
+}
+
+// Opens `bytes` with the address space held to what the process has now and 256 MB more; exits with 0 when
+// the pictures open and no sound comes out.
+void OpenWithLittleMemory(const std::vector<unsigned char>& bytes) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const auto limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+    const rlimit bound{limit, limit};
+    if (pages <= 0 || ::setrlimit(RLIMIT_AS, &bound) != 0) std::_Exit(2);
+    std::unique_ptr<plat::VideoSource> source;
+    const bool opened = plat::OpenVideoBytes(bytes, source).Ok();
+    std::_Exit(opened && source->Sound().samples.empty() ? 0 : 1);
+}
+
+// A resampler set up for the sound of an absurd rate alone would take over half a gigabyte.
+TEST_F(VideoSourceTest, AnAbsurdSoundRateIsRefusedBeforeItCostsMemory) {
+#ifdef PYL_TEST_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+    std::vector<unsigned char> bytes = testing_support::ReadBytes(WriteFourColours(22050));
+    ASSERT_TRUE(video_test::PatchSoundRate(bytes, 1082146304U));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OpenWithLittleMemory(bytes), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(VideoSourceTest, ReadsTheSameClipFromMemory) {
     const std::vector<unsigned char> bytes = testing_support::ReadBytes(WriteFourColours(22050));
     std::unique_ptr<plat::VideoSource> source;
@@ -98,6 +166,15 @@ TEST_F(VideoSourceTest, ReadsTheSameClipFromMemory) {
     int pictures = 0;
     while (source->NextFrame(4, 4, frame).number == plat::kAudioOk) ++pictures;
     EXPECT_EQ(pictures, 4);
+}
+
+TEST_F(VideoSourceTest, TheFileIsNotInheritedByStartedProgramsAndClosesWithTheSource) {
+    const std::string path = WriteFourColours(22050);
+    std::unique_ptr<plat::VideoSource> source;
+    ASSERT_TRUE(plat::OpenVideoFile(path, source).Ok());
+    EXPECT_EQ(audio_test::DescriptorsOn(path), std::vector<bool>{true});
+    source.reset();
+    EXPECT_TRUE(audio_test::DescriptorsOn(path).empty());
 }
 
 TEST_F(VideoSourceTest, RefusesASizeOutsideTheRange) {

@@ -1,12 +1,14 @@
 // The shell: PATH look-ups, programs started with an argument vector, absolute file paths.
 #include "pylplatform/system/shell.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -60,6 +62,48 @@ TEST(Shell, StartProgramPassesEachArgumentUnchanged) {
     for (int i = 0; i < 500 && !plat::IsRegularFile(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(ReadText(out), "[a b]\n[it's \"quoted\"]\n[$HOME;`x`]\n");
+}
+
+// Waits (up to five seconds) for a file the started program writes last, and gives its text.
+std::string AwaitText(const std::string& path) {
+    for (int i = 0; i < 500 && !plat::IsRegularFile(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return plat::IsRegularFile(path) ? ReadText(path) : std::string();
+}
+
+TEST(Shell, AStartedProgramInheritsNoDescriptorBeyondTheStandardThree) {
+    TempDir dir;
+    WriteText(dir / "open.txt", "x");
+    // Opened without close-on-exec, as a library might.
+    const int file = ::open((dir / "open.txt").c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    const std::string script = dir / "list-fds";
+    MakeExecutable(script, "#!/bin/sh\nls -l /proc/$$/fd > \"$1.part\"\nmv \"$1.part\" \"$1\"\n");
+    const bool started = plat::StartProgram(script, {"list-fds", dir / "fds.txt"});
+    const std::string listing = started ? AwaitText(dir / "fds.txt") : std::string();
+    ::close(file);
+    ASSERT_TRUE(started);
+    ASSERT_NE(listing, "");
+    EXPECT_EQ(listing.find("open.txt"), std::string::npos) << listing;
+}
+
+TEST(Shell, AStartedProgramThatEndsIsNotLeftAZombieOfThisProcess) {
+    TempDir dir;
+    const std::string script = dir / "tell-pid";
+    MakeExecutable(script, "#!/bin/sh\necho $$ > \"$1.part\"\nmv \"$1.part\" \"$1\"\n");
+    ASSERT_TRUE(plat::StartProgram(script, {"tell-pid", dir / "pid.txt"}));
+    const std::string pid = AwaitText(dir / "pid.txt");
+    ASSERT_NE(pid, "");
+    // Its status line names its state and parent: gone, or no child of this process, once it has ended.
+    const auto isOurChild = [&] {
+        std::ifstream status("/proc/" + std::to_string(std::stoi(pid)) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("PPid:")) return std::stoi(line.substr(5)) == ::getpid();
+        }
+        return false;
+    };
+    for (int i = 0; i < 500 && isOurChild(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(isOurChild());
 }
 
 TEST(Shell, StartProgramReportsWhatCannotStart) {

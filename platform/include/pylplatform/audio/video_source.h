@@ -40,7 +40,8 @@ public:
     // The picture's own size in pixels (1 to kVideoMaxSide each).
     virtual int Width() const = 0;
     virtual int Height() const = 0;
-    // The whole sound track as PCM (16-bit, one or two channels); no samples when the file has no sound.
+    // The whole sound track as PCM (16-bit, one or two channels); no samples when the file has no sound, or
+    // sound that cannot be decoded or whose rate (8 kHz to 384 kHz) or channels (one to eight) no real file has.
     virtual const WaveData& Sound() const = 0;
     // The next picture scaled to `width` x `height` (1 to kVideoMaxSide each): kAudioOk with the frame,
     // kVideoEnd after the last picture, a failure when the stream cannot be decoded further.

@@ -16,8 +16,9 @@ namespace plat {
 PLAT_API std::string FindOnPath(std::string_view program);
 
 // Starts `program` (a path) with `arguments` as its argument vector (arguments[0] is the program's own name)
-// and the process's environment, without waiting for it. Children started earlier that have ended are reaped
-// here. False when the program could not be started.
+// and the process's environment, without waiting for it. The program inherits the standard input, output and
+// error and no other descriptor, and is not a child of this process: it leaves no zombie when it ends. False
+// when the program could not be started.
 [[nodiscard]] PLAT_API bool StartProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 // The absolute path, without "." or ".." parts or symbolic links, of an existing ordinary file; "" otherwise.
