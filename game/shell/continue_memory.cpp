@@ -35,6 +35,12 @@ bool InRange(std::int32_t value, std::int32_t low, std::int32_t high) {
     return value >= low && value <= high;
 }
 
+// A name whose saved game has a key: a player name, or the empty name of a game played without one, which
+// is kept under the bare "Previous_".
+bool HasSavedGameKey(std::string_view playerName) {
+    return playerName.empty() || IsValidPlayerName(playerName);
+}
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -89,8 +95,9 @@ std::string FormatContinueMemory(const ContinueMemory& record) {
 }
 
 std::optional<ContinueMemory> ParseContinueMemory(std::string_view value) {
+    // Fields after the ninth are ignored (the value is kept whole as the record's text).
     const std::vector<std::string_view> fields = Split(value, '|');
-    if (fields.size() != 9) return std::nullopt;
+    if (fields.size() < 9) return std::nullopt;
     std::array<std::int32_t, 8> numbers{};
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (!IsNumberField(fields[i])) return std::nullopt;
@@ -127,7 +134,7 @@ std::string SavedGameKey(std::string_view playerName) {
 }
 
 ContinueMemory LoadContinueMemory(const plat::SettingsStore& store, std::string_view playerName, const LogSink& log) {
-    if (!IsValidPlayerName(playerName)) return {};
+    if (!HasSavedGameKey(playerName)) return {};
     const std::string value = store.Get(kSectionMemory, SavedGameKey(playerName));
     if (value.empty()) return {};
     std::optional<ContinueMemory> record = ParseContinueMemory(value);
@@ -139,7 +146,7 @@ ContinueMemory LoadContinueMemory(const plat::SettingsStore& store, std::string_
 }
 
 bool SaveContinueMemory(plat::SettingsStore& store, std::string_view playerName, ContinueMemory& record) {
-    if (!IsValidPlayerName(playerName)) return false;
+    if (!HasSavedGameKey(playerName)) return false;
     const std::string text = FormatContinueMemory(record);
     // A record the reader would refuse reads back as no saved game: clear the key rather than keep an older one.
     if (!ParseContinueMemory(text)) {
@@ -154,7 +161,7 @@ bool SaveContinueMemory(plat::SettingsStore& store, std::string_view playerName,
 
 bool ClearContinueMemory(plat::SettingsStore& store, std::string_view playerName, ContinueMemory& record) {
     record = ContinueMemory{};
-    return IsValidPlayerName(playerName) && store.Set(kSectionMemory, SavedGameKey(playerName), "");
+    return HasSavedGameKey(playerName) && store.Set(kSectionMemory, SavedGameKey(playerName), "");
 }
 
 }  // namespace vostrel

@@ -66,7 +66,12 @@ void CheckValue(const std::string& value) {
     if (record) {
         CheckPossible(*record);
         Check(record->Text == value);
-        Check(value.ends_with(record->MapOrderText));
+        // The map order is the ninth field: after the eighth "|", ending the value or at the next "|".
+        std::size_t ninth = 0;
+        for (int bar = 0; bar < 8; ++bar) ninth = value.find('|', ninth) + 1;
+        const std::string_view rest = std::string_view(value).substr(ninth);
+        Check(rest.starts_with(record->MapOrderText));
+        Check(rest.size() == record->MapOrderText.size() || rest[record->MapOrderText.size()] == '|');
         CheckMoney(*record);
     }
 

@@ -57,6 +57,14 @@ TEST(ContinueMemory, LenientNumbersWithinTheRulesAreRead) {
     EXPECT_EQ(record->Streak, 0);
     EXPECT_EQ(record->RankIndex, 20);
     EXPECT_EQ(record->Text, "1|9|0|12abc|20| |0|10|10:9:8:7:6:5:4:3:2:1");
+
+    // Fields after the ninth are ignored; the whole value stays the record's text.
+    const std::string longer = "2|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6|extra|more";
+    const auto ten = vostrel::ParseContinueMemory(longer);
+    ASSERT_TRUE(ten);
+    EXPECT_EQ(ten->Money, 12345);
+    EXPECT_EQ(ten->MapOrderText, "3:7:1:10:2:9:5:4:8:6");
+    EXPECT_EQ(ten->Text, longer);
 }
 
 TEST(ContinueMemory, MalformedValuesReadAsNoSavedGame) {
@@ -64,7 +72,6 @@ TEST(ContinueMemory, MalformedValuesReadAsNoSavedGame) {
     const char* const malformed[] = {
         "garbage",
         "2|5|1|12345|5|3|4|7",                                 // eight fields
-        "2|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6|extra",      // ten fields
         "0|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6",            // level type 0
         "4|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6",            // level type 4
         "2|5|1|12345|0|3|4|7|3:7:1:10:2:9:5:4:8:6",            // rank 0
@@ -156,15 +163,23 @@ TEST(ContinueMemory, ARefusedValueIsLogged) {
     EXPECT_EQ(log.size(), 1U);
 }
 
-TEST(ContinueMemory, InvalidNamesNeitherReadNorWrite) {
+// A game played without a name is kept under the key "Previous_" itself; a name the options window could
+// never give neither reads nor writes.
+TEST(ContinueMemory, AnEmptyNameUsesTheBareKeyAndInvalidNamesNeitherReadNorWrite) {
     plat::SettingsStore store("unused.ini");
-    ASSERT_TRUE(store.Set("Memory", "Previous_", "2|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6"));
-    EXPECT_EQ(vostrel::LoadContinueMemory(store, ""), vostrel::ContinueMemory{});
     vostrel::ContinueMemory record = Sample();
+    ASSERT_TRUE(vostrel::SaveContinueMemory(store, "", record));
+    EXPECT_EQ(store.Get("Memory", "Previous_"), "2|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6");
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, ""), record);
+    ASSERT_TRUE(vostrel::ClearContinueMemory(store, "", record));
+    EXPECT_EQ(store.Get("Memory", "Previous_", "x"), "");
+
     EXPECT_FALSE(vostrel::SaveContinueMemory(store, "bad name", record));
-    EXPECT_FALSE(vostrel::ClearContinueMemory(store, "", record));
+    EXPECT_FALSE(vostrel::ClearContinueMemory(store, "bad name", record));
+    ASSERT_TRUE(store.Set("Memory", "Previous_bad name", "2|5|1|12345|5|3|4|7|3:7:1:10:2:9:5:4:8:6"));
+    EXPECT_EQ(vostrel::LoadContinueMemory(store, "bad name"), vostrel::ContinueMemory{});
     EXPECT_EQ(store.Sections().size(), 1U);
-    EXPECT_EQ(store.Sections()[0].Values.size(), 1U);
+    EXPECT_EQ(store.Sections()[0].Values.size(), 2U);
 }
 
 TEST(ContinueMemory, ARecordThatWouldNotReadBackClearsTheKey) {
