@@ -10,6 +10,8 @@
 
 #include "pylplatform/system/files.h"
 #include "pylplatform/system/settings_store.h"
+#include "shell/continue_memory.h"
+#include "shell/settings.h"
 #include "strellkit/strell_crypt.h"
 
 namespace vostrel {
@@ -80,6 +82,19 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(value);
+}
+
+// Whether an entry is one a game can have made: the default entry's name, the empty name of a game played
+// without one, or a player name as the options window takes it; a rank code of at most two characters; and
+// at most as many sectors won as the longest game has. The reason it is not, or nullptr.
+const char* ImpossibleEntry(const HighScoreEntry& entry) {
+    const std::int32_t mostSectors = std::max({SectorsInGame(1), SectorsInGame(2), SectorsInGame(3)});
+    if (entry.Name != HighScoreEntry{}.Name && !entry.Name.empty() && !IsValidPlayerName(entry.Name)) {
+        return "a name no player can have";
+    }
+    if (entry.RankCode.size() > 2) return "a rank code longer than two characters";
+    if (entry.Sectors < 0 || entry.Sectors > mostSectors) return "a sector count no game reaches";
+    return nullptr;
 }
 
 std::span<const std::uint8_t> BytesOf(std::string_view text) {
@@ -165,7 +180,16 @@ HighScoreLoad HighScoreFile::Load(HighScoreTable& table) {
         }
     }
     if (read) {
-        table = *read;
+        // Entries no game could have made are dropped; those below move up and the default fills the end.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < read->size(); ++i) {
+            const HighScoreEntry& entry = (*read)[i];
+            if (const char* reason = ImpossibleEntry(entry)) {
+                Log("High score entry " + std::to_string(i + 1) + " dropped: " + reason);
+                continue;
+            }
+            table[kept++] = entry;
+        }
         Log("Read High Scores");
         return HighScoreLoad::Loaded;
     }

@@ -171,6 +171,30 @@ TEST_F(HighScoreFileTest, SaveAndLoadThroughTheCipher) {
     EXPECT_EQ(log_.back(), "Read High Scores");
 }
 
+// Entries no game could have made are dropped as the file is read, each with a log line: a name the options
+// window would never give (too long to fit its panel), a rank code longer than two characters, a sector
+// count outside a game's length. The entries below move up and the default fills the end.
+TEST_F(HighScoreFileTest, ImpossibleEntriesAreDroppedOnLoad) {
+    vostrel::HighScoreTable table = WithScores({900, 800, 700, 600, 500, 400, 300, 200, 100, 50});
+    table[1].Name = std::string(40, 'W');
+    table[3].Sectors = 21;
+    table[5].RankCode = "Cap";
+    table[6].Sectors = -1;
+    table[7].Name = "";  // a game played without a name
+    table[8].Name = "a b";
+    ASSERT_TRUE(File().Save(table));
+
+    vostrel::HighScoreTable read;
+    EXPECT_EQ(File().Load(read), vostrel::HighScoreLoad::Loaded);
+    const std::vector<std::int32_t> kept = {900, 700, 500, 200, 50, 0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(read[i].Score, kept[i]) << i;
+    EXPECT_EQ(read[3].Name, "");
+    EXPECT_EQ(read[9], vostrel::HighScoreEntry{});
+    const auto dropped = std::count_if(log_.begin(), log_.end(),
+                                       [](const std::string& line) { return line.starts_with("High score entry "); });
+    EXPECT_EQ(dropped, 5);
+}
+
 TEST_F(HighScoreFileTest, FailedSaveKeepsTheOldFile) {
     vostrel::HighScoreTable table;
     vostrel::InsertHighScore(table, "Ann", "Captain", 12, 5000);
