@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "actors/sector_state.h"
 #include "play/play_state.h"
@@ -101,6 +102,16 @@ struct GameState {
 
     // The session log line through the engine (nothing before the engine exists).
     void Log(std::string_view line) const;
+    // A fault of the player's own files that must not pass unseen (a damaged settings or score file set
+    // aside): said on standard error at once, and written to the session log even without "~L" (before the
+    // engine exists it waits in PendingReports until WritePendingReports).
+    void Report(std::string_view line);
+    void WritePendingReports();
+    std::vector<std::string> PendingReports;
+
+private:
+    void WriteReport(std::string_view line);
+    bool reportWritten_ = false;
 };
 
 }  // namespace vostrel

@@ -156,6 +156,7 @@ void HighScoreFile::Log(std::string_view line) const {
 
 HighScoreLoad HighScoreFile::Load(HighScoreTable& table) {
     table = HighScoreTable{};
+    asidePath_.clear();
     if (!plat::IsRegularFile(path_)) {
         Log("No High Score File Found");
         return HighScoreLoad::NoFile;
@@ -195,6 +196,7 @@ HighScoreLoad HighScoreFile::Load(HighScoreTable& table) {
     }
     // Never deleted: the player may want it back, and a later save must not be blocked by it.
     const std::string aside = plat::MoveFileAside(path_);
+    asidePath_ = aside;
     Log(aside.empty() ? "Damaged high score file could not be set aside: " + path_
                       : "Damaged high score file set aside as " + aside);
     return HighScoreLoad::SetAside;

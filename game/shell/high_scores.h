@@ -55,6 +55,8 @@ public:
     HighScoreFile(strell::StrellCrypt& crypt, std::string path, std::string keyLetter, LogSink log);
 
     const std::string& Path() const { return path_; }
+    // Where the last Load set a damaged file aside; "" when it set none aside (or could not).
+    const std::string& AsidePath() const { return asidePath_; }
 
     // Fills `table`; never fails the start-up: a missing, unreadable or damaged file leaves the defaults. Only a
     // file whose content does not decipher to a table, or that is far too long to hold one, is set aside.
@@ -73,6 +75,7 @@ private:
     std::string path_;
     std::string keyLetter_;
     LogSink log_;
+    std::string asidePath_;
 };
 
 }  // namespace vostrel

@@ -16,11 +16,30 @@
 
 namespace vostrel {
 
+namespace {
+
+// A settings file that could not be used is said aloud: the stored names and saved games went with it.
+void ReportSettingsLoad(GameState& state, plat::SettingsLoad load) {
+    const std::string& path = state.Settings->FilePath();
+    if (load == plat::SettingsLoad::Damaged) {
+        const std::string& aside = state.Settings->AsidePath();
+        state.Report("The settings file " + path + " was damaged" +
+                     (aside.empty() ? std::string(" and could not be set aside") : " and was set aside as " + aside) +
+                     "; the game starts with the default settings.");
+    } else if (load == plat::SettingsLoad::Unreadable) {
+        state.Report("The settings file " + path +
+                     " could not be read; the game starts with the default settings and leaves the file as it is.");
+    }
+}
+
+}  // namespace
+
 MainSteps RealSteps(GameState& state) {
     MainSteps steps;
     steps.InitEngineObject = [&state] {
         InitEngineObject(state);
         state.Engine->Log("Pyl Initialized", true);
+        state.WritePendingReports();
     };
     steps.InitDisplayDevice = [&state] { return InitDisplayDevice(state, 1024, 768, 16, 10, 512); };
     steps.SetupResourcesUnpack = [&state] { return SetupResourcesUnpack(state); };
@@ -80,7 +99,7 @@ int RunVostrel(const std::vector<std::string>& arguments, const std::string& pro
         state.AppPath = programFolder.ends_with('/') ? programFolder : programFolder + "/";
         state.Paths = GamePaths::FromEnvironment(programFolder);
         state.Settings = std::make_unique<plat::SettingsStore>(state.Paths.SettingsFile());
-        static_cast<void>(state.Settings->Load());
+        ReportSettingsLoad(state, state.Settings->Load());
         state.ShowBox = plat::ShowMessageBox;
 
         Browser browser([&state](std::string_view line) { state.Log(line); });

@@ -178,9 +178,14 @@ bool Stage1(GameState& state) {
     state.Crypt = std::make_unique<strell::StrellCrypt>();
     state.Pack = std::make_unique<strell::StrellPack>();
     state.Log("Setup QC & QP");
-    HighScoreFile(*state.Crypt, state.Paths.HighScoreFile(), GameKeyLetters().First, [&state](std::string_view line) {
-        state.Log(line);
-    }).Load(state.HighScores);
+    HighScoreFile scores(*state.Crypt, state.Paths.HighScoreFile(), GameKeyLetters().First,
+                         [&state](std::string_view line) { state.Log(line); });
+    if (scores.Load(state.HighScores) == HighScoreLoad::SetAside) {
+        const std::string& aside = scores.AsidePath();
+        state.Report("The high score file " + scores.Path() + " was damaged" +
+                     (aside.empty() ? std::string(" and could not be set aside") : " and was set aside as " + aside) +
+                     "; the table starts from the defaults.");
+    }
 
     state.GfxPackId = RegisterPack(state, "g.dat");
     ok = state.GfxPackId > 0;

@@ -36,11 +36,11 @@ std::vector<std::string> UndatedLog(const std::string& path) {
 // Runs the program copied into `gameFolder` with the headless settings; its exit status. `display` stands
 // for the default PYL_HEADLESS=1: what the run is told about a display.
 int RunHeadless(const TempDir& dir, const std::string& gameFolder, const std::string& script,
-                const std::string& display = "PYL_HEADLESS=1") {
+                const std::string& display = "PYL_HEADLESS=1", const std::string& arguments = "other ~L") {
     const std::string command = "env " + display + " PYL_RANDOM_SEED=7 PYL_FRAME_MS=20 PYL_INPUT_SCRIPT='" + script +
                                 "' XDG_CONFIG_HOME='" + (dir / "config") + "' XDG_DATA_HOME='" + (dir / "data") +
                                 "' XDG_STATE_HOME='" + (dir / "state") + "' XDG_CACHE_HOME='" + (dir / "cache") +
-                                "' '" + gameFolder + "/vostrel' other ~L 2>'" + (dir / "stderr.txt") + "'";
+                                "' '" + gameFolder + "/vostrel' " + arguments + " 2>'" + (dir / "stderr.txt") + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -161,6 +161,40 @@ TEST(VostrelProgram, WithoutADisplaySaysOnTheErrorStreamThatItRunsHeadless) {
     ASSERT_EQ(RunHeadless(dir, game, script, "-u PYL_HEADLESS -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy"), 0);
     EXPECT_EQ(testing_support::ReadText(dir / "stderr.txt"),
               "Vostrel: no display could be opened; the game runs headless, without a window.\n");
+}
+
+// A damaged settings file and a damaged score file are set aside and said so, on the error stream and in
+// the session log, also without "~L": the stored names, saved games and scores went with them.
+TEST(VostrelProgram, DamagedSettingsAndScoreFilesAreReportedWhereTheyWent) {
+#ifndef VOSTREL_PACKS_MADE
+    GTEST_SKIP() << "this build makes no game media";
+#endif
+    TempDir dir;
+    const std::string game = dir / "game";
+    CopyGame(game);
+    fs::create_directories(dir / "config/vostrel");
+    fs::create_directories(dir / "data/vostrel");
+    testing_support::WriteText(dir / "config/vostrel/vostrel.ini", "[Memory\nNameList=Ann\n");
+    testing_support::WriteText(dir / "data/vostrel/h.dat", "not a score table");
+    const std::string script = dir / "input.txt";
+    testing_support::WriteText(script, "wait 30\npress Escape\nwait 5\n");
+
+    ASSERT_EQ(RunHeadless(dir, game, script, "PYL_HEADLESS=1", ""), 0);
+    const std::string errors = testing_support::ReadText(dir / "stderr.txt");
+    const std::vector<std::string> log = UndatedLog(dir / "state/vostrel/data.log");
+    for (const std::string& file : {dir / "config/vostrel/vostrel.ini", dir / "data/vostrel/h.dat"}) {
+        SCOPED_TRACE(file);
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path())) {
+            if (entry.path().filename().string().find("_damaged_") != std::string::npos) aside.push_back(entry);
+        }
+        ASSERT_EQ(aside.size(), 1U);
+        const std::string said = file + " was damaged and was set aside as " + aside[0].string();
+        EXPECT_NE(errors.find(said), std::string::npos) << errors;
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.find(said) != std::string::npos;
+        })) << "not in the session log";
+    }
 }
 
 TEST(VostrelProgram, OpensEachTitlePageComesBackAndStartsAGame) {
