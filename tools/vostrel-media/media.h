@@ -19,6 +19,11 @@ Canvas DrawPanel(std::uint64_t seed);        // title.cpp
 Canvas DrawTitle(std::uint64_t seed);        // title.cpp, the 998 x 250 picture cut into two halves
 Canvas DrawSplash(std::uint64_t seed);       // title.cpp, the 800 x 250 picture cut into two halves
 
+// The light rail the bottom line of the screen is written on: a pale steel bar with a lit top rim, at (x, y)
+// and w x h in the canvas's pixels, its rims and glow scaled by `scale` (0.5 in the backdrop the game draws
+// doubled). With `fadeEnds` its ends fade out over the outer six pixels (tiles.cpp).
+void DrawBottomRail(Canvas& canvas, double x, double y, double w, double h, double scale, bool fadeEnds);
+
 // A bitmap font: its glyph picture and the text of its description file.
 struct BitmapFont {
     Canvas texture;

@@ -181,6 +181,25 @@ inline constexpr Rect kTitleRects[] = {{"title left half", 0, 0, 500, 250}, {"ti
 // The splash is one 800 x 250 picture drawn as two halves side by side.
 inline constexpr Rect kSplashRects[] = {{"splash left half", 0, 0, 400, 250}, {"splash right half", 0, 250, 400, 250}};
 
+// ---- The bottom line: the hint line (black) and the song line (blues) in font 1 at screen y 738 ---------------
+// It lies over the backdrop's foot (the backdrop is drawn doubled from (12, 4)), over the feet of the title
+// screen's panels (their tops at y 265) and over the bottom wall row in play (its top at y 724). The art keeps
+// a light band under it on all three: the backdrop and the panel carry a rail from y 730 to 760 on screen,
+// and a wall whose south side is open has a glass window that shows the rail of the backdrop beneath.
+inline constexpr int kBottomLineTop = 738;
+inline constexpr int kBottomLineBottom = 753;  // font 1 lines are 15 pixels high
+inline constexpr int kBottomLineLeft = 20;
+inline constexpr int kBottomLineRight = 1000;
+inline constexpr int kBottomRailTop = 730;
+inline constexpr int kBottomRailBottom = 760;
+inline constexpr int kBackdropLeft = 12;
+inline constexpr int kBackdropTop = 4;
+inline constexpr int kTitlePanelTop = 265;
+inline constexpr int kBottomWallRowTop = 724;
+// The window of a south-open wall, in rows of the tile: the bottom line's rows with a little room.
+inline constexpr int kWallWindowTop = kBottomLineTop - kBottomWallRowTop - 2;
+inline constexpr int kWallWindowBottom = kBottomLineBottom - kBottomWallRowTop + 3;
+
 inline constexpr PictureSpec kPictures[] = {
     {"mapblocks", 256, 256, kTileRects},   {"background", 500, 380, kBackdropRects},
     {"gfx", 256, 256, kSpriteRects},       {"pylres", 256, 256, kEffectRects},

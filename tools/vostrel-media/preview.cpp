@@ -132,13 +132,16 @@ Canvas DrawContactSheet(const std::vector<NamedPicture>& pictures, const std::ve
     BitmapText(sheet, fonts[2], "Credits", px + 80, py + 265, Rgb8(255, 128, 0));
     BitmapText(sheet, fonts[2], "How to Play", px + 80, py + 305, Rgb8(255, 255, 0));
     BitmapText(sheet, fonts[2], "Exit", px + 80, py + 345, Rgb8(96, 96, 96));
-    BitmapText(sheet, fonts[1], "Mutant Gems Found in this Sector:", px + 13, py + 385, Rgb8(255, 255, 0));
-    BitmapText(sheet, fonts[0], "Black Gems launch very dangerous 'Seekers'.  Avoid", px + 13, py + 415, Rgb8(0, 0, 0));
-    BitmapText(sheet, fonts[0], "Purple Gems spawn 'Stalkers' ... annoying pests that", px + 13, py + 430,
+    BitmapText(sheet, fonts[1], "Mutant Gems Found in this Sector:", px + 13, py + 378, Rgb8(255, 255, 0));
+    BitmapText(sheet, fonts[0], "Black Gems launch very dangerous 'Seekers'.  Avoid", px + 13, py + 403, Rgb8(0, 0, 0));
+    BitmapText(sheet, fonts[0], "Purple Gems spawn 'Stalkers' ... annoying pests that", px + 13, py + 418,
                Rgb8(64, 0, 64));
-    BitmapText(sheet, fonts[0], "Red Gems launch 'FlatLiner' Missiles at you when your", px + 13, py + 445,
+    BitmapText(sheet, fonts[0], "Red Gems launch 'FlatLiner' Missiles at you when your", px + 13, py + 433,
                Rgb8(255, 128, 128));
-    BitmapText(sheet, fonts[0], "Press Mouse Button to Enter Sector", px + 118, py + 470, Rgb8(255, 255, 255));
+    BitmapText(sheet, fonts[0], "Press Mouse Button to Enter Sector", px + 118, py + 446, Rgb8(255, 255, 255));
+    BitmapText(sheet, fonts[0], "F6- SFX Volume     F7- Music Volume", px + 8, py + kBottomLineTop - kTitlePanelTop,
+               Rgb8(0, 0, 0));
+    BitmapText(sheet, fonts[0], "Current Song:", px + 330, py + kBottomLineTop - kTitlePanelTop, Rgb8(0, 0, 255));
 
     // Row 4: a corner of play: the backdrop doubled with walls, pads, gems and the HUD over it.
     y += 500 + kLabel + kMargin;

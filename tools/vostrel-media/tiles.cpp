@@ -1,5 +1,6 @@
 // The tile set (walls in sixteen joins, the three pads, the cracked walls) and the backdrop: the floor of
-// every sector, a dark blue grid of one 20-pixel square per 40-pixel map cell that the game draws doubled.
+// every sector, a dark blue grid of one 20-pixel square per 40-pixel map cell that the game draws doubled,
+// with the light rail at its foot that the bottom line of the screen is written on.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -142,6 +143,35 @@ void DrawCracks(Canvas& canvas, int x, int y, Dice& dice) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
 }
 
+// A glass window through a wall whose south side is open, in the rows the bottom line takes on the bottom
+// wall row: there it shows the backdrop's light rail under the text, elsewhere the dark floor. It runs to
+// the edge on joined sides, so that a row of walls has one long window.
+void CutWindow(Canvas& canvas, int joins) {
+    cairo_t* cr = canvas.Cr();
+    const double l = (joins & kWallWest) != 0 ? 0.0 : 4.0;
+    const double r = (joins & kWallEast) != 0 ? kTileSize : kTileSize - 4.0;
+    const double t = kWallWindowTop;
+    const double b = kWallWindowBottom;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, l, t, r - l, b - t);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    SetColour(cr, Rgb8(120, 200, 255), 0.08);
+    cairo_rectangle(cr, l, t, r - l, b - t);
+    cairo_fill(cr);
+    // A shadowed lip above and a lit rim below, each one pixel inside the window.
+    cairo_set_line_width(cr, 1.0);
+    SetColour(cr, Rgb8(6, 8, 14), 0.9);
+    cairo_move_to(cr, l, t + 0.5);
+    cairo_line_to(cr, r, t + 0.5);
+    cairo_stroke(cr);
+    SetColour(cr, kRim, 0.8);
+    cairo_move_to(cr, l, b - 0.5);
+    cairo_line_to(cr, r, b - 0.5);
+    cairo_stroke(cr);
+}
+
 // The pads are sockets let into the floor; the switch, port and gem-site sprites sit over them.
 void DrawPad(Canvas& canvas, int x, int y, const Rgb& light, int sides) {
     cairo_t* cr = canvas.Cr();
@@ -178,6 +208,51 @@ void DrawPad(Canvas& canvas, int x, int y, const Rgb& light, int sides) {
 
 }  // namespace
 
+void DrawBottomRail(Canvas& canvas, double x, double y, double w, double h, double scale, bool fadeEnds) {
+    Canvas rail(canvas.Width(), canvas.Height());
+    cairo_t* cr = rail.Cr();
+    const auto shape = [&](cairo_t* g) { RoundedRect(g, x, y, w, h, 4 * scale); };
+    GlowPath(rail, shape, Rgb8(40, 170, 255), static_cast<int>(std::lround(6 * scale)), 0.8, 2 * scale);
+    // Pale steel, lit from above, light enough for black and dark blue text.
+    shape(cr);
+    const PatternPtr plate(cairo_pattern_create_linear(0, y, 0, y + h));
+    cairo_pattern_add_color_stop_rgb(plate.get(), 0.0, 0.93, 0.96, 0.99);
+    cairo_pattern_add_color_stop_rgb(plate.get(), 0.5, 0.86, 0.90, 0.95);
+    cairo_pattern_add_color_stop_rgb(plate.get(), 1.0, 0.78, 0.83, 0.90);
+    cairo_set_source(cr, plate.get());
+    cairo_fill(cr);
+    // Fine brushed lines, and the lit rim along the top edge and a shadow along the bottom edge.
+    cairo_set_line_width(cr, scale);
+    SetColour(cr, Rgb8(255, 255, 255), 0.25);
+    for (double ly = y + 4 * scale; ly < y + h - 3 * scale; ly += 3 * scale) {
+        cairo_move_to(cr, x + 4 * scale, ly);
+        cairo_line_to(cr, x + w - 4 * scale, ly);
+    }
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 2 * scale);
+    SetColour(cr, kRim, 0.95);
+    cairo_move_to(cr, x + 2 * scale, y + scale);
+    cairo_line_to(cr, x + w - 2 * scale, y + scale);
+    cairo_stroke(cr);
+    SetColour(cr, Rgb8(40, 60, 90), 0.8);
+    cairo_move_to(cr, x + 2 * scale, y + h - scale);
+    cairo_line_to(cr, x + w - 2 * scale, y + h - scale);
+    cairo_stroke(cr);
+    if (!fadeEnds) {
+        canvas.Paint(rail, 0, 0);
+        return;
+    }
+    // Ends that fade out over the picture's outer six pixels, so that overlapping panels join seamlessly.
+    const double fade = 6.0 / w;
+    const PatternPtr mask(cairo_pattern_create_linear(x, 0, x + w, 0));
+    cairo_pattern_add_color_stop_rgba(mask.get(), 0.0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(mask.get(), fade, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(mask.get(), 1 - fade, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(mask.get(), 1.0, 0, 0, 0, 0);
+    cairo_set_source_surface(canvas.Cr(), rail.Surface(), 0, 0);
+    cairo_mask(canvas.Cr(), mask.get());
+}
+
 Canvas DrawTileSet(std::uint64_t seed) {
     Canvas canvas(kPictures[0].width, kPictures[0].height);
     Dice dice(seed, 1);
@@ -187,7 +262,15 @@ Canvas DrawTileSet(std::uint64_t seed) {
         draw(one);
         canvas.Paint(one, TileX(tile), TileY(tile));
     };
-    for (int v = 1; v <= kWallVariants; ++v) place(v, [&](Canvas& one) { DrawWall(one, 0, 0, v - 1, dice); });
+    const auto window = [](Canvas& one, int joins) {
+        if ((joins & kWallSouth) == 0) CutWindow(one, joins);
+    };
+    for (int v = 1; v <= kWallVariants; ++v) {
+        place(v, [&](Canvas& one) {
+            DrawWall(one, 0, 0, v - 1, dice);
+            window(one, v - 1);
+        });
+    }
     place(kTileSwitch, [](Canvas& one) { DrawPad(one, 0, 0, Rgb8(120, 255, 140), 4); });
     place(kTileStart, [](Canvas& one) { DrawPad(one, 0, 0, Rgb8(90, 210, 255), 6); });
     place(kTileGemSite, [](Canvas& one) { DrawPad(one, 0, 0, Rgb8(210, 120, 255), 8); });
@@ -195,6 +278,7 @@ Canvas DrawTileSet(std::uint64_t seed) {
         place(kTileFirstCracked + v - 1, [&](Canvas& one) {
             DrawWall(one, 0, 0, v - 1, dice);
             DrawCracks(one, 0, 0, dice);
+            window(one, v - 1);
         });
     }
     return canvas;
@@ -271,6 +355,10 @@ Canvas DrawBackdrop(std::uint64_t seed) {
     cairo_pattern_add_color_stop_rgba(vignette.get(), 1, 0, 0, 0, 0.55);
     cairo_set_source(cr, vignette.get());
     cairo_paint(cr);
+    // The rail at the foot, over the vignette so that its ends are as light as its middle; the backdrop
+    // is drawn doubled, so it is drawn at half size.
+    const double railTop = (kBottomRailTop - kBackdropTop) / 2.0;
+    DrawBottomRail(canvas, 1, railTop, spec.width - 2, (kBottomRailBottom - kBottomRailTop) / 2.0, 0.5, false);
     return canvas;
 }
 

@@ -172,17 +172,18 @@ Canvas DrawPanel(std::uint64_t seed) {
     SetColour(cr, Rgb8(150, 225, 255));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    // Corner brackets.
+    // Corner brackets at the top; the foot is a light rail across the whole picture, in the rows the bottom
+    // line of the title screen takes, whose panels stand side by side on it.
     SetColour(cr, Rgb8(120, 220, 255));
     cairo_set_line_width(cr, 3.0);
-    for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+    for (const int sx : {1, -1}) {
         const double x = sx > 0 ? 16.0 : w - 16.0;
-        const double y = sy > 0 ? 16.0 : h - 16.0;
-        cairo_move_to(cr, x, y + sy * 28);
-        cairo_line_to(cr, x, y);
-        cairo_line_to(cr, x + sx * 28, y);
+        cairo_move_to(cr, x, 16.0 + 28);
+        cairo_line_to(cr, x, 16.0);
+        cairo_line_to(cr, x + sx * 28, 16.0);
     }
     cairo_stroke(cr);
+    DrawBottomRail(c, 0, kBottomRailTop - kTitlePanelTop, w, kBottomRailBottom - kBottomRailTop, 1.0, true);
     return c;
 }
 

@@ -1,14 +1,18 @@
 // The generated media as the game meets them: every picture loads through the engine's texture loader at
 // its size with art in every rectangle the game and the engine's presets read and nothing outside them,
 // the three bitmap fonts load with Font.Init and set the game's fixed texts inside their boxes, and the
-// generator gives the same bytes for the same seed.
+// generator gives the same bytes for the same seed; the art under the bottom line of the screen is light
+// enough for its dark texts wherever the game draws it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -212,6 +216,105 @@ TEST(VostrelMedia, FontsLoadAndSetTheFixedTextsInsideTheirBoxes) {
     for (const LayoutText& layout : kLayouts) {
         const float width = font.GetStringWidth(layout.font, layout.text, 2.0F, 1.0F, layout.xScale);
         EXPECT_LE(layout.x + width, layout.right) << "font " << layout.font << ": \"" << layout.text << '"';
+    }
+}
+
+plat::gfx::Image LoadPicture(std::string_view name) {
+    plat::gfx::Image image;
+    EXPECT_FALSE(plat::gfx::Failed(plat::gfx::LoadImageFile(MediaPath(std::string(name) + ".png"), image))) << name;
+    return image;
+}
+
+// A pixel of `image`, transparent outside it.
+std::uint32_t At(const plat::gfx::Image& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
+    return image.pixels[static_cast<std::size_t>(y) * image.width + x];
+}
+
+// `top` drawn over the opaque `ground` with its alpha, as the game's blend does.
+std::uint32_t Over(std::uint32_t top, std::uint32_t ground) {
+    const unsigned alpha = top >> 24;
+    std::uint32_t out = 0xFF000000U;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const unsigned a = (top >> shift) & 0xFFU;
+        const unsigned b = (ground >> shift) & 0xFFU;
+        out |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+double Luminance(std::uint32_t rgb) {
+    double sum = 0;
+    for (const auto& [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
+        const double c = ((rgb >> shift) & 0xFFU) / 255.0;
+        sum += weight * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+TEST(VostrelMedia, TheBottomLineHasALightGroundUnderItsInksOnEveryScreen) {
+    constexpr int kSectorColumns = 25;
+    const plat::gfx::Image backdrop = LoadPicture("background");
+    const plat::gfx::Image panel = LoadPicture("square");
+    const plat::gfx::Image tiles = LoadPicture("mapblocks");
+    ASSERT_EQ(backdrop.width, kPictures[1].width);
+    // The game's inks on the bottom line: the hint line in black at alpha 200, the song line's label and its
+    // title in the first sector.
+    constexpr std::uint32_t kInks[] = {0xC8000000U, 0xFF0000FFU, 0xFF000040U};
+    // The backdrop under a screen pixel: drawn doubled from (12, 4).
+    const auto backdropAt = [&](int x, int y) {
+        return At(backdrop, (x - kBackdropLeft) / 2, (y - kBackdropTop) / 2) | 0xFF000000U;
+    };
+    struct Screen {
+        std::string name;
+        std::function<std::uint32_t(int, int)> ground;
+    };
+    std::vector<Screen> screens = {{"sector introduction", backdropAt},
+                                   {"title screen", [&](int x, int y) {
+                                        // The left panel at x 25 and the right one over it at x 515.
+                                        const std::uint32_t left =
+                                            Over(At(panel, x - 25, y - kTitlePanelTop), backdropAt(x, y));
+                                        return Over(At(panel, x - 515, y - kTitlePanelTop), left);
+                                    }}};
+    // Play: the bottom wall row over the backdrop (the map window starts at the backdrop's corner). The
+    // outside counts as no wall, so its walls are open to the south, to the west in the first column and to
+    // the east in the last; a wall above may join any of them, and any may be cracked.
+    for (const int north : {0, kWallNorth}) {
+        for (const int cracked : {0, kTileFirstCracked - 1}) {
+            const std::string name = std::string("play, bottom wall row") + (north != 0 ? ", walls above" : "") +
+                                     (cracked != 0 ? ", cracked" : "");
+            screens.push_back({name, [&, north, cracked](int x, int y) {
+                                   const int column = (x - kBackdropLeft) / kTileSize;
+                                   const int joins = north | (column > 0 ? kWallWest : 0) |
+                                                     (column < kSectorColumns - 1 ? kWallEast : 0);
+                                   const Rect& rect = kTileRects[joins + cracked];
+                                   const int tx = rect.x + (x - kBackdropLeft) % kTileSize;
+                                   return Over(At(tiles, tx, rect.y + y - kBottomWallRowTop), backdropAt(x, y));
+                               }});
+        }
+    }
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        double worst = 100;
+        int worstX = 0;
+        int worstY = 0;
+        for (int y = kBottomLineTop; y < kBottomLineBottom; ++y) {
+            for (int x = kBottomLineLeft; x < kBottomLineRight; ++x) {
+                const std::uint32_t ground = screen.ground(x, y);
+                for (const std::uint32_t ink : kInks) {
+                    // Contrast ratio of the inked pixel against its ground.
+                    const double a = Luminance(ground) + 0.05;
+                    const double b = Luminance(Over(ink, ground)) + 0.05;
+                    const double ratio = std::max(a, b) / std::min(a, b);
+                    if (ratio < worst) {
+                        worst = ratio;
+                        worstX = x;
+                        worstY = y;
+                    }
+                }
+            }
+        }
+        EXPECT_GE(worst, 4.5) << "at (" << worstX << ", " << worstY << ")";
     }
 }
 
