@@ -2,6 +2,9 @@
 // centre of the screen, sweeps a highlight across it to the right and back and fades it out;
 // PylarnEngine::PylSaveLogo writes the image where its caller says.
 //
+// The splash keeps the window answering: every frame handles the window system's events, and a request to
+// close the window or to quit ends the splash after that frame, without the settling frames.
+//
 // The splash loads the logo through the texture table, which reads files: the image is written to a
 // private work folder of its own (never the library's folder) and removed with it afterwards, also when
 // the splash fails part-way.
@@ -15,6 +18,7 @@
 #include "pylengine/pylarn_engine.h"
 #include "pylengine/pylengine.h"
 #include "pylplatform/system/files.h"
+#include "pylplatform/window/window.h"
 #include "render/render_context.h"
 #include "session/startup_frames.h"
 
@@ -125,10 +129,12 @@ void PylarnEngine::PylShowLogo() {
                 break;
         }
         Scene().Render();
+        plat::PumpWindowSystemEvents();
+        if (plat::QuitRequested()) done = true;
     }
 
     plat::DeleteFile(logoFile);
-    FlushStartupFrames();
+    if (!plat::QuitRequested()) FlushStartupFrames();
     context.Scene.SceneInfo = overlay;
     Mouse().Enabled(cursor);
 }

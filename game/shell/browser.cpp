@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pylplatform/system/shell.h"
+#include "pylplatform/window/window.h"
 
 namespace vostrel {
 
@@ -31,6 +32,8 @@ bool Browser::OpenInBrowser(const std::string& documentPath) {
         if (log_) log_("No browser found to open " + documentPath);
         return false;
     }
+    // A full-screen game would hide the browser: the game window makes way first.
+    if (window_ != nullptr) window_->Minimize();
     const bool started = spawner_(browserExe_, OpenArguments(browserExe_, documentPath));
     if (!started && log_) log_("The browser " + browserExe_ + " could not be started");
     return started;

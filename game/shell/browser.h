@@ -8,6 +8,10 @@
 
 #include "shell/log_sink.h"
 
+namespace plat {
+class GameWindow;
+}
+
 namespace vostrel {
 
 // Starts `program` with `arguments` (arguments[0] the program's name); false when it could not start.
@@ -23,6 +27,10 @@ public:
     const std::string& BrowserExe() const { return browserExe_; }
     void BrowserExe(std::string path) { browserExe_ = std::move(path); }
 
+    // The game window, minimised right before the browser starts so that the browser comes up in front of
+    // it rather than behind a full-screen game. None by default.
+    void Window(plat::GameWindow* window) { window_ = window; }
+
     // Opens the document in the browser. An empty path, or no browser, opens nothing and logs one line.
     // Returns whether the browser was started.
     bool OpenInBrowser(const std::string& documentPath);
@@ -36,6 +44,7 @@ private:
     LogSink log_;
     Spawner spawner_;
     std::string browserExe_;
+    plat::GameWindow* window_ = nullptr;
 };
 
 // The absolute path of an existing file, or "" (the short form of a path has no meaning here; an absolute

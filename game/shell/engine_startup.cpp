@@ -86,17 +86,19 @@ bool InitDisplayDevice(GameState& state, std::int32_t width, std::int32_t height
     return true;
 }
 
-void ShowEngineLogo(GameState& state) {
+bool ShowEngineLogo(GameState& state) {
     state.Engine->PylShowLogo();
+    return !plat::QuitRequested();
 }
 
-void ShowTitleSplash(GameState& state, const std::string& titlePath) {
+bool ShowTitleSplash(GameState& state, const std::string& titlePath) {
     pyl::PylarnEngine& engine = *state.Engine;
-    if (!engine.Texture().Load(1, titlePath, -1, true, 0)) return;
+    if (!engine.Texture().Load(1, titlePath, -1, true, 0)) return !plat::QuitRequested();
     const float left = static_cast<float>(state.ScreenWidth / 2 - 400);
     const float right = static_cast<float>(state.ScreenWidth / 2);
     const float top = static_cast<float>(state.ScreenHeight / 2 - 125);
     float splashTime = 0.0F;
+    // One frame; false once the player asked to quit, which ends the splash.
     const auto frame = [&](float alpha, auto&& clockStep) {
         engine.Scene().Begin();
         engine.Scene().SetBackgroundColor(0, 0, 0);
@@ -104,20 +106,25 @@ void ShowTitleSplash(GameState& state, const std::string& titlePath) {
         engine.Texture().RenderFaster(1, 0, 250, 400, 250, right, top, alpha, 0.0F);
         clockStep();
         engine.Scene().Render();
+        plat::PumpWindowSystemEvents();
+        return !plat::QuitRequested();
     };
     while (splashTime < 2000.0F) {
-        frame(splashTime / 2000.0F * 255.0F, [&] { splashTime += engine.Delta(); });
+        if (!frame(splashTime / 2000.0F * 255.0F, [&] { splashTime += engine.Delta(); })) return false;
     }
     while (splashTime < 3000.0F) {
-        frame(255.0F, [&] { splashTime += engine.Delta(); });
+        if (!frame(255.0F, [&] { splashTime += engine.Delta(); })) return false;
     }
     splashTime = 2000.0F;
     while (splashTime != 0.0F) {
-        frame(splashTime / 2000.0F * 255.0F, [&] {
-            splashTime -= engine.Delta();
-            if (splashTime < 0.0F) splashTime = 0.0F;
-        });
+        if (!frame(splashTime / 2000.0F * 255.0F, [&] {
+                splashTime -= engine.Delta();
+                if (splashTime < 0.0F) splashTime = 0.0F;
+            })) {
+            return false;
+        }
     }
+    return true;
 }
 
 void ShutDownEngine(GameState& state) {

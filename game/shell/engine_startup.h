@@ -22,9 +22,12 @@ void InitEngineObject(GameState& state);
 // PYL_HEADLESS asking for one says so on the error stream.
 bool InitDisplayDevice(GameState& state, std::int32_t width, std::int32_t height, std::int32_t colorDepth,
                        std::int32_t textureSlots, std::int32_t minTextureSize);
-void ShowEngineLogo(GameState& state);
-// Fades the two halves of the title picture in (2 s), holds them (1 s) and fades them out (2 s).
-void ShowTitleSplash(GameState& state, const std::string& titlePath);
+// The engine's logo splash. False when the player asked to quit while it ran (a closed window, SIGINT or
+// SIGTERM): the splash ended early and the start-up goes no further.
+bool ShowEngineLogo(GameState& state);
+// Fades the two halves of the title picture in (2 s), holds them (1 s) and fades them out (2 s), handling
+// the window's events every frame. False when the player asked to quit: the splash ends with that frame.
+bool ShowTitleSplash(GameState& state, const std::string& titlePath);
 // Terminates the engine and closes the game window.
 void ShutDownEngine(GameState& state);
 

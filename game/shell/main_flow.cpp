@@ -43,9 +43,11 @@ MainSteps RealSteps(GameState& state) {
     };
     steps.InitDisplayDevice = [&state] { return InitDisplayDevice(state, 1024, 768, 16, 10, 512); };
     steps.SetupResourcesUnpack = [&state] { return SetupResourcesUnpack(state); };
-    steps.ShowEngineLogo = [&state] { ShowEngineLogo(state); };
+    steps.ShowEngineLogo = [&state] { return ShowEngineLogo(state); };
     steps.SetupResourcesLevels = [&state] { return SetupResourcesLevels(state); };
-    steps.ShowTitleSplash = [&state] { ShowTitleSplash(state, state.Pack->GetFilePath(state.GfxPackId, "zuv_title")); };
+    steps.ShowTitleSplash = [&state] {
+        return ShowTitleSplash(state, state.Pack->GetFilePath(state.GfxPackId, "zuv_title"));
+    };
     steps.SetupResourcesGraphics = [&state] { return SetupResourcesGraphics(state); };
     steps.RunTitleMenus = [&state] { RunTitleMenus(state); };
     steps.RunGame = [&state] { RunGame(state); };
@@ -67,14 +69,19 @@ void RunMainLoop(GameState& state, const std::function<void()>& runTitleMenus, c
 
 bool RunMainFlow(GameState& state, const MainSteps& steps) {
     steps.InitEngineObject();
-    const bool started = steps.InitDisplayDevice() && steps.SetupResourcesUnpack() &&
-                         (steps.ShowEngineLogo(), steps.SetupResourcesLevels()) &&
-                         (steps.ShowTitleSplash(), steps.SetupResourcesGraphics());
+    bool quit = false;
+    const auto goOn = [&quit](bool splashRanToItsEnd) {
+        quit = !splashRanToItsEnd;
+        return splashRanToItsEnd;
+    };
+    const bool started = steps.InitDisplayDevice() && steps.SetupResourcesUnpack() && goOn(steps.ShowEngineLogo()) &&
+                         steps.SetupResourcesLevels() && goOn(steps.ShowTitleSplash()) &&
+                         steps.SetupResourcesGraphics();
     if (started) RunMainLoop(state, steps.RunTitleMenus, steps.RunGame);
     steps.ShutDownEngine();
     plat::PumpWindowEvents();
     steps.SaveSettingsAndReleasePacks();
-    return started;
+    return started || quit;
 }
 
 void SaveSettingsAndReleasePacks(GameState& state) {

@@ -15,9 +15,9 @@ struct MainSteps {
     std::function<void()> InitEngineObject;
     std::function<bool()> InitDisplayDevice;  // 1024 x 768 x 16, 10 texture slots, textures of 512
     std::function<bool()> SetupResourcesUnpack;
-    std::function<void()> ShowEngineLogo;
+    std::function<bool()> ShowEngineLogo;  // false: the player asked to quit during it
     std::function<bool()> SetupResourcesLevels;
-    std::function<void()> ShowTitleSplash;  // with the title picture of the graphics pack
+    std::function<bool()> ShowTitleSplash;  // with the title picture of the graphics pack; false as the logo
     std::function<bool()> SetupResourcesGraphics;
     std::function<void()> RunTitleMenus;
     std::function<void()> RunGame;
@@ -29,7 +29,8 @@ struct MainSteps {
 MainSteps RealSteps(GameState& state);
 
 // Start-up (each step only after the one before succeeded), the main loop, then the shut-down, which runs
-// also after a failed step. False when a start-up step failed.
+// also after a failed step. False when a start-up step failed. A quit request during the logo or the title
+// splash ends the start-up there too, but as a normal quit: the answer is true.
 bool RunMainFlow(GameState& state, const MainSteps& steps);
 
 // Title screen, then a game when one was chosen; again while a game ended in an orderly way.

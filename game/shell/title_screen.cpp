@@ -71,11 +71,13 @@ const char* PageName(std::int32_t page) {
     }
 }
 
-// The default way to open the help page: the browser found at start-up.
+// The default way to open the help page: the browser found at start-up, with the game window minimised
+// before it starts.
 OpenDocumentFn BrowserOpener(GameState& state) {
     return [&state](const std::string& path) {
         Browser browser([&state](std::string_view line) { state.Log(line); });
         browser.BrowserExe(state.BrowserExe);
+        browser.Window(state.Window.get());
         static_cast<void>(browser.OpenInBrowser(path));
     };
 }

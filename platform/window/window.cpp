@@ -94,11 +94,15 @@ GameWindow::~GameWindow() {
     }
 }
 
-void PumpWindowEvents() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        InputScript().NextFrame();
-        return;
-    }
+void GameWindow::Minimize() {
+    ++minimizeRequests_;
+    if (!sdlWindow_) return;
+    if (SDL_Window* window = SDL_GetWindowFromID(sdlWindow_->Id())) SDL_MinimizeWindow(window);
+}
+
+namespace {
+
+void PollSdlEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         FeedSdlInputEvent(event);
@@ -108,6 +112,20 @@ void PumpWindowEvents() {
     }
     const int visible = SystemCursorVisible() ? SDL_ENABLE : SDL_DISABLE;
     if (shownCursor.exchange(visible) != visible) SDL_ShowCursor(visible);
+}
+
+}  // namespace
+
+void PumpWindowEvents() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        InputScript().NextFrame();
+        return;
+    }
+    PollSdlEvents();
+}
+
+void PumpWindowSystemEvents() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) PollSdlEvents();
 }
 
 bool QuitRequested() {

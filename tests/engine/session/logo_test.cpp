@@ -1,12 +1,17 @@
 // The engine's logo: the embedded image, saving it where the caller says, and the splash run headless on
-// the manual clock (its frames, what it leaves in texture slot 1, and that no file is left behind).
+// the manual clock (its frames, what it leaves in texture slot 1, and that no file is left behind); a quit
+// request (SIGTERM through the desktop's event queue) ends the splash after the frame it came in.
 #include "render/logo.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +23,7 @@
 #include "pylplatform/gfx/image_load.h"
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/system/clock.h"
+#include "pylplatform/window/window.h"
 #include "temp_dir.h"
 
 namespace {
@@ -248,6 +254,69 @@ ENGINE_TEST(Logo, SplashFadesInSweepsFadesOutAndRestoresWhatItSwitchedOff) {
     // Fading out to black.
     EXPECT_TRUE(std::is_sorted(splashFrames.end() - 10, splashFrames.end(), std::greater<>()));
     EXPECT_LT(splashFrames.back(), plain / 10);
+}
+
+// A presenter that counts the presented frames and raises SIGTERM as frame `raiseAt` is presented.
+class SigtermPresenter final : public gfx::Presenter {
+public:
+    explicit SigtermPresenter(plat::ManualClock& clock) : clock_(clock) {}
+
+    void ClientSize(int& width, int& height) const override {
+        width = 1024;
+        height = 768;
+    }
+    void Attach(const gfx::PresentParameters& /*params*/) override {}
+    gfx::Result Present(const gfx::FrameView& /*frame*/) override {
+        if (++frames == raiseAt) std::raise(SIGTERM);
+        clock_.Advance(16);
+        return gfx::kOk;
+    }
+
+    int frames = 0;
+    int raiseAt = 0;
+
+private:
+    plat::ManualClock& clock_;
+};
+
+// In a copy of the test program: the desktop's event queue running (SDL's screenless driver, which turns
+// SIGTERM into a quit request), the splash with SIGTERM raised at frame `raiseAt` of it. Exits with 0 when
+// the splash ended with that frame, skipped its settling frames and still cleaned up after itself.
+[[noreturn]] void ShowLogoAndRaiseSigterm(int raiseAt) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no event queue: %s\n", SDL_GetError());
+        std::exit(2);
+    }
+    bool ok = false;
+    testing_support::RunOnFreshContext([&] {
+        HeadlessEngine display;
+        TempFolderScope temp;
+        constexpr std::int32_t kWindow = 4243;
+        const auto presenter = std::make_shared<SigtermPresenter>(display.clock);
+        gfx::RegisterWindowPresenter(kWindow, presenter);
+        display.engine.Device().FormhWnd(kWindow);
+        display.engine.Device().TargethWnd(kWindow);
+        if (display.Open()) {
+            presenter->frames = 0;
+            presenter->raiseAt = raiseAt;
+            display.engine.Scene().SceneInfo(true);
+            display.engine.PylShowLogo();
+            std::fprintf(stderr, "frames: %d, quit: %d\n", presenter->frames, plat::QuitRequested() ? 1 : 0);
+            ok = presenter->frames == raiseAt && plat::QuitRequested() && EntriesIn(temp.Path()) == 0 &&
+                 display.engine.Scene().SceneInfo();
+        }
+        gfx::RegisterWindowPresenter(kWindow, nullptr);
+    });
+    std::exit(ok ? 0 : 1);
+}
+
+TEST(LogoDeathTest, AQuitRequestEndsTheSplashWithTheFrameItCameIn) {
+    // The first frame, and one in the highlight's sweep (the splash runs well over a hundred frames).
+    for (const int raiseAt : {1, 120}) {
+        SCOPED_TRACE(raiseAt);
+        EXPECT_EXIT(ShowLogoAndRaiseSigterm(raiseAt), testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

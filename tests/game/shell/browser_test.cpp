@@ -1,13 +1,16 @@
-// The browser: its argument vector, PATH look-up, empty paths and missing browsers; GetShortPath.
+// The browser: its argument vector, PATH look-up, empty paths and missing browsers, the game window
+// minimised before the browser starts; GetShortPath.
 #include "shell/browser.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "pylplatform/window/window.h"
 #include "temp_dir.h"
 
 namespace {
@@ -19,12 +22,15 @@ struct Recorder {
     std::vector<std::string> programs;
     std::vector<std::vector<std::string>> arguments;
     std::vector<std::string> log;
+    const plat::GameWindow* window = nullptr;
+    std::vector<int> minimizedBeforeStart;  // per start: the window's minimise requests so far
 
     vostrel::Browser Make() {
         return vostrel::Browser([this](std::string_view line) { log.emplace_back(line); },
                                 [this](const std::string& program, const std::vector<std::string>& args) {
                                     programs.push_back(program);
                                     arguments.push_back(args);
+                                    if (window != nullptr) minimizedBeforeStart.push_back(window->MinimizeRequests());
                                     return true;
                                 });
     }
@@ -54,6 +60,25 @@ TEST(Browser, EmptyPathOrNoBrowserOpensNothing) {
     EXPECT_FALSE(browser.ShellOpenDocument("/tmp/help.html"));
     EXPECT_EQ(recorder.log.size(), 2U);
     EXPECT_TRUE(recorder.programs.empty());
+}
+
+TEST(Browser, TheGameWindowIsMinimisedBeforeTheBrowserStartsAndOnlyWhenItStarts) {
+    const std::unique_ptr<plat::GameWindow> window = plat::GameWindow::Open("game", 320, 200);
+    Recorder recorder;
+    recorder.window = window.get();
+    vostrel::Browser browser = recorder.Make();
+    browser.Window(window.get());
+    browser.BrowserExe("/usr/bin/xdg-open");
+    EXPECT_FALSE(browser.OpenInBrowser(""));
+    EXPECT_EQ(window->MinimizeRequests(), 0);  // nothing opens: the game stays in front
+
+    EXPECT_TRUE(browser.OpenInBrowser("/tmp/help.html"));
+    EXPECT_TRUE(browser.ShellOpenDocument("/tmp/other.html"));
+    EXPECT_EQ(recorder.minimizedBeforeStart, (std::vector<int>{1, 2}));
+
+    browser.BrowserExe("");
+    EXPECT_FALSE(browser.OpenInBrowser("/tmp/help.html"));
+    EXPECT_EQ(window->MinimizeRequests(), 2);
 }
 
 TEST(Browser, FindsXdgOpenOnPath) {

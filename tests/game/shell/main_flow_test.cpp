@@ -1,6 +1,6 @@
 // The program's flow with fake steps: start-up order, a failing step going straight to the shut-down (and
-// the flow answering that the start failed),
-// the main loop's passes, and the "~L" switch.
+// the flow answering that the start failed), a quit request during the logo or the title splash ending the
+// start-up as a normal quit, the main loop's passes, and the "~L" switch.
 #include "shell/main_flow.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ struct FakeRun {
     std::vector<std::string> trace;
     std::vector<bool> titleChoosesGame;  // per title pass: a game was chosen
     std::vector<bool> gameEndsOrderly;   // per game: ended in an orderly way (else the display was lost)
-    std::string failingStep;             // a start-up step that answers false
+    std::string failingStep;             // a start-up step that answers false (the logo and the splash: quit)
 
     vostrel::MainSteps Steps() {
         vostrel::MainSteps steps;
@@ -32,9 +32,9 @@ struct FakeRun {
         steps.InitEngineObject = record("engine");
         steps.InitDisplayDevice = check("display");
         steps.SetupResourcesUnpack = check("stage1");
-        steps.ShowEngineLogo = record("logo");
+        steps.ShowEngineLogo = check("logo");
         steps.SetupResourcesLevels = check("stage2");
-        steps.ShowTitleSplash = record("splash");
+        steps.ShowTitleSplash = check("splash");
         steps.SetupResourcesGraphics = check("stage3");
         steps.RunTitleMenus = [this] {
             trace.push_back("title");
@@ -98,6 +98,22 @@ TEST(MainFlow, AFailingStartUpStepGoesStraightToTheShutDown) {
         run.failingStep = c.failing;
         EXPECT_FALSE(vostrel::RunMainFlow(run.state, run.Steps())) << c.failing;  // the program exits with 1
         EXPECT_EQ(run.trace, c.trace) << c.failing;
+    }
+}
+
+TEST(MainFlow, AQuitDuringTheLogoOrTheSplashStopsTheStartUpAndShutsDownAsANormalQuit) {
+    const struct {
+        const char* quitIn;
+        std::vector<std::string> trace;
+    } cases[] = {
+        {"logo", {"engine", "display", "stage1", "logo", "shutdown", "save"}},
+        {"splash", {"engine", "display", "stage1", "logo", "stage2", "splash", "shutdown", "save"}},
+    };
+    for (const auto& c : cases) {
+        FakeRun run;
+        run.failingStep = c.quitIn;
+        EXPECT_TRUE(vostrel::RunMainFlow(run.state, run.Steps())) << c.quitIn;  // the program exits with 0
+        EXPECT_EQ(run.trace, c.trace) << c.quitIn;
     }
 }
 

@@ -1,4 +1,5 @@
-// Headless game windows: their ids and presenters, and the event pump's step of the input script.
+// Headless game windows: their ids and presenters, minimise requests, and the event pump's step of the input
+// script (which the pump of the splashes leaves alone).
 #include "pylplatform/window/window.h"
 
 #include <gtest/gtest.h>
@@ -48,11 +49,24 @@ TEST(GameWindow, HeadlessWindowsRegisterTheirPresenterUntilClosed) {
     EXPECT_EQ(gfx::FindWindowPresenter(firstId), nullptr);
 }
 
+TEST(GameWindow, HeadlessWindowCountsItsMinimiseRequests) {
+    const std::unique_ptr<plat::GameWindow> window = plat::GameWindow::Open("game", 320, 200);
+    ASSERT_TRUE(window->IsHeadless());
+    EXPECT_EQ(window->MinimizeRequests(), 0);
+    window->Minimize();
+    window->Minimize();
+    EXPECT_EQ(window->MinimizeRequests(), 2);
+    EXPECT_EQ(gfx::FindWindowPresenter(window->Id()), window->HeadlessFrames());  // still presents
+}
+
 TEST(GameWindow, HeadlessPumpAppliesOneScriptFramePerRound) {
     plat::ScriptInput& script = plat::InputScript();
     script.Reset();
     script.QueueFrame({plat::ScriptAction::Press(1)});
     script.QueueFrame({plat::ScriptAction::Release(1)});
+    plat::PumpWindowSystemEvents();  // reads no input: the script's frames stay for the screens that do
+    EXPECT_EQ(script.QueuedFrames(), 2U);
+    EXPECT_EQ(script.Keys()[1], 0);
     plat::PumpWindowEvents();
     EXPECT_NE(script.Keys()[1], 0);
     EXPECT_EQ(script.QueuedFrames(), 1U);

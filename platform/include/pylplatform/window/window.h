@@ -60,10 +60,17 @@ public:
     // The presenter of a headless window (the last frame and the frame count); null on the desktop.
     const std::shared_ptr<gfx::HeadlessPresenter>& HeadlessFrames() const { return headless_; }
 
+    // Minimises the window, so that a program the game starts (the browser) comes up in front of it rather
+    // than behind a full-screen game. Headless there is nothing to minimise: the request is only counted.
+    void Minimize();
+    // How many times the window was asked to minimise.
+    int MinimizeRequests() const { return minimizeRequests_; }
+
 private:
     std::uint32_t id_;
     std::shared_ptr<detail::SdlWindow> sdlWindow_;
     std::shared_ptr<gfx::HeadlessPresenter> headless_;
+    int minimizeRequests_ = 0;
 };
 
 // Handles the window events waiting for the program, without waiting for more. On the desktop every SDL
@@ -72,6 +79,11 @@ private:
 // pointer is shown or hidden by the cursor display count. Headless, one queued frame of the input script
 // is applied per call.
 PLAT_API void PumpWindowEvents();
+
+// The desktop's waiting events, handled as PumpWindowEvents handles them, for frame loops that read no
+// input (the start-up splashes): the window keeps answering and a close or quit request is remembered.
+// Headless it does nothing, so the input script's frames are left for the screens that read them.
+PLAT_API void PumpWindowSystemEvents();
 
 // True once the user asked to close a game window or the program to quit; stays true.
 PLAT_API bool QuitRequested();

@@ -1,0 +1,116 @@
+// The title splash on a manual clock: it fades a picture in and out over about five seconds of frames, and
+// a quit request (SIGTERM through the desktop's event queue) ends it with the frame it came in.
+#include "shell/engine_startup.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine_thread.h"
+#include "pylengine/device.h"
+#include "pylengine/pylarn_engine.h"
+#include "pylplatform/gfx/image_save.h"
+#include "pylplatform/gfx/presenter.h"
+#include "pylplatform/system/clock.h"
+#include "pylplatform/window/window.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace gfx = plat::gfx;
+
+// Counts the presented frames, raises SIGTERM as frame `RaiseAt` is presented, and moves the clock on by
+// 16 ms per frame.
+class SplashSigtermPresenter final : public gfx::Presenter {
+public:
+    explicit SplashSigtermPresenter(plat::ManualClock& clock) : clock_(clock) {}
+
+    void ClientSize(int& width, int& height) const override {
+        width = 1024;
+        height = 768;
+    }
+    void Attach(const gfx::PresentParameters& /*params*/) override {}
+    gfx::Result Present(const gfx::FrameView& /*frame*/) override {
+        if (++Frames == RaiseAt) std::raise(SIGTERM);
+        clock_.Advance(16);
+        return gfx::kOk;
+    }
+
+    int Frames = 0;
+    int RaiseAt = 0;
+
+private:
+    plat::ManualClock& clock_;
+};
+
+// The title splash of an engine on a display shown through a SplashSigtermPresenter, with SIGTERM raised
+// at frame `raiseAt` of the splash (never when 0). Prints the frames the splash took; exits with 0 when the
+// splash gave `goesOn` and took `minFrames` to `maxFrames` frames.
+[[noreturn]] void ShowSplashAndRaiseSigterm(int raiseAt, int minFrames, int maxFrames, bool goesOn) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no event queue: %s\n", SDL_GetError());
+        std::exit(2);
+    }
+    bool ok = false;
+    testing_support::RunOnFreshContext([&] {
+        testing_support::TempDir dir;
+        plat::ManualClock clock{1000};
+        gfx::Image picture{400, 500, std::vector<std::uint32_t>(400U * 500U, 0xFF808080U)};
+        if (gfx::SaveImageToFile(dir / "title.bmp", gfx::ImageFileType::kBmp, picture) != gfx::kOk) return;
+
+        vostrel::GameState state;
+        state.AppPath = dir.Path().string() + "/";
+        vostrel::InitEngineObject(state);
+        constexpr std::int32_t kWindow = 4244;
+        const auto presenter = std::make_shared<SplashSigtermPresenter>(clock);
+        gfx::RegisterWindowPresenter(kWindow, presenter);
+        pyl::Device& device = state.Engine->Device();
+        device.ScreenWidth(1024);
+        device.ScreenHeight(768);
+        device.ColorBitDepth(16);
+        device.ShowLogo(false);
+        device.FormhWnd(kWindow);
+        device.TargethWnd(kWindow);
+        state.ScreenWidth = 1024;
+        state.ScreenHeight = 768;
+        if (state.Engine->InitDevice()) {
+            presenter->Frames = 0;
+            presenter->RaiseAt = raiseAt;
+            const bool goOn = vostrel::ShowTitleSplash(state, dir / "title.bmp");
+            std::fprintf(stderr, "frames: %d, go on: %d\n", presenter->Frames, goOn ? 1 : 0);
+            ok = goOn == goesOn && presenter->Frames >= minFrames && presenter->Frames <= maxFrames;
+        }
+        vostrel::ShutDownEngine(state);
+        gfx::RegisterWindowPresenter(kWindow, nullptr);
+    });
+    std::exit(ok ? 0 : 1);
+}
+
+TEST(TitleSplashDeathTest, RunsAboutFiveSecondsOfFramesUnlessAQuitRequestEndsIt) {
+    const struct {
+        const char* name;
+        int raiseAt;
+        int minFrames;
+        int maxFrames;
+        bool goesOn;
+    } cases[] = {
+        // 2 s in, 1 s held, 2 s out, at 16 ms a frame (the engine's time step smooths the first frames).
+        {"no quit", 0, 280, 320, true},
+        {"quit in the first frame", 1, 1, 1, false},
+        {"quit while held", 150, 150, 150, false},
+        {"quit fading out", 250, 250, 250, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(ShowSplashAndRaiseSigterm(c.raiseAt, c.minFrames, c.maxFrames, c.goesOn),
+                    testing::ExitedWithCode(0), "");
+    }
+}
+
+}  // namespace
