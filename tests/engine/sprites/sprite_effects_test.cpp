@@ -135,12 +135,13 @@ ENGINE_TEST(SpriteEffects, RunningToALimitStopsThereOrResets) {
 }
 
 ENGINE_TEST(SpriteEffects, TimedStylesResetOrRemoveWhenTheirLengthRunsOut) {
-    // Rotation style 1 for 1000 ms at 20 ms a frame: the 50th frame brings the length below 1.
+    // Rotation style 1 for 1000 ms at 20 ms a frame: the 50th frame brings the length below 1. The turn
+    // stays far from its limits, so only the reset can bring it back to 0.
     Effects fx(1);
-    fx.engine.SetRotating(1, 0.0F, 0.36F, 0.0F, 360.0F, 1000.0F, 1.0F);
+    fx.engine.SetRotating(1, 0.0F, 0.1F, 0.0F, 360.0F, 1000.0F, 1.0F);
     fx.Frames(49, 20.0F);
     EXPECT_TRUE(fx.engine.IsRotating(1));
-    EXPECT_NE(Rec(1).Rotate, 0.0F);
+    EXPECT_FLOAT_EQ(Rec(1).Rotate, 98.0F);
     fx.Frame(20.0F);
     EXPECT_FALSE(fx.engine.IsRotating(1));
     EXPECT_EQ(Rec(1).Rotate, 0.0F);

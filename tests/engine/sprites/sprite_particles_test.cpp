@@ -3,6 +3,8 @@
 // render pass draws before and after ParticleOff.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -126,6 +128,64 @@ ENGINE_TEST(SpriteParticles, TrailsTurningWithTheSpriteLeaveBehindItAlongItsHead
     EXPECT_NEAR(r.Particles[1].X, 100.0F, 1e-3F);
     EXPECT_NEAR(r.Particles[1].Y, 98.0F, 1e-3F);
     EXPECT_EQ(r.Particles[1].Rotate, 180.0F);
+}
+
+// One particle per kind, emitted at (105, 206) from a sprite at (100, 200) and stepped twice by 10 ms with
+// the sprite moved 10 pixels right in between: free particles fly with their speeds, thrust and the drift;
+// rail particles ride the sprite, adding the distance travelled along their rail and ignoring the drift.
+ENGINE_TEST(SpriteParticles, EachKindMovesWithItsSpeedsThrustAndDrift) {
+    sprite_test::Steps steps(1);
+    pyl::SpritePFX pfx;
+    pyl::SpriteRecord& r = Rec(1);
+    sprite_test::Store().ParticleDrift = {0.5F, -0.25F};
+    const struct {
+        PylCustomParticleDef kind;
+        float x1, y1, x2, y2;
+    } cases[] = {
+        {PylCustomParticleDef::TrailsConstant, 113.0F, 201.5F, 122.0F, 200.0F},
+        {PylCustomParticleDef::Vrails, 108.0F, 206.0F, 122.0F, 206.0F},
+        {PylCustomParticleDef::Hrails, 105.0F, 204.0F, 115.0F, 205.0F},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        r.X = 100.0F;
+        r.Y = 200.0F;
+        pfx.ParticleOnCustom(1, c.kind, 5.0F, 6.0F, false, 1.0F, 2.0F, 1.0e6F, 9, 0, 0, 4, 4, 255.0F, 0.0F, 0.0F, 1.0F,
+                             1.0F, false, 1.0F, 0.3F, 0.01F, -0.2F, 0.03F);
+        r.ParticleTimer = -1.0F;  // emit on the first call only
+        const pyl::ParticleEntry& p = r.Particles[1];
+        pyl::DrawParticles(1, r, 10.0F);
+        EXPECT_NEAR(p.X, c.x1, 1e-4F);
+        EXPECT_NEAR(p.Y, c.y1, 1e-4F);
+        r.X = 110.0F;
+        pyl::DrawParticles(1, r, 10.0F);
+        EXPECT_NEAR(p.X, c.x2, 1e-4F);
+        EXPECT_NEAR(p.Y, c.y2, 1e-4F);
+        EXPECT_EQ(r.ParticleNext, 1.0F);
+    }
+}
+
+// Random placement at scale 0.5 puts each new particle from 7 pixels before to 8 pixels after the emission
+// point on each axis, in whole pixels, reaching both ends.
+ENGINE_TEST(SpriteParticles, RandomPlacementCoversItsBoxExactly) {
+    sprite_test::Steps steps(1);
+    pyl::SpritePFX pfx;
+    pyl::SpriteRecord& r = Rec(1);
+    r.X = 100.0F;
+    r.Y = 200.0F;
+    pfx.ParticleOnCustom(1, PylCustomParticleDef::TrailsConstant, 5.0F, 6.0F, false, 1.0F, 100.0F, 0.0F, 9, 0, 0, 4, 4,
+                         255.0F, 0.0F, 0.0F, 1.0F, 1.0F, true, 0.5F);
+    std::vector<float> offsets;
+    for (int call = 0; call < 100; ++call) {
+        pyl::DrawParticles(1, r, 10.0F);
+        const pyl::ParticleEntry& p = r.Particles[static_cast<std::size_t>(r.ParticleNext)];
+        offsets.push_back(p.X - 105.0F);
+        offsets.push_back(p.Y - 206.0F);
+    }
+    EXPECT_EQ(r.ParticleNext, 100.0F);
+    for (const float offset : offsets) EXPECT_EQ(offset, std::floor(offset));
+    EXPECT_EQ(*std::min_element(offsets.begin(), offsets.end()), -7.0F);
+    EXPECT_EQ(*std::max_element(offsets.begin(), offsets.end()), 8.0F);
 }
 
 ENGINE_TEST(SpriteParticles, TheRingHoldsOneToOneHundredParticles) {
