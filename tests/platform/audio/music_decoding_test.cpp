@@ -144,4 +144,41 @@ TEST(MusicDecoding, MusicPlaysOnWhileAReadIsSlow) {
     EXPECT_TRUE(music.running);
 }
 
+// Once the decoder catches up, the music goes on from where it waited: nothing of it was skipped while
+// the output played silence for it.
+TEST(MusicDecoding, AfterAnUnderrunTheMusicGoesOnWhereItWaited) {
+    HeldFile held(MakeWav(1, 16, kMixRate, Constant(0.5F, 4 * kMixRate)));
+    SF_INFO info{};
+    plat::detail::SndFilePtr file(held.Open(info));
+    ASSERT_NE(file, nullptr);
+    plat::detail::MixerCore core(kMixRate);
+    plat::detail::StreamVoice music(std::move(file), info);
+    held.Hold();
+    {
+        const auto lock = core.Lock();
+        music.Seek(2.0);
+        music.running = true;
+        core.Activate(music);
+    }
+    ASSERT_TRUE(held.WaitForAHeldRead());
+    std::vector<float> mixed(2 * 64);
+    core.Mix(mixed.data(), 64);
+    EXPECT_EQ(audio_test::AudibleFrames(mixed), 0U);
+    EXPECT_TRUE(held.Release());
+
+    // Mix small passes until the music is heard (waiting at most kGateGivesWay for the decoder).
+    const auto giveUp = std::chrono::steady_clock::now() + kGateGivesWay;
+    std::size_t heard = 0;
+    while (heard == 0 && std::chrono::steady_clock::now() < giveUp) {
+        core.Mix(mixed.data(), 64);
+        heard = audio_test::AudibleFrames(mixed);
+        if (heard == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(heard, 0U);
+    EXPECT_NEAR(mixed[0], 0.5F, 1e-3F);
+    const auto lock = core.Lock();
+    EXPECT_GE(music.Underruns(), 1);
+    EXPECT_NEAR(music.Seconds(), 2.0 + static_cast<double>(heard) / kMixRate, 1e-9);
+}
+
 }  // namespace
