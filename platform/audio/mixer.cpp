@@ -59,7 +59,7 @@ void MixerCore::Mix(float* out, int frames) {
 
 void MixerCore::MixLocked(float* out, int frames) {
     std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0F);
-    MixContext context{sampleRate_, filters_};
+    MixContext context{sampleRate_, filters_, waitForDecoding_};
     std::erase_if(sources_, [&](Source* source) {
         if (source->MixInto(out, frames, context)) return false;
         source->active_ = false;

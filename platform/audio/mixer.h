@@ -1,6 +1,7 @@
 // The software mixer behind a sound device: a list of active sources (sound buffers that play, music
 // streams that run) summed into interleaved stereo floats. One mutex guards the list and every source's
-// state; the output thread holds it while mixing, the engine's thread while changing anything.
+// state; the output thread holds it while mixing, the engine's thread while changing anything. Nothing
+// slow happens under it: music is decoded ahead on a thread of its own and the mix only copies it.
 #pragma once
 
 #include <cmath>
@@ -33,10 +34,13 @@ inline StereoGain GainOf(std::int32_t volume, std::int32_t pan) {
     return {gain * (pan > 0 ? Amplitude(-pan) : 1.0F), gain * (pan < 0 ? Amplitude(pan) : 1.0F)};
 }
 
-// What a source needs from the mixer while it mixes: the device's rate and the shared filter tables.
+// What a source needs from the mixer while it mixes: the device's rate, the shared filter tables, and
+// whether music that is not decoded yet is waited for (the null output, which has no deadline and must
+// mix the same every run) or played as silence (a real output, which must never stall).
 struct MixContext {
     int deviceRate;
     ResampleFilterCache& filters;
+    bool waitForDecoding;
 };
 
 class Source {
@@ -55,7 +59,9 @@ private:
 
 class MixerCore {
 public:
-    explicit MixerCore(int sampleRate) : sampleRate_(sampleRate) {}
+    // `waitForDecoding`: see MixContext.
+    explicit MixerCore(int sampleRate, bool waitForDecoding = false)
+        : sampleRate_(sampleRate), waitForDecoding_(waitForDecoding) {}
     MixerCore(const MixerCore&) = delete;
     MixerCore& operator=(const MixerCore&) = delete;
 
@@ -83,6 +89,7 @@ private:
 
     std::mutex mutex_;
     const int sampleRate_;
+    const bool waitForDecoding_;
     std::vector<Source*> sources_;
     std::function<std::int32_t()> clock_;
     std::int32_t lastTick_ = 0;

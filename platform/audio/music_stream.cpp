@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "pylplatform/audio/sound_device.h"
 #include "pylplatform/system/files.h"
@@ -19,9 +20,18 @@ namespace plat {
 namespace detail {
 
 namespace {
+// Frames the decoder asks libsndfile for at a time.
+constexpr std::int64_t kReadFrames = 4096;
+// The ring holds 65536 stereo frames (512 KiB of floats): about 1.5 s of music at 44.1 kHz, so a read
+// that stalls for a second (a busy disk, a network drive waking up) is ridden out without a gap, while
+// the memory a stream keeps stays small and fixed whatever the file's length.
+constexpr std::int64_t kRingFrames = 65536;
+// Frames the mixing pass copies out of the ring at a time.
 constexpr std::int64_t kChunkFrames = 4096;
-// Frames kept in front of the chunk when reading on: the filter and the interpolation look back.
+// Frames kept in the ring before the ones the mix asks for: the filter and the interpolation look back,
+// and a rate that turns the filter on reaches further back than the interpolation did.
 constexpr std::int64_t kKeptFrames = ResampleFilter::kMaxTaps;
+static_assert(kChunkFrames + kKeptFrames + kReadFrames <= kRingFrames);
 constexpr double kMaxRate = 100.0;
 // While it lives, the process's standard error goes nowhere. libsndfile hands a file it cannot place by
 // its header to libmpg123, which reports what it finds wrong on standard error with no way to ask it
@@ -50,34 +60,109 @@ private:
 
 }  // namespace
 
-StreamVoice::StreamVoice(SndFilePtr file, const SF_INFO& info)
+StreamDecoder::StreamDecoder(SndFilePtr file, int channels)
     : file_(std::move(file)),
-      channels_(info.channels),
-      sampleRate_(info.samplerate),
-      totalFrames_(std::max<sf_count_t>(info.frames, 0)),
-      chunk_(static_cast<std::size_t>(kChunkFrames * info.channels)) {}
+      channels_(channels),
+      ring_(static_cast<std::size_t>(2 * kRingFrames)),
+      thread_([this] { Decode(); }) {}
 
-bool StreamVoice::Load(std::int64_t index) {
-    if (index >= chunkStart_ && index < chunkStart_ + chunkFrames_) return true;
-    const std::int64_t chunkEnd = chunkStart_ + chunkFrames_;
-    std::int64_t kept = 0;
-    if (chunkFrames_ > 0 && index >= chunkEnd && index < chunkEnd + kChunkFrames - kKeptFrames) {
-        // Reading on: the file is already at chunkEnd. The last frames stay in front so that the
-        // interpolation and the filter, which reach back, still find them.
-        kept = std::min(chunkFrames_, kKeptFrames);
-        std::memmove(chunk_.data(), chunk_.data() + (chunkFrames_ - kept) * channels_,
-                     sizeof(float) * static_cast<std::size_t>(kept * channels_));
-        chunkStart_ = chunkEnd - kept;
-    } else {
-        if (index < 0 || sf_seek(file_.get(), index, SEEK_SET) < 0) {
-            chunkFrames_ = 0;
-            return false;
-        }
-        chunkStart_ = index;
+StreamDecoder::~StreamDecoder() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
-    const sf_count_t read = sf_readf_float(file_.get(), chunk_.data() + kept * channels_, kChunkFrames - kept);
-    chunkFrames_ = kept + std::max<sf_count_t>(read, 0);
-    return index < chunkStart_ + chunkFrames_;
+    changed_.notify_all();
+    thread_.join();
+}
+
+void StreamDecoder::AimLocked(std::int64_t from) {
+    const bool pastTheEnd = atEnd_ && from >= start_ + count_;
+    if (pastTheEnd || (from >= start_ && from <= start_ + count_)) return;
+    start_ = from;
+    count_ = 0;
+    head_ = 0;
+    atEnd_ = false;
+    seekFirst_ = true;
+    ++aims_;
+    changed_.notify_all();
+}
+
+void StreamDecoder::Aim(std::int64_t from) {
+    const std::lock_guard lock(mutex_);
+    AimLocked(from);
+}
+
+StreamDecoder::Taken StreamDecoder::Take(std::int64_t from, float* out, std::int64_t capacity) {
+    const std::lock_guard lock(mutex_);
+    AimLocked(from);
+    const std::int64_t dropped = std::clamp<std::int64_t>(from - kKeptFrames - start_, 0, count_);
+    if (dropped > 0) {
+        start_ += dropped;
+        count_ -= dropped;
+        head_ = (head_ + dropped) % kRingFrames;
+        changed_.notify_all();
+    }
+    const std::int64_t frames = std::clamp<std::int64_t>(start_ + count_ - from, 0, capacity);
+    const std::int64_t slot = frames > 0 ? (head_ + from - start_) % kRingFrames : 0;
+    const std::int64_t first = std::min(frames, kRingFrames - slot);  // up to the ring's wrap, then from its start
+    std::memcpy(out, ring_.data() + 2 * slot, sizeof(float) * static_cast<std::size_t>(2 * first));
+    std::memcpy(out + 2 * first, ring_.data(), sizeof(float) * static_cast<std::size_t>(2 * (frames - first)));
+    return {frames, atEnd_ ? start_ + count_ : kUnknownEnd};
+}
+
+void StreamDecoder::WaitFor(std::int64_t frame) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stopping_ || atEnd_ || frame < start_ || frame < start_ + count_; });
+}
+
+void StreamDecoder::Decode() {
+    std::vector<float> block(static_cast<std::size_t>(kReadFrames * channels_));
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || (!atEnd_ && count_ + kReadFrames <= kRingFrames); });
+        if (stopping_) return;
+        const std::int64_t next = start_ + count_;
+        const bool seek = std::exchange(seekFirst_, false);
+        const std::uint64_t aim = aims_;
+        lock.unlock();
+        // The read runs without any lock: the mix goes on from the ring meanwhile.
+        sf_count_t read = 0;
+        if (!seek || sf_seek(file_.get(), next, SEEK_SET) >= 0) {
+            read = sf_readf_float(file_.get(), block.data(), kReadFrames);
+        }
+        lock.lock();
+        if (aim != aims_) continue;    // reading started over elsewhere meanwhile
+        if (read <= 0) atEnd_ = true;  // the end of the file, or a read error: nothing more to play
+        for (sf_count_t i = 0; i < read; ++i) {
+            const float* frame = &block[static_cast<std::size_t>(i * channels_)];
+            const std::int64_t slot = (head_ + count_) % kRingFrames;
+            ring_[static_cast<std::size_t>(2 * slot)] = frame[0];
+            ring_[static_cast<std::size_t>(2 * slot + 1)] = channels_ > 1 ? frame[1] : frame[0];
+            ++count_;
+        }
+        changed_.notify_all();
+    }
+}
+
+StreamVoice::StreamVoice(SndFilePtr file, const SF_INFO& info)
+    : sampleRate_(info.samplerate),
+      totalFrames_(std::max<sf_count_t>(info.frames, 0)),
+      chunk_(static_cast<std::size_t>(2 * kChunkFrames)),
+      decoder_(std::move(file), info.channels) {}
+
+bool StreamVoice::Fetch(std::int64_t first, std::int64_t last, bool wait) {
+    const std::int64_t from = std::max<std::int64_t>(first, 0);
+    if (from >= chunkStart_ && std::min(last, end_ - 1) < chunkStart_ + chunkFrames_) return true;
+    for (;;) {
+        const StreamDecoder::Taken taken = decoder_.Take(from, chunk_.data(), kChunkFrames);
+        chunkStart_ = from;
+        chunkFrames_ = taken.frames;
+        end_ = taken.end;
+        const std::int64_t needed = std::min(last, end_ - 1);
+        if (needed < chunkStart_ + chunkFrames_) return true;
+        if (!wait) return false;
+        decoder_.WaitFor(needed);
+    }
 }
 
 void StreamVoice::End() {
@@ -93,16 +178,18 @@ double StreamVoice::Seconds() const {
 void StreamVoice::Seek(double seconds) {
     position_ = std::clamp(seconds * sampleRate_, 0.0, static_cast<double>(totalFrames_));
     ended = false;
+    // The decoder gets on with the new place before the next mixing pass asks for it.
+    decoder_.Aim(std::max<std::int64_t>(static_cast<std::int64_t>(position_) - kKeptFrames, 0));
 }
 
-void StreamVoice::Frame(std::int64_t index, float& left, float& right) {
-    if (index < 0 || !Load(index)) {
+void StreamVoice::Frame(std::int64_t index, float& left, float& right) const {
+    if (index < 0 || index >= end_) {
         left = right = 0.0F;
         return;
     }
-    const float* frame = &chunk_[static_cast<std::size_t>((index - chunkStart_) * channels_)];
+    const float* frame = &chunk_[static_cast<std::size_t>(2 * (index - chunkStart_))];
     left = frame[0];
-    right = channels_ > 1 ? frame[1] : frame[0];
+    right = frame[1];
 }
 
 bool StreamVoice::MixInto(float* out, int frames, MixContext& context) {
@@ -118,28 +205,27 @@ bool StreamVoice::MixInto(float* out, int frames, MixContext& context) {
     for (int i = 0; i < frames; ++i) {
         const auto index = static_cast<std::int64_t>(position_);
         const double fraction = position_ - static_cast<double>(index);
+        const std::int64_t first = filter_ ? index - filter_->Before() : index;
+        const std::int64_t last = filter_ ? first + filter_->Taps() - 1 : index + 1;
+        if (!Fetch(first, last, context.waitForDecoding)) {
+            // The decoder is behind: the rest of the pass stays silent and the position waits for it.
+            ++underruns_;
+            return true;
+        }
+        if (index >= end_) {
+            End();
+            return false;
+        }
         float left = 0.0F;
         float right = 0.0F;
         if (filter_) {
-            // Reading from the first frame the kernel reaches keeps the chunk moving forwards only.
-            const std::int64_t first = index - filter_->Before();
-            if (first >= 0) Load(first);
-            if (!Load(index)) {
-                End();
-                return false;
-            }
             const int taps = filter_->Taps();
             for (int m = 0; m < taps; ++m) Frame(first + m, near[0][m], near[1][m]);
             const float* coefficients = filter_->Coefficients(fraction);
             FilterDot2(coefficients, near[0], near[1], taps, left, right);
         } else {
-            if (!Load(index)) {
-                End();
-                return false;
-            }
             Frame(index, left, right);
-            if (fraction > 0.0 && Load(index + 1)) {
-                // Load may have moved the chunk; frame `index` is still in it (kept in front).
+            if (fraction > 0.0 && index + 1 < end_) {
                 float nextLeft = 0.0F;
                 float nextRight = 0.0F;
                 Frame(index + 1, nextLeft, nextRight);

@@ -1,5 +1,6 @@
 // The sound device: opening the SDL2 output (its audio thread pulls from the mixer) or the null output
-// (mixing only when asked, or in step with a clock), and making buffers and streams on its mixer.
+// (mixing only when asked, or in step with a clock, and waiting for music still being decoded), and
+// making buffers and streams on its mixer.
 #include "pylplatform/audio/sound_device.h"
 
 #include <SDL.h>
@@ -52,7 +53,7 @@ std::unique_ptr<SoundDevice> SoundDevice::OpenDefault() {
 
 std::unique_ptr<SoundDevice> SoundDevice::OpenNull(int sampleRate) {
     return std::unique_ptr<SoundDevice>(
-        new SoundDevice(AudioOutput::Null, std::make_shared<detail::MixerCore>(sampleRate)));
+        new SoundDevice(AudioOutput::Null, std::make_shared<detail::MixerCore>(sampleRate, true)));
 }
 
 AudioResult SoundDevice::OpenSdl(std::unique_ptr<SoundDevice>& device) {

@@ -4,7 +4,8 @@
 // 0 full), pan and balance -10000 (left only) to 10000 (right only), frequency in Hz, sound positions in
 // bytes of the buffer's wave format, music positions in seconds.
 // All members are called from the program's one thread; the mixer runs on the output's audio thread and
-// every hand-over between the two is locked.
+// every hand-over between the two is locked. Each music stream reads its file ahead on a thread of its
+// own, so neither of the two waits for a read.
 #pragma once
 
 #include <cstdint>
@@ -74,9 +75,10 @@ private:
     std::unique_ptr<detail::SoundVoice> voice_;
 };
 
-// A music file decoded while it plays. Run plays from the current position; Pause halts there; Stop
-// halts and goes back to the start. At the end of the file the stream halts by itself and its position
-// stays at the end until it is moved.
+// A music file decoded while it plays, a little ahead of it (with the SDL output, music the decoder has
+// not got to yet plays as silence and the position waits for it). Run plays from the current position;
+// Pause halts there; Stop halts and goes back to the start. At the end of the file the stream halts by
+// itself and its position stays at the end until it is moved.
 class PLAT_API MusicStream {
 public:
     ~MusicStream();
