@@ -149,6 +149,14 @@ public:
             std::fprintf(stderr, "sprite_bench: the engine's display did not start\n");
             std::exit(1);
         }
+        // Both sides draw the same pixels only on a back buffer of one size.
+        const gfx::PresentParameters& drawn =
+            pyl::EngineContext::Current().Graphics.Direct3DDevice8->GetPresentParameters();
+        if (drawn.backBufferWidth != kWidth || drawn.backBufferHeight != kHeight) {
+            std::fprintf(stderr, "sprite_bench: the engine draws at %dx%d instead of %dx%d\n", drawn.backBufferWidth,
+                         drawn.backBufferHeight, kWidth, kHeight);
+            std::exit(1);
+        }
         if (gfx::Failed(gfx::SaveSurfaceToFile(folder / "bunny.png", gfx::kImageFilePng, *MakeBunny())) ||
             !engine_.Texture().Load(1, "bunny.png", 0)) {
             std::fprintf(stderr, "sprite_bench: the bunny texture did not load\n");

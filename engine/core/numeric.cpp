@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <tuple>
 
 #include "core/engine_error.h"
 
@@ -26,35 +27,9 @@ double FormatRound(double value) {
 
 }  // namespace
 
-double RoundHalfEven(double value) {
-    if (!std::isfinite(value)) return value;
-    const double floor = std::floor(value);
-    const double fraction = value - floor;  // exact for every finite double
-    if (fraction > 0.5) return floor + 1.0;
-    if (fraction < 0.5) return floor;
-    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
-}
-
-std::int32_t SaturateToInt32(double wholeValue) {
-    if (std::isnan(wholeValue)) return 0;
-    if (wholeValue >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (wholeValue <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(wholeValue);
-}
-
-std::int32_t Round(double value) {
-    return SaturateToInt32(RoundHalfEven(value));
-}
-std::int32_t Int(double value) {
-    return SaturateToInt32(std::floor(value));
-}
-std::int32_t Fix(double value) {
-    return SaturateToInt32(std::trunc(value));
-}
+// The conversions the header defines inline, kept as exported functions of the library: taking their
+// addresses here makes the compiler emit them.
+[[gnu::used]] const auto kExportedConversions = std::make_tuple(&RoundHalfEven, &SaturateToInt32, &Round, &Int, &Fix);
 
 std::int32_t IntDiv(double dividend, double divisor) {
     constexpr double kLow = std::numeric_limits<std::int32_t>::min();

@@ -8,6 +8,7 @@
 #include "core/core_context.h"
 #include "core/engine_error.h"
 #include "core/session_log.h"
+#include "pylplatform/gfx/presenter.h"
 #include "render/device_startup.h"
 #include "render/graphics_objects.h"
 #include "render/render_context.h"
@@ -329,10 +330,20 @@ bool InitDirect3DDevice() {
         params.flags = 0;
         graphics.PresentParams = params;
 
+        // A windowed back buffer takes the client size of its window. Without a window to present into (no
+        // program window, as in a run without a display) there is no client area, and the back buffer gets
+        // the size the program asked for.
+        gfx::PresentParameters created = params;
+        const auto window =
+            static_cast<std::uint32_t>(settings.TargethWnd != 0 ? settings.TargethWnd : settings.FormhWnd);
+        if (settings.Windowed && (window == 0 || !gfx::FindWindowPresenter(window))) {
+            created.backBufferWidth = settings.ScreenWidth;
+            created.backBufferHeight = settings.ScreenHeight;
+        }
         std::shared_ptr<gfx::Device> device;
         CheckGraphics(
             graphics.Direct3D8->CreateDevice(settings.Adapter, gfx::kDevTypeHal,
-                                             static_cast<std::uint32_t>(settings.FormhWnd), behavior, params, device),
+                                             static_cast<std::uint32_t>(settings.FormhWnd), behavior, created, device),
             "Direct3D.CreateDevice");
         graphics.Direct3DDevice8 = device;
         graphics.SpriteBatch = std::make_shared<gfx::SpriteBatch>(device);

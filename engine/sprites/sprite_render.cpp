@@ -44,14 +44,31 @@ float Frame() {
     return RenderContext::Current().Timing.Delta;
 }
 
+// What drawing sprites reads from the thread's engine context, looked up once for a whole pass rather than
+// for every sprite.
+struct DrawContext {
+    DrawContext()
+        : render(RenderContext::Current()), map(MapContext::Current().Map), math(CoreContext::Current().Math) {}
+
+    RenderContext& render;
+    const MapState& map;
+    const MathTables& math;
+};
+
 // The draws of one sprite: its texture, the frame's draw arguments and the map placement.
 class SpriteDraw {
 public:
+    explicit SpriteDraw(const DrawContext& context)
+        : render_(context.render), args_(context.render.DrawArgs), map_(context.map), math_(context.math) {}
+
     // False when the sprite's texture slot holds no texture: nothing is to be drawn.
     bool Start(const SpriteRecord& record) {
-        texture_ = SlotTextureOrNull(record.Texture);
+        const TextureSlot* slot = render_.Textures.Find(record.Texture);
+        texture_ = slot != nullptr ? slot->Texture.get() : nullptr;
         if (texture_ == nullptr) return false;
-        batch_ = &RequireSpriteBatch();
+        // RequireSpriteBatch raises the error of a missing batch.
+        batch_ = render_.Graphics.SpriteBatch.get();
+        if (batch_ == nullptr) batch_ = &RequireSpriteBatch();
         // The cache is compared here so that the common case of an unchanged pair costs no call.
         const BlendStateCache& cache = render_.BlendCache;
         if (record.SourceMode != cache.SrcBlend || record.DestinationMode != cache.DestBlend) {
@@ -138,10 +155,10 @@ private:
                       "SpriteBatch.Draw");
     }
 
-    RenderContext& render_ = RenderContext::Current();
-    SpriteDrawArgs& args_ = render_.DrawArgs;
-    const MapState& map_ = MapContext::Current().Map;
-    const MathTables& math_ = CoreContext::Current().Math;
+    RenderContext& render_;
+    SpriteDrawArgs& args_;
+    const MapState& map_;
+    const MathTables& math_;
     const gfx::Texture* texture_ = nullptr;
     gfx::SpriteBatch* batch_ = nullptr;
 };
@@ -154,23 +171,9 @@ SpriteRecord* AtPosition(SpriteStore& store, std::int32_t position, std::int32_t
     return store.Record(sprite);
 }
 
-// The step of a sprite followed by its drawing, as RenderSprites and RenderSprite do it: a sprite that is on
-// after its step is drawn, also one whose Delay ran out in that step; an off sprite's particles play out,
-// also while its Delay is pending, unless the step switched it off and so drew them already.
-void StepAndDraw(std::int32_t sprite, SpriteRecord& record, float delta) {
-    const StepResult result = RunSpriteEngine(sprite, delta);
-    if (record.Enabled != 0) {
-        DrawSprite(sprite, record, delta);
-    } else if (result != StepResult::SwitchedOff && record.ParticleStyle != 0.0F) {
-        DrawParticles(sprite, record, delta);
-    }
-}
-
-}  // namespace
-
-void DrawSprite(std::int32_t sprite, SpriteRecord& record, float delta) {
+void DrawSprite(const DrawContext& context, std::int32_t sprite, SpriteRecord& record, float delta) {
     if (record.ParticleStyle != 0.0F && !record.ParticleOnTop) DrawParticles(sprite, record, delta);
-    SpriteDraw draw;
+    SpriteDraw draw(context);
     if (draw.Start(record)) {
         if (record.ShadowOn) draw.Shadow(record, record.X, record.Y);
         draw.PlaceImage(record, record.X, record.Y);
@@ -180,8 +183,26 @@ void DrawSprite(std::int32_t sprite, SpriteRecord& record, float delta) {
     if (record.ParticleStyle != 0.0F && record.ParticleOnTop) DrawParticles(sprite, record, delta);
 }
 
+// The step of a sprite followed by its drawing, as RenderSprites and RenderSprite do it: a sprite that is on
+// after its step is drawn, also one whose Delay ran out in that step; an off sprite's particles play out,
+// also while its Delay is pending, unless the step switched it off and so drew them already.
+void StepAndDraw(const DrawContext& context, std::int32_t sprite, SpriteRecord& record, float delta) {
+    const StepResult result = RunSpriteEngine(sprite, delta);
+    if (record.Enabled != 0) {
+        DrawSprite(context, sprite, record, delta);
+    } else if (result != StepResult::SwitchedOff && record.ParticleStyle != 0.0F) {
+        DrawParticles(sprite, record, delta);
+    }
+}
+
+}  // namespace
+
+void DrawSprite(std::int32_t sprite, SpriteRecord& record, float delta) {
+    DrawSprite(DrawContext(), sprite, record, delta);
+}
+
 void DrawSpriteCopy(SpriteRecord& record, float x, float y) {
-    SpriteDraw draw;
+    SpriteDraw draw{DrawContext()};
     if (!draw.Start(record)) return;
     if (record.ShadowOn) draw.Shadow(record, x, y);
     draw.PlaceImage(record, x, y);
@@ -190,7 +211,8 @@ void DrawSpriteCopy(SpriteRecord& record, float x, float y) {
 
 void Sprite::Render() {
     SpriteStore& store = Store();
-    const float delta = Frame();
+    const DrawContext context;
+    const float delta = context.render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
     for (std::int32_t position = 1; position <= total; ++position) {
         std::int32_t sprite = 0;
@@ -205,37 +227,39 @@ void Sprite::Render() {
             }
             continue;
         }
-        if (RunSpriteEngine(sprite, delta) == StepResult::Stepped) DrawSprite(sprite, *record, delta);
+        if (RunSpriteEngine(sprite, delta) == StepResult::Stepped) DrawSprite(context, sprite, *record, delta);
     }
 }
 
 void Sprite::RenderFast(bool /*renderParticles*/) {
     SpriteStore& store = Store();
-    const float delta = Frame();
+    const DrawContext context;
+    const float delta = context.render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
     for (std::int32_t position = 1; position <= total; ++position) {
         std::int32_t sprite = 0;
         SpriteRecord* record = AtPosition(store, position, sprite);
-        if (record != nullptr && record->Enabled != 0) DrawSprite(sprite, *record, delta);
+        if (record != nullptr && record->Enabled != 0) DrawSprite(context, sprite, *record, delta);
     }
 }
 
 void Sprite::RenderSprites(std::int32_t startingSprite, std::int32_t endingSprite) {
     SpriteStore& store = Store();
-    const float delta = Frame();
+    const DrawContext context;
+    const float delta = context.render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
     for (std::int32_t position = 1; position <= total; ++position) {
         std::int32_t sprite = 0;
         SpriteRecord* record = AtPosition(store, position, sprite);
         if (record != nullptr && sprite >= startingSprite && sprite <= endingSprite) {
-            StepAndDraw(sprite, *record, delta);
+            StepAndDraw(context, sprite, *record, delta);
         }
     }
 }
 
 void Sprite::RenderSprite(std::int32_t sprite) {
     SpriteRecord* record = Store().Record(sprite);
-    if (record != nullptr) StepAndDraw(sprite, *record, Frame());
+    if (record != nullptr) StepAndDraw(DrawContext(), sprite, *record, Frame());
 }
 
 void Sprite::RenderEngine(std::int32_t startingSprite, std::int32_t endingSprite) {

@@ -5,21 +5,52 @@
 // value can never make the conversion itself undefined.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "pylengine/export.h"
 
 namespace pyl {
 
+// The conversions below run many times a frame for every sprite, so they are defined here to be inlined;
+// the library exports them as well, so programs built against a header that only declared them keep
+// working.
+
+// The value converted to a 32-bit whole number saturating at the ends of the range; the value must
+// already be whole (use Round, Int or Fix otherwise).
+PYL_API inline std::int32_t SaturateToInt32(double wholeValue) {
+    if (std::isnan(wholeValue)) return 0;
+    if (wholeValue >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (wholeValue <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(wholeValue);
+}
 // The nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-PYL_API double RoundHalfEven(double value);
+PYL_API inline double RoundHalfEven(double value) {
+    if (!std::isfinite(value)) return value;
+    const double floor = std::floor(value);
+    const double fraction = value - floor;  // exact for every finite double
+    if (fraction > 0.5) return floor + 1.0;
+    if (fraction < 0.5) return floor;
+    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+}
 // RoundHalfEven as a 32-bit whole number.
-PYL_API std::int32_t Round(double value);
+PYL_API inline std::int32_t Round(double value) {
+    return SaturateToInt32(RoundHalfEven(value));
+}
 // The greatest whole number not above the value (-1.5 -> -2).
-PYL_API std::int32_t Int(double value);
+PYL_API inline std::int32_t Int(double value) {
+    return SaturateToInt32(std::floor(value));
+}
 // The value with its fraction dropped toward zero (-1.5 -> -1).
-PYL_API std::int32_t Fix(double value);
+PYL_API inline std::int32_t Fix(double value) {
+    return SaturateToInt32(std::trunc(value));
+}
 // Whole-number division: both operands rounded halves-to-even, the quotient truncated toward zero.
 // Raises EngineError 11 when the rounded divisor is 0 and 6 when the quotient does not fit.
 PYL_API std::int32_t IntDiv(double dividend, double divisor);
@@ -28,9 +59,6 @@ PYL_API std::int32_t IntDiv(double dividend, double divisor);
 constexpr float ToSingle(double value) {
     return static_cast<float>(value);
 }
-// The value converted to a 32-bit whole number saturating at the ends of the range; the value must
-// already be whole (use Round, Int or Fix otherwise).
-PYL_API std::int32_t SaturateToInt32(double wholeValue);
 
 // Number text with at least `minDigits` digits and no fraction: FormatDigits(x, 1) is the format "0",
 // FormatDigits(x, 4) the format "0000". The value is rounded to the nearest whole number with halves

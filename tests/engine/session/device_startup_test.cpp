@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine_display.h"
 #include "engine_support.h"
 #include "engine_thread.h"
+#include "pylplatform/gfx/image_load.h"
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/window/window.h"
@@ -30,6 +33,32 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsSupersetOf;
 using testing_support::RunOnFreshContext;
+
+// Sets (or, with null, removes) an environment variable and puts the old value back at the end of the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_.c_str(), old_->c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
 
 auto Fields(const gfx::PresentParameters& p) {
     return std::make_tuple(p.backBufferWidth, p.backBufferHeight, p.backBufferFormat, p.backBufferCount,
@@ -112,6 +141,49 @@ TEST(DeviceStartup, PresentationParametersAndLogLineOfEachMode) {
         });
     }
     EXPECT_EQ(window->HeadlessFrames()->FrameCount(), 4 * 25);  // every start-up frame reached the window
+}
+
+// A windowed display with no window to present into, in a run that asked to be headless or in one that
+// found no display, draws at the size the program asked for, and its screenshot covers that size.
+TEST(DeviceStartup, AWindowedStartWithoutAWindowHasTheAskedSize) {
+    struct Case {
+        const char* name;
+        const char* headless;     // PYL_HEADLESS
+        const char* videoDriver;  // SDL_VIDEODRIVER
+        std::int32_t window;      // the device window: none, or an id no window has
+    };
+    const Case cases[] = {
+        {"headless asked", "1", nullptr, 0},
+        {"no display", nullptr, "dummy", 0},
+        {"no display, a closed window", nullptr, "dummy", 0x7FFF0000},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnv headless("PYL_HEADLESS", c.headless);
+        const ScopedEnv videoDriver("SDL_VIDEODRIVER", c.videoDriver);
+        const ScopedEnv audioDriver("SDL_AUDIODRIVER", "dummy");
+        RunOnFreshContext([&] {
+            HeadlessEngine display;
+            pyl::Device& device = display.engine.Device();
+            device.Windowed(true);
+            device.ScreenWidth(800);
+            device.ScreenHeight(450);
+            device.FormhWnd(c.window);
+            device.TargethWnd(c.window);
+            ASSERT_TRUE(display.Open()) << c.name;
+            // The recorded parameters still ask for the window's client area.
+            EXPECT_EQ(display.Context().Graphics.PresentParams.backBufferWidth, 0) << c.name;
+            EXPECT_EQ(display.Context().Graphics.PresentParams.backBufferHeight, 0) << c.name;
+            EXPECT_EQ(display.BackBuffer().Width(), 800) << c.name;
+            EXPECT_EQ(display.BackBuffer().Height(), 450) << c.name;
+
+            const std::string shot = display.dir / "shot.bmp";
+            ASSERT_TRUE(display.engine.Scene().SaveScreenShot(shot)) << c.name;
+            gfx::Image image;
+            ASSERT_EQ(gfx::LoadImageFile(shot, image), gfx::kOk) << c.name;
+            EXPECT_EQ(image.width, 800) << c.name;
+            EXPECT_EQ(image.height, 450) << c.name;
+        });
+    }
 }
 
 TEST(DeviceStartup, VertexProcessingFollowsTheCapabilities) {

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "core/engine_error.h"
 #include "engine_display.h"
 #include "engine_thread.h"
 #include "maps/map_state.h"
@@ -14,6 +16,7 @@
 #include "pylengine/sprite_engine.h"
 #include "pylengine/texture.h"
 #include "pylplatform/gfx/image_save.h"
+#include "render/graphics_objects.h"
 #include "sprite_test_support.h"
 
 namespace {
@@ -264,6 +267,24 @@ ENGINE_TEST(SpriteRender, ASpriteOffOrLeavingItsBoxOrWithoutATextureDrawsNothing
         scene.sprite.Activate(1, 50.0F, 50.0F, slot, 0, 0, 0, 0, 8, 8);
         EXPECT_EQ(scene.Render(), blank) << slot;
     }
+}
+
+// A pass needs the sprite batch only for a sprite it draws: without one, a sprite with an empty texture slot
+// passes, and one with a texture raises the engine's error.
+ENGINE_TEST(SpriteRender, WithoutTheSpriteBatchOnlyASpriteToDrawFails) {
+    SpriteScene scene(2);
+    const std::shared_ptr<gfx::SpriteBatch> batch = std::move(scene.Context().Graphics.SpriteBatch);
+    scene.sprite.Activate(1, 50.0F, 50.0F, 7, 0, 0, 0, 0, 8, 8);
+    EXPECT_NO_THROW(scene.sprite.Render());
+    scene.sprite.Activate(2, 50.0F, 50.0F, 1, 0, 0, 0, 0, 8, 8);
+    try {
+        scene.sprite.Render();
+        ADD_FAILURE() << "the pass drew without a sprite batch";
+    } catch (const pyl::EngineError& error) {
+        EXPECT_EQ(error.Number(), pyl::kErrObjectNotSet);
+        EXPECT_EQ(error.Description(), "The sprite batch is not open.");
+    }
+    scene.Context().Graphics.SpriteBatch = batch;
 }
 
 // Render switches a delayed sprite on when its Delay runs out and first steps and draws it in the next frame;
