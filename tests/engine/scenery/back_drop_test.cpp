@@ -70,6 +70,22 @@ ENGINE_TEST(BackDrop, TilesPlacedRowByRowInSlotOrder) {
                           Probe{231, 216, 5}, Probe{232, 216, 6}, Probe{255, 216, 6}, Probe{256, 216, 0}}) {
         EXPECT_EQ(scene.SlotAt(p.x, p.y), p.slot) << p.x << "," << p.y;
     }
+    // Tiles twice as wide as high (slots 7 to 10, 32 x 16) with skew 0.5: tiles 32 apart across and 16
+    // down; each row starts 16 pixels (skew x width) right of the one above, while a tile's own bottom
+    // lies only 8 (skew x height) right of its top, which leaves a step between the rows.
+    for (std::int32_t slot = 7; slot <= 10; ++slot) scene.SolidTexture(slot, 2 * kSide, kSide, SlotColor(slot));
+    drop.Configure(1, 7, 2, 2, 255.0F, 255.0F, 255.0F, 255.0F, 1.0F, 1.0F, 0.5F);
+    drop.SetXY(1, 300.0F, 300.0F);
+    EXPECT_EQ(drop.Width(1), 64);
+    EXPECT_EQ(drop.Height(1), 32);
+    scene.Frame([&] { drop.Render(1); });
+    for (const Probe p :
+         {Probe{300, 300, 7}, Probe{331, 300, 7}, Probe{332, 300, 8}, Probe{363, 300, 8}, Probe{364, 300, 0},
+          Probe{306, 315, 0}, Probe{309, 315, 7}, Probe{340, 315, 8}, Probe{312, 316, 0}, Probe{316, 316, 9},
+          Probe{347, 316, 9}, Probe{348, 316, 10}, Probe{379, 316, 10}, Probe{380, 316, 0}, Probe{322, 331, 0},
+          Probe{325, 331, 9}, Probe{325, 332, 0}}) {
+        EXPECT_EQ(scene.SlotAt(p.x, p.y), p.slot) << p.x << "," << p.y;
+    }
 }
 
 ENGINE_TEST(BackDrop, NumbersSettersAndEmptySlots) {

@@ -98,6 +98,22 @@ ENGINE_TEST(PolySprite, SourceRectangleMappedByTheTextureSize) {
     EXPECT_EQ(scene.Pixel(20, 48), 0x0000FFU);
     EXPECT_EQ(scene.Pixel(80, 48), 0xFF0000U);
     EXPECT_EQ(scene.Pixel(20, 12), 0xFF0000U);
+
+    // A 100 x 100 picture in the corner of a 128 x 128 texture: red left of column 50, blue from 50 to 99,
+    // green beyond the picture. The quad is 100 pixels square, so pixel p shows texel p - 10, and the
+    // green margin never shows.
+    scene.MakeTexture(3, 128, 128, [](int x, int y) {
+        if (x >= 100 || y >= 100) return 0xFF00FF00U;
+        return x < 50 ? 0xFFFF0000U : 0xFF0000FFU;
+    });
+    scene.PlaceRectangle(poly, 10.0F, 10.0F, 110.0F, 110.0F);
+    poly.SetTexture(1, 3, 0, 0, 100, 100, 1);
+    scene.Frame([&] { poly.Render(1); });
+    EXPECT_EQ(scene.Pixel(55, 60), 0xFF0000U);
+    EXPECT_EQ(scene.Pixel(65, 60), 0x0000FFU);
+    EXPECT_EQ(scene.Pixel(109, 109), 0x0000FFU);
+    EXPECT_EQ(scene.Pixel(109, 10), 0x0000FFU);
+    EXPECT_EQ(scene.Pixel(10, 109), 0xFF0000U);
 }
 
 ENGINE_TEST(PolySprite, VertexDrawsCloseAndReopenTheSpriteBatch) {

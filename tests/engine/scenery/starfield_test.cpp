@@ -62,6 +62,10 @@ ENGINE_TEST(Starfield, RenderStepMovesWrapsAndTurns) {
     field.Speed(2, 0.0F);
     field.X(3, 200.1F);  // past it: wraps to the left edge with a new row
     field.Y(4, -0.25F);  // above the top: wraps to the bottom with a new column
+    field.X(5, 50.0F);
+    field.Y(5, 100.25F);  // below the bottom: wraps to the top with a new column
+    field.X(6, 50.0F);
+    field.Y(6, 100.0F);  // on the bottom bound: stays
     field.Scaled(3, 1.5F);
     scene.Frame([&] { field.Render(1.0F, 0.0F); }, 16.0F);
     EXPECT_FLOAT_EQ(field.X(1), 50.48F);
@@ -72,6 +76,12 @@ ENGINE_TEST(Starfield, RenderStepMovesWrapsAndTurns) {
     EXPECT_EQ(field.Scaled(3), 1.5F);
     EXPECT_EQ(field.Alpha(3), 255.0F);
     EXPECT_EQ(field.Y(4), 100.0F);
+    EXPECT_EQ(field.Y(5), 0.0F);
+    EXPECT_EQ(field.Y(6), 100.0F);
+    for (const std::int32_t wrapped : {4, 5}) {
+        const float x = field.X(wrapped);
+        EXPECT_TRUE(x >= 0.0F && x <= 200.0F && x == static_cast<float>(static_cast<std::int32_t>(x))) << x;
+    }
     scene.Frame([&] { field.Render(1.0F, 0.0F, false); }, 16.0F);
     EXPECT_FLOAT_EQ(field.X(1), 50.51F);
 

@@ -2,6 +2,7 @@
 // the cells it leaves alone, and the pops with their cost to a craft standing in the cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "actors/gem_attack.h"
@@ -79,6 +80,25 @@ TEST_F(EmpChains, ChargesForASecondThenArmsAndRests) {
     now_ += 1;
     Turn();
     EXPECT_EQ(Sprites().Data(kEmpGem, 1), 1.0F);
+
+    // Over many charges the rest spreads across the whole of 8 to 15 seconds.
+    float shortest = 15000.0F;
+    float longest = 8000.0F;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        vostrel::SeedGame(state_, seed);
+        now_ += 1001;
+        Turn();
+        ASSERT_EQ(Sprites().Data(kEmpGem, 1), 0.0F);
+        const float wait = Sprites().Data(kEmpGem, 2) - static_cast<float>(now_);
+        EXPECT_GE(wait, 8000.0F);
+        EXPECT_LE(wait, 15000.0F);
+        shortest = std::min(shortest, wait);
+        longest = std::max(longest, wait);
+        Sprites().Data(kEmpGem, 1, 1.0F);  // charging again from now
+        Sprites().Data(kEmpGem, 2, static_cast<float>(now_));
+    }
+    EXPECT_LE(shortest, 9000.0F);
+    EXPECT_GE(longest, 14000.0F);
 }
 
 TEST_F(EmpChains, PopTimesGrowWithTheDistanceFromTheGem) {

@@ -1,6 +1,6 @@
-// Building sectors: weapon levels by successes, practice and cheats; the stock and bonus figures; gem
-// values; white diamonds on free inner floor cells; switch binding; every shipped map with every recipe;
-// and a map that cannot be played ending the game.
+// Building sectors: weapon levels by successes, practice and cheats; the stock and bonus figures and the
+// seeker timer; gem values; gems on shuffled sites and white diamonds on free inner floor cells; switch binding; every
+// shipped map with every recipe; and a map that cannot be played ending the game.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "pylengine/scene.h"
 #include "sector_world.h"
 
 namespace {
@@ -56,7 +57,22 @@ TEST_F(SectorWorld, ResetsTheCraftAndCarriesTheLastSectorFigures) {
     s.EmpGrid[5][5] = vostrel::EmpCell{true, 99};
     Sprites().Enabled(60, true);
     Sprites().Enabled(194, true);
+    // The seeker timer, off and on a long interval, comes back on at 5 seconds counted from the build.
+    pyl::Timer& timer = Engine().Timer();
+    pyl::Scene& scene = Engine().Scene();
+    const auto frame = [&](std::int32_t ms) {
+        clock_.Advance(ms);
+        scene.Begin();
+        scene.Render();
+    };
+    timer.Configure(4, 60000, false);
+    frame(3000);
     Build();
+    EXPECT_TRUE(timer.Enabled(4));
+    frame(4999);
+    EXPECT_FALSE(timer.Check(4));
+    frame(1);
+    EXPECT_TRUE(timer.Check(4));
     EXPECT_EQ(s.Shield, 10);
     EXPECT_EQ(s.SwitchesOn, 0);
     EXPECT_EQ(s.StalkerCount, 0);
@@ -95,9 +111,24 @@ TEST_F(SectorWorld, GemValuesSumToTheBonusAndAquaGemsAreWorthMore) {
     }
 }
 
-TEST_F(SectorWorld, DiamondsStandOnDistinctInnerFloorCells) {
+TEST_F(SectorWorld, DiamondsStandOnDistinctInnerFloorCellsAndGemsOnShuffledSites) {
+    std::set<std::int32_t> diamondCounts;
+    bool countsDiffer = false;
+    bool firstGemMoved = false;
     for (int round = 0; round < 10; ++round) {
+        vostrel::SeedGame(state_, static_cast<std::uint32_t>(round + 1));
         Build(round + 1);
+        // Unshuffled, the first gem would always take the map's first gem site in scan order.
+        std::pair<std::int32_t, std::int32_t> firstSite{-1, -1};
+        for (std::int32_t y = 0; y < vostrel::kSectorRows && firstSite.first < 0; ++y) {
+            for (std::int32_t x = 0; x < vostrel::kSectorColumns && firstSite.first < 0; ++x) {
+                if (Map().GetBuffer(1, static_cast<float>(x), static_cast<float>(y)) == 19.0F) firstSite = {x, y};
+            }
+        }
+        const std::pair<std::int32_t, std::int32_t> firstGem{
+            static_cast<std::int32_t>(Sprites().X(vostrel::kGemFirst)) / 40,
+            static_cast<std::int32_t>(Sprites().Y(vostrel::kGemFirst)) / 40};
+        firstGemMoved = firstGemMoved || firstGem != firstSite;
         std::set<std::pair<std::int32_t, std::int32_t>> cells;
         std::int32_t count = 0;
         for (std::int32_t i = vostrel::kDiamondFirst; i <= vostrel::kDiamondLast; ++i) {
@@ -117,7 +148,13 @@ TEST_F(SectorWorld, DiamondsStandOnDistinctInnerFloorCells) {
         }
         EXPECT_GE(count, 10);  // normal sector 1 draws 10 to 15
         EXPECT_LE(count, 15);
+        diamondCounts.insert(count);
+        countsDiffer = countsDiffer || count != state_.Sector.SectorGemCount;
     }
+    // The diamond count is drawn over the whole range, apart from the number of mutant gems.
+    EXPECT_GE(diamondCounts.size(), 3U);
+    EXPECT_TRUE(countsDiffer);
+    EXPECT_TRUE(firstGemMoved);
 }
 
 TEST_F(SectorWorld, BindsTheSwitchesAndLeavesThePreviousSectorDimmed) {

@@ -1,10 +1,12 @@
-// The recipe table's invariants over its fifty records and its marked edge records, the code penalties,
+// The recipe table's fifty records field by field, its invariants and its marked edge records, the code penalties,
 // and the sector map file names.
 #include "actors/sector_recipes.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
+#include <string_view>
 
 #include "actors/code_penalties.h"
 #include "actors/sector_actors.h"
@@ -23,6 +25,85 @@ RecipeTable Table() {
 
 std::int32_t Sum(const std::array<std::int32_t, vostrel::kGemColours + 1>& values) {
     return std::accumulate(values.begin() + 1, values.end(), 0);
+}
+
+// One record as the design table writes it: the total range, then yellow, green, red, purple, orange and
+// black, each "least-most" or one number for both, with '*' on a colour met for the first time.
+struct RecipeText {
+    std::int32_t Type, Sector;
+    const char* Gems;
+    std::array<const char*, vostrel::kGemColours> Colours;
+};
+
+constexpr RecipeText kRecipeTexts[] = {
+    {1, 1, "5-10", {"5-10*", "0", "0", "0", "0", "0"}},
+    {1, 2, "5-10", {"2-4", "3-6*", "0", "0", "0", "0"}},
+    {1, 3, "5-10", {"1-3", "3-5", "1-3*", "0", "0", "0"}},
+    {1, 4, "10-15", {"2-4", "5-8", "3-5", "0", "0", "0"}},
+    {1, 5, "10-15", {"2-4", "5-8", "3-5", "0", "0", "0"}},
+    {1, 6, "10-15", {"2-4", "3-5", "3-5", "0", "1-3*", "0"}},
+    {1, 7, "10-15", {"2-4", "3-5", "3-5", "0", "2-5", "0"}},
+    {1, 8, "10-15", {"2-4", "3-5", "3-5", "0", "2-5", "0"}},
+    {1, 9, "10-15", {"2-5", "3-5", "0", "1*", "3-5", "0"}},
+    {1, 10, "15-20", {"2-4", "3-5", "3-5", "1-2", "3-5", "0"}},
+    {2, 1, "10-15", {"10-16*", "0", "0", "0", "0", "0"}},
+    {2, 2, "10-15", {"3-6", "5-10*", "0", "0", "0", "0"}},
+    {2, 3, "10-15", {"2-4", "5-7", "3-5*", "0", "0", "0"}},
+    {2, 4, "15-20", {"2-5", "5-8", "5-8", "0", "0", "0"}},
+    {2, 5, "15-20", {"2-5", "5-8", "5-8", "0", "0", "0"}},
+    {2, 6, "10-15", {"2-4", "3-6", "3-5", "1*", "0", "0"}},
+    {2, 7, "15-20", {"2-5", "5-8", "3-6", "1-2", "0", "0"}},
+    {2, 8, "15-20", {"2-4", "5-7", "3-6", "3-4", "0", "0"}},
+    {2, 9, "10-15", {"2-4", "3-5", "3-5", "0", "2*", "0"}},
+    {2, 10, "15-20", {"2-4", "5-7", "3-6", "0", "2-4", "0"}},
+    {2, 11, "15-20", {"2-4", "5-7", "4-6", "2-4", "2-4", "0"}},
+    {2, 12, "10-15", {"2-4", "4-6", "1-3", "0", "2-4", "1*"}},
+    {2, 13, "15-20", {"2-4", "3-6", "3-5", "0", "2-4", "2"}},
+    {2, 14, "15-20", {"2-4", "3-6", "3-5", "1", "2-4", "1"}},
+    {2, 15, "15-20", {"1-3", "5-7", "5-7", "2-4", "2-4", "1"}},
+    {2, 16, "15-20", {"1-2", "5-7", "5-7", "2-3", "3-5", "1-3"}},
+    {2, 17, "15-20", {"0", "5-7", "5-7", "2-3", "3-5", "2-3"}},
+    {2, 18, "15-20", {"5-7", "5-7", "0", "0", "3-5", "3-4"}},
+    {2, 19, "15-20", {"0", "5-7", "3-5", "5-7", "2-4", "0"}},
+    {2, 20, "20", {"0", "3-5", "3-5", "5", "3-5", "3"}},
+    {3, 1, "15-20", {"3-5", "4-7", "4-7", "2-4", "0", "0"}},
+    {3, 2, "15-20", {"0", "4-7", "4-7", "2-4", "3-5", "0"}},
+    {3, 3, "15-20", {"0", "4-7", "5-8", "1-2", "2-4", "0"}},
+    {3, 4, "15-20", {"0", "4-7", "5-8", "0", "2-4", "1-2"}},
+    {3, 5, "15-20", {"10-15", "0", "0", "5-10", "0", "0"}},
+    {3, 6, "15-20", {"0", "5-10", "5-10", "0", "5-10", "0"}},
+    {3, 7, "15-20", {"0", "10-15", "0", "5-10", "0", "0"}},
+    {3, 8, "15-20", {"0", "4-7", "5-8", "0", "2-4", "1-2"}},
+    {3, 9, "15-20", {"0", "5-8", "0", "0", "5-8", "3-5"}},
+    {3, 10, "15-20", {"2-4", "3-5", "3-5", "2-4", "2-4", "1-2"}},
+    {3, 11, "15-20", {"0", "4-7", "4-7", "2-4", "3-5", "0"}},
+    {3, 12, "15-20", {"0", "0", "8-11", "5-10", "0", "0"}},
+    {3, 13, "15-20", {"2-4", "3-5", "3-5", "0", "2-5", "2"}},
+    {3, 14, "15-20", {"0", "5-7", "5-7", "1", "3-5", "1"}},
+    {3, 15, "10", {"0", "0", "0", "0", "0", "10-11"}},
+    {3, 16, "10-15", {"3-6", "3-5", "3-5", "0", "0", "0"}},
+    {3, 17, "15-20", {"0", "5-7", "5-7", "2-3", "3-5", "2-3"}},
+    {3, 18, "10-15", {"0", "0", "0", "5-11", "0", "3-5"}},
+    {3, 19, "15-20", {"0", "5-7", "3-5", "5-7", "0", "2-4"}},
+    {3, 20, "20", {"0", "3-5", "3-5", "5", "3-5", "3"}},
+};
+
+// "a-b" gives (a, b), "a" gives (a, a); a trailing '*' marks a new colour.
+struct Range {
+    std::int32_t Least, Most;
+    bool New;
+};
+Range ParseRange(std::string_view text) {
+    Range range{0, 0, false};
+    if (!text.empty() && text.back() == '*') {
+        range.New = true;
+        text.remove_suffix(1);
+    }
+    const std::size_t dash = text.find('-');
+    const std::string least(text.substr(0, dash));
+    range.Least = std::stoi(least);
+    range.Most = dash == std::string_view::npos ? range.Least : std::stoi(std::string(text.substr(dash + 1)));
+    return range;
 }
 
 TEST(SectorRecipes, EveryWrittenRecordCanBeBuilt) {
@@ -49,6 +130,23 @@ TEST(SectorRecipes, EveryWrittenRecordCanBeBuilt) {
     EXPECT_EQ(written, 50);
     EXPECT_EQ(FindRecipe(table, 0, 1), nullptr);
     EXPECT_EQ(FindRecipe(table, 2, 21), nullptr);
+}
+
+TEST(SectorRecipes, EveryWrittenRecordHoldsItsCounts) {
+    const RecipeTable table = Table();
+    for (const RecipeText& text : kRecipeTexts) {
+        SCOPED_TRACE(testing::Message() << "type " << text.Type << " sector " << text.Sector);
+        const SectorRecipe& r = *FindRecipe(table, text.Type, text.Sector);
+        const Range gems = ParseRange(text.Gems);
+        EXPECT_EQ(r.MinGems, gems.Least);
+        EXPECT_EQ(r.MaxGems, gems.Most);
+        for (std::size_t c = 1; c <= vostrel::kGemColours; ++c) {
+            const Range colour = ParseRange(text.Colours[c - 1]);
+            EXPECT_EQ(r.GemMin[c], colour.Least) << "colour " << c;
+            EXPECT_EQ(r.GemMax[c], colour.Most) << "colour " << c;
+            EXPECT_EQ(r.GemIsNew[c], colour.New) << "colour " << c;
+        }
+    }
 }
 
 TEST(SectorRecipes, MarkedRecordsHoldTheirCounts) {

@@ -1,6 +1,7 @@
 // Gem damage and bursts, pick-up collection, wall damage and the cell tests on a built sector.
 #include <gtest/gtest.h>
 
+#include "pylengine/scene.h"
 #include "sector_world.h"
 
 namespace {
@@ -60,6 +61,14 @@ TEST_F(SectorRules, ABurstGemBecomesItsRisingBonusText) {
     const float y = Sprites().Y(gem);
     Sprites().Enabled(gem, true);
     const std::int32_t bonus = state_.Sector.SectorBonus;
+    pyl::Scene& scene = Engine().Scene();
+    const auto frameOf = [&](std::int32_t ms) {
+        clock_.Advance(ms);
+        scene.Begin();
+        Sprites().Render();
+        scene.Render();
+    };
+    frameOf(0);  // the frames below each move the sprites by their own 10 ms
     vostrel::DamageGem(state_, gem, 5);
     EXPECT_EQ(Sprites().ID1(gem), vostrel::kGemDestroyed);
     EXPECT_EQ(Sprites().Hits(gem), 0);
@@ -69,6 +78,17 @@ TEST_F(SectorRules, ABurstGemBecomesItsRisingBonusText) {
     EXPECT_EQ(Sprites().Width(gem), 50);  // "100Green"
     EXPECT_EQ(state_.Sector.SectorBonus, bonus + 100);
     EXPECT_EQ(state_.Sector.SectorGemValue, bonus);  // the sector's starting figure stays
+
+    // Within its second of life the text rises 0.03 pixels per millisecond while it dims 0.1 a
+    // millisecond from 250: the rise is 0.3 times the alpha lost.
+    for (int frame = 0; frame < 50; ++frame) frameOf(10);
+    const float rise = y - Sprites().Y(gem);
+    const float dimmed = 250.0F - Sprites().Alpha(gem);
+    EXPECT_TRUE(Sprites().Enabled(gem));
+    EXPECT_EQ(Sprites().X(gem), x);
+    EXPECT_GT(rise, 10.0F);
+    EXPECT_LT(rise, 30.0F);
+    EXPECT_NEAR(rise, 0.3F * dimmed, 0.1F);
 
     // The text hit again counts from 0 and bursts once more: another 100, no floor and no cap.
     state_.Sector.SectorBonus = -200;

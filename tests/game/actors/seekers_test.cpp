@@ -2,10 +2,12 @@
 // edge band, the gem's link, and the seeker count that never falls below 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "actors/gem_attack.h"
 #include "pylengine/lib.h"
+#include "pylengine/scene.h"
 #include "pylengine/sprite_engine.h"
 #include "sector_world.h"
 
@@ -213,6 +215,33 @@ TEST_F(Seekers, ABlackGemLaunchesOnTheLaunchTickOnceItsSeekerIsGone) {
         EXPECT_EQ(Sprites().X(seeker), Sprites().X(kSeekerGem));
         EXPECT_EQ(Sprites().Y(seeker), Sprites().Y(kSeekerGem));
     }
+}
+
+TEST_F(Seekers, EachLaunchPassSetsTheNextLaunch5To15SecondsAway) {
+    pyl::Timer& timer = Engine().Timer();
+    pyl::Scene& scene = Engine().Scene();
+    std::int32_t shortest = 20000;
+    std::int32_t longest = 0;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        vostrel::SeedGame(state_, seed);
+        // Its seeker still flies: the pass only sets the timer.
+        Sprites().ID2(kSeekerGem, kSeeker);
+        vostrel::SeekerAttack(state_, vostrel::GemTurn{kSeekerGem}, true);
+        std::int32_t waited = 0;
+        while (waited < 20000) {
+            clock_.Advance(100);
+            waited += 100;
+            scene.Begin();
+            scene.Render();
+            if (timer.Check(4)) break;
+        }
+        EXPECT_GE(waited, 5000);
+        EXPECT_LE(waited, 15000);
+        shortest = std::min(shortest, waited);
+        longest = std::max(longest, waited);
+    }
+    EXPECT_LE(shortest, 9000);
+    EXPECT_GE(longest, 11000);
 }
 
 }  // namespace

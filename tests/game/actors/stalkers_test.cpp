@@ -88,6 +88,35 @@ TEST_F(Stalkers, StepsToTheFreeNeighbourNearestTheCraft) {
     }
 }
 
+TEST_F(Stalkers, NearTiesGoToTheLaterNeighbourWithinTheRandomAllowance) {
+    struct Case {
+        const char* Name;
+        float CraftX;
+        int LeastRight, MostRight;  // of 30 seeded steps, how many go down-right rather than down-left
+    };
+    // The stalker on (10, 9) with a wall below it; the craft two cells further down, nudged sideways:
+    // down-left (9, 10) is visited before down-right (11, 10). A tie goes to the later cell unless the
+    // allowance drawn was 0; a later cell 6.3 pixels farther never takes over, one 0.57 nearer always does.
+    const Case cases[] = {{"tie", 420.0F, 18, 29}, {"right farther", 410.0F, 0, 0}, {"right nearer", 420.9F, 30, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenSector(10, 13);
+        Sprites().X(vostrel::kCraftBaseSprite, c.CraftX);
+        SetTile(10, 10, vostrel::kTileFirstWall);
+        int right = 0;
+        for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+            vostrel::SeedGame(state_, seed);
+            PlaceStalker(kStalker, 10, 9);
+            vostrel::StalkerStep(state_, kStalker);
+            const std::pair<std::int32_t, std::int32_t> target = Target(kStalker);
+            ASSERT_TRUE(target == std::make_pair(9, 10) || target == std::make_pair(11, 10));
+            right += target.first == 11 ? 1 : 0;
+        }
+        EXPECT_GE(right, c.LeastRight);
+        EXPECT_LE(right, c.MostRight);
+    }
+}
+
 TEST_F(Stalkers, StepsDiagonallyBetweenTwoWalls) {
     OpenSector(13, 11);
     PlaceStalker(kStalker, 10, 9);
