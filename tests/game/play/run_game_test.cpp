@@ -206,7 +206,7 @@ TEST_F(RunGame, TheRingStrobeOfANewGamePulsesBetweenGreysOverASecond) {
         std::int32_t Grey;
         bool Phase;
     };
-    for (const Step& s : {Step{0, 32, true}, Step{500, 80, true}, Step{500, 128, false}, Step{500, 80, false}}) {
+    for (const Step& s : {Step{0, 32, true}, Step{500, 80, true}, Step{500, 128, false}, Step{750, 56, false}}) {
         clock_.Advance(s.Ms);
         vostrel::UpdateColorStrobes(state_);
         EXPECT_EQ(vostrel::GetStrobeRed(state_, ring), s.Grey);
