@@ -164,4 +164,18 @@ TEST_F(Hud, DrawsWithinAFrameAndSetsTheRingScaleForThePause) {
     EXPECT_LE(alpha, 128);
 }
 
+TEST_F(Hud, TheGrenadeRingsPulseOnceASecondAsTheDisplayIsDrawn) {
+    state_.Sector.MissileLevel = 5;
+    state_.Sector.MissileStock = 3;
+    vostrel::SetColorStrobe(state_, state_.Sector.RingStrobe, 32, 32, 32, 128, 128, 128, 2, 1000, 0, 0);
+    // The display advances the strobes itself: a second up from grey 32 to 128, a second down again.
+    std::vector<std::int32_t> alphas;
+    for (int frame = 0; frame < 8; ++frame) {
+        Frame(
+            {}, [this] { vostrel::DrawHud(state_); }, 250);
+        alphas.push_back(vostrel::PlanHud(state_).RingAlpha);
+    }
+    EXPECT_EQ(alphas, (std::vector<std::int32_t>{56, 80, 104, 128, 104, 80, 56, 32}));
+}
+
 }  // namespace

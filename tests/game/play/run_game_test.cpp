@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "actors/color_strobes.h"
 #include "actors/sector_actors.h"
 #include "game_world.h"
 #include "pylengine/music.h"
@@ -189,9 +190,42 @@ TEST_F(RunGame, AConfirmedQuitEndsTheGameWithEverySpriteOff) {
     const std::string before = state_.Play.State;
     Frame();
     EXPECT_EQ(state_.Play.State, before);
+    // Every slot on, the enemy shots and switch lights above 99 included, so each one shows being switched off.
+    for (std::int32_t i = 1; i <= 199; ++i) Sprites().Enabled(i, true);
     vostrel::CloseGame(state_);
     for (std::int32_t i = 1; i <= 199; ++i) EXPECT_FALSE(Sprites().Enabled(i)) << i;
     EXPECT_FALSE(state_.Play.PointerBob.has_value());
+}
+
+TEST_F(RunGame, TheRingStrobeOfANewGamePulsesBetweenGreysOverASecond) {
+    vostrel::SetUpGame(state_);
+    const std::int32_t ring = state_.Sector.RingStrobe;
+    EXPECT_EQ(ring, state_.Sector.FadeStrobe + 1);
+    struct Step {
+        std::int32_t Ms;
+        std::int32_t Grey;
+        bool Phase;
+    };
+    for (const Step& s : {Step{0, 32, true}, Step{500, 80, true}, Step{500, 128, false}, Step{750, 56, false}}) {
+        clock_.Advance(s.Ms);
+        vostrel::UpdateColorStrobes(state_);
+        EXPECT_EQ(vostrel::GetStrobeRed(state_, ring), s.Grey);
+        EXPECT_EQ(vostrel::GetStrobeBlue(state_, ring), s.Grey);
+        EXPECT_EQ(vostrel::GetStrobePhase(state_, ring), s.Phase);
+    }
+}
+
+TEST_F(RunGame, TheBonusCountsItsFirstSecondFromTheStartOfPlay) {
+    StartGame(2);
+    // The info panel and the fade-in take well over a second of game time before play begins.
+    EnterPlay();
+    const std::int32_t bonus = state_.Sector.SectorBonus;
+    const auto bonusBelow = [this](std::int32_t value) {
+        return [this, value] { return state_.Sector.SectorBonus < value; };
+    };
+    EXPECT_EQ(FramesUntil(bonusBelow(bonus), 200), 1000);
+    EXPECT_EQ(state_.Sector.SectorBonus, bonus - 1);
+    EXPECT_EQ(FramesUntil(bonusBelow(bonus - 1), 200), 1000);
 }
 
 TEST_F(RunGame, ASectorThatCannotBeBuiltEndsTheGameInOrder) {

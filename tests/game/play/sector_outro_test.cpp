@@ -25,8 +25,9 @@ protected:
         state_.Play.SubState = "Prep";
         Frame();
         ASSERT_TRUE(InState(vostrel::kStatePostLevel, "SlideSquare"));
-        FramesUntil([this] { return !InState(vostrel::kStatePostLevel); }, 200);
+        SlideMs = FramesUntil([this] { return !InState(vostrel::kStatePostLevel); }, 200);
     }
+    std::int32_t SlideMs = 0;  // frame time from the slide's first frame to the frame it ended in
     std::string SavedText() { return vostrel::LoadContinueMemory(*state_.Settings, state_.PlayerName).Text; }
     // An older saved game of the player.
     void SaveOlderGame() {
@@ -64,6 +65,8 @@ TEST_F(SectorOutro, TheGameEndsAfterItsCountOfSectors) {
             EXPECT_TRUE(InState(vostrel::kStatePreLevel, "GetInfo"));
         }
         EXPECT_EQ(state_.Play.Caption.SlideX, 262.0F);
+        // From -500 to 262 at half a pixel a millisecond: 1524 ms, reached in the 77th frame of 20 ms.
+        EXPECT_EQ(SlideMs, 77 * 20);
     }
 }
 
