@@ -196,7 +196,7 @@ std::map<std::string, GoldenFrame> RunForGoldenFrames(const std::string& game, c
     const auto splash = steps.ShowTitleSplash;
     steps.ShowTitleSplash = [&] {
         recorder->CaptureAt(recorder->Presented() + kSplashFrame, "splash");
-        splash();
+        return splash();
     };
     const auto title = steps.RunTitleMenus;
     bool titleSeen = false;
