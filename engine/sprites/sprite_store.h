@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,10 +53,50 @@ struct ParticleEntry {
     bool operator==(const ParticleEntry&) const = default;
 };
 
+// The particle entries of one sprite's emitter, 1 to 100 (entry 0 unused), kept out of the sprite record
+// and made on the first write: most sprites never emit, and a record that holds its particles in place is
+// seven kilobytes, so that the per-frame pass over many sprites would touch a page for each. Reading entries
+// that were never made gives the all-zero entry; copies and comparisons are of the entries, as for an array.
+class ParticleEntries {
+public:
+    using Table = std::array<ParticleEntry, kParticleSlots + 1>;
+
+    ParticleEntries() = default;
+    ParticleEntries(const ParticleEntries& other)
+        : table_(other.table_ ? std::make_unique<Table>(*other.table_) : nullptr) {}
+    ParticleEntries& operator=(const ParticleEntries& other) {
+        if (this != &other) table_ = other.table_ ? std::make_unique<Table>(*other.table_) : nullptr;
+        return *this;
+    }
+    ParticleEntries(ParticleEntries&&) noexcept = default;
+    ParticleEntries& operator=(ParticleEntries&&) noexcept = default;
+    ~ParticleEntries() = default;
+
+    ParticleEntry& operator[](std::size_t index) {
+        if (!table_) table_ = std::make_unique<Table>();
+        return (*table_)[index];
+    }
+    const ParticleEntry& operator[](std::size_t index) const {
+        static const ParticleEntry kNone{};
+        return table_ ? (*table_)[index] : kNone;
+    }
+    static constexpr std::size_t size() { return kParticleSlots + 1; }
+
+    bool operator==(const ParticleEntries& other) const {
+        for (std::size_t i = 0; i < size(); ++i) {
+            if (!((*this)[i] == other[i])) return false;
+        }
+        return true;
+    }
+
+private:
+    std::unique_ptr<Table> table_;
+};
+
 // One sprite. Positions in world pixels, times in ms, speeds in pixels per ms, angles in compass degrees
 // (0 up, clockwise) unless a field says radians. Enabled is 1 (on) or 0; Mirror and Flip are 1 or -1.
 // Every field is zero, false or empty after Sprite::Init; ResetSpriteRecord gives the activation defaults.
-// The particle array comes last so that the fields the per-frame pass reads lie together.
+// The particle entries are held apart (ParticleEntries), so that the records of many sprites lie close.
 struct SpriteRecord {
     // Drawing state.
     std::int32_t SourceMode = 0;  // blend values of the draw
@@ -312,7 +353,7 @@ struct SpriteRecord {
     bool SplineFlip = false;
     bool SplineXNegate = false;
 
-    std::array<ParticleEntry, kParticleSlots + 1> Particles{};  // entries 1 to 100; entry 0 unused
+    ParticleEntries Particles{};  // entries 1 to 100; entry 0 unused
 
     bool operator==(const SpriteRecord&) const = default;
 };
