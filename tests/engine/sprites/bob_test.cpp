@@ -157,6 +157,34 @@ ENGINE_TEST(Bob, AMirrorOrFlipReversesTheImageInPlace) {
     }
 }
 
+// A half turn about the frame's centre keeps a 16 x 8 frame on its own pixels, mirrored or not: the mirror
+// moves the turning point with the image, so the mirrored half turn is the plain frame upside down.
+ENGINE_TEST(Bob, AMirroredFrameTurnsAboutItsOwnCentre) {
+    BobScene scene;
+    pyl::Bob bob;
+    bob.Texture(1);
+    bob.TextureRect(0, 0, 16, 8);
+    bob.X(100.0F);
+    bob.Y(100.0F);
+    bob.RotateAsDegree(true);
+    bob.Rotate(180.0F);
+    const std::vector<std::uint32_t> turned = scene.Draw(bob);
+    bob.Mirror(true);
+    const std::vector<std::uint32_t> mirrored = scene.Draw(bob);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            EXPECT_EQ(BobScene::At(turned, 100 + x, 100 + y), Texel(15 - x, 7 - y)) << x << ", " << y;
+            EXPECT_EQ(BobScene::At(mirrored, 100 + x, 100 + y), Texel(x, 7 - y)) << x << ", " << y;
+        }
+    }
+    for (const auto* pixels : {&turned, &mirrored}) {
+        EXPECT_EQ(BobScene::At(*pixels, 99, 104), kBlank);
+        EXPECT_EQ(BobScene::At(*pixels, 116, 104), kBlank);
+        EXPECT_EQ(BobScene::At(*pixels, 108, 99), kBlank);
+        EXPECT_EQ(BobScene::At(*pixels, 108, 108), kBlank);
+    }
+}
+
 ENGINE_TEST(Bob, TheBlendPairGoesThroughTheCacheOnlyWhenEnabled) {
     BobScene scene;
     gfx::Device& device = scene.display.GraphicsDevice();

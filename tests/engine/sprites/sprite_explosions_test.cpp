@@ -1,5 +1,6 @@
 // The explosion pool: the ring cursor of each layer, the calls that must change nothing, the node-count
-// clamps of the custom builders, the preset table for the styles a game uses, and one explosion's draws
+// clamps of the custom builders, the preset table for the styles a game uses, the motion of the per-frame
+// pass (stagger, thrust, gravity, drift), an animated explosion played to its end, and one explosion's draws
 // over its lifetime.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 
 #include "engine_display.h"
 #include "engine_thread.h"
+#include "pylengine/sprite.h"
+#include "pylengine/sprite_animate_define.h"
+#include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
 #include "pylengine/texture.h"
 #include "pylplatform/gfx/image_save.h"
@@ -682,6 +686,93 @@ ENGINE_TEST(SpriteExplosions, PresetMotionAndTintOverrides) {
     // Style 1 keeps its dim tint when no override is given.
     pfx.Explosion(1, 0.0F, 0.0F);
     EXPECT_EQ(Slot(1, 3).Nodes[1].Red, 80);
+}
+
+// Texture slot 99 is never loaded: the pass steps the pieces but draws nothing, so their motion is read
+// straight from the pool.
+constexpr std::int32_t kNoTexture = 99;
+
+// Three pieces of one uniform burst, staggered 30 ms apart, with a sideways push, gravity and the map drift,
+// stepped 10 ms a frame: a piece moves only once its wait is over, then by its speed plus the drift, and
+// its speed gains the thrust after each step.
+ENGINE_TEST(SpriteExplosions, ThePassMovesEachPieceAfterItsStaggerWithThrustGravityAndDrift) {
+    engine_test::BuildMathTables();
+    pyl::SpritePFX pfx;
+    pyl::SpriteEngine engine;
+    pfx.Init(kNoTexture, 4, 1);
+    const float drift[2] = {0.01F, -0.02F};
+    engine.SetMiscAddXY(drift[0], drift[1]);
+    const float start[2] = {100.0F, 50.0F};
+    const float speed[2] = {0.05F, -0.1F};
+    const float thrust[2] = {0.001F, 0.002F};
+    pfx.ExplosionCustom2(start[0], start[1], kNoTexture, 0, 0, 8, 8, 1, 3, 0, 0, speed[0], speed[1], thrust[0],
+                         thrust[1], 1.0F, 1.0F, 1.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 30);
+    const float dt = 10.0F;
+    pyl::EngineContext::Current().Timing.Delta = dt;
+    for (int frame = 0; frame < 10; ++frame) pfx.RenderExplosions(1);
+    engine.SetMiscAddXY(0.0F, 0.0F);
+
+    const pyl::ExplosionSlot& slot = Slot(1, 1);
+    for (std::size_t n = 0; n < 3; ++n) {
+        const pyl::ExplosionNode& node = slot.Nodes[n + 1];
+        // Node n waits 30 n ms, that is 3 n frames, and steps in the frames after.
+        const double k = 10.0 - 3.0 * static_cast<double>(n);
+        const float at[2] = {node.X, node.Y};
+        const float moving[2] = {node.XSpeed, node.YSpeed};
+        for (std::size_t axis = 0; axis < 2; ++axis) {
+            const double a = thrust[axis];
+            const double expected = start[axis] + k * dt * (drift[axis] + speed[axis]) + a * dt * dt * k * (k - 1) / 2;
+            EXPECT_NEAR(at[axis], expected, 1e-3) << "node " << n << " axis " << axis;
+            EXPECT_NEAR(moving[axis], speed[axis] + a * dt * k, 1e-5) << "node " << n << " axis " << axis;
+        }
+        EXPECT_EQ(node.StartDelay, 0.0F);
+    }
+    EXPECT_FLOAT_EQ(slot.Duration, 4000.0F - 10.0F * dt);
+}
+
+// An animated explosion of 8 frames at 0.01 frames per ms, stepped 100 ms a frame: each render shows one
+// frame and moves on to the next, taking that frame's cell and texture, and the render that passes the last
+// frame ends the explosion. Only the drift moves the piece. A second one fading 0.5 per ms ends on the first
+// render that takes its alpha below 0, whatever its frame.
+ENGINE_TEST(SpriteExplosions, AnAnimatedExplosionPlaysItsFramesOnceThenEnds) {
+    engine_test::BuildMathTables();
+    pyl::Sprite sprite;
+    sprite.Init(1);
+    pyl::SpriteAnimateDefine define;
+    ASSERT_TRUE(define.Add("burst", 0, 0, 16, 16, 8, "0,0,1,0,2,0,3,0,4,1,5,1,6,1,7,1", "91,92,93,94,95,96,97,98"));
+    const float animation = static_cast<float>(define.GetIndex("burst"));
+    pyl::SpritePFX pfx;
+    pyl::SpriteEngine engine;
+    pfx.Init(kNoTexture, 4, 1);
+    engine.SetMiscAddXY(0.02F, 0.0F);
+    pfx.ExplosionAnim(40.0F, 60.0F, animation, 0.01F);
+    const pyl::ExplosionSlot& slot = Slot(1, 1);
+    const pyl::ExplosionNode& node = slot.Nodes[1];
+    EXPECT_EQ(slot.Texture, 91);
+    pyl::EngineContext::Current().Timing.Delta = 100.0F;
+    for (std::int32_t render = 1; render <= 7; ++render) {
+        pfx.RenderExplosions(1);
+        ASSERT_TRUE(slot.Active) << "render " << render;
+        // Frame render + 1 is next: column render, row 0 for frames 1 to 4 and 1 after.
+        EXPECT_EQ(node.FrameCol, render) << "render " << render;
+        EXPECT_EQ(node.FrameRow, render + 1 > 4 ? 1 : 0) << "render " << render;
+        EXPECT_EQ(slot.Texture, 91 + render) << "render " << render;
+        EXPECT_NEAR(node.X, 40.0F + 2.0F * static_cast<float>(render), 1e-4F) << "render " << render;
+        EXPECT_EQ(node.Y, 60.0F);
+    }
+    pfx.RenderExplosions(1);
+    EXPECT_FALSE(slot.Active) << "the eighth render passes the last frame";
+    engine.SetMiscAddXY(0.0F, 0.0F);
+
+    // Alpha 255 fading 0.5 per ms, 10 ms a frame: 0 after 51 renders, below 0 on the 52nd.
+    pfx.ExplosionAnim(40.0F, 60.0F, animation, 0.0001F, 1.0F, 0.0F, 255.0F, -0.5F);
+    const pyl::ExplosionSlot& fading = Slot(1, 2);
+    pyl::EngineContext::Current().Timing.Delta = 10.0F;
+    for (int render = 1; render <= 51; ++render) pfx.RenderExplosions(1);
+    EXPECT_TRUE(fading.Active);
+    EXPECT_EQ(fading.Nodes[1].Alpha, 0.0F);
+    pfx.RenderExplosions(1);
+    EXPECT_FALSE(fading.Active);
 }
 
 // A headless display with an opaque white 256 x 256 effects image in slot 1 and a pool of 2 layers of 10.

@@ -15,6 +15,9 @@ namespace {
 using sprite_test::Rec;
 using sprite_test::Steps;
 
+// One full turn a second: 2 pi radians per 1000 ms, so 100 frames of 10 ms make a circle.
+constexpr float kTurnPerSecond = 0.0062831853F;
+
 ENGINE_TEST(SpriteStep, OrbitsAndWavesStandWhereTheirCirclesPutThem) {
     using Start = std::function<void(Steps&)>;
     struct Case {
@@ -65,6 +68,17 @@ ENGINE_TEST(SpriteStep, OrbitsAndWavesStandWhereTheirCirclesPutThem) {
          3, 120, 100, 22, true},
         {"OrbitMove leaving its box is switched off", 100, 100,
          [](Steps& s) { s.engine.OrbitMove(1, 0, 0, 1, 0, 0, 0, 105, 1000); }, 2, 110, 100, 0, false},
+        {"OrbitMove grows its radius while its centre drifts, past a full turn", 300, 300,
+         [](Steps& s) { s.engine.OrbitMove(1, 20, kTurnPerSecond, 0.05F, 0, 0, 0, 1000, 1000, true, 0.01F); }, 101,
+         349.628F, 270.002F, 22, true},
+        {"OrbitMoveXY swirls half a circle, mirrored without OrbitRight", 500, 500,
+         [](Steps& s) { s.engine.OrbitMoveXY(1, 0.1F, kTurnPerSecond, 0, 0, 0, 0, 1000, 1000, false); }, 50, 468.194F,
+         498.606F, 42, true},
+        {"OrbitMoveXY turns its swirl round every 250 ms", 500, 500,
+         [](Steps& s) {
+             s.engine.OrbitMoveXY(1, 0.1F, kTurnPerSecond, 0, 0, 0, 0, 1000, 1000, true, 0, false, 250, 250);
+         },
+         100, 558.679F, 431.757F, 42, true},
         {"OrbitMoveXY drifts and wraps", 95, 50,
          [](Steps& s) { s.engine.OrbitMoveXY(1, 0, 0, 1, 0, 0, 0, 100, 100, true, 0, true); }, 1, 0, 50, 42, true},
         {"OrbitMoveXY without Wrap is switched off leaving its box", 95, 50,
@@ -87,6 +101,9 @@ ENGINE_TEST(SpriteStep, OrbitsAndWavesStandWhereTheirCirclesPutThem) {
          [](Steps& s) { s.engine.XSinRepeat(1, 1, 50, 0, 0, 0, 1000, 1000, false); }, 1, 10, 149.9962F, 31, true},
         {"XSinRepeat with Wrap keeps its line at the wrap", 95, 100,
          [](Steps& s) { s.engine.XSinRepeat(1, 1, 0, 0, 0, 0, 100, 1000, true, true); }, 1, 0, 100, 31, true},
+        {"YCosRepeat swings past a full turn while it wraps twice", 500, 0,
+         [](Steps& s) { s.engine.YCosRepeat(1, 0.2F, 30, kTurnPerSecond, 0, 0, 1000, 100, true, true); }, 113, 520.264F,
+         22, 30, true},
         {"YCosRepeat with Wrap keeps its column at the wrap", 50, 95,
          [](Steps& s) { s.engine.YCosRepeat(1, 1, 0, 0, 0, 0, 1000, 100, true, true); }, 1, 50, 0, 30, true},
     };

@@ -1,8 +1,9 @@
 // The sprite render pass on a headless display: the frame's source rectangle with its gutter, the placement
 // by corner or centre, mirror and flip, the map camera and draw origin, rotation, the draw order, the
-// blend-state cache, the sprites a pass leaves undrawn, and the members that split the pass.
+// blend-state cache, the shake, the sprites a pass leaves undrawn, and the members that split the pass.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,6 +112,17 @@ ENGINE_TEST(SpriteRender, TheDrawArgumentsPlaceTheFrameOnTheScreen) {
          {3, 2},
          {48, 32},
          {52, 68}},
+        {"centre origin scaled 1.3: the 41.6-pixel size rounds to 42 before it is halved",
+         [](pyl::SpriteRecord& r, pyl::MapState&) {
+             r.OriginTopLeft = false;
+             r.Scaled = 1.3F;
+             r.X = 100;
+             r.Y = 100;
+         },
+         {0, 0, 32, 32},
+         {1.3F, 1.3F},
+         {16 * 1.3F, 16 * 1.3F},
+         {79, 79}},
         {"mirrored: turns about its far edge",
          [](pyl::SpriteRecord& r, pyl::MapState&) { r.Mirror = -1; },
          {0, 0, 32, 32},
@@ -326,9 +338,28 @@ ENGINE_TEST(SpriteRender, ADelayedSpriteIsDrawnAfterTheStepThatSwitchesItOn) {
     }
 }
 
+// A shake of 20 pixels every 30 ms for 55 ms, drawn 10 ms a frame: the image jumps in the frames in which
+// the timer reaches 30 (the third and the sixth) and stands in place in the others; after the sixth frame
+// its length has run out.
+ENGINE_TEST(SpriteRender, AShakeJumpsOnlyInTheFramesItsTimerFires) {
+    SpriteScene scene(1);
+    scene.sprite.Activate(1, 100.0F, 100.0F, 1, 0, 0, 0, 0, 32, 32);
+    scene.engine.Shake(1, 20.0F, 30.0F, 55.0F);
+    const gfx::Vec2& at = scene.Context().DrawArgs.Translation;
+    for (int frame = 1; frame <= 9; ++frame) {
+        scene.Render();
+        const bool jumps = frame == 3 || frame == 6;
+        // Every direction moves at least one axis by 14 pixels or more.
+        EXPECT_EQ(at.x != 100.0F || at.y != 100.0F, jumps) << "frame " << frame;
+        EXPECT_LE(std::abs(at.x - 100.0F), 20.0F) << "frame " << frame;
+        EXPECT_LE(std::abs(at.y - 100.0F), 20.0F) << "frame " << frame;
+        EXPECT_EQ(Rec(1).ShakeOn, frame < 6) << "frame " << frame;
+    }
+}
+
 ENGINE_TEST(SpriteRender, TheSplitMembersStepAndDrawTheirShareOnly) {
-    SpriteScene scene(3);
-    for (std::int32_t s = 1; s <= 3; ++s) {
+    SpriteScene scene(4);
+    for (std::int32_t s = 1; s <= 4; ++s) {
         scene.sprite.Activate(s, 20.0F * s, 10.0F, 1, 0, 0, 0, 0, 8, 8);
         scene.engine.Move(s, 0.1F, 0.0F, 0.0F, 0.0F, 500.0F, 500.0F);
     }
@@ -336,24 +367,27 @@ ENGINE_TEST(SpriteRender, TheSplitMembersStepAndDrawTheirShareOnly) {
 
     // RenderFast draws all three where they are and steps nothing.
     std::vector<std::uint32_t> pixels = scene.Frame([&] { scene.sprite.RenderFast(); });
-    for (std::int32_t s = 1; s <= 3; ++s) {
+    for (std::int32_t s = 1; s <= 4; ++s) {
         EXPECT_EQ(SpriteScene::At(pixels, 20 * s, 10), Texel(0, 0)) << s;
         EXPECT_EQ(Rec(s).X, 20.0F * s) << s;
     }
 
-    // RenderSprites(2, 3) steps and draws 2 and 3 only.
+    // RenderSprites(2, 3) steps and draws 2 and 3 only: not 1 before the range nor 4 after it.
     pixels = scene.Frame([&] { scene.sprite.RenderSprites(2, 3); }, 10.0F);
     EXPECT_EQ(SpriteScene::At(pixels, 20, 10), kBlank);
     EXPECT_EQ(SpriteScene::At(pixels, 41, 10), Texel(0, 0));
     EXPECT_EQ(SpriteScene::At(pixels, 61, 10), Texel(0, 0));
+    EXPECT_EQ(SpriteScene::At(pixels, 80, 10), kBlank);
     EXPECT_EQ(Rec(1).X, 20.0F);
     EXPECT_EQ(Rec(2).X, 41.0F);
+    EXPECT_EQ(Rec(4).X, 80.0F);
 
     // RenderEngine steps in number order and draws nothing.
     EXPECT_EQ(scene.Frame([&] { scene.sprite.RenderEngine(1, 2); }, 10.0F), blank);
     EXPECT_EQ(Rec(1).X, 21.0F);
     EXPECT_EQ(Rec(2).X, 42.0F);
     EXPECT_EQ(Rec(3).X, 61.0F);
+    EXPECT_EQ(Rec(4).X, 80.0F);
 
     // RenderCopyOf draws a sprite that is off, at the given place, and moves nothing.
     scene.sprite.Enabled(3, false);
