@@ -24,6 +24,7 @@
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/system/clock.h"
 #include "pylplatform/window/window.h"
+#include "sigterm_presenter.h"
 #include "temp_dir.h"
 
 namespace {
@@ -256,29 +257,6 @@ ENGINE_TEST(Logo, SplashFadesInSweepsFadesOutAndRestoresWhatItSwitchedOff) {
     EXPECT_LT(splashFrames.back(), plain / 10);
 }
 
-// A presenter that counts the presented frames and raises SIGTERM as frame `raiseAt` is presented.
-class SigtermPresenter final : public gfx::Presenter {
-public:
-    explicit SigtermPresenter(plat::ManualClock& clock) : clock_(clock) {}
-
-    void ClientSize(int& width, int& height) const override {
-        width = 1024;
-        height = 768;
-    }
-    void Attach(const gfx::PresentParameters& /*params*/) override {}
-    gfx::Result Present(const gfx::FrameView& /*frame*/) override {
-        if (++frames == raiseAt) std::raise(SIGTERM);
-        clock_.Advance(16);
-        return gfx::kOk;
-    }
-
-    int frames = 0;
-    int raiseAt = 0;
-
-private:
-    plat::ManualClock& clock_;
-};
-
 // In a copy of the test program: the desktop's event queue running (SDL's screenless driver, which turns
 // SIGTERM into a quit request), the splash with SIGTERM raised at frame `raiseAt` of it. Exits with 0 when
 // the splash ended with that frame, skipped its settling frames and still cleaned up after itself.
@@ -293,17 +271,17 @@ private:
         HeadlessEngine display;
         TempFolderScope temp;
         constexpr std::int32_t kWindow = 4243;
-        const auto presenter = std::make_shared<SigtermPresenter>(display.clock);
+        const auto presenter = std::make_shared<testing_support::SigtermPresenter>(display.clock);
         gfx::RegisterWindowPresenter(kWindow, presenter);
         display.engine.Device().FormhWnd(kWindow);
         display.engine.Device().TargethWnd(kWindow);
         if (display.Open()) {
-            presenter->frames = 0;
-            presenter->raiseAt = raiseAt;
+            presenter->Frames = 0;
+            presenter->RaiseAt = raiseAt;
             display.engine.Scene().SceneInfo(true);
             display.engine.PylShowLogo();
-            std::fprintf(stderr, "frames: %d, quit: %d\n", presenter->frames, plat::QuitRequested() ? 1 : 0);
-            ok = presenter->frames == raiseAt && plat::QuitRequested() && EntriesIn(temp.Path()) == 0 &&
+            std::fprintf(stderr, "frames: %d, quit: %d\n", presenter->Frames, plat::QuitRequested() ? 1 : 0);
+            ok = presenter->Frames == raiseAt && plat::QuitRequested() && EntriesIn(temp.Path()) == 0 &&
                  display.engine.Scene().SceneInfo();
         }
         gfx::RegisterWindowPresenter(kWindow, nullptr);

@@ -18,37 +18,14 @@
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/system/clock.h"
 #include "pylplatform/window/window.h"
+#include "sigterm_presenter.h"
 #include "temp_dir.h"
 
 namespace {
 
 namespace gfx = plat::gfx;
 
-// Counts the presented frames, raises SIGTERM as frame `RaiseAt` is presented, and moves the clock on by
-// 16 ms per frame.
-class SplashSigtermPresenter final : public gfx::Presenter {
-public:
-    explicit SplashSigtermPresenter(plat::ManualClock& clock) : clock_(clock) {}
-
-    void ClientSize(int& width, int& height) const override {
-        width = 1024;
-        height = 768;
-    }
-    void Attach(const gfx::PresentParameters& /*params*/) override {}
-    gfx::Result Present(const gfx::FrameView& /*frame*/) override {
-        if (++Frames == RaiseAt) std::raise(SIGTERM);
-        clock_.Advance(16);
-        return gfx::kOk;
-    }
-
-    int Frames = 0;
-    int RaiseAt = 0;
-
-private:
-    plat::ManualClock& clock_;
-};
-
-// The title splash of an engine on a display shown through a SplashSigtermPresenter, with SIGTERM raised
+// The title splash of an engine on a display shown through a testing_support::SigtermPresenter, with SIGTERM raised
 // at frame `raiseAt` of the splash (never when 0). Prints the frames the splash took; exits with 0 when the
 // splash gave `goesOn` and took `minFrames` to `maxFrames` frames.
 [[noreturn]] void ShowSplashAndRaiseSigterm(int raiseAt, int minFrames, int maxFrames, bool goesOn) {
@@ -68,7 +45,7 @@ private:
         state.AppPath = dir.Path().string() + "/";
         vostrel::InitEngineObject(state);
         constexpr std::int32_t kWindow = 4244;
-        const auto presenter = std::make_shared<SplashSigtermPresenter>(clock);
+        const auto presenter = std::make_shared<testing_support::SigtermPresenter>(clock);
         gfx::RegisterWindowPresenter(kWindow, presenter);
         pyl::Device& device = state.Engine->Device();
         device.ScreenWidth(1024);
