@@ -1,11 +1,11 @@
-// The one exception type with which failures travel inside the engine, and the details an error block
-// of the session log reports. Public members catch it, log it and answer false; it never leaves them.
+// The error numbers the engine raises itself and the details an error block of the session log reports.
+// EngineError, the one exception type with which failures travel, is public (pylengine/engine_error.h).
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
-#include <utility>
+
+#include "pylengine/engine_error.h"
 
 namespace pyl {
 
@@ -13,20 +13,6 @@ namespace pyl {
 inline constexpr std::int32_t kErrOverflow = 6;
 inline constexpr std::int32_t kErrOutOfMemory = 7;
 inline constexpr std::int32_t kErrDivisionByZero = 11;
-
-class EngineError : public std::runtime_error {
-public:
-    EngineError(std::string source, std::int32_t number, const std::string& description)
-        : std::runtime_error(description), source_(std::move(source)), number_(number) {}
-
-    const std::string& Source() const { return source_; }
-    std::int32_t Number() const { return number_; }
-    std::string Description() const { return what(); }
-
-private:
-    std::string source_;
-    std::int32_t number_;
-};
 
 // What the last three lines of an error block show. Empty, 0 and empty when a block reports a false
 // result of a step rather than a raised failure.

@@ -4,6 +4,7 @@
 #include "pylengine/back_drop.h"
 #include "pylengine/bob.h"
 #include "pylengine/device.h"
+#include "pylengine/engine_error.h"
 #include "pylengine/font.h"
 #include "pylengine/font_fader.h"
 #include "pylengine/game_pad.h"

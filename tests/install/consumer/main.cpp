@@ -1,4 +1,5 @@
-// Uses the installed libraries' public classes: the engine's root object and the key-letter cipher.
+// Uses the installed libraries' public classes: the engine's root object, the key-letter cipher, and the
+// engine's error type, caught by its type from a member that raises it.
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,13 @@ int main() {
     strell::StrellCrypt crypt;
     const std::string secret = crypt.EncryptText("K", "consumer");
     const std::string plain = crypt.DecryptText("K", secret);
-    std::printf("engine %s, round trip %s\n", engine.PylVersion().c_str(), plain == "consumer" ? "ok" : "broken");
-    return plain == "consumer" && engine.PylVersion() == "2.2.9" ? 0 : 1;
+    bool caught = false;
+    try {
+        static_cast<void>(engine.Device().GetAdapterDescription(99));  // no machine has a 99th adapter
+    } catch (const pyl::EngineError& error) {
+        caught = !error.Source().empty();
+    }
+    std::printf("engine %s, round trip %s, error type %s\n", engine.PylVersion().c_str(),
+                plain == "consumer" ? "ok" : "broken", caught ? "caught" : "missed");
+    return plain == "consumer" && engine.PylVersion() == "2.2.9" && caught ? 0 : 1;
 }
