@@ -62,8 +62,10 @@ end_stage
 begin_stage build-san
 # Line tables are all the sanitizer reports need to name file and line; full debug information would cost
 # compile and link time.
+# The media are made once, by the normal build: the game's end-to-end runs here play on its packs.
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DPYL_WERROR=ON -DPYL_FUZZ=ON -DPYL_BUILD_BENCH=OFF -DPYL_TEST_SHARDS=4
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DPYL_WERROR=ON -DPYL_FUZZ=ON -DPYL_BUILD_BENCH=OFF -DPYL_TEST_SHARDS=4 \
+    -DVOSTREL_SHARED_PACK_DIR="$PWD/build/game"
 # Only what the tests and fuzz runs use: the tools, examples and media that no test runs are built (and
 # checked) once, in the normal build.
 cmake --build build-san -j "$jobs" --target pyl_test_programs

@@ -13,6 +13,9 @@
 #include "core/version.h"
 #include "input/input_devices.h"
 #include "pylengine/pylengine.h"
+#include "pylplatform/input/input_script_file.h"
+#include "pylplatform/system/clock.h"
+#include "pylplatform/system/random.h"
 #include "render/device_startup.h"
 #include "render/font_table.h"
 #include "render/graphics_objects.h"
@@ -129,6 +132,13 @@ void PylarnEngine::BypassRenderStateReset(bool value) {
 }
 
 bool PylarnEngine::Initialize() {
+    // Every session begins afresh from the run settings as the environment holds them now, not as they were
+    // at the process's first session: a fixed seed (with the order of its sources started over), an input
+    // script and a frame clock (at 0 again). Before the services are made, since they may take random sources.
+    plat::ReadRandomSeedSetting();
+    plat::ReadInputScriptSetting();
+    plat::ReadFrameClockSetting();
+
 #define PYL_CREATE_SERVICE(Name, member) member = std::make_shared<::pyl::Name>();
     PYL_SERVICES(PYL_CREATE_SERVICE)
 #undef PYL_CREATE_SERVICE

@@ -249,20 +249,33 @@ ScriptInput::Pad* ScriptInput::MutablePad(DeviceInstance pad) {
     return const_cast<Pad*>(static_cast<const ScriptInput*>(this)->FindPad(pad));
 }
 
+namespace {
+
+// A headless program run with PYL_INPUT_SCRIPT=FILE plays FILE's frames: the script starts over with
+// them. A file that does not read queues nothing and says why on the error stream, so the run ends as one
+// without input would. Without the variable the script is left as it is.
+void QueueScriptFromEnvironment(ScriptInput& script) {
+    const char* path = std::getenv("PYL_INPUT_SCRIPT");
+    if (path == nullptr || *path == '\0') return;
+    script.Reset();
+    InputScriptText text = ReadInputScriptFile(path);
+    if (!text.Error.empty()) std::fprintf(stderr, "PYL_INPUT_SCRIPT: %s\n", text.Error.c_str());
+    for (std::vector<ScriptAction>& frame : text.Frames) script.QueueFrame(std::move(frame));
+}
+
+}  // namespace
+
 ScriptInput& InputScript() {
-    // A headless program run with PYL_INPUT_SCRIPT=FILE plays FILE's frames; a file that does not read
-    // queues nothing and says why on the error stream, so the run ends as one without input would.
     static ScriptInput script = [] {
         ScriptInput made;
-        const char* path = std::getenv("PYL_INPUT_SCRIPT");
-        if (path != nullptr && *path != '\0') {
-            InputScriptText text = ReadInputScriptFile(path);
-            if (!text.Error.empty()) std::fprintf(stderr, "PYL_INPUT_SCRIPT: %s\n", text.Error.c_str());
-            for (std::vector<ScriptAction>& frame : text.Frames) made.QueueFrame(std::move(frame));
-        }
+        QueueScriptFromEnvironment(made);
         return made;
     }();
     return script;
+}
+
+void ReadInputScriptSetting() {
+    QueueScriptFromEnvironment(InputScript());
 }
 
 namespace detail {

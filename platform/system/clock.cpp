@@ -43,10 +43,11 @@ void RemoveManualClock(const ManualClock* clock) {
 
 // PYL_FRAME_MS=N (1 or more): the frame clock. It stands still between frames, moves exactly N ms with
 // each presented frame (AdvanceFrameClock) and jumps over waits instead of waiting, so a run repeats and
-// goes as fast as the machine allows. Read once per process.
+// goes as fast as the machine allows. Read when the clock is first used, and again at each
+// ReadFrameClockSetting.
 struct FrameClock {
     explicit FrameClock(std::int32_t stepMs) : StepMs(stepMs) {}
-    const std::int32_t StepMs;  // 0: the real clock runs
+    std::atomic<std::int32_t> StepMs;  // 0: the real clock runs
     std::atomic<std::uint32_t> Now{0};
 };
 
@@ -98,9 +99,16 @@ std::int32_t FrameClockStepMs() {
     return TheFrameClock().StepMs;
 }
 
+void ReadFrameClockSetting() {
+    FrameClock& frame = TheFrameClock();
+    frame.StepMs.store(FrameStepFromEnvironment());
+    frame.Now.store(0);
+}
+
 void AdvanceFrameClock() {
     FrameClock& frame = TheFrameClock();
-    if (frame.StepMs != 0) frame.Now.fetch_add(static_cast<std::uint32_t>(frame.StepMs));
+    const std::int32_t step = frame.StepMs.load();
+    if (step != 0) frame.Now.fetch_add(static_cast<std::uint32_t>(step));
 }
 
 void SpinUntil(std::int32_t due) {

@@ -1,10 +1,10 @@
 // PCG32 (O'Neill): a 64-bit LCG state with a permuted 32-bit output.
 #include "pylplatform/system/random.h"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 namespace plat {
@@ -18,34 +18,64 @@ Random::Random(std::uint64_t seed) : state_(0), increment_((seed << 1U) | 1U) {
 namespace {
 
 // PYL_RANDOM_SEED=N: a whole number that replaces the clock as the seed of every source, for runs that
-// must repeat exactly. Read once per process.
-std::optional<std::uint64_t> FixedSeed() {
-    static const std::optional<std::uint64_t> seed = []() -> std::optional<std::uint64_t> {
-        const char* text = std::getenv("PYL_RANDOM_SEED");
-        if (text == nullptr || *text == '\0') return std::nullopt;
-        char* end = nullptr;
-        errno = 0;
-        const long long value = std::strtoll(text, &end, 10);
-        if (errno != 0 || end == text || *end != '\0') return std::nullopt;
-        return static_cast<std::uint64_t>(value);
-    }();
-    return seed;
+// must repeat exactly. Read when the first source is made, and again at each ReadRandomSeedSetting.
+std::optional<std::uint64_t> SeedFromEnvironment() {
+    const char* text = std::getenv("PYL_RANDOM_SEED");
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0') return std::nullopt;
+    return static_cast<std::uint64_t>(value);
+}
+
+// The seed setting and the count of sources made since it was read, shared by every thread.
+struct SeedState {
+    std::mutex Lock;
+    bool Read = false;
+    std::optional<std::uint64_t> Seed;
+    std::uint64_t Made = 0;
+};
+
+SeedState& Seeds() {
+    static SeedState state;
+    return state;
+}
+
+// The caller holds the lock.
+const std::optional<std::uint64_t>& FixedSeed(SeedState& state) {
+    if (!state.Read) {
+        state.Seed = SeedFromEnvironment();
+        state.Read = true;
+    }
+    return state.Seed;
 }
 
 }  // namespace
 
 Random Random::FromClock() {
-    static std::atomic<std::uint64_t> counter{0};
-    const std::uint64_t mix = counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL;
+    SeedState& state = Seeds();
+    const std::lock_guard<std::mutex> lock(state.Lock);
+    const std::uint64_t mix = state.Made++ * 0x9E3779B97F4A7C15ULL;
     // With a fixed seed the first source starts from exactly N and each later one from N mixed with its
     // place in the order of creation, so the sources differ from each other and repeat from run to run.
-    if (const std::optional<std::uint64_t> fixed = FixedSeed()) return Random(*fixed ^ mix);
+    if (const std::optional<std::uint64_t>& fixed = FixedSeed(state)) return Random(*fixed ^ mix);
     const auto now = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
     return Random(now ^ mix);
 }
 
 bool RandomSeedFixed() {
-    return FixedSeed().has_value();
+    SeedState& state = Seeds();
+    const std::lock_guard<std::mutex> lock(state.Lock);
+    return FixedSeed(state).has_value();
+}
+
+void ReadRandomSeedSetting() {
+    SeedState& state = Seeds();
+    const std::lock_guard<std::mutex> lock(state.Lock);
+    state.Seed = SeedFromEnvironment();
+    state.Read = true;
+    state.Made = 0;
 }
 
 std::uint32_t Random::Next() {

@@ -5,14 +5,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/helpers.h"
 #include "engine_support.h"
 #include "engine_thread.h"
 #include "pylengine/pylengine.h"
+#include "pylplatform/input/input_script.h"
 #include "pylplatform/system/clock.h"
 #include "session/engine_context.h"
 #include "temp_dir.h"
@@ -24,6 +29,28 @@ using engine_test::LogLines;
 using testing::ElementsAre;
 using testing_support::RunOnFreshContext;
 using testing_support::TempDir;
+
+// An environment variable set for a scope; what was there before comes back at its end.
+class ScopedVariable {
+public:
+    explicit ScopedVariable(const char* name) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    ~ScopedVariable() {
+        if (saved_) {
+            setenv(name_.c_str(), saved_->c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+    void Set(const std::string& value) const { setenv(name_.c_str(), value.c_str(), 1); }
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
+};
 
 ENGINE_TEST(PylarnEngine, PathEndsWithASlashAfterEveryAssignmentButAnEmptyOne) {
     pyl::PylarnEngine engine;
@@ -161,6 +188,70 @@ ENGINE_TEST(PylarnEngine, TickReadsTheClockEachTime) {
     EXPECT_EQ(engine.Tick(), 5016);
     clock.Set(-7);
     EXPECT_EQ(engine.Tick(), -7);
+}
+
+// Each session start takes the run settings from the environment as it is at that start, not as it was
+// at the process's first: a second engine in one process plays its own script from its own seed on its
+// own clock, and a start with the first settings again repeats the first start number for number.
+ENGINE_TEST(PylarnEngine, EverySessionStartReadsTheRunSettingsAfresh) {
+    TempDir dir;
+    const std::string threeFrames = dir / "three.txt";
+    const std::string fiveFrames = dir / "five.txt";
+    testing_support::WriteText(threeFrames, "-\n-\npress Space\n");
+    testing_support::WriteText(fiveFrames, "wait 5\n");
+    const ScopedVariable seed("PYL_RANDOM_SEED");
+    const ScopedVariable script("PYL_INPUT_SCRIPT");
+    const ScopedVariable frame("PYL_FRAME_MS");
+
+    struct Settings {
+        const char* Seed;
+        std::string Script;
+        const char* FrameMs;
+    };
+    struct Session {
+        std::vector<float> Numbers;
+        std::size_t Frames = 0;
+        std::int32_t FrameStep = 0;
+        std::int32_t TickAtStart = -1;
+    };
+    const auto start = [&](const Settings& settings) {
+        seed.Set(settings.Seed);
+        script.Set(settings.Script);
+        frame.Set(settings.FrameMs);
+        pyl::PylarnEngine engine;
+        engine.Path(dir.Path().string());
+        EXPECT_TRUE(engine.Initialize());
+        engine.Lib().RandomizeSeed();
+        Session session;
+        for (int i = 0; i < 8; ++i) session.Numbers.push_back(pyl::NextRandom());
+        session.Frames = plat::InputScript().QueuedFrames();
+        session.FrameStep = plat::FrameClockStepMs();
+        session.TickAtStart = engine.Tick();
+        for (int i = 0; i < 3; ++i) plat::AdvanceFrameClock();  // as three presented frames would
+        engine.Terminate();
+        return session;
+    };
+    const Settings firstSettings{"11", threeFrames, "20"};
+    const Session first = start(firstSettings);
+    const Session second = start({"12", fiveFrames, "5"});
+    const Session again = start(firstSettings);
+    EXPECT_EQ(first.Frames, 3U);
+    EXPECT_EQ(second.Frames, 5U);
+    EXPECT_EQ(again.Frames, 3U);
+    EXPECT_NE(second.Numbers, first.Numbers);
+    EXPECT_EQ(again.Numbers, first.Numbers);
+    EXPECT_EQ(first.FrameStep, 20);
+    EXPECT_EQ(second.FrameStep, 5);
+    EXPECT_EQ(again.FrameStep, 20);
+    for (const Session* session : {&first, &second, &again}) EXPECT_EQ(session->TickAtStart, 0);
+
+    frame.Set("");  // the real clock again for whatever runs next in this process
+    pyl::PylarnEngine engine;
+    engine.Path(dir.Path().string());
+    EXPECT_TRUE(engine.Initialize());
+    EXPECT_EQ(plat::FrameClockStepMs(), 0);
+    engine.Terminate();
+    plat::InputScript().Reset();
 }
 
 }  // namespace

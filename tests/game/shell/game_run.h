@@ -1,4 +1,4 @@
-// What the tests that run the real game share: the packs the build made beside the program, and input-script
+// What the tests that run the real game share: the packs the build made, and input-script
 // lines that move the mouse and click.
 #pragma once
 
@@ -8,12 +8,17 @@
 
 namespace game_run {
 
-// The five packs the build made beside the program, copied into `game`.
+#ifdef VOSTREL_PACK_FOLDER
+inline constexpr const char* kPackFolder = VOSTREL_PACK_FOLDER;
+#else
+inline constexpr const char* kPackFolder = "";  // a build without packs: the runs that need them are skipped
+#endif
+
+// The five packs the build made (or those of the build it was handed), copied into `game`.
 inline void CopyPacks(const std::string& game) {
     std::filesystem::create_directories(game);
     for (const char* pack : {"g.dat", "m.dat", "s.dat", "l.dat", "f.dat"}) {
-        std::filesystem::copy_file(std::filesystem::path(VOSTREL_PROGRAM).parent_path() / pack,
-                                   std::filesystem::path(game) / pack);
+        std::filesystem::copy_file(std::filesystem::path(kPackFolder) / pack, std::filesystem::path(game) / pack);
     }
 }
 

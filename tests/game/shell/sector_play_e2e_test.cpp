@@ -27,8 +27,6 @@
 #include "pylengine/sound.h"
 #include "pylengine/sprite.h"
 #include "pylengine/sprite_engine.h"
-#include "pylplatform/input/input_script.h"
-#include "pylplatform/input/input_script_file.h"
 #include "pylplatform/system/settings_store.h"
 #include "sector_script.h"
 #include "shell/continue_memory.h"
@@ -201,14 +199,8 @@ struct GameRun {
     Watch Seen;
 };
 
-// One game in this process, its input script queued afresh (the process reads the script file only once).
-GameRun PlayHere(const std::string& game, const std::string& script, const Plan& plan) {
-    plat::ScriptInput& input = plat::InputScript();
-    input.Reset();
-    plat::InputScriptText text = plat::ReadInputScriptFile(script);
-    EXPECT_EQ(text.Error, "");
-    for (std::vector<plat::ScriptAction>& frame : text.Frames) input.QueueFrame(std::move(frame));
-
+// One game in this process; the engine's start reads its seed and input script from the environment.
+GameRun PlayHere(const std::string& game, const Plan& plan) {
     GameRun run;
     Watch& seen = run.Seen;
     std::int32_t sectorFrames = 0;
@@ -315,7 +307,7 @@ GameRun PlayGame(const TempDir& dir, const std::string& name, const Plan& plan) 
     const std::string watchFile = dir / (name + "/watch.txt");
     const pid_t child = fork();
     if (child == 0) {
-        const GameRun run = PlayHere(game, script, plan);
+        const GameRun run = PlayHere(game, plan);
         testing_support::WriteText(watchFile, std::to_string(run.Status) + "\n" + run.Seen.Text());
         std::_Exit(0);
     }

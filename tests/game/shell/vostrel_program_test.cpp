@@ -45,7 +45,7 @@ int RunHeadless(const TempDir& dir, const std::string& gameFolder, const std::st
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The program and the five packs the build made beside it, copied into `game`.
+// The program and the five packs the build made, copied into `game`.
 void CopyGame(const std::string& game) {
     game_run::CopyPacks(game);
     fs::copy_file(VOSTREL_PROGRAM, game + "/vostrel");

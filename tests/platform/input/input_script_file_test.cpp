@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "pylplatform/input/input_script.h"
 #include "pylplatform/input/key_codes.h"
 #include "temp_dir.h"
 
@@ -118,6 +121,51 @@ TEST(InputScriptFile, AFileLongerThanTheCapIsRefusedWhole) {
     const plat::InputScriptText huge = plat::ReadInputScriptFile(path);
     EXPECT_EQ(huge.Error.substr(0, 200), path + ": more than 16777216 bytes");  // a wrong one can be huge
     EXPECT_TRUE(huge.Frames.empty());
+}
+
+// Reading the setting again starts the process's script over from the named file, dropping what an earlier
+// run left in it; without a file named, the script stays as the program made it.
+TEST(InputScriptFile, ReadingTheSettingAgainStartsTheScriptOverFromItsFile) {
+    testing_support::TempDir dir;
+    const std::string twoFrames = dir / "two.txt";
+    testing_support::WriteText(twoFrames, "press B\n-\n");
+    const char* saved = std::getenv("PYL_INPUT_SCRIPT");
+    const std::optional<std::string> restore = saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+    const struct {
+        std::optional<std::string> setting;
+        bool startsOver;
+        std::size_t frames;
+    } cases[] = {
+        {std::nullopt, false, 1},
+        {"", false, 1},
+        {twoFrames, true, 2},
+        {dir / "missing.txt", true, 0},  // a file that does not read: over, without frames
+    };
+    plat::ScriptInput& script = plat::InputScript();
+    for (const auto& c : cases) {
+        script.Reset();
+        script.Press(plat::kKeyA);
+        script.Fail(plat::kSysInput, plat::InputOp::Create, plat::kInputErrGeneric);
+        script.QueueFrame({});
+        if (c.setting) {
+            setenv("PYL_INPUT_SCRIPT", c.setting->c_str(), 1);
+        } else {
+            unsetenv("PYL_INPUT_SCRIPT");
+        }
+        plat::ReadInputScriptSetting();
+        const std::string name = c.setting.value_or("(unset)");
+        EXPECT_EQ(script.QueuedFrames(), c.frames) << name;
+        EXPECT_EQ(script.Keys()[plat::kKeyA] != 0, !c.startsOver) << name;
+        EXPECT_EQ(script.Fault(plat::kSysInput, plat::InputOp::Create),
+                  c.startsOver ? plat::kInputOk : plat::kInputErrGeneric)
+            << name;
+    }
+    script.Reset();
+    if (restore) {
+        setenv("PYL_INPUT_SCRIPT", restore->c_str(), 1);
+    } else {
+        unsetenv("PYL_INPUT_SCRIPT");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// PYL_FRAME_MS and PYL_RANDOM_SEED, which a process reads once: each check runs in a fresh copy of the test
-// program (a threadsafe death test re-runs it) with the setting in its environment.
+// PYL_FRAME_MS and PYL_RANDOM_SEED, which a process reads when it first needs them: each check runs in a fresh copy of
+// the test program (a threadsafe death test re-runs it) with the setting in its environment.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

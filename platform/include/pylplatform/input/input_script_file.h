@@ -1,6 +1,6 @@
 // The input script file of headless runs: a text of one frame per line, read into frames for the
 // process's input script (ScriptInput::QueueFrame). With PYL_INPUT_SCRIPT=FILE set, the script backend
-// queues the frames of FILE once, when a program first uses the script.
+// queues the frames of FILE when a program first uses the script, and again at each ReadInputScriptSetting.
 //
 // Format: "#" starts a comment; blank lines are skipped. Every other line is one frame: actions separated
 // by ";", or "-" for a frame without any. "wait N" stands for N frames without actions. Actions:
@@ -44,5 +44,9 @@ PLAT_API int KeyCodeByName(std::string_view name);
 PLAT_API InputScriptText ParseInputScript(std::string_view text);
 // The frames of a script file; an unreadable file gives an error and no frames.
 PLAT_API InputScriptText ReadInputScriptFile(const std::string& path);
+// Reads PYL_INPUT_SCRIPT again: when it names a file, the process's script is reset (keys, buttons, pads,
+// failures and queued frames) and the file's frames queued; when it is unset or empty, the script is left
+// as the program made it. An engine calls it at each session start, so that every session begins afresh.
+PLAT_API void ReadInputScriptSetting();
 
 }  // namespace plat

@@ -48,12 +48,15 @@ constexpr bool TickReached(std::int32_t now, std::int32_t due) {
     return TickDiff(now, due) >= 0;
 }
 
-// The frame clock: with PYL_FRAME_MS=N (a whole number, 1 or more) set when the process starts, the clock
-// reads 0 at first and moves exactly N ms per presented frame; waits do not wait but move it on to their
-// end. FrameClockStepMs() is N, or 0 when the real clock runs. The graphics device calls AdvanceFrameClock
-// once per present; it does nothing without the setting. A ManualClock still takes precedence.
+// The frame clock: with PYL_FRAME_MS=N (a whole number, 1 or more) set when the process starts (or when
+// ReadFrameClockSetting reads it again), the clock reads 0 at first and moves exactly N ms per presented frame; waits
+// do not wait but move it on to their end. FrameClockStepMs() is N, or 0 when the real clock runs. The graphics device
+// calls AdvanceFrameClock once per present; it does nothing without the setting. A ManualClock still takes precedence.
 PLAT_API std::int32_t FrameClockStepMs();
 PLAT_API void AdvanceFrameClock();
+// Reads PYL_FRAME_MS again (it is otherwise read once, when the clock is first used) and starts the frame
+// clock over at 0. An engine calls it at each session start, so that every session begins afresh.
+PLAT_API void ReadFrameClockSetting();
 
 // Busy-waits until the clock reaches `due`, reading it again and again; never sleeps.
 PLAT_API void SpinUntil(std::int32_t due);

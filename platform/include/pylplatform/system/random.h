@@ -27,4 +27,9 @@ private:
 // True when PYL_RANDOM_SEED fixes the seeds of the sources made by Random::FromClock.
 PLAT_API bool RandomSeedFixed();
 
+// Reads PYL_RANDOM_SEED again (it is otherwise read once, when the first source is made) and starts the
+// order of creation over: with the same N, the sources made from here on repeat those of a fresh process.
+// An engine calls it at each session start, so that every session begins afresh.
+PLAT_API void ReadRandomSeedSetting();
+
 }  // namespace plat
