@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "pylengine/scene.h"
+#include "pylengine/texture.h"
+#include "pylplatform/gfx/device.h"
+#include "pylplatform/gfx/image_save.h"
 #include "sector_world.h"
 
 namespace {
@@ -95,6 +98,76 @@ TEST_F(SectorRules, ABurstGemBecomesItsRisingBonusText) {
     vostrel::DamageGem(state_, gem, 7);
     EXPECT_EQ(state_.Sector.SectorBonus, -100);
     EXPECT_EQ(Sprites().ID1(gem), vostrel::kGemDestroyed);
+}
+
+// The pixels a burst draws in its first frame on black. The effects texture is plain opaque white and the
+// streaks have barely begun to fade, so some pixels show the burst colour unmixed and none has a channel
+// above it.
+TEST_F(SectorRules, EachGemKindBurstsInItsOwnColour) {
+    plat::gfx::Image white{256, 256, std::vector<std::uint32_t>(256U * 256U, 0xFFFFFFFFU)};
+    const std::string effects = dir_ / "effects.bmp";
+    ASSERT_EQ(plat::gfx::SaveImageToFile(effects, plat::gfx::ImageFileType::kBmp, white), plat::gfx::kOk);
+    ASSERT_TRUE(Engine().Texture().Load(4, effects, 0, true));
+    std::shared_ptr<plat::gfx::Surface> back;
+    ASSERT_EQ(Engine().Scene().GetDirect3DDevice8()->GetBackBuffer(0, back), plat::gfx::kOk);
+    // The back buffer's own form of a colour, written into it and read back.
+    const auto stored = [&](std::uint32_t rgb) {
+        back->SetPixel(0, 0, 0xFF000000U | rgb);
+        const std::uint32_t kept = back->Pixel(0, 0) & 0x00FFFFFFU;
+        back->SetPixel(0, 0, 0xFF000000U);
+        return kept;
+    };
+
+    struct Case {
+        std::int32_t Kind;
+        bool Aqua;             // cheat code 13
+        std::uint32_t Colour;  // 0: no explosions
+    };
+    const Case cases[] = {
+        {vostrel::kGemYellow, false, 0x808000U}, {vostrel::kGemYellow, true, 0x008080U},
+        {vostrel::kGemGreen, false, 0x008000U},  {vostrel::kGemRed, false, 0x800000U},
+        {vostrel::kGemPurple, false, 0x800080U}, {vostrel::kGemOrange, false, 0xFF8000U},
+        {vostrel::kGemBlack, false, 0x404040U},  {vostrel::kGemWhiteDiamond, false, 0xFFFFFFU},
+        {vostrel::kGemDestroyed, false, 0},      {vostrel::kGemDestroyed, true, 0},
+    };
+    pyl::Scene& scene = Engine().Scene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.Kind << " aqua " << c.Aqua);
+        Build(1);
+        state_.CheatCodes = {};
+        state_.CheatCodes[12] = c.Aqua;
+        Engine().SpritePFX().ExplosionsOff(2);
+        const std::int32_t gem = FirstGem();
+        ASSERT_NE(gem, 0);
+        Sprites().ID1(gem, c.Kind);
+        const std::uint32_t want = c.Colour == 0 ? 0 : stored(c.Colour);
+        scene.Begin();
+        scene.Render();
+        vostrel::DamageGem(state_, gem, 5);
+        scene.Begin();
+        Engine().SpritePFX().RenderExplosions(2);
+        int lit = 0;
+        int unmixed = 0;  // pixels of exactly the burst colour
+        int beyond = 0;   // pixels with a channel above the burst colour's
+        for (int y = 0; y < back->Height(); ++y) {
+            for (int x = 0; x < back->Width(); ++x) {
+                const std::uint32_t rgb = back->Pixel(x, y) & 0x00FFFFFFU;
+                if (rgb == 0) continue;
+                ++lit;
+                for (const unsigned shift : {0U, 8U, 16U})
+                    beyond += ((rgb >> shift) & 0xFFU) > ((want >> shift) & 0xFFU) ? 1 : 0;
+                unmixed += rgb == want ? 1 : 0;
+            }
+        }
+        scene.Render();
+        EXPECT_EQ(beyond, 0);
+        if (c.Colour == 0) {
+            EXPECT_EQ(lit, 0);
+        } else {
+            EXPECT_GT(lit, 100);  // five bursts of streaks
+            EXPECT_GT(unmixed, 0);
+        }
+    }
 }
 
 TEST_F(SectorRules, DiamondsCostFiftyButNeverTakeTheBonusBelowZero) {

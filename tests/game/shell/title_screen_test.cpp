@@ -22,6 +22,9 @@
 #include "pylengine/scene.h"
 #include "pylengine/sound.h"
 #include "pylengine/sprite.h"
+#include "pylengine/texture.h"
+#include "pylplatform/gfx/device.h"
+#include "pylplatform/gfx/image_save.h"
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/input/key_codes.h"
 #include "pylplatform/system/clock.h"
@@ -255,6 +258,77 @@ TEST_F(TitleScreenTest, ContinuePreviousIsOfferedOnlyWithASavedGame) {
     EXPECT_TRUE(state_.ContinueGame);
     EXPECT_FALSE(state_.PracticeMode);
     EXPECT_EQ(state_.LevelType, 1);
+}
+
+// Every menu item's gem picture, the hover sound and the sound of choosing it. The sprite sheet is replaced
+// by one whose gem pictures are each a plain colour of their own, so the colour at the middle of an icon
+// tells which picture it shows; a sound slot a frame played is told by its play position, which every
+// slot is given beforehand and a play rewinds.
+TEST_F(TitleScreenTest, EachItemShowsItsGemAndPlaysItsSounds) {
+    struct Gem {
+        std::int32_t X, Y;
+        std::uint32_t Colour;
+    };
+    const Gem purple{123, 82, 0xFF00FFU}, orange{164, 41, 0xFF0000U}, yellow{0, 82, 0xFFFF00U}, red{41, 82, 0x00FFFFU},
+        green{82, 82, 0x00FF00U}, black{205, 82, 0x0000FFU};
+    plat::gfx::Image sheet{256, 256, std::vector<std::uint32_t>(256U * 256U, 0xFF808080U)};
+    for (const Gem& gem : {purple, orange, yellow, red, green, black}) {
+        for (std::int32_t y = gem.Y; y < gem.Y + 40; ++y) {
+            for (std::int32_t x = gem.X; x < gem.X + 40; ++x)
+                sheet.pixels[static_cast<std::size_t>(y * 256 + x)] = 0xFF000000U | gem.Colour;
+        }
+    }
+    const std::string sheetPath = dir_ / "sheet.bmp";
+    ASSERT_EQ(plat::gfx::SaveImageToFile(sheetPath, plat::gfx::ImageFileType::kBmp, sheet), plat::gfx::kOk);
+    ASSERT_TRUE(Engine().Texture().Load(3, sheetPath, 0, true));
+    std::shared_ptr<plat::gfx::Surface> back;
+    ASSERT_EQ(Engine().Scene().GetDirect3DDevice8()->GetBackBuffer(0, back), plat::gfx::kOk);
+
+    vostrel::ContinueMemory saved;  // so that "Continue Previous" is offered
+    saved.LevelType = 2;
+    saved.RankIndex = 2;
+    saved.MapIndex = 4;
+    for (int i = 0; i < vostrel::kMapCount; ++i) saved.MapOrder[static_cast<std::size_t>(i)] = i + 1;
+    ASSERT_TRUE(vostrel::SaveContinueMemory(*state_.Settings, state_.PlayerName, saved));
+
+    constexpr std::int32_t kProbe = 2000;  // a play position no play reaches within a frame
+    pyl::Sound& sound = Engine().Sound();
+    const auto probeSlots = [&] {
+        sound.StopAll();
+        for (std::int32_t slot = 1; slot <= 23; ++slot) sound.Position(slot, kProbe);
+    };
+    const auto playedSlots = [&] {
+        std::vector<std::int32_t> played;
+        for (std::int32_t slot = 1; slot <= 23; ++slot) {
+            if (sound.Position(slot) != kProbe) played.push_back(slot);
+        }
+        return played;
+    };
+
+    struct Case {
+        std::int32_t Item;
+        Gem Picture;
+        std::int32_t ChoiceSound;
+    };
+    const Case cases[] = {
+        {1, purple, 17}, {2, orange, 17}, {3, yellow, 17}, {4, red, 4},    {5, green, 17},
+        {6, black, 14},  {7, orange, 10}, {8, yellow, 12}, {9, green, 10}, {10, red, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "item " << c.Item);
+        ToMain();
+        MouseAway();
+        const auto middleX = static_cast<int>(TitleScreen::ItemX(c.Item)) + 20;
+        const auto middleY = static_cast<int>(TitleScreen::ItemY(c.Item)) + 20;
+        EXPECT_EQ(back->Pixel(middleX, middleY) & 0x00FFFFFFU, c.Picture.Colour);
+
+        probeSlots();
+        Hover(c.Item);
+        EXPECT_EQ(playedSlots(), std::vector<std::int32_t>{2});
+        probeSlots();
+        Click();
+        EXPECT_EQ(playedSlots(), std::vector<std::int32_t>{c.ChoiceSound});
+    }
 }
 
 TEST_F(TitleScreenTest, ExitEndsTheScreenOneSecondLaterWithoutAGame) {
