@@ -3,6 +3,7 @@
 // the failures.
 #include "render/device_startup.h"
 
+#include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -143,6 +144,30 @@ TEST(DeviceStartup, PresentationParametersAndLogLineOfEachMode) {
     EXPECT_EQ(window->HeadlessFrames()->FrameCount(), 4 * 25);  // every start-up frame reached the window
 }
 
+// A windowed display of 800 x 450 started for device window `window`: its back buffer and screenshot.
+void CheckWindowedStartWithoutAWindow(const char* name, std::int32_t window) {
+    HeadlessEngine display;
+    pyl::Device& device = display.engine.Device();
+    device.Windowed(true);
+    device.ScreenWidth(800);
+    device.ScreenHeight(450);
+    device.FormhWnd(window);
+    device.TargethWnd(window);
+    ASSERT_TRUE(display.Open()) << name;
+    // The recorded parameters still ask for the window's client area.
+    EXPECT_EQ(display.Context().Graphics.PresentParams.backBufferWidth, 0) << name;
+    EXPECT_EQ(display.Context().Graphics.PresentParams.backBufferHeight, 0) << name;
+    EXPECT_EQ(display.BackBuffer().Width(), 800) << name;
+    EXPECT_EQ(display.BackBuffer().Height(), 450) << name;
+
+    const std::string shot = display.dir / "shot.bmp";
+    ASSERT_TRUE(display.engine.Scene().SaveScreenShot(shot)) << name;
+    gfx::Image image;
+    ASSERT_EQ(gfx::LoadImageFile(shot, image), gfx::kOk) << name;
+    EXPECT_EQ(image.width, 800) << name;
+    EXPECT_EQ(image.height, 450) << name;
+}
+
 // A windowed display with no window to present into, in a run that asked to be headless or in one that
 // found no display, draws at the size the program asked for, and its screenshot covers that size.
 TEST(DeviceStartup, AWindowedStartWithoutAWindowHasTheAskedSize) {
@@ -162,26 +187,10 @@ TEST(DeviceStartup, AWindowedStartWithoutAWindowHasTheAskedSize) {
         const ScopedEnv videoDriver("SDL_VIDEODRIVER", c.videoDriver);
         const ScopedEnv audioDriver("SDL_AUDIODRIVER", "dummy");
         RunOnFreshContext([&] {
-            HeadlessEngine display;
-            pyl::Device& device = display.engine.Device();
-            device.Windowed(true);
-            device.ScreenWidth(800);
-            device.ScreenHeight(450);
-            device.FormhWnd(c.window);
-            device.TargethWnd(c.window);
-            ASSERT_TRUE(display.Open()) << c.name;
-            // The recorded parameters still ask for the window's client area.
-            EXPECT_EQ(display.Context().Graphics.PresentParams.backBufferWidth, 0) << c.name;
-            EXPECT_EQ(display.Context().Graphics.PresentParams.backBufferHeight, 0) << c.name;
-            EXPECT_EQ(display.BackBuffer().Width(), 800) << c.name;
-            EXPECT_EQ(display.BackBuffer().Height(), 450) << c.name;
-
-            const std::string shot = display.dir / "shot.bmp";
-            ASSERT_TRUE(display.engine.Scene().SaveScreenShot(shot)) << c.name;
-            gfx::Image image;
-            ASSERT_EQ(gfx::LoadImageFile(shot, image), gfx::kOk) << c.name;
-            EXPECT_EQ(image.width, 800) << c.name;
-            EXPECT_EQ(image.height, 450) << c.name;
+            CheckWindowedStartWithoutAWindow(c.name, c.window);
+            // SDL keeps an error text for each thread that met an error (here, while looking for a display
+            // and an audio output) and frees it only for threads of its own: this thread's goes with it.
+            SDL_TLSCleanup();
         });
     }
 }
