@@ -21,6 +21,7 @@
 #include "pylplatform/gfx/presenter.h"
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/window/window.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -35,31 +36,7 @@ using testing::ElementsAreArray;
 using testing::IsSupersetOf;
 using testing_support::RunOnFreshContext;
 
-// Sets (or, with null, removes) an environment variable and puts the old value back at the end of the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 auto Fields(const gfx::PresentParameters& p) {
     return std::make_tuple(p.backBufferWidth, p.backBufferHeight, p.backBufferFormat, p.backBufferCount,

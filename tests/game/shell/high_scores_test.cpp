@@ -13,6 +13,7 @@
 
 #include "file_size_limit.h"
 #include "pylplatform/system/files.h"
+#include "scoped_env.h"
 #include "shell/key_letters.h"
 #include "strellkit/strell_crypt.h"
 #include "temp_dir.h"
@@ -97,27 +98,6 @@ TEST(HighScores, MalformedTextsAreRefused) {
 }
 
 using testing_support::FileSizeLimit;
-
-// A scope in which TMPDIR names another folder.
-class TemporaryFolderSetting {
-public:
-    explicit TemporaryFolderSetting(const std::string& folder) {
-        if (const char* old = std::getenv("TMPDIR")) old_ = old;
-        ::setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~TemporaryFolderSetting() {
-        if (old_) {
-            ::setenv("TMPDIR", old_->c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-    }
-    TemporaryFolderSetting(const TemporaryFolderSetting&) = delete;
-    TemporaryFolderSetting& operator=(const TemporaryFolderSetting&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
 
 // The bytes this process has read from files so far, or -1 when the system does not count them.
 long long BytesReadSoFar() {
@@ -257,7 +237,7 @@ TEST_F(HighScoreFileTest, ABrokenTemporaryFolderNeitherLosesNorBlocksTheTable) {
     // A missing folder, one the user may not write to, and one that takes no new folders even from root.
     for (const std::string& tmp : {dir_ / "missing", dir_ / "locked", std::string("/proc")}) {
         SCOPED_TRACE(tmp);
-        const TemporaryFolderSetting setting(tmp);
+        const testing_support::ScopedEnv setting("TMPDIR", tmp.c_str());
         vostrel::HighScoreTable read;
         EXPECT_EQ(File().Load(read), vostrel::HighScoreLoad::Loaded);
         EXPECT_EQ(vostrel::HighScoresToText(read), vostrel::HighScoresToText(table));

@@ -10,6 +10,7 @@
 
 #include "file_size_limit.h"
 #include "pylplatform/system/files.h"
+#include "scoped_env.h"
 #include "temp_dir.h"
 
 namespace {
@@ -172,27 +173,7 @@ TEST(SettingsStore, MoveFileAsideNeverOverwrites) {
     EXPECT_EQ(plat::MoveFileAside(dir / "h.dat"), "");
 }
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            ::setenv(name_, old_.c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
+using testing_support::ScopedEnv;
 
 TEST(SettingsStore, XdgFoldersFollowTheEnvironmentWithHomeDefaults) {
     const ScopedEnv home("HOME", "/home/tester");

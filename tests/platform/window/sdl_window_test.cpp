@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pylplatform/window/window.h"
+#include "scoped_env.h"
 #include "window/letterbox.h"
 
 namespace {
@@ -21,31 +22,7 @@ using plat::detail::FrameRect;
 using plat::detail::LetterboxRect;
 namespace gfx = plat::gfx;
 
-// Sets (or, with null, removes) an environment variable and puts the old value back at the end of the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 bool SdlHasVideoDriver(const std::string& name) {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
