@@ -261,11 +261,7 @@ ENGINE_TEST(Logo, SplashFadesInSweepsFadesOutAndRestoresWhatItSwitchedOff) {
 // SIGTERM into a quit request), the splash with SIGTERM raised at frame `raiseAt` of it. Exits with 0 when
 // the splash ended with that frame, skipped its settling frames and still cleaned up after itself.
 [[noreturn]] void ShowLogoAndRaiseSigterm(int raiseAt) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "no event queue: %s\n", SDL_GetError());
-        std::exit(2);
-    }
+    testing_support::StartScreenlessEventQueue();
     bool ok = false;
     testing_support::RunOnFreshContext([&] {
         HeadlessEngine display;

@@ -25,15 +25,11 @@ namespace {
 
 namespace gfx = plat::gfx;
 
-// The title splash of an engine on a display shown through a testing_support::SigtermPresenter, with SIGTERM raised
+// The title splash of an engine on a display shown through a SigtermPresenter, with SIGTERM raised
 // at frame `raiseAt` of the splash (never when 0). Prints the frames the splash took; exits with 0 when the
 // splash gave `goesOn` and took `minFrames` to `maxFrames` frames.
 [[noreturn]] void ShowSplashAndRaiseSigterm(int raiseAt, int minFrames, int maxFrames, bool goesOn) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "no event queue: %s\n", SDL_GetError());
-        std::exit(2);
-    }
+    testing_support::StartScreenlessEventQueue();
     bool ok = false;
     testing_support::RunOnFreshContext([&] {
         testing_support::TempDir dir;
