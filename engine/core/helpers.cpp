@@ -119,6 +119,15 @@ bool FileHasData(const std::string& path) {
     return plat::FileLength(path) >= 2;
 }
 
+bool ReadWholeFile(const std::string& path, std::int64_t maxBytes, std::string& text) {
+    const plat::File file = plat::File::OpenRead(path);
+    if (!file.IsOpen()) return false;
+    const std::int64_t length = file.Length();
+    if (length < 0 || length > maxBytes) return false;
+    text.resize(static_cast<std::size_t>(length));
+    return file.ReadExactlyAt(0, text.data(), text.size());
+}
+
 std::int32_t ARGBFromSingles(float a, float r, float g, float b) {
     const auto byte = [](float component) { return static_cast<std::uint32_t>(Round(component)) & 0xFFU; };
     return static_cast<std::int32_t>((byte(a) << 24U) | (byte(r) << 16U) | (byte(g) << 8U) | byte(b));

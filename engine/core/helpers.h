@@ -1,6 +1,6 @@
 // Engine-wide helpers shared by the subsystems: the clock and busy waits, random draws, overlap tests of
-// boxes and circles, compass bearings and direction steps, distances, file-name and file-size tests, and
-// colour packing. Lib offers public twins of most of them with the same rules.
+// boxes and circles, compass bearings and direction steps, distances, file-name and file-size tests, a
+// capped whole-file read, and colour packing. Lib offers public twins of most of them with the same rules.
 // Coordinates, sizes, radii and angles are single precision; angles are compass degrees (0 up, clockwise).
 #pragma once
 
@@ -47,6 +47,9 @@ void SetDirectionVector(float angle, float velocity);
 std::string GetFileNameOnly(std::string_view path);
 // True when the path is an ordinary file of at least 2 bytes.
 bool FileHasData(const std::string& path);
+// The whole file into `text`; false when it cannot be opened or read, or is longer than `maxBytes`, which
+// is checked before anything is read (so a huge or sparse file costs nothing).
+bool ReadWholeFile(const std::string& path, std::int64_t maxBytes, std::string& text);
 
 // A 32-bit ARGB colour from four components 0 to 255, each rounded halves-to-even (only its low byte
 // is kept).

@@ -81,17 +81,6 @@ std::string ScorePath(const HighScoreTable& table) {
     return CoreContext::Current().Settings.Path + table.FileName;
 }
 
-// The whole file into `text`; false when it cannot be opened or read, or is longer than the cap, which is
-// checked before anything is read.
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    const plat::File file = plat::File::OpenRead(path);
-    if (!file.IsOpen()) return false;
-    const std::int64_t length = file.Length();
-    if (length < 0 || length > kMaxScoreFileBytes) return false;
-    text.resize(static_cast<std::size_t>(length));
-    return file.ReadExactlyAt(0, text.data(), text.size());
-}
-
 // Entry `index` (1 to the count), or null for a number outside the table.
 template <typename Entries>
 auto* Entry(Entries& entries, std::int32_t index) {
@@ -180,7 +169,8 @@ bool HighScores::LoadScores() {
     if (!FileHasData(path)) return false;
     try {
         std::string text;
-        if (!ReadWholeFile(path, text)) throw EngineError(kSource, kErrFileAccess, "Path/File access error");
+        if (!ReadWholeFile(path, kMaxScoreFileBytes, text))
+            throw EngineError(kSource, kErrFileAccess, "Path/File access error");
         ReadScoreFile(text, table_->Entries);
         return true;
     } catch (...) {

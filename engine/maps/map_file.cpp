@@ -177,15 +177,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    const plat::File file = plat::File::OpenRead(path);
-    if (!file.IsOpen()) return false;
-    const std::int64_t length = file.Length();
-    if (length < 0 || length > kMaxMapFileBytes) return false;
-    text.resize(static_cast<std::size_t>(length));
-    return file.ReadExactlyAt(0, text.data(), text.size());
-}
-
 template <class Target>
 bool ReadPlane(FieldReader& reader, MapState& map, Target target) {
     for (std::int32_t y = 0; y < map.MapHeight; ++y) {
@@ -200,7 +191,7 @@ bool ReadPlane(FieldReader& reader, MapState& map, Target target) {
 // missing or out of bounds.
 bool ReadMapFile(const std::string& path, MapState& map) {
     std::string text;
-    if (!ReadWholeFile(path, text)) return false;
+    if (!ReadWholeFile(path, kMaxMapFileBytes, text)) return false;
     FieldReader reader(text);
 
     // The titles and the address are not checked, except that the editor's title selects its layout.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/core_context.h"
+#include "core/helpers.h"
 #include "core/session_log.h"
 #include "pylengine/pylengine.h"
 #include "pylplatform/system/files.h"
@@ -22,15 +23,6 @@ constexpr std::int64_t kMaxMediaListBytes = std::int64_t{1} << 20;
 
 // Raised when the list cannot be read to the field needed.
 struct ListEnded {};
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    const plat::File file = plat::File::OpenRead(path);
-    if (!file.IsOpen()) return false;
-    const std::int64_t length = file.Length();
-    if (length < 0 || length > kMaxMediaListBytes) return false;
-    text.resize(static_cast<std::size_t>(length));
-    return file.ReadExactlyAt(0, text.data(), text.size());
-}
 
 // The reader of one list, which remembers the last name read for the error block.
 class MediaList {
@@ -72,7 +64,7 @@ bool PylarnEngine::LoadMedia(std::string_view fileNameOnly) {
     std::string text;
     MediaList list{std::string_view{}};
     try {
-        if (!ReadWholeFile(path + std::string(fileNameOnly), text)) throw ListEnded{};
+        if (!ReadWholeFile(path + std::string(fileNameOnly), kMaxMediaListBytes, text)) throw ListEnded{};
         list = MediaList(text);
 
         const std::int32_t textureCount = list.Whole();

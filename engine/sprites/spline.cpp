@@ -33,19 +33,10 @@ std::vector<SplineSegment>& Table() {
     return SpriteContext::Current().SplineSegments;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    const plat::File file = plat::File::OpenRead(path);
-    if (!file.IsOpen()) return false;
-    const std::int64_t length = file.Length();
-    if (length < 0 || length > kMaxSplineFileBytes) return false;
-    text.resize(static_cast<std::size_t>(length));
-    return file.ReadExactlyAt(0, text.data(), text.size());
-}
-
 bool LoadSplineFile(std::string_view fileNameOnly) {
     const std::string path = CoreContext::Current().Settings.Path + std::string(fileNameOnly);
     std::string text;
-    if (!ReadWholeFile(path, text)) return false;
+    if (!ReadWholeFile(path, kMaxSplineFileBytes, text)) return false;
     return ReadSplineFile(text, Table()) == SplineFileResult::Loaded;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/core_context.h"
+#include "core/helpers.h"
 #include "core/session_log.h"
 #include "pylengine/numeric.h"
 #include "pylplatform/system/files.h"
@@ -123,15 +124,6 @@ template <class Start>
 void Starting(std::int32_t sprite, Start start) {
     SpriteRecord* record = Store().Record(sprite);
     if (record != nullptr) start(*record);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    const plat::File file = plat::File::OpenRead(path);
-    if (!file.IsOpen()) return false;
-    const std::int64_t length = file.Length();
-    if (length < 0 || length > kMaxAnimationFileBytes) return false;
-    text.resize(static_cast<std::size_t>(length));
-    return file.ReadExactlyAt(0, text.data(), text.size());
 }
 
 }  // namespace
@@ -265,7 +257,7 @@ bool SpriteAnimate::FileInit(const std::string& fileNameOnly, float textureIndex
     try {
         const std::string path = CoreContext::Current().Settings.Path + fileNameOnly;
         std::string text;
-        if (!ReadWholeFile(path, text)) return false;
+        if (!ReadWholeFile(path, kMaxAnimationFileBytes, text)) return false;
         SpriteStore& store = Store();
         const AnimationFileResult result = ReadAnimationFile(text, textureIndexOffset, store.AnimationDefinitions);
         // A refused file is reported by the result alone; the table is left as it was.
