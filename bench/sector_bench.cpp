@@ -72,7 +72,7 @@ void Frame(vostrel::GameState& state, plat::ManualClock& clock) {
 }
 
 bool InPlay(const vostrel::GameState& state) {
-    return state.Play.State == vostrel::kStateInPlay && !state.Play.LeaveGame;
+    return state.Play.State == vostrel::PlayStateId::InPlay && !state.Play.LeaveGame;
 }
 
 // The introduction of the first sector: the info panel sees the button up once, then a click closes it, and
@@ -123,8 +123,9 @@ int main() {
             vostrel::SetUpGame(state);
             state.Successes = kSuccessesBeforeSector;
             if (!PlayIntroduction(state, clock)) {
-                std::fprintf(stderr, "sector_bench: play did not begin (%s/%s)\n", state.Play.State.c_str(),
-                             state.Play.SubState.c_str());
+                std::fprintf(stderr, "sector_bench: play did not begin (%s/%s)\n",
+                             std::string(vostrel::PlayStateName(state.Play.State)).c_str(),
+                             std::string(vostrel::SubStateName(state.Play.SubState)).c_str());
                 status = 1;
             }
         }
@@ -160,7 +161,7 @@ int main() {
             }
             if (times.size() < static_cast<std::size_t>(kTimedFrames)) {
                 std::fprintf(stderr, "sector_bench: play ended during the timed frames (%s)\n",
-                             state.Play.State.c_str());
+                             std::string(vostrel::PlayStateName(state.Play.State)).c_str());
                 status = 1;
             } else {
                 std::sort(times.begin(), times.end());

@@ -8,15 +8,18 @@ namespace vostrel {
 namespace {
 
 struct Penalty {
-    std::int32_t Code;
+    CheatCode Code;
     double Fraction;
 };
 // The order matters: each penalty is rounded before the next one is taken.
-constexpr Penalty kPenalties[] = {{1, 0.15}, {2, 0.10}, {3, 0.05},  {4, 0.45},  {14, 0.45}, {5, 0.25},
-                                  {7, 0.15}, {9, 0.30}, {10, 0.25}, {11, 0.15}, {12, 0.20}};
+constexpr Penalty kPenalties[] = {
+    {CheatCode::FullMissiles, 0.15}, {CheatCode::FullPellets, 0.10}, {CheatCode::FastCraft, 0.05},
+    {CheatCode::FullShield, 0.45},   {CheatCode::ShieldHolds, 0.45}, {CheatCode::ThroughWalls, 0.25},
+    {CheatCode::WallBreaker, 0.15},  {CheatCode::Grenades, 0.30},    {CheatCode::DoubleGemDamage, 0.25},
+    {CheatCode::NoStalkers, 0.15},   {CheatCode::NoSeekers, 0.20}};
 
-bool CodeOn(const std::array<bool, kCheatCodeCount>& codes, std::int32_t code) {
-    return codes[static_cast<std::size_t>(code - 1)];
+bool CodeOn(const std::array<bool, kCheatCodeCount>& codes, CheatCode code) {
+    return codes[CheatFlagIndex(code)];
 }
 
 }  // namespace

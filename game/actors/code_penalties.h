@@ -8,7 +8,7 @@
 
 namespace vostrel {
 
-// True when a code that costs money is on (codes 6, 8 and 13 cost nothing).
+// True when a code that costs money is on (SolidWalls, NoGrenades and AquaMines cost nothing).
 bool AnyPenalizedCodeActive(const std::array<bool, kCheatCodeCount>& codes);
 
 // The amount after every active code's penalty, each taken from what the codes before it left and

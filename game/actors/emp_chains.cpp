@@ -19,7 +19,6 @@ constexpr double kChargeMs = 1000.0;
 constexpr std::int32_t kReach = 5;       // cells
 constexpr double kDelayPerCell = 100.0;  // ms of pop delay per cell of distance
 constexpr std::int32_t kShieldLoss = 2;
-constexpr std::int32_t kCraftTurretSprite = 10;  // the sprite a hit shakes
 
 EmpCell& GridCell(GameState& state, std::int32_t x, std::int32_t y) {
     return state.Sector.EmpGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
@@ -64,21 +63,21 @@ void EmpChainAttack(GameState& state, const GemTurn& turn) {
     const float gemX = sprite.X(gem);
     const float gemY = sprite.Y(gem);
 
-    if (sprite.Data(gem, 1) == 0.0F) {
+    if (sprite.Data(gem, kOrangeGemCharging) == 0.0F) {
         // Resting until the tick passes the stored start of the next charge.
-        if (!(static_cast<double>(sprite.Data(gem, 2)) < static_cast<double>(tick))) return;
+        if (!(static_cast<double>(sprite.Data(gem, kOrangeGemChargeTick)) < static_cast<double>(tick))) return;
         engine.Sound().Play(kSoundEmpAway);
         engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 1.0F, 0.0F, 2, 128, 128, 128, 5, 2);
         engine.SpritePFX().Explosion(52, gemX, gemY, 3.0F, 3.0F, 0.0F, 1, 255, 128, 0, 5, 6);
-        sprite.Data(gem, 1, 1.0F);
-        sprite.Data(gem, 2, static_cast<float>(tick));
+        sprite.Data(gem, kOrangeGemCharging, 1.0F);
+        sprite.Data(gem, kOrangeGemChargeTick, static_cast<float>(tick));
         return;
     }
 
-    if (!(static_cast<double>(tick) - sprite.Data(gem, 2) > kChargeMs)) return;
+    if (!(static_cast<double>(tick) - sprite.Data(gem, kOrangeGemChargeTick) > kChargeMs)) return;
     engine.SpritePFX().Explosion(52, gemX, gemY, 3.0F, 3.0F, 0.0F, 1, 128, 64, 0, 5, 6);
-    sprite.Data(gem, 1, 0.0F);
-    sprite.Data(gem, 2, static_cast<float>(tick + engine.Lib().GetNumber(8000, 15000)));
+    sprite.Data(gem, kOrangeGemCharging, 0.0F);
+    sprite.Data(gem, kOrangeGemChargeTick, static_cast<float>(tick + engine.Lib().GetNumber(8000, 15000)));
     ArmGrid(state, gem, tick);
 }
 

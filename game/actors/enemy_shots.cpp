@@ -14,9 +14,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kSteerTimer = 5;
-constexpr std::int32_t kCraftTurretSprite = 10;
-
 // The turret's shake and the shield points a hit costs.
 struct CraftDamage {
     float ShakeVelocity;
@@ -56,7 +53,7 @@ void HitCraft(GameState& state, std::int32_t shot) {
             Damage(state, {0.1F, 0.1F, 100.0F, 1});
             break;
         case kShotSliderMine: {
-            const bool aqua = CheatOn(state, 13);
+            const bool aqua = CheatOn(state, CheatCode::AquaMines);
             if (aqua) {
                 pfx.Explosion(72, x, y, 1.0F, 1.0F, 0.0F, 1, 0, 255, 255, 5, 6);
             } else {
@@ -98,7 +95,7 @@ void HitCraft(GameState& state, std::int32_t shot) {
 
 void UpdateEnemyShots(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
-    const bool steerTimerFired = engine.Timer().Check(kSteerTimer);
+    const bool steerTimerFired = engine.Timer().Check(kTimerSeekerSteer);
     PopEmpCells(state);
 
     const pyl::Sprite& sprite = engine.Sprite();

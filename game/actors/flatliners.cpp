@@ -50,7 +50,7 @@ void FlatLinerAttack(GameState& state, const GemTurn& turn) {
     const std::int32_t gem = turn.Gem;
     const std::int32_t tick = GameTick(state);
     if (turn.CraftDistance > kRange) return;
-    if (!(static_cast<double>(tick) - sprite.Data(gem, 1) > kReloadMs)) return;
+    if (!(static_cast<double>(tick) - sprite.Data(gem, kGemLastAttackTick) > kReloadMs)) return;
 
     const float aim = state.RankIndex < kCellBearingRank ? turn.CraftBearing : turn.CellBearing;
     if (!IsFireLaneClear(state, turn, aim)) return;
@@ -68,7 +68,7 @@ void FlatLinerAttack(GameState& state, const GemTurn& turn) {
                                   1.0F, 0.0F, 0.0F, 0.0F, 0.0F, false, 255.0F, 128.0F, 128.0F, 5, 6);
     static_cast<void>(engine.SpriteEngine().Shoot(shot, aim, kSpeed, 0.0F, 0.0F, 1000.0F, 760.0F, 0.0F, 0.0F));
     engine.Sound().Play(kSoundFlatLinerAway);
-    sprite.Data(gem, 1, static_cast<float>(tick));
+    sprite.Data(gem, kGemLastAttackTick, static_cast<float>(tick));
     engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, 2, 128, 128, 128, 5, 2);
 }
 
@@ -106,13 +106,13 @@ void FlatLinerStep(GameState& state, std::int32_t shot) {
 
     const std::int32_t tick = GameTick(state);
     float heading = sprite.Rotate(shot);
-    if (static_cast<double>(tick) - sprite.Data(shot, 1) > kWobbleEveryMs) {
+    if (static_cast<double>(tick) - sprite.Data(shot, kFlatLinerTurnTick) > kWobbleEveryMs) {
         const double k = (25.0 - static_cast<double>(state.RankIndex)) / 3.0;
         const double r1 = state.Sector.Random.Next();
         const double r2 = state.Sector.Random.Next();
         heading = WrapHeading(pyl::ToSingle(static_cast<double>(heading) + k * r1 - k * r2));
         sprite.Rotate(shot, heading);
-        sprite.Data(shot, 1, static_cast<float>(tick));
+        sprite.Data(shot, kFlatLinerTurnTick, static_cast<float>(tick));
     }
     const pyl::PylXY step = engine.Lib().GetDirection(heading, kSpeed);
     engine.SpriteEngine().Move(shot, step.X, step.Y, 0.0F, 0.0F, 1000.0F, 760.0F, 0.0F);

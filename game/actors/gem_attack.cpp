@@ -17,8 +17,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kMineTimer = 3;
-constexpr std::int32_t kSeekerTimer = 4;
 constexpr float kCellSize = 40.0F;
 
 // The centre of the cell holding a pixel along one axis: the rounded pixel divided by 40 (truncated toward
@@ -77,8 +75,8 @@ bool IsFireLaneClear(const GameState& state, const GemTurn& turn, float aimBeari
 void UpdateGemWeapons(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     // Each timer is asked once per pass, so every gem of this frame sees the same answer.
-    const bool mineTimerFired = engine.Timer().Check(kMineTimer);
-    const bool seekerTimerFired = engine.Timer().Check(kSeekerTimer);
+    const bool mineTimerFired = engine.Timer().Check(kTimerMineLaying);
+    const bool seekerTimerFired = engine.Timer().Check(kTimerSeekerLaunch);
 
     const pyl::Lib& lib = engine.Lib();
     const pyl::Sprite& sprite = engine.Sprite();

@@ -36,7 +36,9 @@ void PelletAttack(GameState& state, const GemTurn& turn) {
     pyl::Sprite& sprite = engine.Sprite();
     const std::int32_t gem = turn.Gem;
     if (turn.CraftDistance > kPelletRange) return;
-    if (static_cast<double>(GameTick(state)) - static_cast<double>(sprite.Data(gem, 1)) <= kPelletRepeatMs) return;
+    if (static_cast<double>(GameTick(state)) - static_cast<double>(sprite.Data(gem, kGemLastAttackTick)) <=
+        kPelletRepeatMs)
+        return;
 
     const bool sharp = state.RankIndex >= kSharpAimRank;
     if (!IsFireLaneClear(state, turn, sharp ? turn.CellBearing : turn.CraftBearing)) return;
@@ -58,7 +60,7 @@ void PelletAttack(GameState& state, const GemTurn& turn) {
     const float angle = sharp ? turn.CellBearing - 3.0F * r1 + 3.0F * r2 : turn.CraftBearing - 5.0F * r1 + 5.0F * r2;
     static_cast<void>(engine.SpriteEngine().Shoot(shot, angle, kPelletSpeed, 0.0F, 0.0F, 1000.0F, 760.0F, 0.0F, 0.0F));
     engine.Sound().Play(kSoundPelletAway);
-    sprite.Data(gem, 1, static_cast<float>(GameTick(state)));
+    sprite.Data(gem, kGemLastAttackTick, static_cast<float>(GameTick(state)));
     engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, 2, 128, 128, 128, 5, 2);
 }
 

@@ -9,8 +9,8 @@
 
 namespace vostrel {
 
-// True when cheat code `code` (1 to 14) is on.
-bool CheatOn(const GameState& state, std::int32_t code);
+// True when cheat code `code` is on.
+bool CheatOn(const GameState& state, CheatCode code);
 // The game's clock: the injected one, or the engine's tick.
 std::int32_t GameTick(const GameState& state);
 // Seeds the game's own random numbers and the engine's with one value (not 0), so a game replays.

@@ -42,12 +42,12 @@ void SetWeaponLevels(GameState& state) {
     s.PelletLevel = std::min(n + 1, 3);
     s.MissileLevel = std::min(n + 1, 3);
     s.MaxWeaponLevel = std::min(n + 3, 5);
-    if (CheatOn(state, 2)) s.PelletLevel = s.MaxWeaponLevel;
-    if (CheatOn(state, 1)) {
+    if (CheatOn(state, CheatCode::FullPellets)) s.PelletLevel = s.MaxWeaponLevel;
+    if (CheatOn(state, CheatCode::FullMissiles)) {
         s.MissileLevel = s.MaxWeaponLevel;
-        if (s.MissileLevel == 5 && CheatOn(state, 8)) s.MissileLevel = 4;
+        if (s.MissileLevel == 5 && CheatOn(state, CheatCode::NoGrenades)) s.MissileLevel = 4;
     }
-    if (CheatOn(state, 9)) s.MissileLevel = 5;
+    if (CheatOn(state, CheatCode::Grenades)) s.MissileLevel = 5;
 }
 
 SectorRecipe PracticeRecipe() {
@@ -106,7 +106,7 @@ bool BuildSector(GameState& state) {
     s.SwitchesOn = 0;
     s.StalkerCount = 0;
     s.SeekerCount = 0;
-    engine.Timer().Configure(4, 5000, true);
+    engine.Timer().Configure(kTimerSeekerLaunch, 5000, true);
     SetWeaponLevels(state);
 
     s.ShieldPickUpsOut = 0;
@@ -171,8 +171,8 @@ bool BuildSector(GameState& state) {
             } else if (code == kTileSwitch && s.SwitchesOn < kSectorSwitches) {
                 const std::int32_t switchSprite = kSwitchSpriteFirst + s.SwitchesOn;
                 sprite.Enabled(switchSprite, false);
-                sprite.Data(switchSprite, 1, fx);
-                sprite.Data(switchSprite, 2, fy);
+                sprite.Data(switchSprite, kSwitchColumn, fx);
+                sprite.Data(switchSprite, kSwitchRow, fy);
                 ++s.SwitchesOn;
             }
         }
@@ -180,8 +180,8 @@ bool BuildSector(GameState& state) {
     // Switch sprites no cell was bound to carry nothing over from an earlier sector.
     for (std::int32_t i = kSwitchSpriteFirst + s.SwitchesOn; i < kSwitchSpriteFirst + kSectorSwitches; ++i) {
         sprite.Enabled(i, false);
-        sprite.Data(i, 1, 0.0F);
-        sprite.Data(i, 2, 0.0F);
+        sprite.Data(i, kSwitchColumn, 0.0F);
+        sprite.Data(i, kSwitchRow, 0.0F);
     }
 
     for (std::int32_t i = kShieldPickUpFirst; i <= kMissilePickUpLast; ++i) sprite.Enabled(i, false);
@@ -197,12 +197,12 @@ bool BuildSector(GameState& state) {
 
     for (std::int32_t i = kGemFirst; i <= kGemLast; ++i) {
         sprite.Enabled(i, false);
-        sprite.ID1(i, 0);
+        sprite.ID1(i, kGemNone);
         sprite.ID2(i, 0);
-        for (std::int32_t slot = 1; slot <= 3; ++slot) sprite.Data(i, slot, 0.0F);
+        for (std::int32_t slot = 1; slot <= kGemDataCleared; ++slot) sprite.Data(i, slot, 0.0F);
     }
 
-    const bool aqua = CheatOn(state, 13);
+    const bool aqua = CheatOn(state, CheatCode::AquaMines);
     std::size_t entry = 0;
     std::int32_t placed = 0;
     for (std::int32_t c = 1; c <= kGemColours; ++c) {
@@ -240,8 +240,8 @@ bool BuildSector(GameState& state) {
     for (std::int32_t i = 0; i < kMaxDiamonds; ++i) {
         const std::int32_t diamond = kDiamondFirst + i;
         sprite.Enabled(diamond, false);
-        sprite.ID1(diamond, 0);
-        sprite.Data(diamond, 1, 0.0F);
+        sprite.ID1(diamond, kGemNone);
+        sprite.Data(diamond, kGemLastAttackTick, 0.0F);
         if (i >= diamondCount) continue;
         const auto [x, y] = diamonds[static_cast<std::size_t>(i)];
         static_cast<void>(engine.SpriteDefine().Activate(diamond, "Gem_White", static_cast<float>(CellCentre(x)),

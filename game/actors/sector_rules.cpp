@@ -70,8 +70,8 @@ void WallBurst(pyl::PylarnEngine& engine, float x, float y, std::int32_t spread,
 
 }  // namespace
 
-bool CheatOn(const GameState& state, std::int32_t code) {
-    return code >= 1 && code <= kCheatCodeCount && state.CheatCodes[static_cast<std::size_t>(code - 1)];
+bool CheatOn(const GameState& state, CheatCode code) {
+    return state.CheatCodes[CheatFlagIndex(code)];
 }
 
 std::int32_t GameTick(const GameState& state) {
@@ -86,7 +86,7 @@ void SeedGame(GameState& state, std::uint32_t seed) {
 void DamageGem(GameState& state, std::int32_t gem, std::int32_t damage) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
-    const std::int32_t d = CheatOn(state, 10) ? 2 * damage : damage;
+    const std::int32_t d = CheatOn(state, CheatCode::DoubleGemDamage) ? 2 * damage : damage;
     sprite.Hits(gem, sprite.Hits(gem) + d);
     const auto shake = static_cast<float>(static_cast<double>(d) / 10.0);
     engine.SpriteEngine().Shake(gem, shake, shake, static_cast<float>(d * 100));
@@ -95,7 +95,7 @@ void DamageGem(GameState& state, std::int32_t gem, std::int32_t damage) {
     engine.Sound().Play(kSoundGemExplode);
     const std::int32_t kind = sprite.ID1(gem);
     BurstColour colour{};
-    if (GemBurstColour(kind, CheatOn(state, 13), colour)) {
+    if (GemBurstColour(kind, CheatOn(state, CheatCode::AquaMines), colour)) {
         constexpr float kOffsets[5][2] = {{0, 0}, {-10, -10}, {10, -10}, {-10, 10}, {10, 10}};
         for (const auto& offset : kOffsets) {
             engine.SpritePFX().Explosion(87, sprite.X(gem) + offset[0], sprite.Y(gem) + offset[1], 0.5F, 1.0F, 0.0F, 2,
@@ -141,8 +141,8 @@ void CollectPickUp(GameState& state, std::int32_t pickUp) {
         } else {
             s.MissileLevel = std::min(s.MissileLevel + 1, s.MaxWeaponLevel);
         }
-        if (CheatOn(state, 8) && s.MissileLevel == 5) s.MissileLevel = 4;
-        if (CheatOn(state, 9)) s.MissileLevel = 5;
+        if (CheatOn(state, CheatCode::NoGrenades) && s.MissileLevel == 5) s.MissileLevel = 4;
+        if (CheatOn(state, CheatCode::Grenades)) s.MissileLevel = 5;
         s.MissilePickUpsOut = std::max(s.MissilePickUpsOut - 1, 0);
     }
 
@@ -154,8 +154,8 @@ void CollectPickUp(GameState& state, std::int32_t pickUp) {
 }
 
 void DamageWall(GameState& state, std::int32_t cellX, std::int32_t cellY, std::int32_t damage, bool byPlayer) {
-    if (CheatOn(state, 6)) return;
-    if (byPlayer && CheatOn(state, 7) && damage < 7) damage = 7;
+    if (CheatOn(state, CheatCode::SolidWalls)) return;
+    if (byPlayer && CheatOn(state, CheatCode::WallBreaker) && damage < 7) damage = 7;
     if (cellX < 1 || cellX > kSectorColumns - 2 || cellY < 1 || cellY > kSectorRows - 2) return;
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Map& map = engine.Map();
@@ -213,8 +213,8 @@ bool IsCellClearOfStalkers(const GameState& state, std::int32_t x, std::int32_t 
     const pyl::Sprite& sprite = state.Engine->Sprite();
     for (std::int32_t i = kEnemyShotFirst; i <= kEnemyShotLast; ++i) {
         if (sprite.Enabled(i) && sprite.ID1(i) == kShotStalker &&
-            std::floor(sprite.Data(i, 1)) == static_cast<float>(x) &&
-            std::floor(sprite.Data(i, 2)) == static_cast<float>(y))
+            std::floor(sprite.Data(i, kStalkerTargetX)) == static_cast<float>(x) &&
+            std::floor(sprite.Data(i, kStalkerTargetY)) == static_cast<float>(y))
             return false;
     }
     return true;

@@ -1,6 +1,6 @@
-// What sector play keeps for one sector: the sprite slots and kind codes of the actors, the recipe
-// records, the EMP grid, the colour strobes, and the game's own clock and random source that make a
-// game replayable from one seed.
+// What sector play keeps for one sector: the recipe records, the EMP grid, the colour strobes, and the
+// game's own clock and random source that make a game replayable from one seed. The slots and codes of the
+// actors are named in game_names.h.
 #pragma once
 
 #include <array>
@@ -9,77 +9,10 @@
 #include <random>
 #include <vector>
 
+#include "actors/game_names.h"
 #include "maps/map_validator.h"
 
 namespace vostrel {
-
-// Sprite slots of the sector.
-inline constexpr std::int32_t kShieldPickUpFirst = 4;
-inline constexpr std::int32_t kMissilePickUpLast = 9;
-inline constexpr std::int32_t kCraftBaseSprite = 11;
-inline constexpr std::int32_t kGemFirst = 15;
-inline constexpr std::int32_t kGemLast = 39;
-inline constexpr std::int32_t kDiamondFirst = 40;
-inline constexpr std::int32_t kDiamondLast = 59;
-inline constexpr std::int32_t kPlayerShotFirst = 60;
-inline constexpr std::int32_t kEnemyShotFirst = 100;
-inline constexpr std::int32_t kEnemyShotLast = 194;
-inline constexpr std::int32_t kSwitchSpriteFirst = 195;
-inline constexpr std::int32_t kSpriteTotal = 200;
-
-// The game's sound-effect slots, loaded at start-up from the sound pack by their reference names.
-enum GameSound : std::int32_t {
-    kSoundPelletAway = 1,
-    kSoundPelletExplode = 2,
-    kSoundFlatLinerAway = 3,
-    kSoundFlatLinerExplode = 4,
-    kSoundSliderAway = 5,
-    kSoundSliderExplode = 6,
-    kSoundStalkerAway = 7,
-    kSoundStalkerExplode = 8,
-    kSoundGrenadeAway = 9,
-    kSoundGrenadeExplode = 10,
-    kSoundSeekerAway = 11,
-    kSoundSeekerExplode = 12,
-    kSoundSeekerFlying = 13,
-    kSoundGemExplode = 14,
-    kSoundLevelComplete = 15,
-    kSoundPickUpShow = 16,
-    kSoundPickUpTaken = 17,
-    kSoundPort = 18,
-    kSoundSwitch = 19,
-    kSoundWallCrack = 20,
-    kSoundWallExplode = 21,
-    kSoundEmpAway = 22,
-    kSoundEmpChain = 23,
-};
-
-// Sprite ID1 of gems and diamonds; kinds 1 to 6 are also the colour index of a recipe.
-enum GemKind : std::int32_t {
-    kGemDestroyed = -1,
-    kGemNone = 0,
-    kGemYellow = 1,
-    kGemGreen = 2,
-    kGemRed = 3,
-    kGemPurple = 4,
-    kGemOrange = 5,
-    kGemBlack = 6,
-    kGemWhiteDiamond = 9,
-};
-inline constexpr std::int32_t kGemColours = 6;
-
-// Sprite ID1 of the enemy shots.
-enum EnemyShotKind : std::int32_t {
-    kShotFree = 0,
-    kShotGemPellet = 1,
-    kShotSliderMine = 2,
-    kShotFlatLiner = 3,
-    kShotStalker = 4,
-    kShotSeeker = 6,
-};
-
-// Sprite ID1 of the pick-ups.
-enum PickUpKind : std::int32_t { kPickUpShield = 1, kPickUpMissile = 2 };
 
 // Cracked walls show the intact code plus this.
 inline constexpr std::int32_t kCrackOffset = 19;

@@ -17,7 +17,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kLaunchTimer = 4;
 constexpr float kSpeed = 0.1F;
 // The craft less than this many degrees clockwise of the heading turns the seeker clockwise.
 constexpr float kTurnSplit = 128.0F;
@@ -37,7 +36,7 @@ float WrapHeading(float heading) {
 }  // namespace
 
 void SeekerAttack(GameState& state, const GemTurn& turn, bool seekerTimerFired) {
-    if (CheatOn(state, 12) || !seekerTimerFired || CraftHeadsForStart(state)) return;
+    if (CheatOn(state, CheatCode::NoSeekers) || !seekerTimerFired || CraftHeadsForStart(state)) return;
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
     pyl::Lib& lib = engine.Lib();
@@ -46,7 +45,7 @@ void SeekerAttack(GameState& state, const GemTurn& turn, bool seekerTimerFired) 
     // Every black gem that gets here sets the next launch 5 to 15 s away, most often near 10.
     const std::int32_t shorter = lib.GetNumber(0, 5000);
     const std::int32_t longer = lib.GetNumber(0, 5000);
-    engine.Timer().Configure(kLaunchTimer, 10000 - shorter + longer, true);
+    engine.Timer().Configure(kTimerSeekerLaunch, 10000 - shorter + longer, true);
     if (sprite.ID2(gem) != 0) return;  // its seeker still flies
 
     const std::int32_t shot = TakeEnemyShotSlot(state);
@@ -62,7 +61,7 @@ void SeekerAttack(GameState& state, const GemTurn& turn, bool seekerTimerFired) 
     engine.SpritePFX().ParticleOn(shot, 6.0F, 0.0F, 0.0F, true, 1.0F, 50.0F, 0.0F, 1.0F, -1.0F, 1.0F, 1.0F, false, 1.0F,
                                   0.0F, 0.0F, 0.0F, 0.0F, false, 96.0F, 96.0F, 96.0F, 5, 6);
     const float heading = WrapHeading(turn.CellBearing);
-    sprite.Data(shot, 1, heading);
+    sprite.Data(shot, kSeekerHeading, heading);
     static_cast<void>(engine.SpriteEngine().Shoot(shot, heading, kSpeed, 0.0F, 0.0F, 1000.0F, 760.0F, 0.0F, 0.0F));
     engine.Sound().Play(kSoundSeekerAway);
     engine.Sound().Play(kSoundSeekerFlying, true);
@@ -90,14 +89,14 @@ void SeekerStep(GameState& state, std::int32_t shot, bool steerTimerFired) {
 
     pyl::Lib& lib = engine.Lib();
     const float toCraft = lib.GetAngle(x, y, sprite.X(kCraftBaseSprite), sprite.Y(kCraftBaseSprite));
-    float heading = sprite.Data(shot, 1);
+    float heading = sprite.Data(shot, kSeekerHeading);
     float diff = toCraft - heading;
     diff = std::fmod(diff, 360.0F);
     if (diff < 0.0F) diff += 360.0F;
     const bool clockwise = diff < kTurnSplit || (diff == kTurnSplit && lib.Chance(50));
     const auto turn = static_cast<float>(lib.GetNumber(15, 25));
     heading = WrapHeading(clockwise ? heading + turn : heading - turn);
-    sprite.Data(shot, 1, heading);
+    sprite.Data(shot, kSeekerHeading, heading);
     const pyl::PylXY step = lib.GetDirection(heading, kSpeed);
     engine.SpriteEngine().Move(shot, step.X, step.Y, 0.0F, 0.0F, 1000.0F, 760.0F, 0.0F);
 }

@@ -57,15 +57,15 @@ void MineAttack(GameState& state, const GemTurn& turn, bool mineTimerFired) {
 
     if (!mineTimerFired) {
         // Half a second before the next laying the gem gives a warning puff; a gem that never laid gives none.
-        const float last = sprite.Data(gem, 1);
+        const float last = sprite.Data(gem, kGemLastAttackTick);
         if (static_cast<double>(tick) - static_cast<double>(last) > kPuffDelayMs && last != 0.0F) {
             engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 1.0F, 0.0F, 2, 128, 128, 128, 5, 2);
-            sprite.Data(gem, 1, static_cast<float>(tick));
+            sprite.Data(gem, kGemLastAttackTick, static_cast<float>(tick));
         }
         return;
     }
 
-    sprite.Data(gem, 1, static_cast<float>(tick));
+    sprite.Data(gem, kGemLastAttackTick, static_cast<float>(tick));
     const pyl::Lib& lib = engine.Lib();
     const auto angle = static_cast<float>(lib.GetNumber(0, 359));
     std::int32_t j = 1;
@@ -77,7 +77,7 @@ void MineAttack(GameState& state, const GemTurn& turn, bool mineTimerFired) {
     const std::int32_t shot = TakeEnemyShotSlot(state);
     if (shot == 0) return;
     const pyl::PylXY start = lib.GetDirection(angle, kLayDistance);
-    const char* name = CheatOn(state, 13) ? "Slider_Aqua" : "Slider_Yellow";
+    const char* name = CheatOn(state, CheatCode::AquaMines) ? "Slider_Aqua" : "Slider_Yellow";
     static_cast<void>(engine.SpriteDefine().Activate(shot, name, gemX + start.X, gemY + start.Y, true));
     sprite.Hits(shot, 0);
     sprite.ID1(shot, kShotSliderMine);

@@ -43,21 +43,21 @@ void Hatch(GameState& state, std::int32_t gem, std::int32_t tick) {
     pyl::Lib& lib = engine.Lib();
     const std::int32_t later = lib.GetNumber(1, 2500);
     const std::int32_t earlier = lib.GetNumber(1, 2500);
-    sprite.Data(gem, 1, static_cast<float>(tick + later - earlier));
-    sprite.Data(gem, 2, 0.0F);
+    sprite.Data(gem, kPurpleGemCycleTick, static_cast<float>(tick + later - earlier));
+    sprite.Data(gem, kPurpleGemHatching, 0.0F);
 
     const std::int32_t shot = TakeEnemyShotSlot(state);
     if (shot == 0) return;
-    const float x = sprite.Data(gem, 4);
-    const float y = sprite.Data(gem, 5);
+    const float x = sprite.Data(gem, kPurpleGemHatchX);
+    const float y = sprite.Data(gem, kPurpleGemHatchY);
     static_cast<void>(engine.SpriteDefine().Activate(shot, "Stalker", x, y, true));
     sprite.Hits(shot, 0);
     engine.SpriteEngine().SetFadeIn(shot, 0.3F, 255.0F, true);
     engine.Sound().Play(kSoundStalkerAway);
     ++state.Sector.StalkerCount;
-    sprite.Data(shot, 1, x);
-    sprite.Data(shot, 2, y);
-    sprite.Data(shot, 3, static_cast<float>(tick));
+    sprite.Data(shot, kStalkerTargetX, x);
+    sprite.Data(shot, kStalkerTargetY, y);
+    sprite.Data(shot, kStalkerStepTick, static_cast<float>(tick));
     sprite.ID1(shot, kShotStalker);
     sprite.ID2(shot, gem);
     engine.SpritePFX().ParticleOn(shot, 18.0F, 0.0F, 0.0F, false, 0.75F, 5.0F, 2.0F, 1.0F, 2.0F, 1.0F, 1.0F, false,
@@ -82,10 +82,10 @@ void BeginHatch(GameState& state, std::int32_t gem, std::int32_t tick) {
     if (n == 0) return;
 
     const pyl::PylXY cell = cells[static_cast<std::size_t>(engine.Lib().GetNumber(1, n) - 1)];
-    sprite.Data(gem, 4, cell.X);
-    sprite.Data(gem, 5, cell.Y);
-    sprite.Data(gem, 2, 1.0F);
-    sprite.Data(gem, 3, static_cast<float>(tick));
+    sprite.Data(gem, kPurpleGemHatchX, cell.X);
+    sprite.Data(gem, kPurpleGemHatchY, cell.Y);
+    sprite.Data(gem, kPurpleGemHatching, 1.0F);
+    sprite.Data(gem, kPurpleGemHatchTick, static_cast<float>(tick));
     engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 1.0F, 0.0F, 2, 128, 128, 128, 5, 2);
     engine.SpritePFX().Explosion(38, cell.X, cell.Y, 0.5F, 1.0F, 0.0F, 1, 255, 128, 255, 5, 6);
 }
@@ -129,25 +129,25 @@ void ChooseStep(GameState& state, std::int32_t stalker, std::int32_t tick) {
     }
     if (best == kNoChoice) return;
 
-    sprite.Data(stalker, 1, static_cast<float>(targetX));
-    sprite.Data(stalker, 2, static_cast<float>(targetY));
+    sprite.Data(stalker, kStalkerTargetX, static_cast<float>(targetX));
+    sprite.Data(stalker, kStalkerTargetY, static_cast<float>(targetY));
     engine.SpriteEngine().MoveToXY(stalker, static_cast<float>(targetX), static_cast<float>(targetY), kStepSpeed);
     const std::int32_t later = lib.GetNumber(0, 100);
     const std::int32_t earlier = lib.GetNumber(0, 100);
-    sprite.Data(stalker, 3, static_cast<float>(tick + later - earlier));
+    sprite.Data(stalker, kStalkerStepTick, static_cast<float>(tick + later - earlier));
 }
 
 }  // namespace
 
 void StalkerAttack(GameState& state, const GemTurn& turn) {
-    if (CheatOn(state, 11)) return;
+    if (CheatOn(state, CheatCode::NoStalkers)) return;
     const pyl::Sprite& sprite = state.Engine->Sprite();
     const std::int32_t gem = turn.Gem;
     const std::int32_t tick = GameTick(state);
     const auto since = [&](std::int32_t slot) { return static_cast<double>(tick) - sprite.Data(gem, slot); };
-    if (sprite.Data(gem, 2) != 0.0F) {
-        if (since(3) > kHatchMs) Hatch(state, gem, tick);
-    } else if (since(1) > kCycleMs && state.Sector.StalkerCount < kMostStalkers) {
+    if (sprite.Data(gem, kPurpleGemHatching) != 0.0F) {
+        if (since(kPurpleGemHatchTick) > kHatchMs) Hatch(state, gem, tick);
+    } else if (since(kPurpleGemCycleTick) > kCycleMs && state.Sector.StalkerCount < kMostStalkers) {
         BeginHatch(state, gem, tick);
     }
 }
@@ -159,8 +159,10 @@ void StalkerStep(GameState& state, std::int32_t shot) {
                                               sprite.Y(kCraftBaseSprite)));
 
     const std::int32_t tick = GameTick(state);
-    const bool onTarget = sprite.X(shot) == sprite.Data(shot, 1) && sprite.Y(shot) == sprite.Data(shot, 2);
-    if (onTarget && static_cast<double>(tick) - sprite.Data(shot, 3) > kRestMs) ChooseStep(state, shot, tick);
+    const bool onTarget =
+        sprite.X(shot) == sprite.Data(shot, kStalkerTargetX) && sprite.Y(shot) == sprite.Data(shot, kStalkerTargetY);
+    if (onTarget && static_cast<double>(tick) - sprite.Data(shot, kStalkerStepTick) > kRestMs)
+        ChooseStep(state, shot, tick);
 
     if (ShotHitsCraft(state, shot)) {
         HitCraft(state, shot);

@@ -15,24 +15,11 @@
 #include "pylengine/pylarn_engine.h"
 #include "pylengine/sprite.h"
 #include "pylengine/sprite_engine.h"
+#include "pylplatform/input/key_codes.h"
 
 namespace vostrel {
 
 namespace {
-
-constexpr std::int32_t kHudSprite = 1;
-constexpr std::int32_t kCrossHairSprite = 2;
-constexpr std::int32_t kCraftShieldSprite = 3;
-constexpr std::int32_t kCraftTurretSprite = 10;
-
-constexpr std::int32_t kKeyW = 17;
-constexpr std::int32_t kKeyA = 30;
-constexpr std::int32_t kKeyS = 31;
-constexpr std::int32_t kKeyD = 32;
-constexpr std::int32_t kKeyUp = 200;
-constexpr std::int32_t kKeyLeft = 203;
-constexpr std::int32_t kKeyRight = 205;
-constexpr std::int32_t kKeyDown = 208;
 
 // The heads-up panel's two corners and its speed in pixels per millisecond.
 constexpr float kPanelLeftX = 10.0F;
@@ -50,10 +37,10 @@ struct MoveRow {
 
 // Tried in this order on every arrival frame; the inner cells are x 60..940 and y 60..700.
 constexpr std::array<MoveRow, 4> kMoveRows = {{
-    {kKeyW, kKeyUp, true, -40},
-    {kKeyS, kKeyDown, true, 40},
-    {kKeyA, kKeyLeft, false, -40},
-    {kKeyD, kKeyRight, false, 40},
+    {plat::kKeyW, plat::kKeyUp, true, -40},
+    {plat::kKeyS, plat::kKeyDown, true, 40},
+    {plat::kKeyA, plat::kKeyLeft, false, -40},
+    {plat::kKeyD, plat::kKeyRight, false, 40},
 }};
 constexpr std::int32_t kInnerLeft = 60;
 constexpr std::int32_t kInnerRight = 940;
@@ -78,8 +65,8 @@ void MoveByKeys(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Key& key = engine.Key();
     PlayState& play = state.Play;
-    const bool throughAll = CheatOn(state, 5);
-    const float velocity = pyl::ToSingle(0.2 + (CheatOn(state, 3) ? 0.1 : 0.0));
+    const bool throughAll = CheatOn(state, CheatCode::ThroughWalls);
+    const float velocity = pyl::ToSingle(0.2 + (CheatOn(state, CheatCode::FastCraft) ? 0.1 : 0.0));
     for (const MoveRow& row : kMoveRows) {
         if (!key.Pressed(row.Key1) && !key.Pressed(row.Key2)) continue;
         const std::int32_t along = row.Vertical ? play.CraftCellY : play.CraftCellX;

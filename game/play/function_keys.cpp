@@ -1,5 +1,7 @@
 // The chrome of every frame of sector play: Esc and the function keys at the frame head; the edge texts,
 // the music rotation, the seekers' flight sound and the screenshot key at the frame end.
+#include <string>
+
 #include "actors/sector_actors.h"
 #include "play/run_game.h"
 #include "pylengine/key.h"
@@ -19,14 +21,15 @@ void StepGameKeys(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     PlayState& play = state.Play;
     // Held, not pressed once: Esc still down after a refusal opens the box again.
-    if (engine.Key().Pressed(plat::kKeyEscape) && play.State != kStateEscape && play.State != kStateGameOver) {
+    if (engine.Key().Pressed(plat::kKeyEscape) && play.State != PlayStateId::Escape &&
+        play.State != PlayStateId::GameOver) {
         play.ReturnState = play.State;
         play.ReturnSubState = play.SubState;
         // Below both buttons, so a mouse button still held from firing answers nothing.
         engine.Mouse().X(512.0F);
         engine.Mouse().Y(400.0F);
-        play.State = kStateEscape;
-        state.Log("Play state: ESCAPE");
+        play.State = PlayStateId::Escape;
+        state.Log("Play state: " + std::string(PlayStateName(play.State)));
     }
     StepFunctionKeys(state);
 }
@@ -43,7 +46,7 @@ std::int32_t DrawPlayTrack(GameState& state) {
 
 void DrawGameFrameEnd(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
-    if (state.Play.State != kStateEscape) {
+    if (state.Play.State != PlayStateId::Escape) {
         DrawCodesLine(state);
         DrawHintLine(state);
         if (!state.MusicHold) {

@@ -23,26 +23,27 @@ void Write(pyl::PylarnEngine& engine, std::int32_t font, const std::string& text
 
 void RunGameOver(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
-    engine.Texture().RenderFastest(8, 0, 0, 500, 500, 262.0F, 134.0F);
-    Write(engine, 3, "GAME OVER ~ " + state.PlayerName, 150.0F, true);
+    engine.Texture().RenderFastest(kTexturePanel, 0, 0, 500, 500, 262.0F, 134.0F);
+    Write(engine, kFontLarge, "GAME OVER ~ " + state.PlayerName, 150.0F, true);
     std::string money = pyl::FormatMoney(state.Money);
     if (AnyPenalizedCodeActive(state.CheatCodes))
         money += " >>> " + pyl::FormatMoney(ApplyCodePenalties(state.CheatCodes, state.Money)) + "*";
-    Write(engine, 3, money, 200.0F, false);
+    Write(engine, kFontLarge, money, 200.0F, false);
     const std::string rank = state.RankIndex >= 1 && state.RankIndex <= kRankCount
                                  ? state.RankTitles[static_cast<std::size_t>(state.RankIndex - 1)]
                                  : std::string();
-    Write(engine, 2, rank, 230.0F, true);
+    Write(engine, kFontMedium, rank, 230.0F, true);
     if (state.Play.ScoreRankPosition > 0)
-        Write(engine, 2, "This score ranks #" + pyl::FormatDigits(state.Play.ScoreRankPosition), 290.0F, false);
-    Write(engine, 1, "Successes: " + pyl::FormatDigits(state.Successes), 350.0F, true);
-    Write(engine, 1, "Failures: " + pyl::FormatDigits(state.Failures), 365.0F, true);
-    Write(engine, 1,
+        Write(engine, kFontMedium, "This score ranks #" + pyl::FormatDigits(state.Play.ScoreRankPosition), 290.0F,
+              false);
+    Write(engine, kFontSmall, "Successes: " + pyl::FormatDigits(state.Successes), 350.0F, true);
+    Write(engine, kFontSmall, "Failures: " + pyl::FormatDigits(state.Failures), 365.0F, true);
+    Write(engine, kFontSmall,
           "Best Success Streak: " + pyl::FormatDigits(state.BestStreak) + " ... Gave a bonus of " +
               pyl::FormatMoney(StreakBonus(state.LevelType, state.BestStreak)),
           380.0F, false);
-    engine.Font().Render(1, "Press SPACEBAR to Return to Menu", 350.0F, 580.0F, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F, 255.0F,
-                         255.0F, 255.0F, 5, 6);
+    engine.Font().Render(kFontSmall, "Press SPACEBAR to Return to Menu", 350.0F, 580.0F, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F,
+                         255.0F, 255.0F, 255.0F, 5, 6);
     if (engine.Key().PressedOnce(plat::kKeySpace)) {
         state.Play.LeaveGame = true;
         state.KeepRunning = true;

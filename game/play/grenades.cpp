@@ -20,15 +20,6 @@ namespace {
 
 constexpr float kStepPixels = 2.0F;
 
-// Data slots of a grenade: launch point, target point, ground point, heading.
-constexpr std::int32_t kLaunchX = 1;
-constexpr std::int32_t kLaunchY = 2;
-constexpr std::int32_t kTargetX = 3;
-constexpr std::int32_t kTargetY = 4;
-constexpr std::int32_t kGroundX = 5;
-constexpr std::int32_t kGroundY = 6;
-constexpr std::int32_t kHeading = 7;
-
 // The column or row of a pixel coordinate.
 std::int32_t CellOf(float coordinate) {
     return pyl::Round(coordinate) / 40;
@@ -48,10 +39,10 @@ std::int32_t GemDamage(float distance) {
 void Burst(GameState& state, std::int32_t grenade) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
-    const float bx = sprite.Data(grenade, kTargetX);
-    const float by = sprite.Data(grenade, kTargetY);
-    const std::int32_t column = CellOf(sprite.Data(grenade, kGroundX));
-    const std::int32_t row = CellOf(sprite.Data(grenade, kGroundY));
+    const float bx = sprite.Data(grenade, kGrenadeTargetX);
+    const float by = sprite.Data(grenade, kGrenadeTargetY);
+    const std::int32_t column = CellOf(sprite.Data(grenade, kGrenadeGroundX));
+    const std::int32_t row = CellOf(sprite.Data(grenade, kGrenadeGroundY));
 
     sprite.X(grenade, bx);
     sprite.Y(grenade, by);
@@ -112,16 +103,16 @@ void UpdateGrenade(GameState& state, std::int32_t grenade) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
     const pyl::Lib& lib = engine.Lib();
-    const float launchX = sprite.Data(grenade, kLaunchX);
-    const float launchY = sprite.Data(grenade, kLaunchY);
-    const float targetX = sprite.Data(grenade, kTargetX);
-    const float targetY = sprite.Data(grenade, kTargetY);
-    float groundX = sprite.Data(grenade, kGroundX);
-    float groundY = sprite.Data(grenade, kGroundY);
+    const float launchX = sprite.Data(grenade, kGrenadeLaunchX);
+    const float launchY = sprite.Data(grenade, kGrenadeLaunchY);
+    const float targetX = sprite.Data(grenade, kGrenadeTargetX);
+    const float targetY = sprite.Data(grenade, kGrenadeTargetY);
+    float groundX = sprite.Data(grenade, kGrenadeGroundX);
+    float groundY = sprite.Data(grenade, kGrenadeGroundY);
 
     // A fixed step per frame, not scaled by the frame's length.
     const float before = lib.GetDistance(groundX, groundY, targetX, targetY);
-    const pyl::PylXY step = lib.GetDirection(sprite.Data(grenade, kHeading), kStepPixels);
+    const pyl::PylXY step = lib.GetDirection(sprite.Data(grenade, kGrenadeHeading), kStepPixels);
     groundX += step.X;
     groundY += step.Y;
     const float flown = lib.GetDistance(launchX, launchY, groundX, groundY);
@@ -131,8 +122,8 @@ void UpdateGrenade(GameState& state, std::int32_t grenade) {
         groundX = targetX;
         groundY = targetY;
     }
-    sprite.Data(grenade, kGroundX, groundX);
-    sprite.Data(grenade, kGroundY, groundY);
+    sprite.Data(grenade, kGrenadeGroundX, groundX);
+    sprite.Data(grenade, kGrenadeGroundY, groundY);
 
     // Highest halfway: the height is the nearer of the two ends of the path.
     const std::int32_t lift = pyl::Round(flown > static_cast<float>(left) ? static_cast<float>(left) : flown);

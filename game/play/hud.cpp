@@ -16,12 +16,8 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kHudSprite = 1;
-constexpr std::int32_t kCraftShieldSprite = 3;
-constexpr std::int32_t kCraftTurretSprite = 10;
-constexpr std::int32_t kBonusFont = 2;
-constexpr std::int32_t kSmallFont = 1;
-constexpr std::int32_t kSheetTexture = 3;
+constexpr std::int32_t kBonusFont = kFontMedium;
+constexpr std::int32_t kSmallFont = kFontSmall;
 constexpr std::int32_t kIconSize = 20;
 
 bool GrenadesArmed(const GameState& state) {
@@ -106,7 +102,7 @@ void DrawHud(GameState& state) {
     engine.Sprite().Scaled(kCraftShieldSprite, pyl::ToSingle(static_cast<double>(state.Sector.Shield) / 10.0 + 0.5));
     if (plan.ShowShield) DrawText(font, plan.Shield);
     for (const HudIcon& icon : plan.Icons) {
-        engine.Texture().RenderFaster(kSheetTexture, icon.SrcX, icon.SrcY, kIconSize, kIconSize, icon.X, icon.Y, 200.0F,
+        engine.Texture().RenderFaster(kTextureSheet, icon.SrcX, icon.SrcY, kIconSize, kIconSize, icon.X, icon.Y, 200.0F,
                                       0.0F);
     }
 }

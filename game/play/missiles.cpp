@@ -28,7 +28,7 @@ void EndMissile(GameState& state, std::int32_t missile) {
     pyl::Sprite& sprite = engine.Sprite();
     engine.SpritePFX().Explosion(15, sprite.X(missile), sprite.Y(missile), 0.5F, 1.0F, 0.0F, 2, 255, 255, 255, 5, 6);
     sprite.Enabled(missile, false);
-    sprite.ID1(missile, 0);
+    sprite.ID1(missile, kPlayerShotFree);
     engine.Sound().Play(kSoundFlatLinerExplode);
 }
 
@@ -38,13 +38,13 @@ void FlyMissile(GameState& state, std::int32_t missile, std::int32_t level) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
     const std::int32_t now = GameTick(state);
-    if (TickDiff(now, pyl::Round(sprite.Data(missile, 1))) > kTurnIntervalMs) {
+    if (TickDiff(now, pyl::Round(sprite.Data(missile, kMissileTurnTick))) > kTurnIntervalMs) {
         const double r1 = state.Sector.Random.Next();
         const double r2 = state.Sector.Random.Next();
         // The level is 1 to 5 in play; the floor only keeps a stray 0 from turning the heading into NaN.
         const double span = 5.0 / std::max(level, 1);
         sprite.Rotate(missile, pyl::ToSingle(sprite.Rotate(missile) + r1 * span - r2 * span));
-        sprite.Data(missile, 1, static_cast<float>(now));
+        sprite.Data(missile, kMissileTurnTick, static_cast<float>(now));
     }
     const float speed = level == 4 ? 0.5F : 0.3F;
     const pyl::PylXY step = engine.Lib().GetDirection(sprite.Rotate(missile), speed);

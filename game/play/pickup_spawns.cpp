@@ -18,10 +18,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kSpawnTimer = 2;
-constexpr std::int32_t kShieldPickUpLast = 6;
-constexpr std::int32_t kMissilePickUpFirst = 7;
-
 bool IsFloor(const pyl::Map& map, std::int32_t column, std::int32_t row) {
     return std::lround(map.GetAtXY(static_cast<float>(column), static_cast<float>(row), 1)) == kTileFloor;
 }
@@ -82,7 +78,7 @@ std::optional<FieldCell> FindPickUpCell(GameState& state) {
 
 void SpawnPickUps(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
-    if (!engine.Timer().Check(kSpawnTimer)) return;
+    if (!engine.Timer().Check(kTimerPickUpSpawn)) return;
     const pyl::Lib& lib = engine.Lib();
     SectorState& s = state.Sector;
 

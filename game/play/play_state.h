@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "actors/game_names.h"
 #include "pylengine/bob.h"
 
 namespace vostrel {
@@ -16,24 +17,16 @@ struct SectorCaption {
     float SlideX = 0.0F;
 };
 
-// Play states and sub-states, compared as texts.
-inline constexpr const char* kStatePreLevel = "PreLevel";
-inline constexpr const char* kStateInPlay = "InPlay";
-inline constexpr const char* kStateLossPause = "LossPause";
-inline constexpr const char* kStatePostLevel = "PostLevel";
-inline constexpr const char* kStateGameOver = "GameOver";
-inline constexpr const char* kStateEscape = "ESCAPE";
-
 struct PlayState {
     // The play state and sub-state of the running game.
-    std::string State;
-    std::string SubState;
+    PlayStateId State = PlayStateId::None;
+    SubStateId SubState = SubStateId::None;
 
     // The game procedure's values for one game (reset when a game starts).
     bool LeaveGame = false;
-    std::int32_t NextPlayerShot = 60;
-    std::string ReturnState;
-    std::string ReturnSubState;
+    std::int32_t NextPlayerShot = kPlayerShotFirst;
+    PlayStateId ReturnState = PlayStateId::None;
+    SubStateId ReturnSubState = SubStateId::None;
     std::optional<pyl::Bob> PointerBob;  // the mouse pointer over the quit box
     std::int32_t ShieldAtFrameStart = 0;
 
@@ -44,7 +37,7 @@ struct PlayState {
     std::int32_t ScoreRankPosition = -1;
 
     // The game clock at the craft's loss, kept whole: the loss pause times itself from it (the base
-    // sprite's data slot 1 holds the same moment only to single precision).
+    // sprite's data slot kCraftLossTick holds the same moment only to single precision).
     std::int32_t LossTick = 0;
 
     // Game-clock times of the last pellet and of the last missile or grenade; none before the game's first,

@@ -21,11 +21,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kPlayerShotLast = 99;
-constexpr std::int32_t kPellet = 1;
-constexpr std::int32_t kMissile = 2;
-constexpr std::int32_t kGrenade = 3;
-
 // A stalker's hits are counted; it dies on a hit count that depends on the game's weight and progress.
 bool StalkerDies(const GameState& state, std::int32_t hits) {
     if (state.LevelType == 1 && hits > 0) return true;
@@ -39,7 +34,7 @@ void SpendPellet(GameState& state, std::int32_t pellet, float size) {
     pyl::Sprite& sprite = engine.Sprite();
     engine.SpritePFX().Explosion(52, sprite.X(pellet), sprite.Y(pellet), size, 1.0F, 0.0F, 2, 128, 128, 255, 5, 2);
     sprite.Enabled(pellet, false);
-    sprite.ID1(pellet, 0);
+    sprite.ID1(pellet, kPlayerShotFree);
     engine.Sound().Play(kSoundPelletExplode);
 }
 
@@ -52,7 +47,7 @@ bool IsWallTile(std::int32_t code) {
 void DestroySliderMine(GameState& state, std::int32_t shot) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
-    const bool aqua = CheatOn(state, 13);
+    const bool aqua = CheatOn(state, CheatCode::AquaMines);
     engine.SpritePFX().Explosion(72, sprite.X(shot), sprite.Y(shot), 1.0F, 1.0F, 0.0F, 1, aqua ? 0 : 255, 255,
                                  aqua ? 255 : 0, 5, 6);
     sprite.Enabled(shot, false);
@@ -121,9 +116,9 @@ void UpdatePlayerShots(GameState& state) {
     for (std::int32_t shot = kPlayerShotFirst; shot <= kPlayerShotLast; ++shot) {
         if (!sprite.Enabled(shot)) continue;
         // Each step reads the kind afresh; a spent pellet's 0 matches none of the later steps.
-        if (sprite.ID1(shot) == kPellet) UpdatePellet(state, shot);
-        if (sprite.ID1(shot) == kMissile) UpdateMissile(state, shot);
-        if (sprite.ID1(shot) == kGrenade) UpdateGrenade(state, shot);
+        if (sprite.ID1(shot) == kPlayerShotPellet) UpdatePellet(state, shot);
+        if (sprite.ID1(shot) == kPlayerShotMissile) UpdateMissile(state, shot);
+        if (sprite.ID1(shot) == kPlayerShotGrenade) UpdateGrenade(state, shot);
     }
 }
 

@@ -20,14 +20,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kTurretSprite = 10;
-constexpr std::int32_t kPlayerShotLast = 99;
-
-// ID1 of a player shot.
-constexpr std::int32_t kShotPellet = 1;
-constexpr std::int32_t kShotMissile = 2;
-constexpr std::int32_t kShotGrenade = 3;
-
 // Pellets and missiles fly at 0.3 pixels per ms and leave play outside the 1000 x 760 field.
 constexpr float kShotVelocity = 0.3F;
 constexpr float kFieldRight = 1000.0F;
@@ -63,7 +55,7 @@ void StartPellet(GameState& state, std::int32_t shot) {
     const std::int32_t level = PelletLevelOf(state);
     static_cast<void>(
         engine.SpriteDefine().Activate(shot, "Pellet", sprite.X(kCraftBaseSprite), sprite.Y(kCraftBaseSprite), true));
-    sprite.ID1(shot, kShotPellet);
+    sprite.ID1(shot, kPlayerShotPellet);
     sprite.SetRGB(shot, 128.0F, 128.0F, 255.0F);
     sprite.Alpha(shot, 200.0F);
     if (level > 3) sprite.Scaled(shot, 1.5F);
@@ -71,7 +63,7 @@ void StartPellet(GameState& state, std::int32_t shot) {
     // The difference of two uniform draws: up to 6 / level degrees either side, most often near the turret.
     const double r1 = state.Sector.Random.Next();
     const double r2 = state.Sector.Random.Next();
-    const double turret = sprite.Rotate(kTurretSprite);
+    const double turret = sprite.Rotate(kCraftTurretSprite);
     const auto aim = static_cast<float>(turret - 6.0 * r1 / level + 6.0 * r2 / level);
     static_cast<void>(engine.SpriteEngine().Shoot(shot, aim, kShotVelocity, 0.0F, 0.0F, kFieldRight, kFieldBottom));
 }
@@ -81,10 +73,10 @@ void StartMissile(GameState& state, std::int32_t shot, std::int32_t now) {
     pyl::Sprite& sprite = engine.Sprite();
     static_cast<void>(
         engine.SpriteDefine().Activate(shot, "FL_Blue", sprite.X(kCraftBaseSprite), sprite.Y(kCraftBaseSprite), true));
-    sprite.ID1(shot, kShotMissile);
-    sprite.Data(shot, 1, static_cast<float>(now));
+    sprite.ID1(shot, kPlayerShotMissile);
+    sprite.Data(shot, kMissileTurnTick, static_cast<float>(now));
     // The heading is kept as flown, unwrapped; drawing takes it through the engine's angle table.
-    const float heading = sprite.Rotate(kTurretSprite);
+    const float heading = sprite.Rotate(kCraftTurretSprite);
     sprite.Rotate(shot, heading);
     engine.SpritePFX().ParticleOn(shot, 6.0F, 0.0F, 0.0F, false, 0.5F, 50.0F, 0.0F, 0.5F, -0.5F, 1.0F, 1.0F, false,
                                   1.0F, 0.0F, 0.0F, 0.0F, 0.0F, false, 128.0F, 128.0F, 255.0F, 5, 6);
@@ -97,16 +89,16 @@ void StartGrenade(GameState& state, std::int32_t shot, float targetX, float targ
     const float x = sprite.X(kCraftBaseSprite);
     const float y = sprite.Y(kCraftBaseSprite);
     static_cast<void>(engine.SpriteDefine().Activate(shot, "Grenade_Blue", x, y, true));
-    sprite.ID1(shot, kShotGrenade);
+    sprite.ID1(shot, kPlayerShotGrenade);
     // Launch point, target point, ground point (starting at the launch point) and heading: the grenade's
     // flight is stepped from these by the shot pass.
-    sprite.Data(shot, 1, x);
-    sprite.Data(shot, 2, y);
-    sprite.Data(shot, 3, targetX);
-    sprite.Data(shot, 4, targetY);
-    sprite.Data(shot, 5, x);
-    sprite.Data(shot, 6, y);
-    sprite.Data(shot, 7, engine.Lib().GetAngle(x, y, targetX, targetY));
+    sprite.Data(shot, kGrenadeLaunchX, x);
+    sprite.Data(shot, kGrenadeLaunchY, y);
+    sprite.Data(shot, kGrenadeTargetX, targetX);
+    sprite.Data(shot, kGrenadeTargetY, targetY);
+    sprite.Data(shot, kGrenadeGroundX, x);
+    sprite.Data(shot, kGrenadeGroundY, y);
+    sprite.Data(shot, kGrenadeHeading, engine.Lib().GetAngle(x, y, targetX, targetY));
     engine.SpriteEngine().SetRotatingRandom(shot, 5);
     engine.SpritePFX().Explosion(5, x, y, 2.0F, 0.5F, 0.0F, 2, 128, 128, 255, 5, 6);
 }
@@ -115,7 +107,7 @@ void StartGrenade(GameState& state, std::int32_t shot, float targetX, float targ
 void UseMissileStock(GameState& state) {
     std::int32_t& stock = state.Sector.MissileStock;
     stock = std::max(stock - 1, 0);
-    if (CheatOn(state, 1)) stock = kFullStock;
+    if (CheatOn(state, CheatCode::FullMissiles)) stock = kFullStock;
 }
 
 void FirePellet(GameState& state, std::int32_t now) {

@@ -62,8 +62,8 @@ void RunQuitBox(GameState& state) {
     }
     // Refusal first: with N pressed, a Yes click of the same frame is not taken and Y is not read.
     if (engine.Key().PressedOnce(plat::kKeyN) || answer == 2) {
-        static_cast<void>(
-            engine.SpriteDefine().Activate(2, "CrossHairs", engine.Mouse().X(), engine.Mouse().Y(), true));
+        static_cast<void>(engine.SpriteDefine().Activate(kCrossHairSprite, "CrossHairs", engine.Mouse().X(),
+                                                         engine.Mouse().Y(), true));
         play.State = play.ReturnState;
         play.SubState = play.ReturnSubState;
     } else if (engine.Key().PressedOnce(plat::kKeyY) || answer == 1) {

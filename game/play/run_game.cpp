@@ -25,12 +25,8 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kBackgroundTexture = 2;
-constexpr std::int32_t kSheetTexture = 3;
-constexpr std::int32_t kLastSprite = 199;
-
-// Engine timers 1 to 5 of sector play and their intervals.
-constexpr std::int32_t kPlayTimerIntervals[] = {1000, 5000, 2000, 5000, 200};
+// The intervals of the play timers, kTimerBonus to kTimerSeekerSteer.
+constexpr std::int32_t kPlayTimerIntervals[kPlayTimerCount] = {1000, 5000, 2000, 5000, 200};
 
 std::string LevelName(std::int32_t levelType) {
     switch (levelType) {
@@ -76,19 +72,28 @@ bool ResumeSavedGame(GameState& state) {
     return true;
 }
 
-void RunStateWork(GameState& state, const std::string& current) {
-    if (current == kStatePreLevel) {
-        RunSectorIntro(state);
-    } else if (current == kStateInPlay) {
-        RunPlayFrame(state);
-    } else if (current == kStateLossPause) {
-        RunLossPause(state);
-    } else if (current == kStatePostLevel) {
-        RunSectorOutro(state);
-    } else if (current == kStateGameOver) {
-        RunGameOver(state);
-    } else if (current == kStateEscape) {
-        RunQuitBox(state);
+void RunStateWork(GameState& state, PlayStateId current) {
+    switch (current) {
+        case PlayStateId::PreLevel:
+            RunSectorIntro(state);
+            break;
+        case PlayStateId::InPlay:
+            RunPlayFrame(state);
+            break;
+        case PlayStateId::LossPause:
+            RunLossPause(state);
+            break;
+        case PlayStateId::PostLevel:
+            RunSectorOutro(state);
+            break;
+        case PlayStateId::GameOver:
+            RunGameOver(state);
+            break;
+        case PlayStateId::Escape:
+            RunQuitBox(state);
+            break;
+        case PlayStateId::None:
+            break;
     }
 }
 
@@ -111,11 +116,11 @@ void SetUpGame(GameState& state) {
     pyl::Bob& pointer = state.Play.PointerBob.emplace();
     pointer.OriginTopLeft(true);
     pointer.Enabled(true);
-    pointer.Texture(kSheetTexture);
+    pointer.Texture(kTextureSheet);
     pointer.TextureRect(41, 123, 40, 40);
 
-    state.Play.State = kStatePreLevel;
-    state.Play.SubState = "GetInfo";
+    state.Play.State = PlayStateId::PreLevel;
+    state.Play.SubState = SubStateId::GetInfo;
     sector.FirstSector = true;
 
     const bool resumed = state.ContinueGame && !state.Continue.Text.empty() && ResumeSavedGame(state);
@@ -130,8 +135,8 @@ void SetUpGame(GameState& state) {
 
     state.Play.NextPlayerShot = kPlayerShotFirst;
     sector.NextEnemyShot = kEnemyShotFirst;
-    for (std::int32_t timer = 1; timer <= 5; ++timer)
-        engine.Timer().Configure(timer, kPlayTimerIntervals[timer - 1], true);
+    for (std::int32_t timer = kTimerBonus; timer <= kTimerSeekerSteer; ++timer)
+        engine.Timer().Configure(timer, kPlayTimerIntervals[timer - kTimerBonus], true);
 
     state.Log("Game: " + LevelName(state.LevelType) + (state.PracticeMode ? ", practice" : "") +
               (resumed ? ", continued" : ""));
@@ -149,17 +154,17 @@ void RunGameFrame(GameState& state) {
     }
     engine.Scene().Begin();
     StepGameKeys(state);
-    engine.Texture().RenderFast(kBackgroundTexture, 0, 0, 500, 380, 12.0F, 4.0F, 255.0F, 0.0F, 2.0F, true, false, 5, 6);
-    engine.SpritePFX().RenderExplosions(1);
+    engine.Texture().RenderFast(kTextureBackground, 0, 0, 500, 380, 12.0F, 4.0F, 255.0F, 0.0F, 2.0F, true, false, 5, 6);
+    engine.SpritePFX().RenderExplosions(kExplosionsBelow);
     if (!state.Sector.FirstSector) engine.Map().Render(1);
 
     // The state's work is chosen by the state this frame began it with: a change made inside it takes
     // effect in the next frame.
-    const std::string current = play.State;
+    const PlayStateId current = play.State;
     RunStateWork(state, current);
-    if (play.State != current) state.Log("Play state: " + play.State);
+    if (play.State != current) state.Log("Play state: " + std::string(PlayStateName(play.State)));
 
-    engine.SpritePFX().RenderExplosions(2);
+    engine.SpritePFX().RenderExplosions(kExplosionsAbove);
     DrawGameFrameEnd(state);
     engine.Scene().Render();
     if (state.FrameHook) state.FrameHook(state);
@@ -168,7 +173,7 @@ void RunGameFrame(GameState& state) {
 void CloseGame(GameState& state) {
     state.Play.PointerBob.reset();
     pyl::Sprite& sprite = state.Engine->Sprite();
-    for (std::int32_t i = 1; i <= kLastSprite; ++i) sprite.Enabled(i, false);
+    for (std::int32_t i = 1; i <= kLastPlaySprite; ++i) sprite.Enabled(i, false);
 }
 
 void RunGame(GameState& state) {

@@ -28,15 +28,8 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kBackgroundTexture = 2;
-constexpr std::int32_t kSheetTexture = 3;
-constexpr std::int32_t kPanelTexture = 8;
 constexpr float kPanelX = 262.0F;
 constexpr float kPanelY = 134.0F;
-constexpr std::int32_t kHudSprite = 1;
-constexpr std::int32_t kCrossHairSprite = 2;
-constexpr std::int32_t kShieldSprite = 3;
-constexpr std::int32_t kTurretSprite = 10;
 
 struct Rgb {
     float Red;
@@ -115,25 +108,26 @@ void Write(pyl::PylarnEngine& engine, std::int32_t font, const std::string& text
 
 // A font-1 text whose advance ends at x 725.
 void WriteRightAligned(pyl::PylarnEngine& engine, const std::string& text, float y) {
-    Write(engine, 1, text, 725.0F - engine.Font().GetStringWidth(1, text, 2.0F, 1.0F, 1.0F), y, kWhite);
+    Write(engine, kFontSmall, text, 725.0F - engine.Font().GetStringWidth(kFontSmall, text, 2.0F, 1.0F, 1.0F), y,
+          kWhite);
 }
 
 void DrawBackground(pyl::PylarnEngine& engine) {
-    engine.Texture().RenderFast(kBackgroundTexture, 0, 0, 500, 380, 12.0F, 4.0F, 255.0F, 0.0F, 2.0F, true, false, 5, 6);
+    engine.Texture().RenderFast(kTextureBackground, 0, 0, 500, 380, 12.0F, 4.0F, 255.0F, 0.0F, 2.0F, true, false, 5, 6);
 }
 
 void DrawPanel(pyl::PylarnEngine& engine) {
-    engine.Texture().RenderFastest(kPanelTexture, 0, 0, 500, 500, kPanelX, kPanelY);
+    engine.Texture().RenderFastest(kTexturePanel, 0, 0, 500, 500, kPanelX, kPanelY);
 }
 
 void DrawGemIcon(pyl::PylarnEngine& engine, std::size_t colour, float x, float y) {
     const GemInfo& info = GemInfos()[colour];
-    engine.Texture().RenderFastest(kSheetTexture, info.IconX, info.IconY, 40, 40, x, y);
+    engine.Texture().RenderFastest(kTextureSheet, info.IconX, info.IconY, 40, 40, x, y);
 }
 
 void DrawNewGem(pyl::PylarnEngine& engine, std::size_t colour) {
     const GemInfo& info = GemInfos()[colour];
-    Write(engine, 2, "New Gem:", 275.0F, 400.0F, kWhite);
+    Write(engine, kFontMedium, "New Gem:", 275.0F, 400.0F, kWhite);
     DrawGemIcon(engine, colour, 275.0F, 430.0F);
     if (colour == kGemOrange) {
         pyl::Shape& shape = engine.Shape();
@@ -143,11 +137,11 @@ void DrawNewGem(pyl::PylarnEngine& engine, std::size_t colour) {
         shape.RenderCircle(345.0F, 450.0F, 3.0F, 128.0F, 255.0F, 128.0F, 0.0F, false, false);
         shape.ShapeEnd();
     } else {
-        engine.Texture().RenderFastest(kSheetTexture, info.MarkX, info.MarkY, 20, 20, 325.0F, 440.0F);
+        engine.Texture().RenderFastest(kTextureSheet, info.MarkX, info.MarkY, 20, 20, 325.0F, 440.0F);
     }
     float y = 475.0F;
     for (const char* line : info.Lines) {
-        Write(engine, 1, line, 275.0F, y, info.TextColour);
+        Write(engine, kFontSmall, line, 275.0F, y, info.TextColour);
         y += 15.0F;
     }
 }
@@ -156,30 +150,30 @@ void DrawInfoPanel(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     const SectorState& s = state.Sector;
     DrawPanel(engine);
-    Write(engine, 3, "Sector " + state.Play.Caption.Name, 275.0F, 150.0F, kYellow);
+    Write(engine, kFontLarge, "Sector " + state.Play.Caption.Name, 275.0F, 150.0F, kYellow);
     if (state.PracticeMode) {
-        Write(engine, 3, "You are in Practice Mode.", 275.0F, 245.0F, kYellow);
-        Write(engine, 1, "(Press ESC to return to Main Menu.)", 275.0F, 275.0F, {255.0F, 255.0F, 128.0F});
+        Write(engine, kFontLarge, "You are in Practice Mode.", 275.0F, 245.0F, kYellow);
+        Write(engine, kFontSmall, "(Press ESC to return to Main Menu.)", 275.0F, 275.0F, {255.0F, 255.0F, 128.0F});
     } else {
         if (!s.FirstSector) {
             WriteRightAligned(engine, "Last Sector: " + pyl::FormatMoney(s.LastSectorBonus), 170.0F);
             const double best = static_cast<double>(s.LastSectorGemCount) * 100.0 + s.LastSectorGemValue;
             WriteRightAligned(engine, "(Best Possible: " + pyl::FormatMoney(best) + ")", 185.0F);
         }
-        Write(engine, 2, pyl::FormatMoney(state.Money), 275.0F, 200.0F, kWhite);
+        Write(engine, kFontMedium, pyl::FormatMoney(state.Money), 275.0F, 200.0F, kWhite);
         const std::string rank = state.RankIndex >= 1 && state.RankIndex <= kRankCount
                                      ? state.RankTitles[static_cast<std::size_t>(state.RankIndex - 1)]
                                      : std::string();
-        Write(engine, 1,
+        Write(engine, kFontSmall,
               rank + "     Successes: " + pyl::FormatDigits(state.Successes) +
                   "     Failures: " + pyl::FormatDigits(state.Failures),
               275.0F, 230.0F, kWhite);
-        Write(engine, 1,
+        Write(engine, kFontSmall,
               "Pellet Level: " + pyl::FormatDigits(s.PelletLevel) + " of " + pyl::FormatDigits(s.MaxWeaponLevel) +
                   "     Missile Level: " + pyl::FormatDigits(s.MissileLevel) + " of " +
                   pyl::FormatDigits(s.MaxWeaponLevel),
               275.0F, 245.0F, kWhite);
-        Write(engine, 2, "Mutant Gems Found in this Sector:", 275.0F, 300.0F, kYellow);
+        Write(engine, kFontMedium, "Mutant Gems Found in this Sector:", 275.0F, 300.0F, kYellow);
         if (const SectorRecipe* recipe = FindRecipe(s.Recipes, state.LevelType, state.Successes + 1)) {
             float x = 275.0F;
             for (std::size_t colour = 1; colour <= kGemColours; ++colour) {
@@ -192,7 +186,7 @@ void DrawInfoPanel(GameState& state) {
             }
         }
     }
-    Write(engine, 1, "Press Mouse Button to Enter Sector", 380.0F, 580.0F, kWhite);
+    Write(engine, kFontSmall, "Press Mouse Button to Enter Sector", 380.0F, 580.0F, kWhite);
 }
 
 // The press that closes the panel: the white fade starts, the sector's gems and tiles come in.
@@ -211,11 +205,11 @@ void EnterFade(GameState& state) {
     }
     // Play finds the switch sprite of a switch cell through the cell's ID1.
     for (std::int32_t i = kSwitchSpriteFirst; i < kSwitchSpriteFirst + kSectorSwitches; ++i)
-        map.ID1(sprite.Data(i, 1), sprite.Data(i, 2), 1, i);
+        map.ID1(sprite.Data(i, kSwitchColumn), sprite.Data(i, kSwitchRow), 1, i);
     engine.Sound().Play(kSoundPort);
     engine.Music().StopMusic();
     state.MusicHold = true;
-    state.Play.SubState = "FadeFromWhite";
+    state.Play.SubState = SubStateId::FadeFromWhite;
 }
 
 void GetInfo(GameState& state) {
@@ -238,7 +232,7 @@ void GetInfo(GameState& state) {
     state.Play.Caption.Name = pyl::FormatDigits(number, 4) + static_cast<char>('A' + map - 1);
     state.Log("Sector " + state.Play.Caption.Name);
     DrawPanel(engine);
-    state.Play.SubState = "ShowInfo";
+    state.Play.SubState = SubStateId::ShowInfo;
 }
 
 void ShowInfo(GameState& state) {
@@ -262,7 +256,7 @@ void FadeFromWhite(GameState& state) {
                           255.0F, true, false);
     shape.ShapeEnd();
     if (!GetStrobePhase(state, state.Sector.FadeStrobe)) {
-        state.Play.SubState = "LaunchKorvan";
+        state.Play.SubState = SubStateId::LaunchKorvan;
         StopColorStrobe(state, state.Sector.FadeStrobe);
     }
 }
@@ -287,10 +281,10 @@ void LaunchKorvan(GameState& state) {
         engine.SpritePFX().Explosion(72, startX, startY, size, 1.0F, delay, 1, red, green, blue, 5, 6);
     }
     static_cast<void>(engine.SpriteDefine().Activate(kCraftBaseSprite, "Korvan_Base", startX, startY, true));
-    static_cast<void>(engine.SpriteDefine().Activate(kTurretSprite, "Korvan_Top", startX, startY, true));
-    motion.Latch(kTurretSprite, kCraftBaseSprite, 0.0F, 0.0F, 0.0F);
+    static_cast<void>(engine.SpriteDefine().Activate(kCraftTurretSprite, "Korvan_Top", startX, startY, true));
+    motion.Latch(kCraftTurretSprite, kCraftBaseSprite, 0.0F, 0.0F, 0.0F);
     motion.SetAlphaFading(kCraftBaseSprite, 1.0F, 0.1F, 0.0F, 255.0F, 800.0F, 6.0F, true);
-    motion.SetAlphaFading(kTurretSprite, 1.0F, 0.1F, 0.0F, 255.0F, 800.0F, 6.0F, true);
+    motion.SetAlphaFading(kCraftTurretSprite, 1.0F, 0.1F, 0.0F, 255.0F, 800.0F, 6.0F, true);
     engine.SpritePFX().ParticleOn(kCraftBaseSprite, 18.0F, 0.0F, 0.0F, false, 1.0F, 20.0F, 0.0F, 1.5F, 1.0F, 1.0F, 1.0F,
                                   false, 1.0F, 0.0F, 0.0F, 0.0F, 0.0F, false, 200.0F, 200.0F, 255.0F, 5, 6);
     const float mouseX = engine.Mouse().X();
@@ -298,9 +292,9 @@ void LaunchKorvan(GameState& state) {
     static_cast<void>(engine.SpriteDefine().Activate(kCrossHairSprite, "CrossHairs", mouseX, mouseY, true));
     sprite.Alpha(kCrossHairSprite, 200.0F);
     sprite.SetShadow(kCrossHairSprite, 128.0F, 2.0F, 2.0F);
-    sprite.Rotate(kTurretSprite, lib.GetAngle(startX, startY, mouseX, mouseY));
+    sprite.Rotate(kCraftTurretSprite, lib.GetAngle(startX, startY, mouseX, mouseY));
     sprite.Rotate(kCrossHairSprite, lib.GetAngle(mouseX, mouseY, startX, startY));
-    state.Play.SubState = "FadeKorvan";
+    state.Play.SubState = SubStateId::FadeKorvan;
 }
 
 void EnterPlay(GameState& state) {
@@ -311,17 +305,17 @@ void EnterPlay(GameState& state) {
     state.Play.CraftCellY = s.StartY;
     static_cast<void>(engine.SpriteDefine().Activate(kHudSprite, "HUD", 10.0F, 10.0F, true));
     sprite.Alpha(kHudSprite, 190.0F);
-    state.Play.State = kStateInPlay;
-    state.Play.SubState.clear();
+    state.Play.State = PlayStateId::InPlay;
+    state.Play.SubState = SubStateId::None;
     s.FirstSector = false;
     PlayTrack(engine.Music(), state.Tracks, state.Volumes.Music, DrawPlayTrack(state), false);
     state.MusicHold = false;
     const auto startX = static_cast<float>(s.StartX);
     const auto startY = static_cast<float>(s.StartY);
-    static_cast<void>(engine.SpriteDefine().Activate(kShieldSprite, "Korvan_Shield", startX, startY, true));
-    engine.SpriteEngine().SetAlphaFading(kShieldSprite, 64.0F, 0.1F, 64.0F, 128.0F, 500.0F, 3.0F, true);
-    sprite.Scaled(kShieldSprite, static_cast<float>(s.Shield) / 15.0F + 0.5F);
-    engine.SpriteEngine().Latch(kShieldSprite, kCraftBaseSprite, 0.0F, 0.0F, 0.0F);
+    static_cast<void>(engine.SpriteDefine().Activate(kCraftShieldSprite, "Korvan_Shield", startX, startY, true));
+    engine.SpriteEngine().SetAlphaFading(kCraftShieldSprite, 64.0F, 0.1F, 64.0F, 128.0F, 500.0F, 3.0F, true);
+    sprite.Scaled(kCraftShieldSprite, static_cast<float>(s.Shield) / 15.0F + 0.5F);
+    engine.SpriteEngine().Latch(kCraftShieldSprite, kCraftBaseSprite, 0.0F, 0.0F, 0.0F);
     // The bonus countdown, the pick-up spawns and the gems' weapons begin with play.
     engine.Timer().Reset(0);
 }
@@ -332,32 +326,39 @@ void FadeKorvan(GameState& state) {
     pyl::Sprite& sprite = engine.Sprite();
     sprite.X(kCrossHairSprite, engine.Mouse().X());
     sprite.Y(kCrossHairSprite, engine.Mouse().Y());
-    sprite.Rotate(kTurretSprite, lib.GetAngle(sprite.X(kTurretSprite), sprite.Y(kTurretSprite),
-                                              sprite.X(kCrossHairSprite), sprite.Y(kCrossHairSprite)));
+    sprite.Rotate(kCraftTurretSprite, lib.GetAngle(sprite.X(kCraftTurretSprite), sprite.Y(kCraftTurretSprite),
+                                                   sprite.X(kCrossHairSprite), sprite.Y(kCrossHairSprite)));
     sprite.Rotate(kCrossHairSprite, lib.GetAngle(sprite.X(kCrossHairSprite), sprite.Y(kCrossHairSprite),
-                                                 sprite.X(kTurretSprite), sprite.Y(kTurretSprite)));
-    sprite.SetShadow(kTurretSprite, sprite.Alpha(kTurretSprite) / 255.0F * 96.0F, 3.0F, 3.0F);
+                                                 sprite.X(kCraftTurretSprite), sprite.Y(kCraftTurretSprite)));
+    sprite.SetShadow(kCraftTurretSprite, sprite.Alpha(kCraftTurretSprite) / 255.0F * 96.0F, 3.0F, 3.0F);
     DrawBackground(engine);
     engine.Map().Render(1);
-    engine.SpritePFX().RenderExplosions(1);
+    engine.SpritePFX().RenderExplosions(kExplosionsBelow);
     sprite.Render();
-    if (!engine.SpriteEngine().IsAlphaFading(kTurretSprite)) EnterPlay(state);
+    if (!engine.SpriteEngine().IsAlphaFading(kCraftTurretSprite)) EnterPlay(state);
 }
 
 }  // namespace
 
 void RunSectorIntro(GameState& state) {
-    const std::string& sub = state.Play.SubState;
-    if (sub == "GetInfo") {
-        GetInfo(state);
-    } else if (sub == "ShowInfo") {
-        ShowInfo(state);
-    } else if (sub == "FadeFromWhite") {
-        FadeFromWhite(state);
-    } else if (sub == "LaunchKorvan") {
-        LaunchKorvan(state);
-    } else if (sub == "FadeKorvan") {
-        FadeKorvan(state);
+    switch (state.Play.SubState) {
+        case SubStateId::GetInfo:
+            GetInfo(state);
+            break;
+        case SubStateId::ShowInfo:
+            ShowInfo(state);
+            break;
+        case SubStateId::FadeFromWhite:
+            FadeFromWhite(state);
+            break;
+        case SubStateId::LaunchKorvan:
+            LaunchKorvan(state);
+            break;
+        case SubStateId::FadeKorvan:
+            FadeKorvan(state);
+            break;
+        default:
+            break;
     }
 }
 

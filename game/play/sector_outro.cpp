@@ -17,7 +17,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kPanelTexture = 8;
 constexpr float kPanelRestX = 262.0F;
 constexpr std::int32_t kGameOverTrack = 2;
 
@@ -67,8 +66,8 @@ void EndGame(GameState& state) {
     // The table takes the money after the code penalties; Money keeps the full amount for the game-over screen.
     const std::int32_t entry = penalised ? ApplyCodePenalties(state.CheatCodes, state.Money) : state.Money;
     state.Play.ScoreRankPosition = EnterHighScore(state, entry);
-    state.Play.State = kStateGameOver;
-    state.Play.SubState.clear();
+    state.Play.State = PlayStateId::GameOver;
+    state.Play.SubState = SubStateId::None;
     engine.Music().StopMusic();
     PlayTrack(engine.Music(), state.Tracks, state.Volumes.Music, kGameOverTrack, true);
 }
@@ -77,8 +76,10 @@ void Prep(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
     engine.Sound().StopSound(kSoundSeekerFlying);
-    for (const std::int32_t off : {1, 2, 3, 10, kCraftBaseSprite}) sprite.Enabled(off, false);
-    for (std::int32_t i = 4; i <= kSpriteTotal - 1; ++i) {
+    for (const std::int32_t off :
+         {kHudSprite, kCrossHairSprite, kCraftShieldSprite, kCraftTurretSprite, kCraftBaseSprite})
+        sprite.Enabled(off, false);
+    for (std::int32_t i = kShieldPickUpFirst; i <= kLastPlaySprite; ++i) {
         if (sprite.Enabled(i)) sprite.Alpha(i, 128.0F);
     }
     pyl::Map& map = engine.Map();
@@ -87,7 +88,7 @@ void Prep(GameState& state) {
             map.Alpha(static_cast<float>(x), static_cast<float>(y), 1, 128.0F);
     }
     state.Play.Caption.SlideX = -500.0F;
-    state.Play.SubState = "SlideSquare";
+    state.Play.SubState = SubStateId::SlideSquare;
     sprite.Render();
 }
 
@@ -96,15 +97,15 @@ void SlideSquare(GameState& state) {
     float& slideX = state.Play.Caption.SlideX;
     engine.Lib().VarAddLimit(slideX, 0.5F, -1000.0F, kPanelRestX, true);
     engine.Sprite().Render();
-    engine.Texture().RenderFastest(kPanelTexture, 0, 0, 500, 500, slideX, 134.0F);
+    engine.Texture().RenderFastest(kTexturePanel, 0, 0, 500, 500, slideX, 134.0F);
     if (slideX < kPanelRestX) return;
     if (GameFinished(state.LevelType, state.PracticeMode, state.Successes + state.Failures)) {
         EndGame(state);
         return;
     }
     if (!AnyPenalizedCodeActive(state.CheatCodes) && !state.PracticeMode) SaveRunningGame(state);
-    state.Play.State = kStatePreLevel;
-    state.Play.SubState = "GetInfo";
+    state.Play.State = PlayStateId::PreLevel;
+    state.Play.SubState = SubStateId::GetInfo;
 }
 
 }  // namespace
@@ -121,9 +122,9 @@ std::int32_t StreakBonus(std::int32_t levelType, std::int32_t bestStreak) {
 }
 
 void RunSectorOutro(GameState& state) {
-    if (state.Play.SubState == "Prep") {
+    if (state.Play.SubState == SubStateId::Prep) {
         Prep(state);
-    } else if (state.Play.SubState == "SlideSquare") {
+    } else if (state.Play.SubState == SubStateId::SlideSquare) {
         SlideSquare(state);
     }
 }

@@ -17,14 +17,6 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::int32_t kCraftTurretSprite = 10;
-constexpr std::int32_t kBonusTimer = 1;
-constexpr const char* kSubStatePrep = "Prep";
-
-// Data slots of the craft base while it is being destroyed.
-constexpr std::int32_t kLossTickSlot = 1;
-constexpr std::int32_t kWarningSlot = 2;
-
 struct Burst {
     std::int32_t Style;
     float OffsetX, OffsetY;
@@ -56,16 +48,16 @@ void LoseCraft(GameState& state) {
 
     const std::int32_t now = GameTick(state);
     state.Play.LossTick = now;
-    sprite.Data(kCraftBaseSprite, kLossTickSlot, static_cast<float>(now));
-    sprite.Data(kCraftBaseSprite, kWarningSlot, 0.0F);
+    sprite.Data(kCraftBaseSprite, kCraftLossTick, static_cast<float>(now));
+    sprite.Data(kCraftBaseSprite, kCraftWarningStage, 0.0F);
     engine.SpriteEngine().MoveToXY(kCraftBaseSprite, x, y, 0.15F);
 
     ++state.Failures;
     state.RankIndex = std::max(state.RankIndex - 1, 1);
     state.Streak = 0;
     state.Sector.SectorBonus = 0;
-    state.Play.State = kStateLossPause;
-    state.Play.SubState.clear();
+    state.Play.State = PlayStateId::LossPause;
+    state.Play.SubState = SubStateId::None;
 }
 
 }  // namespace
@@ -80,8 +72,8 @@ void RunShieldStep(GameState& state) {
     SectorState& sector = state.Sector;
     PlayState& play = state.Play;
 
-    if (CheatOn(state, 4)) sector.Shield = 10;
-    if (CheatOn(state, 14) && sector.Shield < 0) {
+    if (CheatOn(state, CheatCode::FullShield)) sector.Shield = 10;
+    if (CheatOn(state, CheatCode::ShieldHolds) && sector.Shield < 0) {
         sector.Shield = 0;
         play.ShieldAtFrameStart = 1;
     }
@@ -92,15 +84,15 @@ void RunShieldStep(GameState& state) {
                                      0.0F, 2, flash.Grey, flash.Grey, flash.Grey, 5, 2);
     }
     // A sector is booked once: when the fourth switch was reached earlier in this frame, the win stands.
-    if (!state.PracticeMode && sector.Shield < 0 && play.State != kStatePostLevel) LoseCraft(state);
-    if (engine.Timer().Check(kBonusTimer)) --sector.SectorBonus;
+    if (!state.PracticeMode && sector.Shield < 0 && play.State != PlayStateId::PostLevel) LoseCraft(state);
+    if (engine.Timer().Check(kTimerBonus)) --sector.SectorBonus;
 }
 
 void RunLossPause(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
     const std::int32_t elapsed = TickDiff(GameTick(state), state.Play.LossTick);
-    const float stage = sprite.Data(kCraftBaseSprite, kWarningSlot);
+    const float stage = sprite.Data(kCraftBaseSprite, kCraftWarningStage);
     if (elapsed > 1000) {
         engine.Sound().Play(kSoundStalkerExplode);
         engine.Sound().Play(kSoundGemExplode);
@@ -113,14 +105,14 @@ void RunLossPause(GameState& state) {
                     std::end(kBursts));
         sprite.Enabled(kCraftBaseSprite, false);
         sprite.Enabled(kCraftTurretSprite, false);
-        state.Play.State = kStatePostLevel;
-        state.Play.SubState = kSubStatePrep;
+        state.Play.State = PlayStateId::PostLevel;
+        state.Play.SubState = SubStateId::Prep;
     } else if (elapsed > 700 && stage < 2.0F) {
         engine.Sound().Play(kSoundFlatLinerExplode);
-        sprite.Data(kCraftBaseSprite, kWarningSlot, 2.0F);
+        sprite.Data(kCraftBaseSprite, kCraftWarningStage, 2.0F);
     } else if (elapsed > 500 && stage < 1.0F) {
         engine.Sound().Play(kSoundFlatLinerExplode);
-        sprite.Data(kCraftBaseSprite, kWarningSlot, 1.0F);
+        sprite.Data(kCraftBaseSprite, kCraftWarningStage, 1.0F);
     }
     engine.Sprite().Render();
 }

@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::int32_t kSwitchSpriteLast = kSwitchSpriteFirst + kSectorSwitches - 1;
 constexpr std::int32_t kTopRank = 20;
-constexpr const char* kSubStatePrep = "Prep";
 
 // Sound, firework and, outside practice, the booking of the won sector; the sector end takes over next.
 void WinSector(GameState& state) {
@@ -42,8 +41,8 @@ void WinSector(GameState& state) {
         ++state.Streak;
         state.BestStreak = std::max(state.BestStreak, state.Streak);
     }
-    state.Play.State = kStatePostLevel;
-    state.Play.SubState = kSubStatePrep;
+    state.Play.State = PlayStateId::PostLevel;
+    state.Play.SubState = SubStateId::Prep;
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ bool ShowEngineLogo(GameState& state) {
 
 bool ShowTitleSplash(GameState& state, const std::string& titlePath) {
     pyl::PylarnEngine& engine = *state.Engine;
-    if (!engine.Texture().Load(1, titlePath, -1, true, 0)) return !plat::QuitRequested();
+    if (!engine.Texture().Load(kTextureSplash, titlePath, -1, true, 0)) return !plat::QuitRequested();
     const float left = static_cast<float>(state.ScreenWidth / 2 - 400);
     const float right = static_cast<float>(state.ScreenWidth / 2);
     const float top = static_cast<float>(state.ScreenHeight / 2 - 125);
@@ -102,8 +102,8 @@ bool ShowTitleSplash(GameState& state, const std::string& titlePath) {
     const auto frame = [&](float alpha, auto&& clockStep) {
         engine.Scene().Begin();
         engine.Scene().SetBackgroundColor(0, 0, 0);
-        engine.Texture().RenderFaster(1, 0, 0, 400, 250, left, top, alpha, 0.0F);
-        engine.Texture().RenderFaster(1, 0, 250, 400, 250, right, top, alpha, 0.0F);
+        engine.Texture().RenderFaster(kTextureSplash, 0, 0, 400, 250, left, top, alpha, 0.0F);
+        engine.Texture().RenderFaster(kTextureSplash, 0, 250, 400, 250, right, top, alpha, 0.0F);
         clockStep();
         engine.Scene().Render();
         plat::PumpWindowSystemEvents();

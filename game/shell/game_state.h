@@ -31,8 +31,6 @@ class StrellPack;
 
 namespace vostrel {
 
-inline constexpr std::int32_t kCheatCodeCount = 14;
-
 // Shows a modal message box (information icon, OK button) and returns when it is closed.
 using MessageBoxFn = std::function<void(std::string_view title, std::string_view text)>;
 // True when the map file at the path may be played.

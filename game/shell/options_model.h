@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actors/game_names.h"
 #include "shell/settings.h"
 
 namespace vostrel {
@@ -21,7 +22,7 @@ struct CodeWord {
     std::string_view Word;
     std::string_view Penalty;
 };
-inline constexpr std::size_t kCodeWordCount = 14;
+inline constexpr std::size_t kCodeWordCount = kCheatCodeCount;
 inline constexpr std::array<CodeWord, kCodeWordCount> kCodeWords = {{
     {"plonar", "(-15%)"},
     {"fremil", "(-10%)"},

@@ -96,9 +96,11 @@ struct TextureMember {
 };
 // In load order.
 constexpr TextureMember kTextures[kTextureCount] = {
-    {1, "mapblocks", PackKind::Gfx}, {2, "background", PackKind::Gfx}, {3, "gfx", PackKind::Gfx},
-    {5, "a9_t", PackKind::Font},     {6, "a18_t", PackKind::Font},     {7, "a18bi_t", PackKind::Font},
-    {4, "pylres", PackKind::Gfx},    {8, "square", PackKind::Gfx},     {9, "vq_title", PackKind::Gfx}};
+    {kTextureTiles, "mapblocks", PackKind::Gfx},   {kTextureBackground, "background", PackKind::Gfx},
+    {kTextureSheet, "gfx", PackKind::Gfx},         {kTextureFontSmall, "a9_t", PackKind::Font},
+    {kTextureFontMedium, "a18_t", PackKind::Font}, {kTextureFontLarge, "a18bi_t", PackKind::Font},
+    {kTextureEffects, "pylres", PackKind::Gfx},    {kTexturePanel, "square", PackKind::Gfx},
+    {kTextureTitle, "vq_title", PackKind::Gfx}};
 
 std::string BoolText(bool value) {
     return value ? "True" : "False";
@@ -246,16 +248,16 @@ bool Stage2(GameState& state) {
         }
         for (std::int32_t i = 0; i < kMapCount; ++i) state.MapOrder[static_cast<std::size_t>(i)] = i + 1;
         for (int swap = 0; swap < 1000; ++swap) {
-            const std::int32_t a = state.Engine->Lib().GetNumber(1, 10);
-            const std::int32_t b = state.Engine->Lib().GetNumber(1, 10);
+            const std::int32_t a = state.Engine->Lib().GetNumber(1, kMapCount);
+            const std::int32_t b = state.Engine->Lib().GetNumber(1, kMapCount);
             std::swap(state.MapOrder[static_cast<std::size_t>(a - 1)], state.MapOrder[static_cast<std::size_t>(b - 1)]);
         }
         state.MapIndex = 1;
     }
     if (ok) {
-        state.Engine->Sprite().Init(200);
+        state.Engine->Sprite().Init(kSpriteTotal);
         for (const SpriteDefinition& d : kSpriteDefinitions) {
-            state.Engine->SpriteDefine().Add(d.Name, 3, d.SrcX, d.SrcY, d.Width, d.Height, d.OriginTopLeft,
+            state.Engine->SpriteDefine().Add(d.Name, kTextureSheet, d.SrcX, d.SrcY, d.Width, d.Height, d.OriginTopLeft,
                                              d.CollideAsBox, 0.0F, 0.0F, d.CollideWidth, d.CollideHeight,
                                              d.CollideRadius);
         }
@@ -280,16 +282,19 @@ bool Stage3(GameState& state) {
     if (ok) {
         ok = LoadFromMediaFolder(state, [&state] {
             pyl::Font& font = state.Engine->Font();
-            bool loaded = font.Init(1, NameInMediaFolder(state, state.FontPackId, "a9_d"), 5, 0, 0);
-            loaded = loaded && font.Init(2, NameInMediaFolder(state, state.FontPackId, "a18_d"), 6, 0, 0);
-            loaded = loaded && font.Init(3, NameInMediaFolder(state, state.FontPackId, "a18bi_d"), 7, 0, 0);
+            bool loaded =
+                font.Init(kFontSmall, NameInMediaFolder(state, state.FontPackId, "a9_d"), kTextureFontSmall, 0, 0);
+            loaded = loaded && font.Init(kFontMedium, NameInMediaFolder(state, state.FontPackId, "a18_d"),
+                                         kTextureFontMedium, 0, 0);
+            loaded = loaded && font.Init(kFontLarge, NameInMediaFolder(state, state.FontPackId, "a18bi_d"),
+                                         kTextureFontLarge, 0, 0);
             return loaded;
         });
         state.Log("Setup Fonts: " + BoolText(ok));
     }
-    state.Engine->Timer().Init(10);
-    // The explosion pool draws from texture 4: two layers of 100 explosions.
-    state.Engine->SpritePFX().Init(4, 100, 2);
+    state.Engine->Timer().Init(kTimerCount);
+    // The explosion pool draws from the effects texture.
+    state.Engine->SpritePFX().Init(kTextureEffects, kExplosionsPerLayer, kExplosionLayers);
     for (std::size_t i = 0; i < kRankCount; ++i) state.RankTitles[i] = std::string(kRankTitles[i]);
     InitSectorRecipes(state.Sector.Recipes);
     return ok;

@@ -10,11 +10,10 @@
 namespace vostrel {
 
 inline constexpr std::string_view kStageBoxTitle = "Cannot Start Game";
-inline constexpr std::size_t kSoundCount = 23;
 inline constexpr std::size_t kTextureCount = 9;
 
 // Reference names of the members the stages read.
-extern const std::array<std::string_view, kSoundCount> kSoundNames;  // sound slots 1 to 23
+extern const std::array<std::string_view, kSoundCount> kSoundNames;  // sound slots 1 to kSoundCount
 extern const std::array<std::string_view, kTrackCount> kTrackNames;  // music tracks 1 to 5
 extern const std::array<std::string_view, kTrackCount> kTrackTitles;
 extern const std::array<std::string_view, kMapCount> kMapNames;  // "1" to "9" and "x"

@@ -66,12 +66,12 @@ void StepFunctionKeys(GameState& state) {
 
 void DrawCodesLine(GameState& state) {
     if (state.CodesMessage.empty()) return;
-    state.Engine->Font().Render(1, state.CodesMessage, 20.0F, 15.0F, 2.0F, 128.0F, 1.0F, 1.0F, 1.0F);
+    state.Engine->Font().Render(kFontSmall, state.CodesMessage, 20.0F, 15.0F, 2.0F, 128.0F, 1.0F, 1.0F, 1.0F);
 }
 
 void DrawHintLine(GameState& state) {
-    state.Engine->Font().Render(1, HintLine(state.FpsLock), 20.0F, kBottomLineY, 2.0F, 200.0F, 1.0F, 1.0F, 1.0F, 0.0F,
-                                0.0F, 0.0F);
+    state.Engine->Font().Render(kFontSmall, HintLine(state.FpsLock), 20.0F, kBottomLineY, 2.0F, 200.0F, 1.0F, 1.0F,
+                                1.0F, 0.0F, 0.0F, 0.0F);
 }
 
 void DrawSongLine(GameState& state, bool dim) {
@@ -81,11 +81,11 @@ void DrawSongLine(GameState& state, bool dim) {
         track >= 1 && track <= kTrackCount ? state.Tracks.Titles[static_cast<std::size_t>(track - 1)] : std::string();
     const float labelShade = dim ? 128.0F : 0.0F;
     const float titleShade = dim ? 128.0F : 0.0F;
-    const float w1 = font.GetStringWidth(1, "Current Song: " + title, 2.0F, 1.0F, 1.0F);
-    font.Render(1, "Current Song:", 1000.0F - w1, kBottomLineY, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F, labelShade, labelShade,
-                255.0F);
-    const float w2 = font.GetStringWidth(1, title, 2.0F, 1.0F, 1.0F);
-    font.Render(1, title, 1000.0F - w2, kBottomLineY, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F, titleShade, titleShade,
+    const float w1 = font.GetStringWidth(kFontSmall, "Current Song: " + title, 2.0F, 1.0F, 1.0F);
+    font.Render(kFontSmall, "Current Song:", 1000.0F - w1, kBottomLineY, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F, labelShade,
+                labelShade, 255.0F);
+    const float w2 = font.GetStringWidth(kFontSmall, title, 2.0F, 1.0F, 1.0F);
+    font.Render(kFontSmall, title, 1000.0F - w2, kBottomLineY, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F, titleShade, titleShade,
                 dim ? 128.0F : 64.0F);
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "actors/game_names.h"
+
 namespace vostrel {
 
 const std::array<MenuItem, kMenuItemCount + 1> kMenuItems = {{
@@ -46,7 +48,7 @@ PageRow Picture(float x, float y, std::int32_t srcX, std::int32_t srcY, std::int
 
 PageRow Heading(std::int32_t item) {
     const MenuItem& menu = kMenuItems[static_cast<std::size_t>(item)];
-    return Text(3, 50.0F, 280.0F, std::string(menu.Text), menu.Color);
+    return Text(kFontLarge, 50.0F, 280.0F, std::string(menu.Text), menu.Color);
 }
 
 }  // namespace
@@ -58,9 +60,9 @@ std::vector<PageRow> HighScoresPage(const HighScoreTable& table) {
         const std::int32_t c = 12 * i + 8;
         const MenuRGB color{c, 0, c};
         // The tenth place has one digit more: it starts further left so the dashes line up.
-        rows.push_back(Text(2, i == 10 ? 50.0F : 66.0F, static_cast<float>(280 + 40 * i),
+        rows.push_back(Text(kFontMedium, i == 10 ? 50.0F : 66.0F, static_cast<float>(280 + 40 * i),
                             std::to_string(i) + " - " + entry.Name + " - " + FormatMoney(entry.Score), color));
-        rows.push_back(Text(1, 150.0F, static_cast<float>(305 + 40 * i),
+        rows.push_back(Text(kFontSmall, 150.0F, static_cast<float>(305 + 40 * i),
                             "Rank: " + entry.RankCode + " ... " + std::to_string(entry.Sectors) + " Successful Sectors",
                             color));
     }
@@ -69,51 +71,51 @@ std::vector<PageRow> HighScoresPage(const HighScoreTable& table) {
 
 std::vector<PageRow> CreditsPage() {
     std::vector<PageRow> rows{Heading(2),
-                              Text(2, 50, 320, "Design, Code, Graphics & Music"),
-                              Text(1, 100, 350, "... The Vostrel developers; all media is made by code"),
-                              Text(2, 50, 380, "Design Assistance & Testing"),
-                              Text(1, 100, 410, "... Scripted play-throughs of every sector"),
-                              Text(2, 50, 440, "Special Thanks"),
-                              Text(1, 100, 470, "... SDL2, FreeType, fontconfig, libpng, libjpeg, zlib"),
-                              Text(1, 100, 485, "... FFmpeg, Cairo, libsndfile, Dear ImGui, DejaVu fonts"),
-                              Text(2, 50, 515, "Testing & Suggestions"),
-                              Text(1, 100, 545, "... GoogleTest, libFuzzer and Clang's sanitizers"),
-                              Text(1, 100, 560, "... Free software under the zlib licence: see LICENSE"),
-                              Text(1, 100, 575, "... You, for playing")};
+                              Text(kFontMedium, 50, 320, "Design, Code, Graphics & Music"),
+                              Text(kFontSmall, 100, 350, "... The Vostrel developers; all media is made by code"),
+                              Text(kFontMedium, 50, 380, "Design Assistance & Testing"),
+                              Text(kFontSmall, 100, 410, "... Scripted play-throughs of every sector"),
+                              Text(kFontMedium, 50, 440, "Special Thanks"),
+                              Text(kFontSmall, 100, 470, "... SDL2, FreeType, fontconfig, libpng, libjpeg, zlib"),
+                              Text(kFontSmall, 100, 485, "... FFmpeg, Cairo, libsndfile, Dear ImGui, DejaVu fonts"),
+                              Text(kFontMedium, 50, 515, "Testing & Suggestions"),
+                              Text(kFontSmall, 100, 545, "... GoogleTest, libFuzzer and Clang's sanitizers"),
+                              Text(kFontSmall, 100, 560, "... Free software under the zlib licence: see LICENSE"),
+                              Text(kFontSmall, 100, 575, "... You, for playing")};
     // Where to read more: the help page shipped beside the game (also opened from How to Play).
     constexpr const char* kFooter = "help/help.htm beside the game";
-    PageRow shadow = Text(2, 140, 700, kFooter, {0, 0, 0});
+    PageRow shadow = Text(kFontMedium, 140, 700, kFooter, {0, 0, 0});
     shadow.Alpha = 200.0F;
     rows.push_back(shadow);
-    rows.push_back(Text(2, 138, 698, kFooter, {255, 128, 0}));
+    rows.push_back(Text(kFontMedium, 138, 698, kFooter, {255, 128, 0}));
     return rows;
 }
 
 std::vector<PageRow> HowToPlayPage() {
     return {Heading(3),
-            Text(2, 50, 320, "Objective ..."),
-            Text(1, 60, 350, "Move over the 4 security override switches (pictured to the"),
-            Text(1, 60, 365, "right) as quickly as possible without being destroyed by"),
-            Text(1, 60, 380, "the colorful mutant gems.  For additional bonus"),
-            Text(1, 60, 395, "money, destroy as many of the mutant gems as"),
-            Text(1, 60, 410, "you can while protecting the white diamonds."),
+            Text(kFontMedium, 50, 320, "Objective ..."),
+            Text(kFontSmall, 60, 350, "Move over the 4 security override switches (pictured to the"),
+            Text(kFontSmall, 60, 365, "right) as quickly as possible without being destroyed by"),
+            Text(kFontSmall, 60, 380, "the colorful mutant gems.  For additional bonus"),
+            Text(kFontSmall, 60, 395, "money, destroy as many of the mutant gems as"),
+            Text(kFontSmall, 60, 410, "you can while protecting the white diamonds."),
             Picture(420, 385, 0, 41, 40, 40),
-            Text(2, 50, 440, "Controls ..."),
-            Text(1, 60, 470, "-MOVE the Korvan using the Arrow Keys (OR WASD Keys)"),
-            Text(1, 60, 485, "-AIM the Crosshairs by moving the Mouse"),
-            Text(1, 60, 500, "-FIRE Pellets with Mouse Button 1 (hold down to repeat)"),
-            Text(1, 60, 515, "-LAUNCH Missile/Grenade with Mouse Button 2"),
+            Text(kFontMedium, 50, 440, "Controls ..."),
+            Text(kFontSmall, 60, 470, "-MOVE the Korvan using the Arrow Keys (OR WASD Keys)"),
+            Text(kFontSmall, 60, 485, "-AIM the Crosshairs by moving the Mouse"),
+            Text(kFontSmall, 60, 500, "-FIRE Pellets with Mouse Button 1 (hold down to repeat)"),
+            Text(kFontSmall, 60, 515, "-LAUNCH Missile/Grenade with Mouse Button 2"),
             Picture(210, 433, 0, 123, 40, 40),
             Picture(415, 513, 103, 123, 40, 20),
-            Text(2, 50, 545, "Pick-Ups ..."),
-            Text(1, 60, 575, "Move over OR shoot the bonus items to restore and"),
-            Text(1, 60, 590, "upgrade your Korvan.  The health bonus will restore"),
-            Text(1, 60, 605, "a damaged shield, and upgrade the pellet repeat rate"),
-            Text(1, 60, 620, "when the shield is already at full strength.  The"),
-            Text(1, 60, 635, "missile bonus will re-stock missiles, and upgrade"),
-            Text(1, 60, 650, "missile strength and accuracy when there already"),
-            Text(1, 60, 665, "are 5 missiles in stock.  The final missile upgrade"),
-            Text(1, 60, 680, "will switch missiles over to grenades."),
+            Text(kFontMedium, 50, 545, "Pick-Ups ..."),
+            Text(kFontSmall, 60, 575, "Move over OR shoot the bonus items to restore and"),
+            Text(kFontSmall, 60, 590, "upgrade your Korvan.  The health bonus will restore"),
+            Text(kFontSmall, 60, 605, "a damaged shield, and upgrade the pellet repeat rate"),
+            Text(kFontSmall, 60, 620, "when the shield is already at full strength.  The"),
+            Text(kFontSmall, 60, 635, "missile bonus will re-stock missiles, and upgrade"),
+            Text(kFontSmall, 60, 650, "missile strength and accuracy when there already"),
+            Text(kFontSmall, 60, 665, "are 5 missiles in stock.  The final missile upgrade"),
+            Text(kFontSmall, 60, 680, "will switch missiles over to grenades."),
             Picture(220, 545, 145, 123, 40, 20)};
 }
 

@@ -31,23 +31,16 @@ namespace vostrel {
 
 namespace {
 
-// Texture slots, fonts, timers, explosion layers and sound slots the resource stages set up.
-constexpr std::int32_t kBackgroundTexture = 2;
-constexpr std::int32_t kSheetTexture = 3;
-constexpr std::int32_t kPanelTexture = 8;
-constexpr std::int32_t kTitleTexture = 9;
-constexpr std::int32_t kSparkleTimer = 1;
-constexpr std::int32_t kExitTimer = 2;
-constexpr std::int32_t kGemTimer = 3;
-constexpr std::int32_t kSparkleLayer = 1;
-constexpr std::int32_t kBurstLayer = 2;
-constexpr std::int32_t kHoverSound = 2;
-constexpr std::int32_t kPracticeSound = 4;
-constexpr std::int32_t kHeavySound = 8;
-constexpr std::int32_t kNormalSound = 10;
-constexpr std::int32_t kLightSound = 12;
-constexpr std::int32_t kExitSound = 14;
-constexpr std::int32_t kPageSound = 17;
+// The explosion layers and the sound slots of the menu, which borrows the sounds of play.
+constexpr std::int32_t kSparkleLayer = kExplosionsBelow;
+constexpr std::int32_t kBurstLayer = kExplosionsAbove;
+constexpr GameSound kHoverSound = kSoundPelletExplode;
+constexpr GameSound kPracticeSound = kSoundFlatLinerExplode;
+constexpr GameSound kHeavySound = kSoundStalkerExplode;
+constexpr GameSound kNormalSound = kSoundGrenadeExplode;
+constexpr GameSound kLightSound = kSoundSeekerExplode;
+constexpr GameSound kExitSound = kSoundGemExplode;
+constexpr GameSound kPageSound = kSoundPickUpTaken;
 
 constexpr float kMainPanelX = 25.0F;
 constexpr float kRightPanelX = 515.0F;
@@ -113,18 +106,18 @@ void TitleScreen::SetUp() {
     leftPanelX_ = -500.0F;
     panelY_ = kPanelTop;
     rightPanelX_ = 1024.0F;
-    engine.Timer().Configure(kSparkleTimer, 250, true);
-    engine.Timer().Configure(kGemTimer, 5000, true);
+    engine.Timer().Configure(kTimerTitleSparkle, 250, true);
+    engine.Timer().Configure(kTimerTitleGem, 5000, true);
 
     cursorBob_ = pyl::Bob{};
     cursorBob_.OriginTopLeft(true);
     cursorBob_.Enabled(true);
-    cursorBob_.Texture(kSheetTexture);
+    cursorBob_.Texture(kTextureSheet);
     cursorBob_.TextureRect(41, 123, 40, 40);
     for (std::int32_t i = 1; i <= kMenuItemCount; ++i) {
         pyl::Bob& icon = menuIcon_[static_cast<std::size_t>(i)];
         icon = pyl::Bob{};
-        icon.Texture(kSheetTexture);
+        icon.Texture(kTextureSheet);
         icon.Enabled(true);
         icon.OriginTopLeft(true);
         const MenuItem& item = kMenuItems[static_cast<std::size_t>(i)];
@@ -150,7 +143,7 @@ void TitleScreen::Frame() {
     engine.Scene().Begin();
     clickThisFrame_ = engine.Mouse().Button1PressedOnce();
     HotKeys();
-    engine.Texture().RenderFast(kBackgroundTexture, 0, 0, 500, 380, 12.0F, 4.0F, 255.0F, 0.0F, 2.0F, true, false, 5, 6);
+    engine.Texture().RenderFast(kTextureBackground, 0, 0, 500, 380, 12.0F, 4.0F, 255.0F, 0.0F, 2.0F, true, false, 5, 6);
     switch (titleState_) {
         case TitleState::TitleDrop:
             StepTitleDrop();
@@ -177,7 +170,7 @@ void TitleScreen::Frame() {
         OpenHelpPage();
         helpRequested_ = false;
     }
-    if (exitRequested_ && engine.Timer().Check(kExitTimer)) leaveTitle_ = true;
+    if (exitRequested_ && engine.Timer().Check(kTimerTitleExit)) leaveTitle_ = true;
 }
 
 void TitleScreen::HotKeys() {
@@ -187,14 +180,14 @@ void TitleScreen::HotKeys() {
 
 void TitleScreen::DrawTitle(float y) {
     pyl::Texture& texture = state_.Engine->Texture();
-    texture.RenderFastest(kTitleTexture, 0, 0, 500, 250, 12.0F, y);
-    texture.RenderFastest(kTitleTexture, 0, 250, 500, 250, 510.0F, y);
+    texture.RenderFastest(kTextureTitle, 0, 0, 500, 250, 12.0F, y);
+    texture.RenderFastest(kTextureTitle, 0, 250, 500, 250, 510.0F, y);
 }
 
 void TitleScreen::DrawPanels(float leftX, float leftY, float rightX) {
     pyl::Texture& texture = state_.Engine->Texture();
-    texture.RenderFastest(kPanelTexture, 0, 0, 500, 500, leftX, leftY);
-    texture.RenderFastest(kPanelTexture, 0, 0, 500, 500, rightX, kPanelTop);
+    texture.RenderFastest(kTexturePanel, 0, 0, 500, 500, leftX, leftY);
+    texture.RenderFastest(kTexturePanel, 0, 0, 500, 500, rightX, kPanelTop);
 }
 
 void TitleScreen::StepTitleDrop() {
@@ -246,7 +239,7 @@ void TitleScreen::StepGems() {
     pyl::PylarnEngine& engine = *state_.Engine;
     for (std::int32_t sprite = kFirstGem; sprite <= kLastGem; ++sprite) {
         if (!engine.Sprite().Enabled(sprite)) {
-            if (!engine.Timer().Check(kGemTimer)) continue;
+            if (!engine.Timer().Check(kTimerTitleGem)) continue;
             pyl::Lib& lib = engine.Lib();
             const auto x = static_cast<float>(lib.GetNumber(300, 700));
             const auto y = static_cast<float>(lib.GetNumber(250, 500));
@@ -282,10 +275,11 @@ void TitleScreen::HoverItem(std::int32_t item, std::int32_t& hoverNumber, bool& 
     pyl::PylarnEngine& engine = *state_.Engine;
     const float x = ItemX(item);
     const float y = ItemY(item);
-    const float w = engine.Font().GetStringWidth(3, kMenuItems[static_cast<std::size_t>(item)].Text, 2.0F, 1.0F, 1.0F);
+    const float w =
+        engine.Font().GetStringWidth(kFontLarge, kMenuItems[static_cast<std::size_t>(item)].Text, 2.0F, 1.0F, 1.0F);
     if (!engine.Mouse().IsOverBox(x, y, w + 60.0F, 40.0F)) return;
     hovered = true;
-    if (engine.Timer().Check(kSparkleTimer)) Sparkles(x + 20.0F, x + 60.0F + w, y + 20.0F);
+    if (engine.Timer().Check(kTimerTitleSparkle)) Sparkles(x + 20.0F, x + 60.0F + w, y + 20.0F);
     if (hoverNumber != item) {
         engine.Sound().Play(kHoverSound);
         hoverNumber = item;
@@ -315,7 +309,7 @@ void TitleScreen::MainMenu() {
     engine.SpritePFX().RenderExplosions(kSparkleLayer);
     for (std::int32_t i = 1; i <= 6; ++i) {
         const MenuItem& item = kMenuItems[static_cast<std::size_t>(i)];
-        engine.Font().Render(3, item.Text, 680.0F, ItemY(i) + 7.0F, 2.0F, 200.0F, 1.0F, 1.0F, 1.0F,
+        engine.Font().Render(kFontLarge, item.Text, 680.0F, ItemY(i) + 7.0F, 2.0F, 200.0F, 1.0F, 1.0F, 1.0F,
                              static_cast<float>(item.Color.Red), static_cast<float>(item.Color.Green),
                              static_cast<float>(item.Color.Blue));
     }
@@ -333,7 +327,7 @@ void TitleScreen::MainMenu() {
             case 6:
                 engine.Sound().Play(kExitSound);
                 exitRequested_ = true;
-                engine.Timer().Configure(kExitTimer, 1000, true);
+                engine.Timer().Configure(kTimerTitleExit, 1000, true);
                 state_.Log("Title choice: Exit");
                 break;
             default:
@@ -371,7 +365,7 @@ void TitleScreen::DrawRows(const std::vector<PageRow>& rows) {
     pyl::PylarnEngine& engine = *state_.Engine;
     for (const PageRow& row : rows) {
         if (row.Font == 0) {
-            engine.Texture().RenderFastest(kSheetTexture, row.SrcX, row.SrcY, row.Width, row.Height, row.X, row.Y);
+            engine.Texture().RenderFastest(kTextureSheet, row.SrcX, row.SrcY, row.Width, row.Height, row.X, row.Y);
         } else {
             engine.Font().Render(row.Font, row.Text, row.X, row.Y, 2.0F, row.Alpha, 1.0F, 1.0F, 1.0F,
                                  static_cast<float>(row.Color.Red), static_cast<float>(row.Color.Green),
@@ -382,15 +376,16 @@ void TitleScreen::DrawRows(const std::vector<PageRow>& rows) {
 
 void TitleScreen::DrawHelpLink() {
     pyl::PylarnEngine& engine = *state_.Engine;
-    const float w = engine.Font().GetStringWidth(3, kHelpLinkText, 2.0F, 1.0F, 0.5F);
+    const float w = engine.Font().GetStringWidth(kFontLarge, kHelpLinkText, 2.0F, 1.0F, 0.5F);
     engine.Shape().ShapeStart(5, 6);
     engine.Shape().RenderRectangle(52.0F, 702.0F, 58.0F + w, 728.0F, 255.0F, 255.0F, 255.0F, 0.0F, false, false);
     engine.Shape().ShapeEnd();
     if (engine.Mouse().IsOverBox(55.0F, 705.0F, w, 25.0F)) {
-        if (engine.Timer().Check(kSparkleTimer)) Sparkles(55.0F, 55.0F + w, 715.0F);
+        if (engine.Timer().Check(kTimerTitleSparkle)) Sparkles(55.0F, 55.0F + w, 715.0F);
         if (clickThisFrame_) helpRequested_ = true;
     }
-    engine.Font().Render(3, kHelpLinkText, 55.0F, 705.0F, 2.0F, 255.0F, 1.0F, 0.5F, 0.75F, 255.0F, 255.0F, 0.0F);
+    engine.Font().Render(kFontLarge, kHelpLinkText, 55.0F, 705.0F, 2.0F, 255.0F, 1.0F, 0.5F, 0.75F, 255.0F, 255.0F,
+                         0.0F);
 }
 
 void TitleScreen::PlayPage() {
@@ -407,17 +402,19 @@ void TitleScreen::PlayPage() {
     }
     if (!hovered) hoverPlay_ = chosenPlay_ = 0;
 
-    const float nameWidth = engine.Font().GetStringWidth(3, state_.PlayerName, 2.0F, 1.0F, 1.0F);
+    const float nameWidth = engine.Font().GetStringWidth(kFontLarge, state_.PlayerName, 2.0F, 1.0F, 1.0F);
     const auto half = static_cast<std::int32_t>(std::nearbyint(nameWidth)) / 2;
-    engine.Font().Render(3, state_.PlayerName, static_cast<float>(250 - half), 300.0F, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F);
+    engine.Font().Render(kFontLarge, state_.PlayerName, static_cast<float>(250 - half), 300.0F, 2.0F, 255.0F, 1.0F,
+                         1.0F, 1.0F);
     for (std::int32_t i = saved ? 7 : 8; i <= kMenuItemCount; ++i) {
         const MenuItem& item = kMenuItems[static_cast<std::size_t>(i)];
-        engine.Font().Render(3, item.Text, 105.0F, ItemY(i) + 7.0F, 2.0F, 200.0F, 1.0F, 1.0F, 1.0F,
+        engine.Font().Render(kFontLarge, item.Text, 105.0F, ItemY(i) + 7.0F, 2.0F, 200.0F, 1.0F, 1.0F, 1.0F,
                              static_cast<float>(item.Color.Red), static_cast<float>(item.Color.Green),
                              static_cast<float>(item.Color.Blue));
     }
     if (saved) {
-        engine.Font().Render(1, ContinueSummary(state_.Continue), 110.0F, 385.0F, 2.0F, 255.0F, 1.0F, 1.0F, 1.0F);
+        engine.Font().Render(kFontSmall, ContinueSummary(state_.Continue), 110.0F, 385.0F, 2.0F, 255.0F, 1.0F, 1.0F,
+                             1.0F);
     }
 
     if (clickThisFrame_ && hoverPlay_ != 0 && chosenPlay_ != hoverPlay_) {

@@ -46,8 +46,8 @@ public:
     static float ItemX(std::int32_t item);
     static float ItemY(std::int32_t item);
     // The first gem sprite and the last.
-    static constexpr std::int32_t kFirstGem = 15;
-    static constexpr std::int32_t kLastGem = 39;
+    static constexpr std::int32_t kFirstGem = kGemFirst;
+    static constexpr std::int32_t kLastGem = kGemLast;
 
 private:
     void HotKeys();

@@ -66,8 +66,8 @@ protected:
         Engine().SpriteEngine().Latch(kShieldRing, kBase, 0.0F, 0.0F);
         state_.Play.CraftCellX = state_.Sector.StartX;
         state_.Play.CraftCellY = state_.Sector.StartY;
-        state_.Play.State = vostrel::kStateInPlay;
-        state_.Play.SubState.clear();
+        state_.Play.State = vostrel::PlayStateId::InPlay;
+        state_.Play.SubState = vostrel::SubStateId::None;
     }
 
     // The craft standing on the cell (column, row), arrived.

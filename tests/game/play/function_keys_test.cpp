@@ -24,7 +24,7 @@ TEST_F(FunctionKeys, F6AndF7CycleTwoOneZeroTwoInPlayAndInTheQuitBox) {
     for (const bool inBox : {false, true}) {
         if (inBox) {
             PressKey(plat::kKeyEscape);
-            ASSERT_TRUE(InState(vostrel::kStateEscape));
+            ASSERT_TRUE(InState(vostrel::PlayStateId::Escape));
         }
         for (const auto& [level, volume] : cycle) {
             PressKey(plat::kKeyF6);
@@ -79,7 +79,7 @@ TEST_F(FunctionKeys, HeldMusicAndTheQuitBoxStartNoTrack) {
     plat::InputScript().PressButton(1);
     Frame();
     plat::InputScript().ReleaseButton(1);
-    ASSERT_TRUE(InState(vostrel::kStatePreLevel, "FadeFromWhite"));
+    ASSERT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::FadeFromWhite));
     EXPECT_TRUE(state_.MusicHold);
     const std::int32_t track = state_.Tracks.CurTrack;
     Frame();

@@ -15,8 +15,8 @@ class GameOver : public GameWorld {};
 
 TEST_F(GameOver, StaysThroughEscAndEndsTheGameOnSpace) {
     StartGame(3);
-    state_.Play.State = vostrel::kStateGameOver;
-    state_.Play.SubState.clear();
+    state_.Play.State = vostrel::PlayStateId::GameOver;
+    state_.Play.SubState = vostrel::SubStateId::None;
     state_.Play.ScoreRankPosition = -1;
     state_.KeepRunning = false;
     state_.MusicHold = false;
@@ -25,7 +25,7 @@ TEST_F(GameOver, StaysThroughEscAndEndsTheGameOnSpace) {
         Frame();
         Frame();
         KeyUp(key);
-        EXPECT_TRUE(InState(vostrel::kStateGameOver, "")) << key;
+        EXPECT_TRUE(InState(vostrel::PlayStateId::GameOver, vostrel::SubStateId::None)) << key;
         EXPECT_FALSE(state_.Play.LeaveGame) << key;
     }
     KeyDown(plat::kKeySpace);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game_packs.h"
@@ -76,8 +77,9 @@ protected:
         Engine().Mouse().X(x);
         Engine().Mouse().Y(y);
     }
-    bool InState(const char* state, const char* sub = nullptr) const {
-        return state_.Play.State == state && (sub == nullptr || state_.Play.SubState == sub);
+    // In play state `state`, and in sub-state `sub` when one is given.
+    bool InState(vostrel::PlayStateId state, std::optional<vostrel::SubStateId> sub = std::nullopt) const {
+        return state_.Play.State == state && (!sub || state_.Play.SubState == *sub);
     }
     // A new game of `levelType` set up and run to its first info panel.
     void StartGame(std::int32_t levelType, bool practice = false) {
@@ -86,7 +88,7 @@ protected:
         state_.ContinueGame = false;
         vostrel::SetUpGame(state_);
         Frame();
-        ASSERT_TRUE(InState(vostrel::kStatePreLevel, "ShowInfo"));
+        ASSERT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::ShowInfo));
     }
     // From the info panel into play; the panel first sees the button up, as a player's first press finds it.
     void EnterPlay() {
@@ -94,9 +96,10 @@ protected:
         plat::InputScript().PressButton(1);
         Frame();
         plat::InputScript().ReleaseButton(1);
-        FramesUntil([this] { return InState(vostrel::kStateInPlay); }, 1000);
-        ASSERT_TRUE(InState(vostrel::kStateInPlay)) << state_.Play.State << "/" << state_.Play.SubState << " "
-                                                    << Sprites().Enabled(10) << " " << Sprites().Alpha(10);
+        FramesUntil([this] { return InState(vostrel::PlayStateId::InPlay); }, 1000);
+        ASSERT_TRUE(InState(vostrel::PlayStateId::InPlay))
+            << vostrel::PlayStateName(state_.Play.State) << "/" << vostrel::SubStateName(state_.Play.SubState) << " "
+            << Sprites().Enabled(10) << " " << Sprites().Alpha(10);
     }
 };
 

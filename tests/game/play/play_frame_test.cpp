@@ -11,14 +11,14 @@ class PlayFrame : public sector_test::SectorWorld {};
 
 TEST_F(PlayFrame, RunsOnABuiltSectorWithinAScene) {
     Build(1);
-    state_.Play.State = vostrel::kStateInPlay;
+    state_.Play.State = vostrel::PlayStateId::InPlay;
     pyl::Scene& scene = state_.Engine->Scene();
     for (int frame = 0; frame < 3; ++frame) {
         scene.Begin();
         vostrel::RunPlayFrame(state_);
         scene.Render();
     }
-    EXPECT_EQ(state_.Play.State, vostrel::kStateInPlay);
+    EXPECT_EQ(state_.Play.State, vostrel::PlayStateId::InPlay);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(define.Activate(kWeaponsBase, "Korvan_Base", kCraftX, kCraftY));
         ASSERT_TRUE(define.Activate(kWeaponsTurret, "Korvan_Top", kCraftX, kCraftY));
         Sprites().Rotate(kWeaponsTurret, 90.0F);
-        state_.Play.State = vostrel::kStateInPlay;
+        state_.Play.State = vostrel::PlayStateId::InPlay;
         state_.Play.NextPlayerShot = 60;
         Mouse().X(kCraftX + 100.0F);
         Mouse().Y(kCraftY);

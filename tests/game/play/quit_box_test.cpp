@@ -29,7 +29,7 @@ protected:
         KeyDown(plat::kKeyEscape);
         Frame();
         KeyUp(plat::kKeyEscape);
-        ASSERT_TRUE(InState(vostrel::kStateEscape, "ShowInfo"));
+        ASSERT_TRUE(InState(vostrel::PlayStateId::Escape, vostrel::SubStateId::ShowInfo));
     }
 };
 
@@ -67,7 +67,7 @@ TEST_F(QuitBox, NBeatsAYesClickOfTheSameFrame) {
     vostrel::RunQuitBox(state_);
     Engine().Scene().Render();
     EXPECT_FALSE(state_.Play.LeaveGame);
-    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "ShowInfo"));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::ShowInfo));
     EXPECT_TRUE(Sprites().Enabled(2));
     EXPECT_EQ(Sprites().X(2), 440.0F);
 }
@@ -92,7 +92,7 @@ TEST_F(QuitBox, AnswersByKeyAndByClick) {
         state_.MusicHold = false;
         // A frame with the pointer away from the buttons answers nothing.
         Frame();
-        EXPECT_TRUE(InState(vostrel::kStateEscape));
+        EXPECT_TRUE(InState(vostrel::PlayStateId::Escape));
         if (c.Key != 0) KeyDown(c.Key);
         if (c.Key == 0) plat::InputScript().PressButton(1);
         clock_.Advance(20);
@@ -106,7 +106,7 @@ TEST_F(QuitBox, AnswersByKeyAndByClick) {
         EXPECT_EQ(state_.KeepRunning, c.Leaves);
         EXPECT_EQ(state_.MusicHold, c.Leaves);
         if (!c.Leaves) {
-            EXPECT_TRUE(InState(vostrel::kStatePreLevel, "ShowInfo"));
+            EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::ShowInfo));
         }
         Frame();
     }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "actors/color_strobes.h"
@@ -70,14 +72,14 @@ TEST_F(RunGame, SetsUpNewContinuedAndPracticeGames) {
         state_.PracticeMode = c.Practice;
         state_.Successes = state_.Failures = state_.Money = state_.Streak = state_.BestStreak = 77;
         state_.Play.LeaveGame = true;
-        state_.Play.ReturnState = "InPlay";
+        state_.Play.ReturnState = vostrel::PlayStateId::InPlay;
         vostrel::SetUpGame(state_);
 
-        EXPECT_EQ(state_.Play.State, vostrel::kStatePreLevel);
-        EXPECT_EQ(state_.Play.SubState, "GetInfo");
+        EXPECT_EQ(state_.Play.State, vostrel::PlayStateId::PreLevel);
+        EXPECT_EQ(state_.Play.SubState, vostrel::SubStateId::GetInfo);
         EXPECT_TRUE(state_.Sector.FirstSector);
         EXPECT_FALSE(state_.Play.LeaveGame);
-        EXPECT_EQ(state_.Play.ReturnState, "");
+        EXPECT_EQ(state_.Play.ReturnState, vostrel::PlayStateId::None);
         EXPECT_EQ(state_.Play.NextPlayerShot, 60);
         EXPECT_EQ(state_.Sector.NextEnemyShot, 100);
         EXPECT_TRUE(state_.Play.PointerBob.has_value());
@@ -100,7 +102,7 @@ TEST_F(RunGame, SetsUpNewContinuedAndPracticeGames) {
         }
         // The first frame builds the next map of the order: position 7 of a continued game, 2 of a new one.
         Frame();
-        ASSERT_EQ(state_.Play.SubState, "ShowInfo");
+        ASSERT_EQ(state_.Play.SubState, vostrel::SubStateId::ShowInfo);
         const std::int32_t position = c.Resumes ? 7 : 2;
         EXPECT_EQ(state_.MapIndex, position);
         const std::int32_t map = state_.MapOrder[static_cast<std::size_t>(position - 1)];
@@ -134,16 +136,16 @@ TEST_F(RunGame, AFourthSwitchStandsOverAShieldBelowZeroInTheSameFrame) {
     EnterPlay();
     // What the switch step leaves when the fourth switch and the loss fall in one frame: the win is booked and
     // the state has moved on, so the shield step of that frame skips its loss test.
-    state_.Play.State = vostrel::kStatePostLevel;
-    state_.Play.SubState = "Prep";
+    state_.Play.State = vostrel::PlayStateId::PostLevel;
+    state_.Play.SubState = vostrel::SubStateId::Prep;
     state_.Sector.Shield = -1;
     state_.Successes = 1;
-    std::vector<std::string> states;
-    for (int i = 0; i < 200 && !InState(vostrel::kStatePreLevel, "ShowInfo"); ++i) {
+    std::vector<vostrel::PlayStateId> states;
+    for (int i = 0; i < 200 && !InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::ShowInfo); ++i) {
         Frame();
         if (states.empty() || states.back() != state_.Play.State) states.push_back(state_.Play.State);
     }
-    EXPECT_EQ(states, (std::vector<std::string>{vostrel::kStatePostLevel, vostrel::kStatePreLevel}));
+    EXPECT_EQ(states, (std::vector{vostrel::PlayStateId::PostLevel, vostrel::PlayStateId::PreLevel}));
     EXPECT_EQ(state_.Successes, 1);
     EXPECT_EQ(state_.Failures, 0);
     EXPECT_EQ(state_.Sector.Shield, 10);  // the next sector is built
@@ -155,23 +157,23 @@ TEST_F(RunGame, EscOpensTheBoxBeforeTheStateWorksAndHeldReopensItAfterN) {
     KeyDown(plat::kKeyEscape);
     plat::InputScript().PressButton(1);
     Frame();
-    EXPECT_TRUE(InState(vostrel::kStateEscape, "ShowInfo"));
-    EXPECT_EQ(state_.Play.ReturnState, vostrel::kStatePreLevel);
+    EXPECT_TRUE(InState(vostrel::PlayStateId::Escape, vostrel::SubStateId::ShowInfo));
+    EXPECT_EQ(state_.Play.ReturnState, vostrel::PlayStateId::PreLevel);
     EXPECT_EQ(Engine().Mouse().X(), 512.0F);
     EXPECT_EQ(Engine().Mouse().Y(), 400.0F);
     plat::InputScript().ReleaseButton(1);
     // N refuses; Esc still held opens the box again in the next frame.
     KeyDown(plat::kKeyN);
     Frame();
-    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "ShowInfo"));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::ShowInfo));
     KeyUp(plat::kKeyN);
     Frame();
-    EXPECT_TRUE(InState(vostrel::kStateEscape, "ShowInfo"));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::Escape, vostrel::SubStateId::ShowInfo));
     KeyUp(plat::kKeyEscape);
     PressKey(plat::kKeyN);
-    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "ShowInfo"));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::ShowInfo));
     Frame();
-    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "ShowInfo"));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::ShowInfo));
 }
 
 TEST_F(RunGame, AConfirmedQuitEndsTheGameWithEverySpriteOff) {
@@ -187,7 +189,7 @@ TEST_F(RunGame, AConfirmedQuitEndsTheGameWithEverySpriteOff) {
     EXPECT_TRUE(state_.MusicHold);
     EXPECT_FALSE(Engine().Music().IsPlaying());
     // Later frames do nothing; leaving switches every sprite off.
-    const std::string before = state_.Play.State;
+    const vostrel::PlayStateId before = state_.Play.State;
     Frame();
     EXPECT_EQ(state_.Play.State, before);
     // Every slot on, the enemy shots and switch lights above 99 included, so each one shows being switched off.
@@ -234,6 +236,31 @@ TEST_F(RunGame, ASectorThatCannotBeBuiltEndsTheGameInOrder) {
     Frame();
     EXPECT_TRUE(state_.Play.LeaveGame);
     EXPECT_TRUE(state_.KeepRunning);
+}
+
+// The session log names each play state and sub-state as it always has ("ESCAPE" in capitals); the names are
+// looked up by the enum's order, so a state added or moved out of step with the table shows here.
+TEST(PlayStateNames, TheLogNamesEveryStateAndSubStateAsBefore) {
+    using vostrel::PlayStateId;
+    using vostrel::SubStateId;
+    const std::vector<std::pair<PlayStateId, std::string_view>> states = {{PlayStateId::None, ""},
+                                                                          {PlayStateId::PreLevel, "PreLevel"},
+                                                                          {PlayStateId::InPlay, "InPlay"},
+                                                                          {PlayStateId::LossPause, "LossPause"},
+                                                                          {PlayStateId::PostLevel, "PostLevel"},
+                                                                          {PlayStateId::GameOver, "GameOver"},
+                                                                          {PlayStateId::Escape, "ESCAPE"}};
+    for (const auto& [state, name] : states) EXPECT_EQ(vostrel::PlayStateName(state), name);
+    const std::vector<std::pair<SubStateId, std::string_view>> subStates = {
+        {SubStateId::None, ""},
+        {SubStateId::GetInfo, "GetInfo"},
+        {SubStateId::ShowInfo, "ShowInfo"},
+        {SubStateId::FadeFromWhite, "FadeFromWhite"},
+        {SubStateId::LaunchKorvan, "LaunchKorvan"},
+        {SubStateId::FadeKorvan, "FadeKorvan"},
+        {SubStateId::Prep, "Prep"},
+        {SubStateId::SlideSquare, "SlideSquare"}};
+    for (const auto& [subState, name] : subStates) EXPECT_EQ(vostrel::SubStateName(subState), name);
 }
 
 }  // namespace

@@ -20,13 +20,13 @@ TEST_F(SectorIntro, RunsItsSubStatesOnTheClock) {
     EXPECT_EQ(state_.Tracks.CurTrack, 1);  // the title music goes on into the first sector
     for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast; ++i) ASSERT_FALSE(Sprites().Enabled(i));
     FramesUntil([] { return false; }, 50);
-    ASSERT_TRUE(InState(vostrel::kStatePreLevel, "ShowInfo"));
+    ASSERT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::ShowInfo));
 
     // Button 2 closes the panel as well as button 1: the gems, the new tiles and the switch cells come in.
     plat::InputScript().PressButton(2);
     Frame();
     plat::InputScript().ReleaseButton(2);
-    ASSERT_TRUE(InState(vostrel::kStatePreLevel, "FadeFromWhite"));
+    ASSERT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::FadeFromWhite));
     EXPECT_TRUE(state_.MusicHold);
     for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast; ++i)
         EXPECT_EQ(Sprites().Enabled(i), Sprites().ID1(i) != 0) << i;
@@ -50,25 +50,26 @@ TEST_F(SectorIntro, RunsItsSubStatesOnTheClock) {
         Frame();
         fading += 20;
     }
-    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "FadeFromWhite"));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::FadeFromWhite));
     EXPECT_LT(vostrel::GetStrobeBlue(state_, state_.Sector.FadeStrobe), 5);
     Frame();
-    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "LaunchKorvan"));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::LaunchKorvan));
 
     MouseAt(700.0F, 300.0F);
     Frame();
-    ASSERT_TRUE(InState(vostrel::kStatePreLevel, "FadeKorvan"));
+    ASSERT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::FadeKorvan));
     for (const std::int32_t s : {2, 10, 11}) EXPECT_TRUE(Sprites().Enabled(s)) << s;
     EXPECT_EQ(Sprites().X(11), static_cast<float>(state_.Sector.StartX));
     EXPECT_EQ(Sprites().Alpha(2), 200.0F);
 
     // Play starts in the frame in which the turret's fade ends, after about 2.5 s.
-    const std::int32_t launch = FramesUntil([this] { return !InState(vostrel::kStatePreLevel, "FadeKorvan"); }, 500);
+    const std::int32_t launch =
+        FramesUntil([this] { return !InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::FadeKorvan); }, 500);
     EXPECT_GE(launch, 2500);
     EXPECT_LE(launch, 2600);
     EXPECT_FALSE(Engine().SpriteEngine().IsAlphaFading(10));
     EXPECT_EQ(Sprites().Alpha(10), 255.0F);
-    EXPECT_TRUE(InState(vostrel::kStateInPlay, ""));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::InPlay, vostrel::SubStateId::None));
     EXPECT_FALSE(state_.Sector.FirstSector);
     EXPECT_FALSE(state_.MusicHold);
     EXPECT_EQ(state_.Play.CraftCellX, state_.Sector.StartX);
@@ -81,21 +82,21 @@ TEST_F(SectorIntro, RunsItsSubStatesOnTheClock) {
     EXPECT_EQ(state_.Tracks.PrevTrack, 1);
 }
 
-TEST_F(SectorIntro, ALaterSectorRestartsTheTitleTrackAndAnUnknownSubStateDoesNothing) {
+TEST_F(SectorIntro, ALaterSectorRestartsTheTitleTrackAndASubStateOfAnotherStateDoesNothing) {
     StartGame(2);
     EnterPlay();
     state_.Tracks.CurTrack = 4;
-    state_.Play.SubState = "GetInfo";
-    state_.Play.State = vostrel::kStatePreLevel;
+    state_.Play.SubState = vostrel::SubStateId::GetInfo;
+    state_.Play.State = vostrel::PlayStateId::PreLevel;
     Frame();
-    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "ShowInfo"));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::ShowInfo));
     EXPECT_EQ(state_.Tracks.CurTrack, 1);
     EXPECT_EQ(state_.Tracks.PrevTrack, 4);
     EXPECT_EQ(state_.MapIndex, 3);
 
-    state_.Play.SubState = "Elsewhere";
+    state_.Play.SubState = vostrel::SubStateId::SlideSquare;
     Frame();
-    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "Elsewhere"));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::SlideSquare));
 }
 
 }  // namespace

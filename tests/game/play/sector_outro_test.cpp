@@ -21,11 +21,11 @@ protected:
         EnterPlay();
         state_.Successes = successes;
         state_.Failures = failures;
-        state_.Play.State = vostrel::kStatePostLevel;
-        state_.Play.SubState = "Prep";
+        state_.Play.State = vostrel::PlayStateId::PostLevel;
+        state_.Play.SubState = vostrel::SubStateId::Prep;
         Frame();
-        ASSERT_TRUE(InState(vostrel::kStatePostLevel, "SlideSquare"));
-        SlideMs = FramesUntil([this] { return !InState(vostrel::kStatePostLevel); }, 200);
+        ASSERT_TRUE(InState(vostrel::PlayStateId::PostLevel, vostrel::SubStateId::SlideSquare));
+        SlideMs = FramesUntil([this] { return !InState(vostrel::PlayStateId::PostLevel); }, 200);
     }
     std::int32_t SlideMs = 0;  // frame time from the slide's first frame to the frame it ended in
     std::string SavedText() { return vostrel::LoadContinueMemory(*state_.Settings, state_.PlayerName).Text; }
@@ -59,10 +59,10 @@ TEST_F(SectorOutro, TheGameEndsAfterItsCountOfSectors) {
                                         << (c.Practice ? " practice" : ""));
         EndSector(c.LevelType, c.Successes, c.Failures, c.Practice);
         if (c.Over) {
-            EXPECT_TRUE(InState(vostrel::kStateGameOver, ""));
+            EXPECT_TRUE(InState(vostrel::PlayStateId::GameOver, vostrel::SubStateId::None));
             EXPECT_EQ(state_.Tracks.CurTrack, 2);
         } else {
-            EXPECT_TRUE(InState(vostrel::kStatePreLevel, "GetInfo"));
+            EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::GetInfo));
         }
         EXPECT_EQ(state_.Play.Caption.SlideX, 262.0F);
         // From -500 to 262 at half a pixel a millisecond: 1524 ms, reached in the 77th frame of 20 ms.
@@ -86,10 +86,10 @@ TEST_F(SectorOutro, PaysTheStreakBonusAndEntersTheResult) {
         state_.Money = 1000;
         state_.BestStreak = c.BestStreak;
         state_.Successes = 20;
-        state_.Play.State = vostrel::kStatePostLevel;
-        state_.Play.SubState = "Prep";
-        FramesUntil([this] { return InState(vostrel::kStateGameOver); }, 200);
-        ASSERT_TRUE(InState(vostrel::kStateGameOver));
+        state_.Play.State = vostrel::PlayStateId::PostLevel;
+        state_.Play.SubState = vostrel::SubStateId::Prep;
+        FramesUntil([this] { return InState(vostrel::PlayStateId::GameOver); }, 200);
+        ASSERT_TRUE(InState(vostrel::PlayStateId::GameOver));
         EXPECT_EQ(state_.Money, 1000 + c.Bonus);
         // The table's entries all hold 0 but the last, which holds 5,000.
         EXPECT_EQ(state_.Play.ScoreRankPosition, 1);
@@ -123,10 +123,10 @@ TEST_F(SectorOutro, TheStreakBonusAndTheMoneyStopAtTheEndsOfTheirRange) {
     state_.Money = kMax - 500;
     state_.BestStreak = 2000000;
     state_.Successes = 20;
-    state_.Play.State = vostrel::kStatePostLevel;
-    state_.Play.SubState = "Prep";
-    FramesUntil([this] { return InState(vostrel::kStateGameOver); }, 200);
-    ASSERT_TRUE(InState(vostrel::kStateGameOver));
+    state_.Play.State = vostrel::PlayStateId::PostLevel;
+    state_.Play.SubState = vostrel::SubStateId::Prep;
+    FramesUntil([this] { return InState(vostrel::PlayStateId::GameOver); }, 200);
+    ASSERT_TRUE(InState(vostrel::PlayStateId::GameOver));
     EXPECT_EQ(state_.Money, kMax);
     EXPECT_EQ(state_.HighScores[0].Score, kMax);
 }
@@ -139,17 +139,17 @@ TEST_F(SectorOutro, APenalisedCodeEntersPenalisedMoneyAndLeavesTheSavedGameAlone
     ASSERT_FALSE(older.empty());
 
     EndSector(2, 5, 1);  // a next sector: not saved
-    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "GetInfo"));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::GetInfo));
     EXPECT_EQ(SavedText(), older);
 
     StartGame(2);
     EnterPlay();
     state_.Money = 10000;
     state_.Successes = 20;
-    state_.Play.State = vostrel::kStatePostLevel;
-    state_.Play.SubState = "Prep";
-    FramesUntil([this] { return InState(vostrel::kStateGameOver); }, 200);
-    ASSERT_TRUE(InState(vostrel::kStateGameOver));
+    state_.Play.State = vostrel::PlayStateId::PostLevel;
+    state_.Play.SubState = vostrel::SubStateId::Prep;
+    FramesUntil([this] { return InState(vostrel::PlayStateId::GameOver); }, 200);
+    ASSERT_TRUE(InState(vostrel::PlayStateId::GameOver));
     EXPECT_EQ(state_.Money, 10000);  // the game-over screen starts from the full amount
     EXPECT_EQ(state_.HighScores[0].Score, 4675);
     EXPECT_EQ(SavedText(), older);  // not cleared either
@@ -170,7 +170,7 @@ TEST_F(SectorOutro, WritesTheSavedGameAtANextSectorAndClearsItAtTheEnd) {
     EXPECT_EQ(vostrel::LoadContinueMemory(reread, state_.PlayerName).Text, saved.Text);
 
     EndSector(2, 15, 5);
-    EXPECT_TRUE(InState(vostrel::kStateGameOver));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::GameOver));
     EXPECT_EQ(SavedText(), "");
 }
 
@@ -179,7 +179,7 @@ TEST_F(SectorOutro, APracticeGameNeitherWritesNorClearsTheSavedGame) {
     const std::string older = SavedText();
     for (int sector = 0; sector < 3; ++sector) {
         EndSector(2, 0, 0, true);
-        EXPECT_TRUE(InState(vostrel::kStatePreLevel, "GetInfo"));
+        EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::GetInfo));
         EXPECT_EQ(SavedText(), older);
     }
 }
@@ -191,8 +191,8 @@ TEST_F(SectorOutro, DimsWhatIsOnAndSwitchesTheCraftOff) {
     Sprites().Alpha(60, 255.0F);
     const std::int32_t gem = vostrel::kGemFirst;
     ASSERT_TRUE(Sprites().Enabled(gem));
-    state_.Play.State = vostrel::kStatePostLevel;
-    state_.Play.SubState = "Prep";
+    state_.Play.State = vostrel::PlayStateId::PostLevel;
+    state_.Play.SubState = vostrel::SubStateId::Prep;
     Frame();
     for (const std::int32_t s : {1, 2, 3, 10, 11}) EXPECT_FALSE(Sprites().Enabled(s)) << s;
     EXPECT_EQ(Sprites().Alpha(gem), 128.0F);
@@ -200,12 +200,12 @@ TEST_F(SectorOutro, DimsWhatIsOnAndSwitchesTheCraftOff) {
     EXPECT_EQ(Map().Alpha(5.0F, 5.0F, 1), 128.0F);
     EXPECT_EQ(state_.Play.Caption.SlideX, -500.0F);
     // Long frames stop the panel at its place, and the slide ends in the frame that brings it there.
-    while (state_.Play.Caption.SlideX < 262.0F && InState(vostrel::kStatePostLevel)) {
+    while (state_.Play.Caption.SlideX < 262.0F && InState(vostrel::PlayStateId::PostLevel)) {
         Frame(170);
         ASSERT_LE(state_.Play.Caption.SlideX, 262.0F);
     }
     EXPECT_EQ(state_.Play.Caption.SlideX, 262.0F);
-    EXPECT_TRUE(InState(vostrel::kStatePreLevel, "GetInfo"));
+    EXPECT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::GetInfo));
 }
 
 }  // namespace

@@ -65,16 +65,16 @@ TEST_F(Shield, TheCheatCodesHoldTheShield) {
         bool Cheat4, Cheat14, Practice;
         std::int32_t AtStart, AtEnd;
         std::int32_t WantShield, WantStart;
-        const char* WantState;
+        vostrel::PlayStateId WantState;
     };
     const Case cases[] = {
-        {"no code, a hit", false, false, false, 5, 3, 3, 5, vostrel::kStateInPlay},
-        {"code 4 refills", true, false, false, 2, -4, 10, 2, vostrel::kStateInPlay},
-        {"codes 4 and 14", true, true, false, 0, -2, 10, 0, vostrel::kStateInPlay},
-        {"code 14 holds at 0 and flashes", false, true, false, 0, -2, 0, 1, vostrel::kStateInPlay},
-        {"code 14 leaves a shield of 0 alone", false, true, false, 3, 0, 0, 3, vostrel::kStateInPlay},
-        {"practice falls below 0", false, false, true, -1, -2, -2, -1, vostrel::kStateInPlay},
-        {"no code, below 0", false, false, false, 2, -3, -3, 2, vostrel::kStateLossPause},
+        {"no code, a hit", false, false, false, 5, 3, 3, 5, vostrel::PlayStateId::InPlay},
+        {"code 4 refills", true, false, false, 2, -4, 10, 2, vostrel::PlayStateId::InPlay},
+        {"codes 4 and 14", true, true, false, 0, -2, 10, 0, vostrel::PlayStateId::InPlay},
+        {"code 14 holds at 0 and flashes", false, true, false, 0, -2, 0, 1, vostrel::PlayStateId::InPlay},
+        {"code 14 leaves a shield of 0 alone", false, true, false, 3, 0, 0, 3, vostrel::PlayStateId::InPlay},
+        {"practice falls below 0", false, false, true, -1, -2, -2, -1, vostrel::PlayStateId::InPlay},
+        {"no code, below 0", false, false, false, 2, -3, -3, 2, vostrel::PlayStateId::LossPause},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -118,8 +118,8 @@ TEST_F(Shield, ALossIsBookedAtOnceAndStopsTheCraft) {
         EXPECT_EQ(state_.Successes, 7);
         EXPECT_EQ(state_.Money, 900);
         EXPECT_EQ(state_.Sector.SectorBonus, 0);
-        EXPECT_EQ(state_.Play.State, vostrel::kStateLossPause);
-        EXPECT_EQ(state_.Play.SubState, "");
+        EXPECT_EQ(state_.Play.State, vostrel::PlayStateId::LossPause);
+        EXPECT_EQ(state_.Play.SubState, vostrel::SubStateId::None);
         EXPECT_EQ(Sprites().Data(kBase, 1), static_cast<float>(lossTick));
         EXPECT_EQ(Stage(), 0.0F);
 
@@ -134,14 +134,14 @@ TEST_F(Shield, AWinInTheSameFrameStandsAndTheLossIsSkipped) {
     state_.Failures = 1;
     state_.RankIndex = 6;
     state_.Streak = 4;
-    state_.Play.State = vostrel::kStatePostLevel;
-    state_.Play.SubState = "Prep";
+    state_.Play.State = vostrel::PlayStateId::PostLevel;
+    state_.Play.SubState = vostrel::SubStateId::Prep;
     ShieldFrame(1, -2);
     EXPECT_EQ(state_.Failures, 1);
     EXPECT_EQ(state_.RankIndex, 6);
     EXPECT_EQ(state_.Streak, 4);
-    EXPECT_EQ(state_.Play.State, vostrel::kStatePostLevel);
-    EXPECT_EQ(state_.Play.SubState, "Prep");
+    EXPECT_EQ(state_.Play.State, vostrel::PlayStateId::PostLevel);
+    EXPECT_EQ(state_.Play.SubState, vostrel::SubStateId::Prep);
 }
 
 TEST_F(Shield, TheBonusCountsDownOnceASecondWithoutAFloor) {
@@ -188,11 +188,11 @@ TEST_F(Shield, TheLossPauseWarnsTwiceThenHandsOverToTheSectorEnd) {
         SCOPED_TRACE(c.Name);
         BringIn(1);
         ShieldFrame(0, -1);
-        ASSERT_EQ(state_.Play.State, vostrel::kStateLossPause);
+        ASSERT_EQ(state_.Play.State, vostrel::PlayStateId::LossPause);
         for (const std::int32_t ms : c.Frames) PauseFrame(ms);
         EXPECT_EQ(Stage(), c.WantStage);
-        EXPECT_EQ(state_.Play.State, c.Ended ? vostrel::kStatePostLevel : vostrel::kStateLossPause);
-        EXPECT_EQ(state_.Play.SubState, c.Ended ? "Prep" : "");
+        EXPECT_EQ(state_.Play.State, c.Ended ? vostrel::PlayStateId::PostLevel : vostrel::PlayStateId::LossPause);
+        EXPECT_EQ(state_.Play.SubState, c.Ended ? vostrel::SubStateId::Prep : vostrel::SubStateId::None);
         EXPECT_EQ(Sprites().Enabled(kBase), !c.Ended);
         EXPECT_EQ(Sprites().Enabled(kTurret), !c.Ended);
         EXPECT_TRUE(Sprites().Enabled(craft_test::kHud));

@@ -43,7 +43,7 @@ TEST_F(Switches, ASwitchLightsOnArrivalAndASecondArrivalDoesNothing) {
 
     for (int again = 0; again < 3; ++again) ArriveOnSwitch(s);
     EXPECT_EQ(state_.Sector.SwitchesOn, 1);
-    EXPECT_EQ(state_.Play.State, vostrel::kStateInPlay);
+    EXPECT_EQ(state_.Play.State, vostrel::PlayStateId::InPlay);
 }
 
 TEST_F(Switches, NothingHappensOffASwitchOrBeforeArrival) {
@@ -106,15 +106,15 @@ TEST_F(Switches, TheFourthSwitchBooksTheWin) {
 
         for (std::int32_t s = vostrel::kSwitchSpriteFirst; s < vostrel::kSwitchSpriteFirst + 3; ++s) {
             ArriveOnSwitch(s);
-            EXPECT_EQ(state_.Play.State, vostrel::kStateInPlay);
+            EXPECT_EQ(state_.Play.State, vostrel::PlayStateId::InPlay);
         }
         EXPECT_EQ(state_.Sector.SwitchesOn, 3);
         EXPECT_EQ(state_.Successes, 4);
 
         ArriveOnSwitch(vostrel::kSwitchSpriteFirst + 3);
         EXPECT_EQ(state_.Sector.SwitchesOn, 4);
-        EXPECT_EQ(state_.Play.State, vostrel::kStatePostLevel);
-        EXPECT_EQ(state_.Play.SubState, "Prep");
+        EXPECT_EQ(state_.Play.State, vostrel::PlayStateId::PostLevel);
+        EXPECT_EQ(state_.Play.SubState, vostrel::SubStateId::Prep);
         EXPECT_EQ(state_.Successes, c.Practice ? 4 : 5);
         EXPECT_EQ(state_.Money, c.Practice ? 100 : 1334);
         EXPECT_EQ(state_.Sector.SectorBonus, 1234);
@@ -140,7 +140,7 @@ TEST_F(Switches, TheWonBonusStopsMoneyAtTheEndsOfItsRange) {
         for (std::int32_t s = vostrel::kSwitchSpriteFirst; s < vostrel::kSwitchSpriteFirst + 4; ++s) {
             ArriveOnSwitch(s);
         }
-        ASSERT_EQ(state_.Play.State, vostrel::kStatePostLevel);
+        ASSERT_EQ(state_.Play.State, vostrel::PlayStateId::PostLevel);
         EXPECT_EQ(state_.Money, c.WantMoney);
     }
 }

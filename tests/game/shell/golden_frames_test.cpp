@@ -209,17 +209,17 @@ std::map<std::string, GoldenFrame> RunForGoldenFrames(const std::string& game, c
     int infoFrames = 0;
     int playFrames = 0;
     state.FrameHook = [&](vostrel::GameState& game) {
-        const std::string now = game.Play.State + "/" + game.Play.SubState;
-        if (now == std::string(vostrel::kStatePreLevel) + "/ShowInfo" && ++infoFrames == kInfoPanelFrame)
+        if (game.Play.State == vostrel::PlayStateId::PreLevel && game.Play.SubState == vostrel::SubStateId::ShowInfo &&
+            ++infoFrames == kInfoPanelFrame)
             recorder->CaptureNext("sector-info");
-        if (game.Play.State == vostrel::kStateInPlay) {
+        if (game.Play.State == vostrel::PlayStateId::InPlay) {
             ++playFrames;
             // The frame that began play has been drawn: the next one is the first frame of play.
             if (playFrames == 1) recorder->CaptureNext("play");
             if (playFrames == 3) {
                 // A result to show: codes 1 and 4 on, and third place in the table.
-                game.Play.State = vostrel::kStateGameOver;
-                game.Play.SubState.clear();
+                game.Play.State = vostrel::PlayStateId::GameOver;
+                game.Play.SubState = vostrel::SubStateId::None;
                 game.Money = 123456;
                 game.CheatCodes[0] = true;
                 game.CheatCodes[3] = true;

@@ -172,7 +172,9 @@ std::uint64_t StateHash(GameState& state) {
                                  state.BestStreak, state.MapIndex, state.Sector.Shield, state.Sector.SwitchesOn,
                                  state.Sector.SectorBonus, state.Play.CraftCellX, state.Play.CraftCellY})
         hash = Mix(hash, static_cast<std::uint32_t>(n));
-    for (const char c : state.Play.State + "/" + state.Play.SubState) hash = Mix(hash, static_cast<unsigned char>(c));
+    const std::string names = std::string(vostrel::PlayStateName(state.Play.State)) + "/" +
+                              std::string(vostrel::SubStateName(state.Play.SubState));
+    for (const char c : names) hash = Mix(hash, static_cast<unsigned char>(c));
     pyl::Sprite& sprite = state.Engine->Sprite();
     pyl::SpriteEngine& engines = state.Engine->SpriteEngine();
     for (std::int32_t i = 1; i <= 199; ++i) {
@@ -209,9 +211,10 @@ GameRun PlayHere(const std::string& game, const Plan& plan) {
     const auto hook = [&](GameState& state) {
         ++seen.Frames;
         if (seen.MapOrder.empty()) seen.MapOrder.assign(state.MapOrder.begin(), state.MapOrder.end());
-        const std::string& now = state.Play.State;
-        const bool changed = seen.States.empty() || seen.States.back() != now;
-        if (changed) seen.States.push_back(now);
+        const vostrel::PlayStateId now = state.Play.State;
+        const std::string nowName(vostrel::PlayStateName(now));
+        const bool changed = seen.States.empty() || seen.States.back() != nowName;
+        if (changed) seen.States.push_back(nowName);
         pyl::PylarnEngine& engine = *state.Engine;
 
         // A switch sound played this frame rewound the probe position set at the end of the last frame.
@@ -219,7 +222,7 @@ GameRun PlayHere(const std::string& game, const Plan& plan) {
         bool turnedOn = false;
         for (std::size_t s = 0; s < lit.size(); ++s) {
             const bool on = engine.Sprite().Enabled(195 + static_cast<std::int32_t>(s));
-            if (on && !lit[s] && now != vostrel::kStatePreLevel) {
+            if (on && !lit[s] && now != vostrel::PlayStateId::PreLevel) {
                 ++seen.SwitchesTurnedOn;
                 turnedOn = true;
             }
@@ -230,15 +233,15 @@ GameRun PlayHere(const std::string& game, const Plan& plan) {
         if (sounded && turnedOn) ++seen.SwitchSounds;
         engine.Sound().Position(kSwitchSound, kSoundProbe);
 
-        if (changed && now == vostrel::kStatePostLevel && state.Sector.SwitchesOn == 4 && seen.MoneyAtWin < 0) {
+        if (changed && now == vostrel::PlayStateId::PostLevel && state.Sector.SwitchesOn == 4 && seen.MoneyAtWin < 0) {
             seen.MoneyAtWin = state.Money;
             seen.BonusAtWin = state.Sector.SectorBonus;
         }
-        if (changed && now == vostrel::kStateLossPause) seen.LossPauseStart = vostrel::GameTick(state);
-        if (changed && now == vostrel::kStatePostLevel && seen.LossPauseStart >= 0 && seen.LossPauseEnd < 0)
+        if (changed && now == vostrel::PlayStateId::LossPause) seen.LossPauseStart = vostrel::GameTick(state);
+        if (changed && now == vostrel::PlayStateId::PostLevel && seen.LossPauseStart >= 0 && seen.LossPauseEnd < 0)
             seen.LossPauseEnd = vostrel::GameTick(state);
 
-        if (changed && now == vostrel::kStateInPlay) {
+        if (changed && now == vostrel::PlayStateId::InPlay) {
             seen.SectorMaps.push_back(state.MapOrder[static_cast<std::size_t>(state.MapIndex - 1)]);
             for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast && seen.SectorMaps.size() == 1; ++i) {
                 if (!engine.Sprite().Enabled(i)) continue;
@@ -249,7 +252,7 @@ GameRun PlayHere(const std::string& game, const Plan& plan) {
             ++sector;
             sectorFrames = 0;
         }
-        if (now == vostrel::kStateInPlay) {
+        if (now == vostrel::PlayStateId::InPlay) {
             ++sectorFrames;
             const auto force = plan.ForceLossAt.find(sector);
             if (force != plan.ForceLossAt.end() && sectorFrames == force->second) {
@@ -258,7 +261,7 @@ GameRun PlayHere(const std::string& game, const Plan& plan) {
                 state.Sector.Shield = 10;
             }
         }
-        if (changed && now == vostrel::kStateGameOver) {
+        if (changed && now == vostrel::PlayStateId::GameOver) {
             seen.ScorePlace = state.Play.ScoreRankPosition;
             seen.MoneyAtGameOver = state.Money;
             seen.MoneyBeforeGameOver = seen.Money;
