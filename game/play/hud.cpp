@@ -11,6 +11,7 @@
 #include "pylengine/shape.h"
 #include "pylengine/sprite.h"
 #include "pylengine/texture.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -18,7 +19,9 @@ namespace {
 
 constexpr std::int32_t kBonusFont = kFontMedium;
 constexpr std::int32_t kSmallFont = kFontSmall;
-constexpr std::int32_t kIconSize = 20;
+// The stock icons are the missile's and the grenade's own frames.
+constexpr SheetFrame kMissileIcon = SheetFrameNamed("FL_Blue");
+constexpr SheetFrame kGrenadeIcon = SheetFrameNamed("Grenade_Blue");
 
 bool GrenadesArmed(const GameState& state) {
     return state.Sector.MissileLevel > 4;
@@ -74,10 +77,10 @@ HudPlan PlanHud(const GameState& state) {
     }
 
     const std::int32_t stock = sector.MissileStock;
-    const std::int32_t srcX = GrenadesArmed(state) ? 124 : 103;
+    const SheetFrame& icon = GrenadesArmed(state) ? kGrenadeIcon : kMissileIcon;
     for (std::int32_t i = 0; i < stock; ++i) {
         const auto x = static_cast<float>(pyl::Round(static_cast<double>(turretX) + 8.0 - 4.0 * stock + 8.0 * i));
-        plan.Icons.push_back(HudIcon{srcX, 123, x, turretY});
+        plan.Icons.push_back(HudIcon{icon.SrcX, icon.SrcY, x, turretY});
     }
     return plan;
 }
@@ -102,8 +105,8 @@ void DrawHud(GameState& state) {
     engine.Sprite().Scaled(kCraftShieldSprite, pyl::ToSingle(static_cast<double>(state.Sector.Shield) / 10.0 + 0.5));
     if (plan.ShowShield) DrawText(font, plan.Shield);
     for (const HudIcon& icon : plan.Icons) {
-        engine.Texture().RenderFaster(kTextureSheet, icon.SrcX, icon.SrcY, kIconSize, kIconSize, icon.X, icon.Y, 200.0F,
-                                      0.0F);
+        engine.Texture().RenderFaster(kTextureSheet, icon.SrcX, icon.SrcY, kMissileIcon.Width, kMissileIcon.Height,
+                                      icon.X, icon.Y, 200.0F, 0.0F);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/window/window.h"
 #include "shell/front_end.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -117,7 +118,8 @@ void SetUpGame(GameState& state) {
     pointer.OriginTopLeft(true);
     pointer.Enabled(true);
     pointer.Texture(kTextureSheet);
-    pointer.TextureRect(41, 123, 40, 40);
+    constexpr SheetFrame kPointer = SheetFrameNamed("MousePointer");
+    pointer.TextureRect(kPointer.SrcX, kPointer.SrcY, kPointer.Width, kPointer.Height);
 
     state.Play.State = PlayStateId::PreLevel;
     state.Play.SubState = SubStateId::GetInfo;

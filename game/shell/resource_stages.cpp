@@ -21,6 +21,7 @@
 #include "pylplatform/system/own_folder.h"
 #include "shell/key_letters.h"
 #include "shell/screen_chrome.h"
+#include "shell/sprite_sheet.h"
 #include "strellkit/strell_crypt.h"
 #include "strellkit/strell_pack.h"
 
@@ -46,47 +47,6 @@ const std::array<std::string_view, kRankCount> kRankTitles = {
     "A4 - Ace, 4th Class",     "A3 - Ace, 3rd Class",     "A2 - Ace, 2nd Class",     "A1 - Ace, 1st Class"};
 
 namespace {
-
-struct SpriteDefinition {
-    const char* Name;
-    std::int32_t SrcX, SrcY, Width, Height;
-    bool OriginTopLeft, CollideAsBox;
-    float CollideWidth, CollideHeight, CollideRadius;
-};
-
-constexpr bool T = true;
-constexpr bool F = false;
-constexpr SpriteDefinition kSpriteDefinitions[] = {{"Korvan_Base", 0, 0, 40, 40, F, F, -1, -1, 18},
-                                                   {"Korvan_Top", 41, 0, 40, 40, F, F, -1, -1, 18},
-                                                   {"Korvan_Shield", 82, 0, 40, 40, F, F, -1, -1, 18},
-                                                   {"Switch_Off", 0, 41, 40, 40, T, T, 40, 40, -1},
-                                                   {"Switch_On", 41, 41, 40, 40, T, T, 40, 40, -1},
-                                                   {"Port", 82, 41, 40, 40, T, T, 40, 40, -1},
-                                                   {"GemSite", 123, 41, 40, 40, T, T, 40, 40, -1},
-                                                   {"Gem_Orange", 164, 41, 40, 40, F, F, -1, -1, 18},
-                                                   {"Gem_Aqua", 205, 41, 40, 40, F, F, -1, -1, 18},
-                                                   {"Gem_Yellow", 0, 82, 40, 40, F, F, -1, -1, 18},
-                                                   {"Gem_Red", 41, 82, 40, 40, F, F, -1, -1, 18},
-                                                   {"Gem_Green", 82, 82, 40, 40, F, F, -1, -1, 18},
-                                                   {"Gem_Purple", 123, 82, 40, 40, F, F, -1, -1, 18},
-                                                   {"Gem_White", 164, 82, 40, 40, F, F, -1, -1, 18},
-                                                   {"Gem_Black", 205, 82, 40, 40, F, F, -1, -1, 18},
-                                                   {"CrossHairs", 0, 123, 40, 40, F, F, -1, -1, 18},
-                                                   {"MousePointer", 41, 123, 40, 40, T, T, 10, 10, -1},
-                                                   {"Pellet", 82, 123, 20, 20, F, F, -1, -1, 3},
-                                                   {"FL_Blue", 103, 123, 20, 20, F, F, -1, -1, 3},
-                                                   {"Grenade_Blue", 124, 123, 20, 20, F, F, -1, -1, 4},
-                                                   {"PickUp_Shield", 145, 123, 20, 20, F, F, -1, -1, 9},
-                                                   {"PickUp_FL", 166, 123, 20, 20, F, F, -1, -1, 9},
-                                                   {"Slider_Yellow", 82, 144, 20, 20, F, F, -1, -1, 8},
-                                                   {"FL_Red", 103, 144, 20, 20, F, F, -1, -1, 3},
-                                                   {"Grenade_Orange", 124, 144, 20, 20, F, F, -1, -1, 4},
-                                                   {"Stalker", 145, 144, 20, 20, F, F, -1, -1, 5},
-                                                   {"Slider_Aqua", 166, 144, 20, 20, F, F, -1, -1, 8},
-                                                   {"Seeker", 187, 144, 20, 20, F, F, -1, -1, 8},
-                                                   {"HUD", 0, 180, 176, 56, T, T, -1, -1, -1},
-                                                   {"100Green", 200, 180, 50, 16, F, T, -1, -1, -1},
-                                                   {"50Red", 200, 220, 35, 16, F, T, -1, -1, -1}};
 
 enum class PackKind { Gfx, Font };
 struct TextureMember {
@@ -256,11 +216,7 @@ bool Stage2(GameState& state) {
     }
     if (ok) {
         state.Engine->Sprite().Init(kSpriteTotal);
-        for (const SpriteDefinition& d : kSpriteDefinitions) {
-            state.Engine->SpriteDefine().Add(d.Name, kTextureSheet, d.SrcX, d.SrcY, d.Width, d.Height, d.OriginTopLeft,
-                                             d.CollideAsBox, 0.0F, 0.0F, d.CollideWidth, d.CollideHeight,
-                                             d.CollideRadius);
-        }
+        DefineSprites(state.Engine->SpriteDefine());
         state.Log("Setup Sprite Definitions");
     }
     return ok;
@@ -319,6 +275,14 @@ bool RunStage(GameState& state, Stage&& stage, std::string_view failureText, std
 }
 
 }  // namespace
+
+void DefineSprites(pyl::SpriteDefine& define) {
+    for (const SheetFrame& frame : kSpriteFrames) {
+        define.Add(std::string(frame.Name), kTextureSheet, frame.SrcX, frame.SrcY, frame.Width, frame.Height,
+                   frame.OriginTopLeft, frame.CollideAsBox, 0.0F, 0.0F, frame.CollideWidth, frame.CollideHeight,
+                   frame.CollideRadius);
+    }
+}
 
 bool SetupResourcesUnpack(GameState& state) {
     return RunStage(state, Stage1, "There was a problem during Resource Setup (#1-Unpack).",

@@ -7,6 +7,10 @@
 
 #include "shell/game_state.h"
 
+namespace pyl {
+class SpriteDefine;
+}
+
 namespace vostrel {
 
 inline constexpr std::string_view kStageBoxTitle = "Cannot Start Game";
@@ -18,6 +22,9 @@ extern const std::array<std::string_view, kTrackCount> kTrackNames;  // music tr
 extern const std::array<std::string_view, kTrackCount> kTrackTitles;
 extern const std::array<std::string_view, kMapCount> kMapNames;  // "1" to "9" and "x"
 extern const std::array<std::string_view, kRankCount> kRankTitles;
+
+// Adds the game's sprite definitions, the frames of the sprite sheet, to `define`.
+void DefineSprites(pyl::SpriteDefine& define);
 
 bool SetupResourcesUnpack(GameState& state);
 bool SetupResourcesLevels(GameState& state);

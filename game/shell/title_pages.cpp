@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "actors/game_names.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -35,14 +36,14 @@ PageRow Text(std::int32_t font, float x, float y, std::string text, MenuRGB colo
     return row;
 }
 
-PageRow Picture(float x, float y, std::int32_t srcX, std::int32_t srcY, std::int32_t width, std::int32_t height) {
+PageRow Picture(float x, float y, const SheetFrame& frame) {
     PageRow row;
     row.X = x;
     row.Y = y;
-    row.SrcX = srcX;
-    row.SrcY = srcY;
-    row.Width = width;
-    row.Height = height;
+    row.SrcX = frame.SrcX;
+    row.SrcY = frame.SrcY;
+    row.Width = frame.Width;
+    row.Height = frame.Height;
     return row;
 }
 
@@ -99,14 +100,14 @@ std::vector<PageRow> HowToPlayPage() {
             Text(kFontSmall, 60, 380, "the colorful mutant gems.  For additional bonus"),
             Text(kFontSmall, 60, 395, "money, destroy as many of the mutant gems as"),
             Text(kFontSmall, 60, 410, "you can while protecting the white diamonds."),
-            Picture(420, 385, 0, 41, 40, 40),
+            Picture(420, 385, SheetFrameNamed("Switch_Off")),
             Text(kFontMedium, 50, 440, "Controls ..."),
             Text(kFontSmall, 60, 470, "-MOVE the Korvan using the Arrow Keys (OR WASD Keys)"),
             Text(kFontSmall, 60, 485, "-AIM the Crosshairs by moving the Mouse"),
             Text(kFontSmall, 60, 500, "-FIRE Pellets with Mouse Button 1 (hold down to repeat)"),
             Text(kFontSmall, 60, 515, "-LAUNCH Missile/Grenade with Mouse Button 2"),
-            Picture(210, 433, 0, 123, 40, 40),
-            Picture(415, 513, 103, 123, 40, 20),
+            Picture(210, 433, SheetFrameNamed("CrossHairs")),
+            Picture(415, 513, SheetFrameNamed("how to play: missile and grenade")),
             Text(kFontMedium, 50, 545, "Pick-Ups ..."),
             Text(kFontSmall, 60, 575, "Move over OR shoot the bonus items to restore and"),
             Text(kFontSmall, 60, 590, "upgrade your Korvan.  The health bonus will restore"),
@@ -116,7 +117,7 @@ std::vector<PageRow> HowToPlayPage() {
             Text(kFontSmall, 60, 650, "missile strength and accuracy when there already"),
             Text(kFontSmall, 60, 665, "are 5 missiles in stock.  The final missile upgrade"),
             Text(kFontSmall, 60, 680, "will switch missiles over to grenades."),
-            Picture(220, 545, 145, 123, 40, 20)};
+            Picture(220, 545, SheetFrameNamed("how to play: pick-ups"))};
 }
 
 std::string FormatMoney(std::int32_t amount) {

@@ -26,6 +26,7 @@
 #include "shell/browser.h"
 #include "shell/front_end.h"
 #include "shell/screen_chrome.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -113,7 +114,8 @@ void TitleScreen::SetUp() {
     cursorBob_.OriginTopLeft(true);
     cursorBob_.Enabled(true);
     cursorBob_.Texture(kTextureSheet);
-    cursorBob_.TextureRect(41, 123, 40, 40);
+    constexpr SheetFrame kPointer = SheetFrameNamed("MousePointer");
+    cursorBob_.TextureRect(kPointer.SrcX, kPointer.SrcY, kPointer.Width, kPointer.Height);
     for (std::int32_t i = 1; i <= kMenuItemCount; ++i) {
         pyl::Bob& icon = menuIcon_[static_cast<std::size_t>(i)];
         icon = pyl::Bob{};

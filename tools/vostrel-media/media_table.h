@@ -4,9 +4,14 @@
 // file through the engine and checks it against them, so a rectangle is written down once, here.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
+
+#include "shell/sprite_sheet.h"
 
 namespace vostrel_media {
 
@@ -76,42 +81,19 @@ inline constexpr int kBackdropCell = 20;
 inline constexpr Rect kBackdropRects[] = {{"backdrop", 0, 0, 500, 380}};
 
 // ---- Sprite sheet "gfx": the 31 sprite definitions, the how-to-play pictures and the HUD stock icons ------
-inline constexpr Rect kSpriteRects[] = {
-    {"Korvan_Base", 0, 0, 40, 40},
-    {"Korvan_Top", 41, 0, 40, 40},
-    {"Korvan_Shield", 82, 0, 40, 40},
-    {"Switch_Off", 0, 41, 40, 40},
-    {"Switch_On", 41, 41, 40, 40},
-    {"Port", 82, 41, 40, 40},
-    {"GemSite", 123, 41, 40, 40},
-    {"Gem_Orange", 164, 41, 40, 40},
-    {"Gem_Aqua", 205, 41, 40, 40},
-    {"Gem_Yellow", 0, 82, 40, 40},
-    {"Gem_Red", 41, 82, 40, 40},
-    {"Gem_Green", 82, 82, 40, 40},
-    {"Gem_Purple", 123, 82, 40, 40},
-    {"Gem_White", 164, 82, 40, 40},
-    {"Gem_Black", 205, 82, 40, 40},
-    {"CrossHairs", 0, 123, 40, 40},
-    {"MousePointer", 41, 123, 40, 40},
-    {"Pellet", 82, 123, 20, 20},
-    {"FL_Blue", 103, 123, 20, 20},
-    {"Grenade_Blue", 124, 123, 20, 20},
-    {"PickUp_Shield", 145, 123, 20, 20},
-    {"PickUp_FL", 166, 123, 20, 20},
-    {"Slider_Yellow", 82, 144, 20, 20},
-    {"FL_Red", 103, 144, 20, 20},
-    {"Grenade_Orange", 124, 144, 20, 20},
-    {"Stalker", 145, 144, 20, 20},
-    {"Slider_Aqua", 166, 144, 20, 20},
-    {"Seeker", 187, 144, 20, 20},
-    {"HUD", 0, 180, 176, 56},
-    {"100Green", 200, 180, 50, 16},
-    {"50Red", 200, 220, 35, 16},
-    {"how to play: missile and grenade", 103, 123, 40, 20},
-    {"how to play: pick-ups", 145, 123, 40, 20},
-};
-inline constexpr int kSpriteDefinitions = 31;  // the first 31 rows are the sprite definitions
+// The layout is the game's own (shell/sprite_sheet.h): its sprite definitions first, then the how-to-play
+// pictures; the HUD's stock icons are the frames "FL_Blue" and "Grenade_Blue".
+inline constexpr int kSpriteDefinitions = static_cast<int>(vostrel::kSpriteFrames.size());
+inline constexpr auto kSpriteRects = [] {
+    std::array<Rect, vostrel::kSpriteFrames.size() + vostrel::kHowToPlayFrames.size()> rects{};
+    std::size_t i = 0;
+    for (const auto& frames : {std::span<const vostrel::SheetFrame>(vostrel::kSpriteFrames),
+                               std::span<const vostrel::SheetFrame>(vostrel::kHowToPlayFrames)}) {
+        for (const vostrel::SheetFrame& frame : frames)
+            rects[i++] = Rect{frame.Name, frame.SrcX, frame.SrcY, frame.Width, frame.Height};
+    }
+    return rects;
+}();
 
 // ---- Effects image "pylres": the regions the explosion presets (styles) and particle presets read --------
 inline constexpr Rect kEffectRects[] = {

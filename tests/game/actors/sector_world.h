@@ -1,4 +1,4 @@
-// A headless game with everything sector play needs: the engine on a manual clock, the actors' sprite
+// A headless game with everything sector play needs: the engine on a manual clock, the game's sprite
 // definitions, timers and explosion pool, the recipes, and the ten shipped sector maps written as map
 // files into the media work folder.
 #pragma once
@@ -23,6 +23,7 @@
 #include "pylplatform/system/clock.h"
 #include "shell/engine_startup.h"
 #include "shell/game_state.h"
+#include "shell/resource_stages.h"
 #include "temp_dir.h"
 
 namespace sector_test {
@@ -82,21 +83,7 @@ protected:
         ASSERT_TRUE(vostrel::InitDisplayDevice(state_, 1024, 768, 16, 10, 0));
         pyl::PylarnEngine& engine = *state_.Engine;
         engine.Sprite().Init(vostrel::kSpriteTotal);
-        for (const char* gem :
-             {"Gem_Yellow", "Gem_Aqua", "Gem_Green", "Gem_Red", "Gem_Purple", "Gem_Orange", "Gem_Black", "Gem_White"})
-            engine.SpriteDefine().Add(gem, 3, 0, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
-        for (const char* pickUp : {"PickUp_Shield", "PickUp_FL"})
-            engine.SpriteDefine().Add(pickUp, 3, 0, 0, 20, 20, false, false, 0, 0, -1, -1, 9);
-        engine.SpriteDefine().Add("Korvan_Base", 3, 0, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
-        engine.SpriteDefine().Add("Pellet", 3, 82, 123, 20, 20, false, false, 0, 0, -1, -1, 3);
-        engine.SpriteDefine().Add("Slider_Yellow", 3, 82, 144, 20, 20, false, false, 0, 0, -1, -1, 8);
-        engine.SpriteDefine().Add("Slider_Aqua", 3, 166, 144, 20, 20, false, false, 0, 0, -1, -1, 8);
-        engine.SpriteDefine().Add("100Green", 3, 200, 180, 50, 16, false, true);
-        engine.SpriteDefine().Add("50Red", 3, 200, 220, 35, 16, false, true);
-        engine.SpriteDefine().Add("Korvan_Base", 3, 0, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
-        engine.SpriteDefine().Add("FL_Red", 3, 103, 144, 20, 20, false, false, 0, 0, -1, -1, 3);
-        engine.SpriteDefine().Add("Stalker", 3, 145, 144, 20, 20, false, false, 0, 0, -1, -1, 5);
-        engine.SpriteDefine().Add("Seeker", 3, 187, 144, 20, 20, false, false, 0, 0, -1, -1, 8);
+        vostrel::DefineSprites(engine.SpriteDefine());
         engine.Timer().Init(10);
         engine.SpritePFX().Init(4, 100, 2);
         vostrel::InitSectorRecipes(state_.Sector.Recipes);
