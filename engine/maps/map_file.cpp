@@ -5,6 +5,8 @@
 // run of fields rather than lines: a text field runs from its first non-blank character to the next
 // comma or line end, a number field ends at a blank, a comma or a line end, so values may be spread over
 // the lines in any way.
+#include "pylengine/map_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -26,15 +28,15 @@ namespace pyl {
 
 namespace {
 
-constexpr std::string_view kMapTitle = "Pylarn Engine Map Data";
-constexpr std::string_view kMapEngineTitle = "Pylarn 2D Game Engine";
-constexpr std::string_view kEditorTitle = "Pylarn Engine Map Editor";
-constexpr std::string_view kEditorEngineTitle = "Pylarn 2D+ Game Engine";
-constexpr std::string_view kMakerAddress = "https://pylarn.example.org/";
-constexpr std::string_view kFormatNumber = "1";
-constexpr std::string_view kReservedLine = "Reserved String";
-constexpr int kReservedLineCount = 10;
-constexpr std::string_view kLineEnd = "\r\n";
+using map_file::kEditorEngineTitle;
+using map_file::kEditorTitle;
+using map_file::kFormatNumber;
+using map_file::kLineEnd;
+using map_file::kMakerAddress;
+using map_file::kMapEngineTitle;
+using map_file::kMapTitle;
+using map_file::kReservedLine;
+using map_file::kReservedLineCount;
 // The engine version on the version line.
 constexpr std::int32_t kVersionNumbers[] = {kVersionMajor, kVersionMinor, kVersionRevision};
 // A map file larger than this is not read.

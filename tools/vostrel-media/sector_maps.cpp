@@ -11,6 +11,7 @@
 
 #include "media_table.h"
 #include "pack_table.h"
+#include "pylengine/map_file.h"
 #include "pylplatform/system/files.h"
 #include "source_file.h"
 
@@ -28,14 +29,16 @@ constexpr int kScreenHeight = 768;
 constexpr int kBuffers = 1;
 constexpr int kLayers = 1;
 constexpr int kMapTextures = 1;
-constexpr std::string_view kMapTitle = "Pylarn Engine Map Data";
-constexpr std::string_view kMapEngineTitle = "Pylarn 2D Game Engine";
-constexpr std::string_view kEditorTitle = "Pylarn Engine Map Editor";
-constexpr std::string_view kEditorEngineTitle = "Pylarn 2D+ Game Engine";
-constexpr std::string_view kMakerAddress = "https://pylarn.example.org/";
-constexpr std::string_view kReserved = "Reserved String";
-constexpr int kReservedLines = 10;
-constexpr std::string_view kLineEnd = "\r\n";
+// The fixed texts are the engine's own.
+using pyl::map_file::kEditorEngineTitle;
+using pyl::map_file::kEditorTitle;
+using pyl::map_file::kFormatNumber;
+using pyl::map_file::kLineEnd;
+using pyl::map_file::kMakerAddress;
+using pyl::map_file::kMapEngineTitle;
+using pyl::map_file::kMapTitle;
+using pyl::map_file::kReservedLine;
+using pyl::map_file::kReservedLineCount;
 
 void Line(std::string& out, std::string_view text) {
     out += text;
@@ -88,17 +91,17 @@ std::string SectorMapFile(const SectorGrid& grid) {
     Line(out, kMapEngineTitle);
     Line(out, kMakerAddress);
     Line(out, VersionLine());
-    Line(out, "1");
+    Line(out, kFormatNumber);
     for (const int value :
          {kScreenWidth, kScreenHeight, kBuffers, kLayers, kTileSize, kTileSize, kSectorColumns, kSectorRows,
           kPictures[0].width, kPictures[0].height, kTilesAcross, kTilesDown, kMapTextures}) {
         Line(out, NumberField(value));
     }
     Line(out, kPictures[0].name);
-    for (int i = 0; i < kReservedLines; ++i) Line(out, kReserved);
+    for (int i = 0; i < kReservedLineCount; ++i) Line(out, kReservedLine);
     Rows(out, grid);  // buffer 1
     Rows(out, grid);  // layer 1
-    for (int i = 0; i < kReservedLines; ++i) Line(out, kReserved);
+    for (int i = 0; i < kReservedLineCount; ++i) Line(out, kReservedLine);
     return out;
 }
 
