@@ -61,15 +61,7 @@ bool ResumeSavedGame(GameState& state) {
         if (map < 1 || map > kMapCount || seen[static_cast<std::size_t>(map)]) return false;
         seen[static_cast<std::size_t>(map)] = true;
     }
-    state.LevelType = saved.LevelType;
-    state.Successes = saved.Successes;
-    state.Failures = saved.Failures;
-    state.Money = saved.Money;
-    state.RankIndex = saved.RankIndex;
-    state.Streak = saved.Streak;
-    state.BestStreak = saved.BestStreak;
-    state.MapIndex = saved.MapIndex;
-    state.MapOrder = saved.MapOrder;
+    static_cast<RunCounters&>(state) = saved;
     return true;
 }
 

@@ -28,15 +28,7 @@ void StoreSettings(GameState& state) {
 void SaveRunningGame(GameState& state) {
     if (!state.Settings) return;
     ContinueMemory& saved = state.Continue;
-    saved.LevelType = state.LevelType;
-    saved.Successes = state.Successes;
-    saved.Failures = state.Failures;
-    saved.Money = state.Money;
-    saved.RankIndex = state.RankIndex;
-    saved.Streak = state.Streak;
-    saved.BestStreak = state.BestStreak;
-    saved.MapIndex = state.MapIndex;
-    saved.MapOrder = state.MapOrder;
+    static_cast<RunCounters&>(saved) = state;
     if (!SaveContinueMemory(*state.Settings, state.PlayerName, saved)) state.Log("The game could not be saved.");
     StoreSettings(state);
 }

@@ -19,7 +19,10 @@ inline constexpr std::int32_t kRankCount = 20;
 // Sectors in a game of a level type: 10 light, 20 normal and heavy; 0 for any other type.
 std::int32_t SectorsInGame(std::int32_t levelType);
 
-struct ContinueMemory {
+// The nine counters of a game that a saved game keeps. The running game (GameState) and its saved form
+// (ContinueMemory) are both made of this one struct: a sector's end copies it whole into the saved game, and
+// continuing a saved game copies it whole back.
+struct RunCounters {
     std::int32_t LevelType = 0;
     std::int32_t Successes = 0;
     std::int32_t Failures = 0;
@@ -29,6 +32,11 @@ struct ContinueMemory {
     std::int32_t BestStreak = 0;
     std::int32_t MapIndex = 0;
     std::array<std::int32_t, kMapCount> MapOrder{};
+
+    bool operator==(const RunCounters&) const = default;
+};
+
+struct ContinueMemory : RunCounters {
     std::string MapOrderText;  // the map order joined by ":"
     std::string Text;          // the whole stored value; "" means no saved game
 

@@ -36,7 +36,8 @@ using MessageBoxFn = std::function<void(std::string_view title, std::string_view
 // True when the map file at the path may be played.
 using MapCheckFn = std::function<bool(const std::string& path)>;
 
-struct GameState {
+// The running game's counters (RunCounters) are the first part of the module state.
+struct GameState : RunCounters {
     GameState();
     ~GameState();
     GameState(const GameState&) = delete;
@@ -58,8 +59,6 @@ struct GameState {
 
     MusicTracks Tracks;    // TrackPaths, TrackTitles, CurTrack, PrevTrack
     VolumeLevels Volumes;  // MusicVolLevel, SfxVolLevel
-    std::array<std::int32_t, kMapCount> MapOrder{};
-    std::int32_t MapIndex = 0;
     HighScoreTable HighScores;
     ContinueMemory Continue;
     std::array<std::string, kRankCount> RankTitles;
@@ -67,7 +66,6 @@ struct GameState {
     std::string PlayerName;
     std::string CodesMessage;
     std::array<bool, kCheatCodeCount> CheatCodes{};
-    std::int32_t LevelType = 0;
     bool PracticeMode = false;
     bool ContinueGame = false;
     bool StartGame = false;
@@ -77,13 +75,6 @@ struct GameState {
     std::string AppPath;  // the program folder, ending with "/"
     std::string BrowserExe;
 
-    // Counters of the running game, owned by sector play.
-    std::int32_t Successes = 0;
-    std::int32_t Failures = 0;
-    std::int32_t Money = 0;
-    std::int32_t RankIndex = 0;
-    std::int32_t Streak = 0;
-    std::int32_t BestStreak = 0;
     // The sector under play: craft, counters, recipes, strobes, clock and random source.
     SectorState Sector;
     // The running game's play state and the values its frames share.

@@ -155,6 +155,35 @@ TEST_F(SectorOutro, APenalisedCodeEntersPenalisedMoneyAndLeavesTheSavedGameAlone
     EXPECT_EQ(SavedText(), older);  // not cleared either
 }
 
+// All nine counters go into the saved game at a sector's end and come back whole when it is continued.
+TEST_F(SectorOutro, TheSavedGameKeepsEveryCounterOfTheRunningGame) {
+    StartGame(2);
+    EnterPlay();
+    state_.Successes = 6;
+    state_.Failures = 3;
+    state_.Money = 45678;
+    state_.RankIndex = 7;
+    state_.Streak = 2;
+    state_.BestStreak = 4;
+    state_.Play.State = vostrel::PlayStateId::PostLevel;
+    state_.Play.SubState = vostrel::SubStateId::Prep;
+    FramesUntil([this] { return !InState(vostrel::PlayStateId::PostLevel); }, 200);
+    ASSERT_TRUE(InState(vostrel::PlayStateId::PreLevel, vostrel::SubStateId::GetInfo));
+    const vostrel::RunCounters running = state_;
+    ASSERT_EQ(running.MapIndex, 2);
+
+    const vostrel::ContinueMemory saved = vostrel::LoadContinueMemory(*state_.Settings, state_.PlayerName);
+    EXPECT_EQ(saved.Text, "2|6|3|45678|7|2|4|2|" + saved.MapOrderText);
+    EXPECT_TRUE(static_cast<const vostrel::RunCounters&>(saved) == running);
+
+    // A new game that continues it plays on with the same counters.
+    state_.Continue = saved;
+    state_.ContinueGame = true;
+    state_.LevelType = 1;
+    vostrel::SetUpGame(state_);
+    EXPECT_TRUE(static_cast<const vostrel::RunCounters&>(state_) == running);
+}
+
 TEST_F(SectorOutro, WritesTheSavedGameAtANextSectorAndClearsItAtTheEnd) {
     SaveOlderGame();
     EndSector(2, 5, 1);
