@@ -1,6 +1,6 @@
-// The per-thread engine context, and the frame services it lends the renderer: the input poll, the mouse
-// cursor, the music check, the overlay's details and the halting and restarting of sound, music and input
-// around a lost display device; and the sprite look-up it lends the map.
+// The current engine context and the scope that installs one, and the frame services it lends the renderer: the input
+// poll, the mouse cursor, the music check, the overlay's details and the halting and restarting of sound, music and
+// input around a lost display device; and the sprite look-up it lends the map.
 #include "session/engine_context.h"
 
 #include <cmath>
@@ -97,13 +97,33 @@ EngineContext::EngineContext() {
     PlaySound = [](std::int32_t slot) { PlaySoundBufferAt(slot, false, 0); };
 }
 
-EngineContext& EngineContext::Current() {
+namespace {
+
+// The context a ContextScope installed on this thread; null while none is in place.
+thread_local EngineContext* installedContext = nullptr;
+
+EngineContext& OwnContext() {
     thread_local EngineContext context;
     return context;
 }
 
+}  // namespace
+
+EngineContext& EngineContext::Current() {
+    EngineContext* const installed = installedContext;
+    return installed != nullptr ? *installed : OwnContext();
+}
+
+ContextScope::ContextScope(EngineContext& context) : previous_(installedContext) {
+    installedContext = &context;
+}
+
+ContextScope::~ContextScope() {
+    installedContext = previous_;
+}
+
 // Each layer reaches its part of the context through its own Current(); all of them are this thread's
-// one context.
+// current context.
 CoreContext& CoreContext::Current() {
     return EngineContext::Current();
 }
