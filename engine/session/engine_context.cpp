@@ -51,9 +51,10 @@ float TileUnderPoint(const MapState& map, float x, float y) {
 // The overlay text after the frame rate: active sprites, the mouse and, with a map, its camera and the tile
 // under the mouse.
 std::string OverlayDetails() {
-    const float mouseX = InputContext::Current().Input.Mouse.X;
-    const float mouseY = InputContext::Current().Input.Mouse.Y;
-    const std::int32_t button = IsMouseButton1Down();
+    const MouseState& mouse = InputContext::Current().Input.Mouse;
+    const float mouseX = mouse.X;
+    const float mouseY = mouse.Y;
+    const std::int32_t button = IsMouseButton1Down(mouse);
     std::string text = " Sprites=" + std::to_string(ActiveSpriteCount()) + " Mouse=" + SingleText(mouseX) + "/" +
                        SingleText(mouseY) + " Button=" + std::to_string(button);
     const MapState& map = MapContext::Current().Map;
@@ -84,15 +85,20 @@ void ResumeMedia() {
 
 }  // namespace
 
+// The frame services, the map's sprite look-up and the sound player lent to the sprites are callbacks of a
+// fixed signature: like the public members, and unlike every other internal routine, they look the current
+// context up themselves and hand the routines they call the parts those use.
 EngineContext::EngineContext() {
-    Services.PollInput = PollInput;
+    Services.PollInput = [] { PollInput(InputContext::Current().Input); };
     Services.DrawCursor = RenderMouseCursor;
     Services.CheckMusicEnd = CheckMusicEnd;
     Services.OverlayDetails = OverlayDetails;
     Services.HaltMedia = HaltMedia;
     Services.ResumeMedia = ResumeMedia;
-    Services.ReleaseInput = ReleaseDirectInput;
-    Services.RestartInput = InitDirectInput;
+    Services.ReleaseInput = [] { ReleaseDirectInput(InputContext::Current().Input); };
+    Services.RestartInput = [] {
+        return InitDirectInput(InputContext::Current().Input, RenderContext::Current().Device);
+    };
     FindSprite = FindSpriteForMap;
     PlaySound = [](std::int32_t slot) { PlaySoundBufferAt(slot, false, 0); };
 }
