@@ -75,12 +75,12 @@ MapSpriteView FindSpriteForMap(std::int32_t sprite) {
 
 void HaltMedia() {
     HaltMusicForDeviceLoss();
-    PauseAllSounds();
+    PauseAllSounds(AudioContext::Current().Sound);
 }
 
 void ResumeMedia() {
     ResumeMusicAfterDeviceLoss();
-    ResumeAllSounds();
+    ResumeAllSounds(AudioContext::Current().Sound);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ EngineContext::EngineContext() {
         return InitDirectInput(InputContext::Current().Input, RenderContext::Current().Device);
     };
     FindSprite = FindSpriteForMap;
-    PlaySound = [](std::int32_t slot) { PlaySoundBufferAt(slot, false, 0); };
+    PlaySound = [](std::int32_t slot) { PlaySoundBufferAt(AudioContext::Current().Sound, slot, false, 0); };
 }
 
 namespace {

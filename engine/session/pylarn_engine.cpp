@@ -195,7 +195,7 @@ bool PylarnEngine::InitDevice() {
             return false;
         }
         // Without sound the engine runs on silently: these results are not looked at.
-        InitDirectSound();
+        InitDirectSound(context);
         InitMusicDefaults();
         if (!InitDirectInput(context.Input, context.Device)) {
             WriteLog("Direct Input Init Failed");
@@ -230,7 +230,7 @@ void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { ReleaseFontCopySurfaces(); });
     RunIgnoringFailure([] { ReleaseAllTextures(); });
     RunIgnoringFailure([] { EndDirectInput(InputContext::Current().Input); });
-    RunIgnoringFailure([] { ReleaseSoundBuffers(); });
+    RunIgnoringFailure([] { ReleaseSoundBuffers(AudioContext::Current().Sound); });
     RunIgnoringFailure([] { ReleaseMusicGraph(); });
     RunIgnoringFailure([] { ReleaseDirect3D(); });
     RunIgnoringFailure([] { DeleteUnpackedFiles(); });
