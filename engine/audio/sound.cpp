@@ -25,27 +25,21 @@ constexpr const char* kPlatformSource = "pylplatform";
 // cannot exhaust memory.
 constexpr std::int32_t kMaxPoolSize = 1024;
 
-SoundState& State() {
-    return AudioContext::Current().Sound;
-}
-
-bool Available() {
-    const SoundState& state = State();
+bool Available(const SoundState& state) {
     return state.SoundAvailable && state.Device != nullptr;
 }
 
-SoundSlot* SlotAt(std::int32_t index) {
+SoundSlot* SlotAt(SoundState& state, std::int32_t index) {
     if (index < 1 || index > kSoundSlotCount) return nullptr;
-    return &State().SoundSlotTable[static_cast<std::size_t>(index - 1)];
+    return &state.SoundSlotTable[static_cast<std::size_t>(index - 1)];
 }
 
-plat::SoundBuffer* BufferAt(std::int32_t index) {
-    SoundSlot* slot = SlotAt(index);
+plat::SoundBuffer* BufferAt(SoundState& state, std::int32_t index) {
+    SoundSlot* slot = SlotAt(state, index);
     return slot != nullptr ? slot->Buffer.get() : nullptr;
 }
 
-PoolEntry* EntryAt(std::int32_t entry) {
-    SoundState& state = State();
+PoolEntry* EntryAt(SoundState& state, std::int32_t entry) {
     if (entry < 1 || entry > static_cast<std::int32_t>(state.DuplicateSoundPool.size())) return nullptr;
     return &state.DuplicateSoundPool[static_cast<std::size_t>(entry - 1)];
 }
@@ -85,13 +79,13 @@ std::shared_ptr<plat::SoundDevice> OpenEngineSoundDevice() {
     return device;
 }
 
-bool InitDirectSound() {
+bool InitDirectSound(AudioContext& audio) {
     WriteLog("Initializing Direct Sound");
-    SoundState& state = State();
+    SoundState& state = audio.Sound;
     try {
         if (!state.Device) {
             // Music loaded before start-up already opened the device; sounds play on the same one.
-            const std::shared_ptr<plat::SoundDevice>& musicDevice = AudioContext::Current().Music.Device;
+            const std::shared_ptr<plat::SoundDevice>& musicDevice = audio.Music.Device;
             state.Device = musicDevice ? musicDevice : OpenEngineSoundDevice();
         }
         state.SoundAvailable = true;
@@ -103,12 +97,13 @@ bool InitDirectSound() {
 }
 
 bool Sound::Load(std::int32_t index, std::string_view fileNameOnly) {
-    if (!Available()) return false;
-    SoundSlot* slot = SlotAt(index);
+    SoundState& state = AudioContext::Current().Sound;
+    if (!Available(state)) return false;
+    SoundSlot* slot = SlotAt(state, index);
     if (slot == nullptr) return false;
     const std::string& path = CoreContext::Current().Settings.Path;
     std::unique_ptr<plat::SoundBuffer> buffer;
-    const plat::AudioResult result = State().Device->CreateSoundBuffer(path + std::string(fileNameOnly), buffer);
+    const plat::AudioResult result = state.Device->CreateSoundBuffer(path + std::string(fileNameOnly), buffer);
     if (!result.Ok()) {
         // The slot is emptied: an old buffer left behind would be out of reach of StopAll.
         slot->Buffer.reset();
@@ -126,18 +121,19 @@ bool Sound::Load(std::int32_t index, std::string_view fileNameOnly) {
 }
 
 bool Sound::LoadBatch(std::int32_t total) {
-    if (!Available()) return false;
+    SoundState& state = AudioContext::Current().Sound;
+    if (!Available(state)) return false;
     const std::string& path = CoreContext::Current().Settings.Path;
     bool allLoaded = true;
     for (std::int32_t i = 1; i <= total; ++i) {
-        SoundSlot* slot = SlotAt(i);
+        SoundSlot* slot = SlotAt(state, i);
         if (slot == nullptr) return false;  // there are only 64 slots
         if (slot->Loaded) {
             slot->Loaded = false;
             slot->Buffer.reset();
         }
         const std::string fileName = path + "s" + std::to_string(i) + ".wav";
-        const plat::AudioResult result = State().Device->CreateSoundBuffer(fileName, slot->Buffer);
+        const plat::AudioResult result = state.Device->CreateSoundBuffer(fileName, slot->Buffer);
         if (result.Ok()) {
             slot->Loaded = true;
             continue;
@@ -158,7 +154,7 @@ bool Sound::LoadBatch(std::int32_t total) {
 }
 
 void Sound::MSI_Init(std::int32_t howManyBuffers) {
-    SoundState& state = State();
+    SoundState& state = AudioContext::Current().Sound;
     state.PoolSize = std::clamp(howManyBuffers, 0, kMaxPoolSize);
     state.PoolNext = 0;
     state.DuplicateSoundPool.clear();
@@ -166,13 +162,13 @@ void Sound::MSI_Init(std::int32_t howManyBuffers) {
 }
 
 void Sound::MSI_Play(std::int32_t index, std::int32_t panFromSpriteIndex) {
-    SoundState& state = State();
-    const plat::SoundBuffer* source = BufferAt(index);
+    SoundState& state = AudioContext::Current().Sound;
+    const plat::SoundBuffer* source = BufferAt(state, index);
     if (state.Mute || source == nullptr || state.PoolSize < 1 || !state.Device) return;
     // Panning the slot's own buffer first gives the duplicate made next that pan.
     if (panFromSpriteIndex > 0) PanFromSprite(index, panFromSpriteIndex);
     state.PoolNext = state.PoolNext >= state.PoolSize ? 1 : state.PoolNext + 1;
-    PoolEntry& entry = *EntryAt(state.PoolNext);
+    PoolEntry& entry = *EntryAt(state, state.PoolNext);
     entry.Buffer.reset();
     if (!state.Device->DuplicateSoundBuffer(*source, entry.Buffer).Ok()) return;
     Restart(*entry.Buffer, false, 0);
@@ -180,97 +176,114 @@ void Sound::MSI_Play(std::int32_t index, std::int32_t panFromSpriteIndex) {
 }
 
 void Sound::ResumeSound() {
-    ResumeAllSounds();
+    SoundState& state = AudioContext::Current().Sound;
+    ResumeAllSounds(state);
 }
 
 void Sound::PauseSound() {
-    PauseAllSounds();
+    SoundState& state = AudioContext::Current().Sound;
+    PauseAllSounds(state);
 }
 
 std::int32_t Sound::Position(std::int32_t index) const {
-    return PositionOf(BufferAt(index));
+    SoundState& state = AudioContext::Current().Sound;
+    return PositionOf(BufferAt(state, index));
 }
 
 void Sound::Position(std::int32_t index, std::int32_t value) {
-    plat::SoundBuffer* buffer = BufferAt(index);
+    SoundState& state = AudioContext::Current().Sound;
+    plat::SoundBuffer* buffer = BufferAt(state, index);
     if (buffer != nullptr && value >= 0) buffer->SetCurrentPosition(static_cast<std::uint32_t>(value));
 }
 
 void Sound::StopSound(std::int32_t index) {
-    if (Available()) StopSoundBuffer(index);
+    SoundState& state = AudioContext::Current().Sound;
+    if (Available(state)) StopSoundBuffer(state, index);
 }
 
 void Sound::StopAll() {
+    SoundState& state = AudioContext::Current().Sound;
     for (std::int32_t slot = 1; slot <= kSoundSlotCount; ++slot) {
-        if (SlotAt(slot)->Loaded) StopSoundBuffer(slot);
+        if (SlotAt(state, slot)->Loaded) StopSoundBuffer(state, slot);
     }
-    for (std::int32_t entry = 1; entry <= State().PoolSize; ++entry) {
-        const PoolEntry* poolEntry = EntryAt(entry);
-        if (poolEntry != nullptr && poolEntry->Loaded) StopPoolBuffer(entry);
+    for (std::int32_t entry = 1; entry <= state.PoolSize; ++entry) {
+        const PoolEntry* poolEntry = EntryAt(state, entry);
+        if (poolEntry != nullptr && poolEntry->Loaded) StopPoolBuffer(state, entry);
     }
 }
 
 void Sound::Play(std::int32_t index, bool repeat, std::int32_t positionInWav, std::int32_t panFromSpriteIndex) {
-    if (!Available() || State().Mute || BufferAt(index) == nullptr) return;
+    SoundState& state = AudioContext::Current().Sound;
+    if (!Available(state) || state.Mute || BufferAt(state, index) == nullptr) return;
     if (panFromSpriteIndex >= 1) PanFromSprite(index, panFromSpriteIndex);
-    PlaySoundBufferAt(index, repeat, positionInWav);
+    PlaySoundBufferAt(state, index, repeat, positionInWav);
 }
 
 void Sound::Volume(std::int32_t index, std::int32_t value) {
-    SoundSlot* slot = SlotAt(index);
-    if (!Available() || slot == nullptr || !slot->Buffer) return;
+    SoundState& state = AudioContext::Current().Sound;
+    SoundSlot* slot = SlotAt(state, index);
+    if (!Available(state) || slot == nullptr || !slot->Buffer) return;
     const std::int32_t volume = std::clamp(value, 0, 100);
     slot->Buffer->SetVolume((volume - 100) * 100);
     slot->Volume = volume;
 }
 
 std::int32_t Sound::Volume(std::int32_t index) const {
-    const SoundSlot* slot = SlotAt(index);
-    return Available() && slot != nullptr && slot->Buffer ? slot->Volume : 0;
+    SoundState& state = AudioContext::Current().Sound;
+    const SoundSlot* slot = SlotAt(state, index);
+    return Available(state) && slot != nullptr && slot->Buffer ? slot->Volume : 0;
 }
 
 void Sound::Frequency(std::int32_t index, std::int32_t value) {
-    plat::SoundBuffer* buffer = BufferAt(index);
-    if (!Available() || buffer == nullptr) return;
+    SoundState& state = AudioContext::Current().Sound;
+    plat::SoundBuffer* buffer = BufferAt(state, index);
+    if (!Available(state) || buffer == nullptr) return;
     buffer->SetFrequency(static_cast<std::uint32_t>(std::clamp(value, 100, 100000)));
 }
 
 std::int32_t Sound::Frequency(std::int32_t index) const {
-    const plat::SoundBuffer* buffer = BufferAt(index);
-    return Available() && buffer != nullptr ? static_cast<std::int32_t>(buffer->GetFrequency()) : 0;
+    SoundState& state = AudioContext::Current().Sound;
+    const plat::SoundBuffer* buffer = BufferAt(state, index);
+    return Available(state) && buffer != nullptr ? static_cast<std::int32_t>(buffer->GetFrequency()) : 0;
 }
 
 void Sound::FrequencyReset(std::int32_t index) {
-    plat::SoundBuffer* buffer = BufferAt(index);
-    if (Available() && buffer != nullptr) buffer->SetFrequency(plat::kFrequencyOriginal);
+    SoundState& state = AudioContext::Current().Sound;
+    plat::SoundBuffer* buffer = BufferAt(state, index);
+    if (Available(state) && buffer != nullptr) buffer->SetFrequency(plat::kFrequencyOriginal);
 }
 
 std::int32_t Sound::Pan(std::int32_t index) const {
-    const SoundSlot* slot = SlotAt(index);
-    return Available() && slot != nullptr && slot->Buffer ? slot->Pan : 0;
+    SoundState& state = AudioContext::Current().Sound;
+    const SoundSlot* slot = SlotAt(state, index);
+    return Available(state) && slot != nullptr && slot->Buffer ? slot->Pan : 0;
 }
 
 bool Sound::Mute() const {
-    return State().Mute;
+    SoundState& state = AudioContext::Current().Sound;
+    return state.Mute;
 }
 
 void Sound::Mute(bool value) {
-    State().Mute = value;
+    SoundState& state = AudioContext::Current().Sound;
+    state.Mute = value;
 }
 
 void Sound::Pan(std::int32_t index, std::int32_t value) {
-    SoundSlot* slot = SlotAt(index);
-    if (!Available() || slot == nullptr || !slot->Buffer) return;
+    SoundState& state = AudioContext::Current().Sound;
+    SoundSlot* slot = SlotAt(state, index);
+    if (!Available(state) || slot == nullptr || !slot->Buffer) return;
     const std::int32_t pan = std::clamp(value, 0, 100);
     slot->Buffer->SetPan((pan - 50) * 200);
     slot->Pan = pan;
 }
 
 void Sound::PanFromSprite(std::int32_t soundIndex, std::int32_t spriteIndex) {
-    SoundSlot* slot = SlotAt(soundIndex);
+    SoundState& state = AudioContext::Current().Sound;
+    SoundSlot* slot = SlotAt(state, soundIndex);
     const SpriteRecord* sprite = SpriteContext::Current().Sprites.Record(spriteIndex);
     const std::int32_t screenWidth = RenderContext::Current().Device.ScreenWidth;
-    if (!Available() || slot == nullptr || !slot->Buffer || sprite == nullptr || screenWidth <= 0) return;
+    if (!Available(state) || slot == nullptr || !slot->Buffer || sprite == nullptr || screenWidth <= 0) return;
     const std::int32_t pan = PanPercentFromX(sprite->X, screenWidth);
     slot->Buffer->SetPan((pan - 50) * 200);
     slot->Pan = pan;
@@ -283,8 +296,7 @@ std::int32_t PanPercentFromX(float x, std::int32_t screenWidth) {
     return Round(percent);
 }
 
-void PauseAllSounds() {
-    SoundState& state = State();
+void PauseAllSounds(SoundState& state) {
     for (SoundSlot& slot : state.SoundSlotTable) {
         if (slot.Loaded && slot.Buffer) {
             slot.PausedPosition = PositionOf(slot.Buffer.get());
@@ -300,41 +312,41 @@ void PauseAllSounds() {
     }
 }
 
-void ResumeAllSounds() {
-    SoundState& state = State();
+void ResumeAllSounds(SoundState& state) {
     for (std::int32_t slot = 1; slot <= kSoundSlotCount; ++slot) {
-        const SoundSlot& entry = *SlotAt(slot);
-        if (entry.Loaded && entry.PausedPosition > 0) PlaySoundBufferAt(slot, entry.IsLooping, entry.PausedPosition);
+        const SoundSlot& entry = *SlotAt(state, slot);
+        if (entry.Loaded && entry.PausedPosition > 0)
+            PlaySoundBufferAt(state, slot, entry.IsLooping, entry.PausedPosition);
     }
     for (std::int32_t entry = 1; entry <= static_cast<std::int32_t>(state.DuplicateSoundPool.size()); ++entry) {
-        const PoolEntry& poolEntry = *EntryAt(entry);
-        if (poolEntry.Loaded && poolEntry.PausedPosition > 0) PlayPoolBufferAt(entry, false, poolEntry.PausedPosition);
+        const PoolEntry& poolEntry = *EntryAt(state, entry);
+        if (poolEntry.Loaded && poolEntry.PausedPosition > 0)
+            PlayPoolBufferAt(state, entry, false, poolEntry.PausedPosition);
     }
 }
 
-void StopSoundBuffer(std::int32_t slot) {
-    Rewind(BufferAt(slot));
+void StopSoundBuffer(SoundState& state, std::int32_t slot) {
+    Rewind(BufferAt(state, slot));
 }
 
-void StopPoolBuffer(std::int32_t entry) {
-    const PoolEntry* poolEntry = EntryAt(entry);
+void StopPoolBuffer(SoundState& state, std::int32_t entry) {
+    const PoolEntry* poolEntry = EntryAt(state, entry);
     if (poolEntry != nullptr) Rewind(poolEntry->Buffer.get());
 }
 
-void PlaySoundBufferAt(std::int32_t slot, bool looping, std::int32_t position) {
-    SoundSlot* entry = SlotAt(slot);
-    if (!Available() || State().Mute || entry == nullptr || !entry->Buffer) return;
+void PlaySoundBufferAt(SoundState& state, std::int32_t slot, bool looping, std::int32_t position) {
+    SoundSlot* entry = SlotAt(state, slot);
+    if (!Available(state) || state.Mute || entry == nullptr || !entry->Buffer) return;
     if (Restart(*entry->Buffer, looping, position)) entry->IsLooping = looping;
 }
 
-void PlayPoolBufferAt(std::int32_t entry, bool /*looping*/, std::int32_t position) {
-    PoolEntry* poolEntry = EntryAt(entry);
-    if (!Available() || State().Mute || poolEntry == nullptr || !poolEntry->Buffer) return;
+void PlayPoolBufferAt(SoundState& state, std::int32_t entry, bool /*looping*/, std::int32_t position) {
+    PoolEntry* poolEntry = EntryAt(state, entry);
+    if (!Available(state) || state.Mute || poolEntry == nullptr || !poolEntry->Buffer) return;
     Restart(*poolEntry->Buffer, false, position);
 }
 
-void ReleaseSoundBuffers() {
-    SoundState& state = State();
+void ReleaseSoundBuffers(SoundState& state) {
     if (!state.SoundAvailable) return;
     for (PoolEntry& entry : state.DuplicateSoundPool) entry.Buffer.reset();
     for (SoundSlot& slot : state.SoundSlotTable) slot.Buffer.reset();

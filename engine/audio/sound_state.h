@@ -41,25 +41,28 @@ struct SoundState {
     std::int32_t PoolNext = 0;  // the pool entry used last
 };
 
-// Engine-internal operations of the sound module.
+// Engine-internal operations of the sound module; each acts on the sound state it is handed.
+
+struct AudioContext;
 
 // Opens the sound device: SDL audio, or the null device in headless runs and when SDL audio cannot
 // start. The null device keeps pace with the engine clock, so sounds end and music advances headless.
 std::shared_ptr<plat::SoundDevice> OpenEngineSoundDevice();
-// Start-up: logs "Initializing Direct Sound", opens the device and sets SoundAvailable.
-bool InitDirectSound();
+// Start-up: logs "Initializing Direct Sound", opens the device (the music's when music opened one) and sets
+// SoundAvailable.
+bool InitDirectSound(AudioContext& audio);
 // Remembers the play position of every loaded slot and pool entry and stops them (device loss).
-void PauseAllSounds();
+void PauseAllSounds(SoundState& state);
 // Restarts every slot and pool entry paused at a position above 0 from that position.
-void ResumeAllSounds();
-void StopSoundBuffer(std::int32_t slot);
-void StopPoolBuffer(std::int32_t entry);
+void ResumeAllSounds(SoundState& state);
+void StopSoundBuffer(SoundState& state, std::int32_t slot);
+void StopPoolBuffer(SoundState& state, std::int32_t entry);
 // Stops slot `slot`, moves it to byte `position` and starts it (looping or once); for the sprite
 // button behaviour and the GUI. Does nothing without sound or while muted.
-void PlaySoundBufferAt(std::int32_t slot, bool looping, std::int32_t position);
-void PlayPoolBufferAt(std::int32_t entry, bool looping, std::int32_t position);
+void PlaySoundBufferAt(SoundState& state, std::int32_t slot, bool looping, std::int32_t position);
+void PlayPoolBufferAt(SoundState& state, std::int32_t entry, bool looping, std::int32_t position);
 // Shut-down: releases the pool buffers, the slot buffers and the device.
-void ReleaseSoundBuffers();
+void ReleaseSoundBuffers(SoundState& state);
 // The pan (0 to 100) of a sound at screen position `x` on a screen `screenWidth` pixels wide
 // (screenWidth above 0): x / screenWidth * 100 in single precision, clamped, rounded halves to even.
 std::int32_t PanPercentFromX(float x, std::int32_t screenWidth);

@@ -71,20 +71,19 @@ VideoRect FitVideo(std::int32_t screenWidth, std::int32_t screenHeight, std::int
 
 // Reads the keyboard (acquiring it again when it lost its acquisition) and tests one key; a keyboard that
 // cannot be read counts as nothing pressed.
-bool IsVideoKeyDown(int key) {
-    RefreshKeyboardState();
-    return KeyIsDown(key);
+bool IsVideoKeyDown(KeyboardState& keyboard, int key) {
+    RefreshKeyboardState(keyboard);
+    return KeyIsDown(keyboard, key);
 }
 
 // Tests all three skip keys, each with its own read.
-bool AnySkipKeyDown() {
+bool AnySkipKeyDown(KeyboardState& keyboard) {
     bool down = false;
-    for (const int key : kSkipKeys) down = IsVideoKeyDown(key) || down;
+    for (const int key : kSkipKeys) down = IsVideoKeyDown(keyboard, key) || down;
     return down;
 }
 
-void ClearAndPresent(plat::gfx::Device& device) {
-    const SceneState& scene = RenderContext::Current().Scene;
+void ClearAndPresent(plat::gfx::Device& device, const SceneState& scene) {
     CheckGraphics(device.Clear(static_cast<std::uint32_t>(scene.ClearFlags),
                                static_cast<std::uint32_t>(scene.BackgroundColor), 1.0F, 0),
                   "Video.Play");
@@ -103,10 +102,9 @@ public:
 
     // The sound goes to the engine's sound device, or to the music's before start-up; without either the
     // video plays silently.
-    void PrepareSound() {
+    void PrepareSound(const AudioContext& audio) {
         const plat::WaveData& wave = source_.Sound();
         if (wave.samples.empty() || wave.format.avgBytesPerSec == 0) return;
-        AudioContext& audio = AudioContext::Current();
         const std::shared_ptr<plat::SoundDevice> device = audio.Sound.Device ? audio.Sound.Device : audio.Music.Device;
         if (!device) return;
         const plat::AudioResult made = device->CreateSoundBuffer(wave, sound_);
@@ -234,13 +232,14 @@ bool Video::Play(std::string_view fileNameOnly, bool repeat, bool canSkip, std::
                  std::int32_t videoHeight, std::int32_t screenScale) {
     // The proportions decide the rectangle; without them there is nothing to fit.
     if (videoWidth <= 0 || videoHeight <= 0) return false;
+    KeyboardState& keyboard = InputContext::Current().Input.Keyboard;
     try {
         const RenderContext& render = RenderContext::Current();
         const DeviceSettings& settings = render.Device;
         plat::gfx::Device& device = RequireDevice();
         if (!settings.Windowed) {
-            ClearAndPresent(device);
-            if (settings.TripleBufferedGraphics) ClearAndPresent(device);
+            ClearAndPresent(device, render.Scene);
+            if (settings.TripleBufferedGraphics) ClearAndPresent(device, render.Scene);
         }
         std::unique_ptr<plat::VideoSource> source;
         const plat::AudioResult opened =
@@ -249,11 +248,11 @@ bool Video::Play(std::string_view fileNameOnly, bool repeat, bool canSkip, std::
 
         Playback playback(*source, device,
                           FitVideo(settings.ScreenWidth, settings.ScreenHeight, videoWidth, videoHeight, screenScale));
-        playback.PrepareSound();
+        playback.PrepareSound(AudioContext::Current());
         const bool loops = repeat && canSkip;
         playback.Start();
         for (bool playing = true; playing;) {
-            if (canSkip && AnySkipKeyDown()) playing = false;
+            if (canSkip && AnySkipKeyDown(keyboard)) playing = false;
             if (playback.AtEnd()) {
                 if (loops) {
                     playback.Restart();
@@ -269,7 +268,7 @@ bool Video::Play(std::string_view fileNameOnly, bool repeat, bool canSkip, std::
         return false;
     }
     // The key that skipped (or any skip key held at the end) must not reach the game as a fresh press.
-    while (AnySkipKeyDown()) plat::PumpWindowEvents();
+    while (AnySkipKeyDown(keyboard)) plat::PumpWindowEvents();
     return true;
 }
 

@@ -1,7 +1,6 @@
 // Building the angle and direction tables, and their checked lookups.
 #include "core/math_tables.h"
 
-#include "core/core_context.h"
 #include "pylengine/numeric.h"
 
 namespace pyl {
@@ -29,8 +28,7 @@ std::int32_t MathTables::Wrap(std::int32_t degree) const {
     return Lookup(WrapTable, degree);
 }
 
-void BuildAngleTables() {
-    MathTables& math = CoreContext::Current().Math;
+void BuildAngleTables(MathTables& math) {
     // Two whole-degree counters run down from 0 and from 90, jumping from -1 to 359.
     int radianDegree = 0;
     int compassDegree = 90;
@@ -42,8 +40,7 @@ void BuildAngleTables() {
     }
 }
 
-void BuildDirectionTables() {
-    MathTables& math = CoreContext::Current().Math;
+void BuildDirectionTables(MathTables& math) {
     // Direction 0 covers 337 to 21 degrees; each following direction 45 degrees clockwise from 22.
     int step = 23;
     int direction = 0;

@@ -38,9 +38,9 @@ struct DirectionVector {
     float Ry = 0.0F;
 };
 
-// Fill RadianTable and CompassTable, and SectorTable and WrapTable, of the calling thread's context.
-// The radian table uses the context's Pi, which the device start-up sets first.
-void BuildAngleTables();
-void BuildDirectionTables();
+// Fill RadianTable and CompassTable, and SectorTable and WrapTable, of `math`. The radian table uses its
+// Pi, which the device start-up sets first.
+void BuildAngleTables(MathTables& math);
+void BuildDirectionTables(MathTables& math);
 
 }  // namespace pyl

@@ -13,13 +13,9 @@ namespace pyl {
 
 namespace {
 
-TimerTable& Table() {
-    return CoreContext::Current().Timers;
-}
-
-TimerRow* RowAt(std::int32_t index) {
+TimerRow* RowAt(TimerTable& table, std::int32_t index) {
     if (index < 1 || index > kMaxTimers) return nullptr;
-    return &Table().Rows[static_cast<std::size_t>(index)];
+    return &table.Rows[static_cast<std::size_t>(index)];
 }
 
 // Elapsed times stop at the ends of the 32-bit range instead of wrapping.
@@ -32,7 +28,7 @@ std::int32_t AddClamped(std::int32_t value, std::int32_t step) {
 }  // namespace
 
 void Timer::Enabled(std::int32_t index, bool value) {
-    TimerRow* row = RowAt(index);
+    TimerRow* row = RowAt(CoreContext::Current().Timers, index);
     if (row == nullptr) return;
     if (value) {
         row->Elapsed = 0;
@@ -43,12 +39,12 @@ void Timer::Enabled(std::int32_t index, bool value) {
 }
 
 bool Timer::Enabled(std::int32_t index) const {
-    const TimerRow* row = RowAt(index);
+    const TimerRow* row = RowAt(CoreContext::Current().Timers, index);
     return row != nullptr && row->Enabled == 1;
 }
 
 void Timer::Configure(std::int32_t index, std::int32_t intervalMs, bool enabled) {
-    TimerTable& table = Table();
+    TimerTable& table = CoreContext::Current().Timers;
     std::int32_t i = index;
     if (i > table.TimerCount) i = table.TimerCount;
     if (i < 1) i = 1;
@@ -60,30 +56,30 @@ void Timer::Configure(std::int32_t index, std::int32_t intervalMs, bool enabled)
 }
 
 bool Timer::Check(std::int32_t index) {
-    TimerRow* row = RowAt(index);
+    TimerRow* row = RowAt(CoreContext::Current().Timers, index);
     if (row == nullptr || row->Enabled == 0 || row->Elapsed < row->Interval) return false;
     row->Elapsed = 0;
     return true;
 }
 
 void Timer::Init(std::int32_t totalTimers) {
-    TimerTable& table = Table();
+    TimerTable& table = CoreContext::Current().Timers;
     table.TimerCount = std::clamp(totalTimers, 0, kMaxTimers);
     for (std::int32_t i = 1; i <= table.TimerCount; ++i) table.Rows[static_cast<std::size_t>(i)] = TimerRow{};
     table.TimerClock = GetTickMs();
 }
 
 void Timer::Reset(std::int32_t thisIndexOnly) {
-    TimerTable& table = Table();
+    TimerTable& table = CoreContext::Current().Timers;
     if (thisIndexOnly == 0) {
         for (std::int32_t i = 1; i <= table.TimerCount; ++i) table.Rows[static_cast<std::size_t>(i)].Elapsed = 0;
-    } else if (TimerRow* row = RowAt(thisIndexOnly)) {
+    } else if (TimerRow* row = RowAt(table, thisIndexOnly)) {
         row->Elapsed = 0;
     }
 }
 
 void AdvanceTimers() {
-    TimerTable& table = Table();
+    TimerTable& table = CoreContext::Current().Timers;
     if (table.TimerCount == 0) return;
     table.TimerStep = plat::TickDiff(GetTickMs(), table.TimerClock);
     table.TimerClock = GetTickMs();

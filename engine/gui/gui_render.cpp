@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "audio/audio_context.h"
 #include "audio/sound_state.h"
 #include "gui/gui_state.h"
 #include "gui/gui_widgets.h"
@@ -86,7 +87,7 @@ void ClickSound(std::int32_t slot) {
         hooks.SoundHook(slot);
         return;
     }
-    PlaySoundBufferAt(slot, false, 0);
+    PlaySoundBufferAt(AudioContext::Current().Sound, slot, false, 0);
 }
 
 struct Mouse {

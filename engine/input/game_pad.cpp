@@ -11,14 +11,10 @@ namespace {
 constexpr std::int32_t kDirectionLow = 4000;   // an axis below this points to -1
 constexpr std::int32_t kDirectionHigh = 6000;  // above this to 1
 
-GamePadState& State() {
-    return InputContext::Current().Input.GamePad;
-}
-
 // The last state of pad 1 or 2; null for any other number.
-const plat::JoyState* PadState(std::int32_t gamePadIndex) {
+const plat::JoyState* PadState(const GamePadState& pads, std::int32_t gamePadIndex) {
     if (gamePadIndex < 1 || gamePadIndex > kGamePadCount) return nullptr;
-    return &State().JoyStates[static_cast<std::size_t>(gamePadIndex)];
+    return &pads.JoyStates[static_cast<std::size_t>(gamePadIndex)];
 }
 
 std::int32_t Direction(std::int32_t axis) {
@@ -50,7 +46,7 @@ bool ReadPad(GamePadState& pads, std::size_t pad) {
 }  // namespace
 
 std::int32_t GamePad::Button(std::int32_t gamePadIndex, std::int32_t buttonIndex) const {
-    const plat::JoyState* state = PadState(gamePadIndex);
+    const plat::JoyState* state = PadState(InputContext::Current().Input.GamePad, gamePadIndex);
     if (state == nullptr || buttonIndex < 0 || buttonIndex >= kPadButtonCount) return 0;
     return state->Buttons[static_cast<std::size_t>(buttonIndex)];
 }
@@ -60,61 +56,63 @@ bool GamePad::ButtonPressed(std::int32_t gamePadIndex, std::int32_t buttonIndex)
 }
 
 bool GamePad::ButtonPressedOnce(std::int32_t gamePadIndex, std::int32_t buttonIndex) {
-    if (PadState(gamePadIndex) == nullptr || buttonIndex < 0 || buttonIndex >= kPadButtonCount) return false;
+    if (PadState(InputContext::Current().Input.GamePad, gamePadIndex) == nullptr || buttonIndex < 0 ||
+        buttonIndex >= kPadButtonCount)
+        return false;
     bool& latch = latches_[static_cast<std::size_t>(gamePadIndex - 1)][static_cast<std::size_t>(buttonIndex)];
     return PressOnceStep(latch, ButtonPressed(gamePadIndex, buttonIndex));
 }
 
 std::int32_t GamePad::Pad1ButtonTotal() const {
-    return State().Pad1ButtonTotal;
+    return InputContext::Current().Input.GamePad.Pad1ButtonTotal;
 }
 
 std::int32_t GamePad::Pad2ButtonTotal() const {
-    return State().Pad2ButtonTotal;
+    return InputContext::Current().Input.GamePad.Pad2ButtonTotal;
 }
 
 std::int32_t GamePad::PadTotal() const {
-    return State().PadTotal;
+    return InputContext::Current().Input.GamePad.PadTotal;
 }
 
 std::int32_t GamePad::X(std::int32_t gamePadIndex) const {
-    return State().PadX[DirectionSlot(gamePadIndex)];
+    return InputContext::Current().Input.GamePad.PadX[DirectionSlot(gamePadIndex)];
 }
 
 std::int32_t GamePad::Y(std::int32_t gamePadIndex) const {
-    return State().PadY[DirectionSlot(gamePadIndex)];
+    return InputContext::Current().Input.GamePad.PadY[DirectionSlot(gamePadIndex)];
 }
 
 std::int32_t GamePad::RZ(std::int32_t gamePadIndex) const {
-    return State().PadRZ[DirectionSlot(gamePadIndex)];
+    return InputContext::Current().Input.GamePad.PadRZ[DirectionSlot(gamePadIndex)];
 }
 
 std::int32_t GamePad::Z(std::int32_t gamePadIndex) const {
-    return State().PadZ[DirectionSlot(gamePadIndex)];
+    return InputContext::Current().Input.GamePad.PadZ[DirectionSlot(gamePadIndex)];
 }
 
 std::int32_t GamePad::Xpos(std::int32_t gamePadIndex) const {
-    const plat::JoyState* state = PadState(gamePadIndex);
+    const plat::JoyState* state = PadState(InputContext::Current().Input.GamePad, gamePadIndex);
     return state == nullptr ? 0 : state->X;
 }
 
 std::int32_t GamePad::Ypos(std::int32_t gamePadIndex) const {
-    const plat::JoyState* state = PadState(gamePadIndex);
+    const plat::JoyState* state = PadState(InputContext::Current().Input.GamePad, gamePadIndex);
     return state == nullptr ? 0 : state->Y;
 }
 
 std::int32_t GamePad::Zpos(std::int32_t gamePadIndex) const {
-    const plat::JoyState* state = PadState(gamePadIndex);
+    const plat::JoyState* state = PadState(InputContext::Current().Input.GamePad, gamePadIndex);
     return state == nullptr ? 0 : state->Z;
 }
 
 std::int32_t GamePad::RZpos(std::int32_t gamePadIndex) const {
-    const plat::JoyState* state = PadState(gamePadIndex);
+    const plat::JoyState* state = PadState(InputContext::Current().Input.GamePad, gamePadIndex);
     return state == nullptr ? 0 : state->RZ;
 }
 
 bool GamePad::Poll() {
-    GamePadState& pads = State();
+    GamePadState& pads = InputContext::Current().Input.GamePad;
     bool allRead = true;
     for (std::size_t pad = 1; pad <= static_cast<std::size_t>(kGamePadCount); ++pad) {
         if (pads.PadPresent[pad] && !ReadPad(pads, pad)) allRead = false;

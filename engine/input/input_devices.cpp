@@ -45,13 +45,12 @@ bool ReadDevice(Device* device, State& state) {
 
 // Sets up pad `pad` (1 or 2) from the attached device `instance`; false, with the pad left absent, when
 // it will not open.
-bool OpenGamePad(InputState& input, std::int32_t pad, plat::DeviceInstance instance) {
+bool OpenGamePad(InputState& input, plat::WindowId window, std::int32_t pad, plat::DeviceInstance instance) {
     GamePadState& pads = input.GamePad;
     const auto slot = static_cast<std::size_t>(pad);
     std::unique_ptr<plat::GamePadDevice>& device = pads.PadDevices[slot];
     try {
         CheckInput(input.DirectInput->CreateGamePad(instance, device), "InputSystem.CreateGamePad");
-        const auto window = static_cast<plat::WindowId>(RenderContext::Current().Device.FormhWnd);
         CheckInput(device->SetCooperativeLevel(window, kBackgroundShared), "GamePadDevice.SetCooperativeLevel");
         CheckInput(device->GetCapabilities(pads.PadCaps[slot]), "GamePadDevice.GetCapabilities");
         pads.AxisRange = PadAxisRange{kPadAxisMinimum, kPadAxisMaximum};
@@ -70,7 +69,7 @@ bool OpenGamePad(InputState& input, std::int32_t pad, plat::DeviceInstance insta
     }
 }
 
-void OpenGamePads(InputState& input) {
+void OpenGamePads(InputState& input, plat::WindowId window) {
     GamePadState& pads = input.GamePad;
     pads.PadTotal = 0;
     // One kind only, the first that has a device attached: game pads, then joysticks, then any controller.
@@ -83,19 +82,17 @@ void OpenGamePads(InputState& input) {
     // open, so a first device that will not open leaves pad 1 to the second.
     const std::size_t tried = std::min(pads.PadEnumeration.size(), static_cast<std::size_t>(kGamePadCount));
     for (std::size_t i = 0; i < tried; ++i) {
-        if (OpenGamePad(input, pads.PadTotal + 1, pads.PadEnumeration[i])) ++pads.PadTotal;
+        if (OpenGamePad(input, window, pads.PadTotal + 1, pads.PadEnumeration[i])) ++pads.PadTotal;
     }
 }
 
 }  // namespace
 
-bool InitDirectInput() {
+bool InitDirectInput(InputState& input, const DeviceSettings& display) {
     WriteLog("Initializing Direct Input");
-    InputContext& context = InputContext::Current();
-    InputState& input = context.Input;
     try {
         CheckInput(plat::InputSystem::Create(input.DirectInput), "InputSystem.Create");
-        const auto window = static_cast<plat::WindowId>(RenderContext::Current().Device.FormhWnd);
+        const auto window = static_cast<plat::WindowId>(display.FormhWnd);
 
         KeyboardState& keyboard = input.Keyboard;
         CheckInput(input.DirectInput->CreateKeyboard(keyboard.Device), "InputSystem.CreateKeyboard");
@@ -107,8 +104,7 @@ bool InitDirectInput() {
 
         MouseState& mouse = input.Mouse;
         CheckInput(input.DirectInput->CreateMouse(mouse.Device), "InputSystem.CreateMouse");
-        const bool exclusive =
-            !RenderContext::Current().Device.Windowed && RenderContext::Current().Device.FullScreenMouseModeExclusive;
+        const bool exclusive = !display.Windowed && display.FullScreenMouseModeExclusive;
         CheckInput(mouse.Device->SetCooperativeLevel(window, exclusive ? kForegroundExclusive : kBackgroundShared),
                    "MouseDevice.SetCooperativeLevel");
         mouse.Device->Acquire();
@@ -120,7 +116,7 @@ bool InitDirectInput() {
             input.MouseDefaultsSet = true;
         }
         input.GamePad.PadPresent.fill(false);
-        OpenGamePads(input);
+        OpenGamePads(input, window);
         return true;
     } catch (...) {
         WriteErrorBlock(kInitHeading, {}, CurrentErrorDetails());
@@ -128,8 +124,7 @@ bool InitDirectInput() {
     }
 }
 
-void ReleaseDirectInput() {
-    InputState& input = InputContext::Current().Input;
+void ReleaseDirectInput(InputState& input) {
     GamePadState& pads = input.GamePad;
     pads.PadEnumeration.clear();
     pads.PadDevices[1].reset();
@@ -139,22 +134,20 @@ void ReleaseDirectInput() {
     input.DirectInput.reset();
 }
 
-void EndDirectInput() {
-    ReleaseDirectInput();
-    InputState& input = InputContext::Current().Input;
+void EndDirectInput(InputState& input) {
+    ReleaseDirectInput(input);
     input.Mouse = MouseState{};
     input.MouseDefaultsSet = false;
 }
 
-bool RefreshKeyboardState() {
-    KeyboardState& keyboard = InputContext::Current().Input.Keyboard;
+bool RefreshKeyboardState(KeyboardState& keyboard) {
     return ReadDevice(keyboard.Device.get(), keyboard.KeyStates);
 }
 
-void PollInput() {
-    RefreshKeyboardState();
+void PollInput(InputState& input) {
+    RefreshKeyboardState(input.Keyboard);
 
-    MouseState& mouse = InputContext::Current().Input.Mouse;
+    MouseState& mouse = input.Mouse;
     plat::MouseState raw;
     mouse.ButtonsLost = !ReadDevice(mouse.Device.get(), raw) || !mouse.Device->LastReadLive();
     mouse.RawX = raw.X;
@@ -187,13 +180,13 @@ void PollInput() {
     }
 }
 
-bool KeyIsDown(std::int32_t keyCode) {
+bool KeyIsDown(const KeyboardState& keyboard, std::int32_t keyCode) {
     if (keyCode < 0 || keyCode >= kKeyCodeCount) return false;
-    return (InputContext::Current().Input.Keyboard.KeyStates[static_cast<std::size_t>(keyCode)] & kInputDownBit) != 0;
+    return (keyboard.KeyStates[static_cast<std::size_t>(keyCode)] & kInputDownBit) != 0;
 }
 
-std::int32_t IsMouseButton1Down() {
-    return (InputContext::Current().Input.Mouse.ButtonStates[0] & kInputDownBit) != 0 ? 1 : 0;
+std::int32_t IsMouseButton1Down(const MouseState& mouse) {
+    return (mouse.ButtonStates[0] & kInputDownBit) != 0 ? 1 : 0;
 }
 
 bool PressOnceStep(bool& latch, bool down) {

@@ -50,8 +50,8 @@ bool ValidKey(std::int32_t key) {
 // One round of a keyboard wait: the window system delivers its events and the processor is given up for a
 // millisecond. False when waiting on is pointless: the window was closed or the program was asked to
 // quit, or a headless run's input script had no frames left, so no key can change any more.
-bool WaitRound() {
-    const plat::InputSystem* system = InputContext::Current().Input.DirectInput.get();
+bool WaitRound(const InputState& input) {
+    const plat::InputSystem* system = input.DirectInput.get();
     const bool scripted = system == nullptr || system->Backend() == plat::InputBackend::Script;
     const bool scriptSpent = scripted && plat::InputScript().QueuedFrames() == 0;
     plat::PumpWindowEvents();
@@ -67,11 +67,11 @@ bool Key::OkToFire(std::int32_t key) {
 }
 
 bool Key::Pressed(std::int32_t key) const {
-    return KeyIsDown(key);
+    return KeyIsDown(InputContext::Current().Input.Keyboard, key);
 }
 
 bool Key::Poll(std::int32_t key) {
-    RefreshKeyboardState();
+    RefreshKeyboardState(InputContext::Current().Input.Keyboard);
     return Pressed(key);
 }
 
@@ -85,10 +85,11 @@ void Key::Clear(std::int32_t key) {
 }
 
 bool Key::WaitForRelease(std::int32_t key) {
+    InputState& input = InputContext::Current().Input;
     for (;;) {
-        RefreshKeyboardState();
-        const bool down = Pressed(key);
-        const bool goOn = WaitRound();
+        RefreshKeyboardState(input.Keyboard);
+        const bool down = KeyIsDown(input.Keyboard, key);
+        const bool goOn = WaitRound(input);
         if (!down) break;
         if (!goOn) return false;
     }
@@ -97,9 +98,10 @@ bool Key::WaitForRelease(std::int32_t key) {
 }
 
 std::string Key::Scan() const {
+    const KeyboardState& keyboard = InputContext::Current().Input.Keyboard;
     std::string_view name;
     for (const KeyName& row : kKeyNameTable) {
-        if (Pressed(row.KeyCode)) name = row.Name;
+        if (KeyIsDown(keyboard, row.KeyCode)) name = row.Name;
     }
     return std::string(name);
 }
@@ -114,18 +116,19 @@ void Key::SetOkToFire(std::int32_t key, float repeatDelay, float repeatSpeed) {
 }
 
 std::string Key::Wait() {
+    InputState& input = InputContext::Current().Input;
     std::string result;
     for (;;) {
         // A keyboard that cannot be read shows no key, now or later.
-        if (!RefreshKeyboardState()) return result;
+        if (!RefreshKeyboardState(input.Keyboard)) return result;
         for (const KeyName& row : kKeyNameTable) {
             // Each release wait reads the keyboard again, so the later rows are tested on the newer state.
-            if (Pressed(row.KeyCode)) {
+            if (KeyIsDown(input.Keyboard, row.KeyCode)) {
                 result = row.Name;
                 if (!WaitForRelease(row.KeyCode)) return result;
             }
         }
-        const bool goOn = WaitRound();
+        const bool goOn = WaitRound(input);
         if (!result.empty() || !goOn) return result;
     }
 }

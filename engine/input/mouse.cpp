@@ -14,24 +14,17 @@ namespace pyl {
 
 namespace {
 
-MouseState& State() {
-    return InputContext::Current().Input.Mouse;
-}
-
-MouseCursor& Cursor() {
-    return InputContext::Current().Input.Cursor;
-}
-
-bool ButtonDown(std::int32_t button) {
+bool ButtonDown(const MouseState& mouse, std::int32_t button) {
     if (button < 1 || button > kMouseButtonCount) return false;
-    return (State().ButtonStates[static_cast<std::size_t>(button - 1)] & kInputDownBit) != 0;
+    return (mouse.ButtonStates[static_cast<std::size_t>(button - 1)] & kInputDownBit) != 0;
 }
 
 }  // namespace
 
 void Mouse::SetMaxMovement(std::int32_t maxXMovement, std::int32_t maxYMovement) {
-    State().MaxXMovement = maxXMovement;
-    State().MaxYMovement = maxYMovement;
+    MouseState& mouse = InputContext::Current().Input.Mouse;
+    mouse.MaxXMovement = maxXMovement;
+    mouse.MaxYMovement = maxYMovement;
 }
 
 void Mouse::SetOkToFire(std::int32_t button, float repeatDelay, float repeatSpeed) {
@@ -44,7 +37,8 @@ void Mouse::SetOkToFire(std::int32_t button, float repeatDelay, float repeatSpee
 
 bool Mouse::OkToFire(std::int32_t button) {
     if (button < 1 || button > kMouseButtonCount) return false;
-    return FireRepeatStep(repeat_[static_cast<std::size_t>(button - 1)], ButtonDown(button),
+    return FireRepeatStep(repeat_[static_cast<std::size_t>(button - 1)],
+                          ButtonDown(InputContext::Current().Input.Mouse, button),
                           RenderContext::Current().Timing.Delta);
 }
 
@@ -59,7 +53,7 @@ bool Mouse::IsOverBox(float x1, float y1, float width, float height) const {
 void Mouse::Activate(std::int32_t texture, float srcX, float srcY, float width, float height, float speed, float alpha,
                      bool shadow, float shadowX, float shadowY, float shadowAlpha, std::int32_t sourceMode,
                      std::int32_t destinationMode, bool originTopLeft, bool enabled) {
-    MouseCursor& cursor = Cursor();
+    MouseCursor& cursor = InputContext::Current().Input.Cursor;
     cursor.Texture = texture;
     cursor.SrcX = Round(srcX);
     cursor.SrcY = Round(srcY);
@@ -74,27 +68,27 @@ void Mouse::Activate(std::int32_t texture, float srcX, float srcY, float width, 
     cursor.DestinationMode = destinationMode;
     cursor.OriginTopLeft = originTopLeft;
     cursor.Enabled = enabled;
-    State().Speed = speed;
+    InputContext::Current().Input.Mouse.Speed = speed;
 }
 
 float Mouse::Y() const {
-    return State().Y;
+    return InputContext::Current().Input.Mouse.Y;
 }
 
 float Mouse::X() const {
-    return State().X;
+    return InputContext::Current().Input.Mouse.X;
 }
 
 void Mouse::Y(float value) {
-    State().Y = value;
+    InputContext::Current().Input.Mouse.Y = value;
 }
 
 void Mouse::X(float value) {
-    State().X = value;
+    InputContext::Current().Input.Mouse.X = value;
 }
 
 void Mouse::SetBoundary(float xMin, float yMin, float xMax, float yMax) {
-    MouseState& state = State();
+    MouseState& state = InputContext::Current().Input.Mouse;
     state.XMin = xMin;
     state.YMin = yMin;
     state.XMax = xMax;
@@ -102,51 +96,53 @@ void Mouse::SetBoundary(float xMin, float yMin, float xMax, float yMax) {
 }
 
 std::int32_t Mouse::Button(std::int32_t whichButton) const {
-    return ButtonDown(whichButton) ? 1 : 0;
+    return ButtonDown(InputContext::Current().Input.Mouse, whichButton) ? 1 : 0;
 }
 
 std::int32_t Mouse::XM() const {
-    return State().XM;
+    return InputContext::Current().Input.Mouse.XM;
 }
 
 bool Mouse::Button1PressedOnce() {
-    return PressOnceStep(State().Button1Latch, ButtonDown(1));
+    MouseState& mouse = InputContext::Current().Input.Mouse;
+    return PressOnceStep(mouse.Button1Latch, ButtonDown(mouse, 1));
 }
 
 bool Mouse::Button2Pressed() const {
-    return ButtonDown(2);
+    return ButtonDown(InputContext::Current().Input.Mouse, 2);
 }
 
 bool Mouse::Button1Pressed() const {
-    return ButtonDown(1);
+    return ButtonDown(InputContext::Current().Input.Mouse, 1);
 }
 
 bool Mouse::Button2PressedOnce() {
-    return PressOnceStep(State().Button2Latch, ButtonDown(2));
+    MouseState& mouse = InputContext::Current().Input.Mouse;
+    return PressOnceStep(mouse.Button2Latch, ButtonDown(mouse, 2));
 }
 
 std::int32_t Mouse::ZM() const {
-    return State().ZM;
+    return InputContext::Current().Input.Mouse.ZM;
 }
 
 std::int32_t Mouse::YM() const {
-    return State().YM;
+    return InputContext::Current().Input.Mouse.YM;
 }
 
 bool Mouse::Enabled() const {
-    return Cursor().Enabled;
+    return InputContext::Current().Input.Cursor.Enabled;
 }
 
 void Mouse::Enabled(bool value) {
-    Cursor().Enabled = value;
+    InputContext::Current().Input.Cursor.Enabled = value;
 }
 
 void Mouse::Speed(float value) {
-    State().Speed = value;
+    InputContext::Current().Input.Mouse.Speed = value;
 }
 
 float Mouse::Speed() const {
-    return State().Speed;
+    return InputContext::Current().Input.Mouse.Speed;
 }
 
 }  // namespace pyl

@@ -1,6 +1,6 @@
-// The per-thread engine context, and the frame services it lends the renderer: the input poll, the mouse
-// cursor, the music check, the overlay's details and the halting and restarting of sound, music and input
-// around a lost display device; and the sprite look-up it lends the map.
+// The current engine context and the scope that installs one, and the frame services it lends the renderer: the input
+// poll, the mouse cursor, the music check, the overlay's details and the halting and restarting of sound, music and
+// input around a lost display device; and the sprite look-up it lends the map.
 #include "session/engine_context.h"
 
 #include <cmath>
@@ -51,9 +51,10 @@ float TileUnderPoint(const MapState& map, float x, float y) {
 // The overlay text after the frame rate: active sprites, the mouse and, with a map, its camera and the tile
 // under the mouse.
 std::string OverlayDetails() {
-    const float mouseX = InputContext::Current().Input.Mouse.X;
-    const float mouseY = InputContext::Current().Input.Mouse.Y;
-    const std::int32_t button = IsMouseButton1Down();
+    const MouseState& mouse = InputContext::Current().Input.Mouse;
+    const float mouseX = mouse.X;
+    const float mouseY = mouse.Y;
+    const std::int32_t button = IsMouseButton1Down(mouse);
     std::string text = " Sprites=" + std::to_string(ActiveSpriteCount()) + " Mouse=" + SingleText(mouseX) + "/" +
                        SingleText(mouseY) + " Button=" + std::to_string(button);
     const MapState& map = MapContext::Current().Map;
@@ -74,36 +75,61 @@ MapSpriteView FindSpriteForMap(std::int32_t sprite) {
 
 void HaltMedia() {
     HaltMusicForDeviceLoss();
-    PauseAllSounds();
+    PauseAllSounds(AudioContext::Current().Sound);
 }
 
 void ResumeMedia() {
     ResumeMusicAfterDeviceLoss();
-    ResumeAllSounds();
+    ResumeAllSounds(AudioContext::Current().Sound);
 }
 
 }  // namespace
 
+// The frame services, the map's sprite look-up and the sound player lent to the sprites are callbacks of a
+// fixed signature: like the public members, and unlike every other internal routine, they look the current
+// context up themselves and hand the routines they call the parts those use.
 EngineContext::EngineContext() {
-    Services.PollInput = PollInput;
+    Services.PollInput = [] { PollInput(InputContext::Current().Input); };
     Services.DrawCursor = RenderMouseCursor;
     Services.CheckMusicEnd = CheckMusicEnd;
     Services.OverlayDetails = OverlayDetails;
     Services.HaltMedia = HaltMedia;
     Services.ResumeMedia = ResumeMedia;
-    Services.ReleaseInput = ReleaseDirectInput;
-    Services.RestartInput = InitDirectInput;
+    Services.ReleaseInput = [] { ReleaseDirectInput(InputContext::Current().Input); };
+    Services.RestartInput = [] {
+        return InitDirectInput(InputContext::Current().Input, RenderContext::Current().Device);
+    };
     FindSprite = FindSpriteForMap;
-    PlaySound = [](std::int32_t slot) { PlaySoundBufferAt(slot, false, 0); };
+    PlaySound = [](std::int32_t slot) { PlaySoundBufferAt(AudioContext::Current().Sound, slot, false, 0); };
 }
 
-EngineContext& EngineContext::Current() {
+namespace {
+
+// The context a ContextScope installed on this thread; null while none is in place.
+thread_local EngineContext* installedContext = nullptr;
+
+EngineContext& OwnContext() {
     thread_local EngineContext context;
     return context;
 }
 
+}  // namespace
+
+EngineContext& EngineContext::Current() {
+    EngineContext* const installed = installedContext;
+    return installed != nullptr ? *installed : OwnContext();
+}
+
+ContextScope::ContextScope(EngineContext& context) : previous_(installedContext) {
+    installedContext = &context;
+}
+
+ContextScope::~ContextScope() {
+    installedContext = previous_;
+}
+
 // Each layer reaches its part of the context through its own Current(); all of them are this thread's
-// one context.
+// current context.
 CoreContext& CoreContext::Current() {
     return EngineContext::Current();
 }

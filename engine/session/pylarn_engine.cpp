@@ -183,8 +183,8 @@ bool PylarnEngine::InitDevice() {
         Scene().FrameRate(0);
         context.Timing.Delta = 1.0F;
         InitFrameTimeHistory(50);
-        BuildAngleTables();
-        BuildDirectionTables();
+        BuildAngleTables(context.Math);
+        BuildDirectionTables(context.Math);
         // The platform clock already counts whole milliseconds: no timer resolution to ask for.
         context.Scene.SceneInfo = false;
         Timer().Init(0);
@@ -195,9 +195,9 @@ bool PylarnEngine::InitDevice() {
             return false;
         }
         // Without sound the engine runs on silently: these results are not looked at.
-        InitDirectSound();
+        InitDirectSound(context);
         InitMusicDefaults();
-        if (!InitDirectInput()) {
+        if (!InitDirectInput(context.Input, context.Device)) {
             WriteLog("Direct Input Init Failed");
             WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
             return false;
@@ -229,8 +229,8 @@ void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { WriteLog("Terminating Pylarn Engine Session"); });
     RunIgnoringFailure([] { ReleaseFontCopySurfaces(); });
     RunIgnoringFailure([] { ReleaseAllTextures(); });
-    RunIgnoringFailure([] { EndDirectInput(); });
-    RunIgnoringFailure([] { ReleaseSoundBuffers(); });
+    RunIgnoringFailure([] { EndDirectInput(InputContext::Current().Input); });
+    RunIgnoringFailure([] { ReleaseSoundBuffers(AudioContext::Current().Sound); });
     RunIgnoringFailure([] { ReleaseMusicGraph(); });
     RunIgnoringFailure([] { ReleaseDirect3D(); });
     RunIgnoringFailure([] { DeleteUnpackedFiles(); });

@@ -29,19 +29,20 @@ void PlayButtonSound(std::uint8_t slot) {
 }  // namespace
 
 StepOutcome StepKeyMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    const KeyboardState& keys = InputContext::Current().Input.Keyboard;
     r.MoveDirection = 8;
-    if (KeyIsDown(r.KeyUp)) {
+    if (KeyIsDown(keys, r.KeyUp)) {
         r.Y = std::max(r.Y - r.YDir * delta, r.YMin);
         r.MoveDirection = 0;
-    } else if (KeyIsDown(r.KeyDown)) {
+    } else if (KeyIsDown(keys, r.KeyDown)) {
         r.Y = std::min(r.Y + r.YDir * delta, r.YMax);
         r.MoveDirection = 4;
     }
     // A diagonal move reports the horizontal direction.
-    if (KeyIsDown(r.KeyLeft)) {
+    if (KeyIsDown(keys, r.KeyLeft)) {
         r.X = std::max(r.X - r.XDir * delta, r.XMin);
         r.MoveDirection = 6;
-    } else if (KeyIsDown(r.KeyRight)) {
+    } else if (KeyIsDown(keys, r.KeyRight)) {
         r.X = std::min(r.X + r.XDir * delta, r.XMax);
         r.MoveDirection = 2;
     }
@@ -60,7 +61,7 @@ StepOutcome StepMouse(std::int32_t /*sprite*/, SpriteRecord& r, float /*delta*/)
 StepOutcome StepButton(std::int32_t sprite, SpriteRecord& r, float /*delta*/) {
     const MouseState& mouse = InputContext::Current().Input.Mouse;
     const bool over = IsSpriteOverBox(sprite, mouse.X, mouse.Y, 1.0F, 1.0F);
-    if (IsMouseButton1Down() == 0) {
+    if (IsMouseButton1Down(mouse) == 0) {
         r.DownSoundPlayed = false;
         if (!over) {
             r.YFrame = kRowUp;

@@ -23,8 +23,8 @@ inline void BuildMathTables() {
     pyl::MathTables& math = pyl::EngineContext::Current().Math;
     math.Pi = pyl::kSinglePi;
     math.TwoPi = pyl::kSingleTwoPi;
-    pyl::BuildAngleTables();
-    pyl::BuildDirectionTables();
+    pyl::BuildAngleTables(math);
+    pyl::BuildDirectionTables(math);
 }
 
 }  // namespace engine_test

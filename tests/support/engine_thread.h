@@ -1,32 +1,28 @@
-// Engine tests on a fresh engine context. The engine keeps one context per thread, so a test body run
-// on a thread of its own starts from an untouched context and leaves nothing behind for the next test.
+// Engine tests on a fresh engine context. The test owns a context of its own and installs it as the
+// current one for the body, so the body starts from an untouched engine and leaves nothing behind for the
+// next test.
 //
-//     ENGINE_TEST(TimerTest, ChecksAfterInterval) { ... }   // like TEST, the body runs on its own thread
+//     ENGINE_TEST(TimerTest, ChecksAfterInterval) { ... }   // like TEST, the body runs on a fresh context
 //     RunOnFreshContext([&] { ... });                        // the same for a part of a test
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <exception>
-#include <thread>
+#include <memory>
 #include <utility>
+
+#include "session/engine_context.h"
 
 namespace testing_support {
 
-// Runs `body` on a new thread and waits for it; an exception thrown by the body is rethrown here.
-// Assertion failures inside the body are recorded by GoogleTest as usual (a fatal one ends the body).
+// Runs `body` with a new context installed as the calling thread's current one, then puts the previous
+// context back, whether the body returns or throws. Assertion failures inside the body are recorded by
+// GoogleTest as usual (a fatal one ends the body).
 template <class Body>
 void RunOnFreshContext(Body&& body) {
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            body();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    worker.join();
-    if (failure) std::rethrow_exception(failure);
+    const auto context = std::make_unique<pyl::EngineContext>();
+    const pyl::ContextScope scope(*context);
+    std::forward<Body>(body)();
 }
 
 }  // namespace testing_support

@@ -34,7 +34,7 @@ struct AudioEngine {
 
     // The engine's sound and music start-up, as the display start-up runs it.
     void Start() {
-        pyl::InitDirectSound();
+        pyl::InitDirectSound(pyl::EngineContext::Current());
         pyl::InitMusicDefaults();
         ClearLog();
     }

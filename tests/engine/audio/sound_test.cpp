@@ -49,7 +49,7 @@ ENGINE_TEST(Sound, WithoutTheDeviceNothingLoadsPlaysOrLogs) {
 
 ENGINE_TEST(Sound, StartUpOpensTheNullDeviceWhenHeadless) {
     AudioEngine audio;
-    EXPECT_TRUE(pyl::InitDirectSound());
+    EXPECT_TRUE(pyl::InitDirectSound(pyl::EngineContext::Current()));
     EXPECT_THAT(audio.Log(), ElementsAre("Initializing Direct Sound"));
     EXPECT_TRUE(SoundState().SoundAvailable);
     ASSERT_NE(SoundState().Device, nullptr);
@@ -206,7 +206,7 @@ ENGINE_TEST(Sound, PlayRestartsAtABytePositionOnceOrLooping) {
     sound.Mute(true);
     EXPECT_TRUE(sound.Mute());
     sound.Play(1, false, 500);
-    pyl::PlaySoundBufferAt(1, false, 500);
+    pyl::PlaySoundBufferAt(pyl::EngineContext::Current().Sound, 1, false, 500);
     EXPECT_TRUE(IsPlaying(SlotBuffer(1)));
     EXPECT_NE(sound.Position(1), 500);
     EXPECT_TRUE(SoundState().SoundSlotTable[0].IsLooping);
@@ -323,10 +323,10 @@ ENGINE_TEST(Sound, SlotsOutsideTheTableOrEmptyAreLeftAlone) {
         sound.FrequencyReset(index);
         sound.PanFromSprite(index, 1);
         sound.MSI_Play(index, 1);
-        pyl::PlaySoundBufferAt(index, true, 0);
-        pyl::StopSoundBuffer(index);
-        pyl::PlayPoolBufferAt(index, false, 0);
-        pyl::StopPoolBuffer(index);
+        pyl::PlaySoundBufferAt(pyl::EngineContext::Current().Sound, index, true, 0);
+        pyl::StopSoundBuffer(pyl::EngineContext::Current().Sound, index);
+        pyl::PlayPoolBufferAt(pyl::EngineContext::Current().Sound, index, false, 0);
+        pyl::StopPoolBuffer(pyl::EngineContext::Current().Sound, index);
         EXPECT_EQ(sound.Position(index), 0);
         EXPECT_EQ(sound.Volume(index), 0);
         EXPECT_EQ(sound.Pan(index), 0);
@@ -346,7 +346,7 @@ ENGINE_TEST(Sound, ReleaseDropsEveryBufferAndTheDevice) {
     ASSERT_TRUE(sound.Load(1, "a.wav"));
     sound.MSI_Init(1);
     sound.MSI_Play(1);
-    pyl::ReleaseSoundBuffers();
+    pyl::ReleaseSoundBuffers(pyl::EngineContext::Current().Sound);
     EXPECT_EQ(SoundState().Device, nullptr);
     EXPECT_EQ(SoundState().SoundSlotTable[0].Buffer, nullptr);
     EXPECT_EQ(SoundState().DuplicateSoundPool[0].Buffer, nullptr);

@@ -156,7 +156,7 @@ ENGINE_TEST(GamePad, APadThatStopsAnsweringReadsAtRestAndTheOtherIsStillRead) {
     EXPECT_TRUE(pad.ButtonPressed(2, 4));
 
     // Released devices (the display was lost and not yet restored) read the same way.
-    pyl::ReleaseDirectInput();
+    pyl::ReleaseDirectInput(pyl::EngineContext::Current().Input);
     EXPECT_FALSE(pad.Poll());
     EXPECT_FALSE(pad.ButtonPressed(2, 4));
 }

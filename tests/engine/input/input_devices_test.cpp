@@ -31,7 +31,7 @@ std::vector<std::string> InitBlock(const std::string& source, plat::InputResult 
 
 ENGINE_TEST(InputDevices, StartUpOpensKeyboardAndMouseWithTheirDefaults) {
     InputEngine input;
-    ASSERT_TRUE(pyl::InitDirectInput());
+    ASSERT_TRUE(pyl::InitDirectInput(pyl::EngineContext::Current().Input, pyl::EngineContext::Current().Device));
     EXPECT_THAT(input.Log(), ElementsAre("Initializing Direct Input"));
     const pyl::InputState& state = InputEngine::Input();
     ASSERT_NE(state.Keyboard.Device, nullptr);
@@ -70,7 +70,7 @@ ENGINE_TEST(InputDevices, FullScreenExclusiveMouseTakesThePointerEvenWhenStarted
     EXPECT_EQ(MouseState().Y, 7.0F);
 
     device.Windowed = true;  // a windowed display shares the mouse whatever the setting
-    pyl::ReleaseDirectInput();
+    pyl::ReleaseDirectInput(pyl::EngineContext::Current().Input);
     input.Start();
     EXPECT_FALSE(InputEngine::Script().RelativeMouseMode());
 }
@@ -93,7 +93,8 @@ ENGINE_TEST(InputDevices, AFailingInputSystemKeyboardOrMouseFailsTheStartWithIts
         testing_support::RunOnFreshContext([&] {
             InputEngine input;
             InputEngine::Script().Fail(c.device, c.op, plat::kInputErrGeneric);
-            EXPECT_FALSE(pyl::InitDirectInput());
+            EXPECT_FALSE(
+                pyl::InitDirectInput(pyl::EngineContext::Current().Input, pyl::EngineContext::Current().Device));
             std::vector<std::string> expected{"Initializing Direct Input"};
             const std::vector<std::string> block = InitBlock(c.source, plat::kInputErrGeneric);
             expected.insert(expected.end(), block.begin(), block.end());
@@ -170,7 +171,8 @@ ENGINE_TEST(InputDevices, APadThatCannotBeSetUpIsLoggedAndLeftOutWithoutFailingT
                 attached.push_back(InputEngine::Script().ConnectPad(plat::DeviceType::GamePad, 10 + i));
             InputEngine::Script().Fail(attached[static_cast<std::size_t>(c.failing)], plat::InputOp::Acquire,
                                        plat::kInputErrGeneric);
-            ASSERT_TRUE(pyl::InitDirectInput());
+            ASSERT_TRUE(
+                pyl::InitDirectInput(pyl::EngineContext::Current().Input, pyl::EngineContext::Current().Device));
             const pyl::GamePadState& state = InputEngine::Input().GamePad;
             EXPECT_EQ(state.PadTotal, static_cast<std::int32_t>(c.pads.size()));
             for (std::size_t pad = 1; pad <= 2; ++pad) {
@@ -216,10 +218,10 @@ ENGINE_TEST(InputDevices, ARestartKeepsSpeedLimitsPositionBoundsCursorAndFindsTh
     EXPECT_TRUE(mouse.Button1PressedOnce());
 
     // The restart after a lost display: release, then start again. A pad plugged in meanwhile is found.
-    pyl::ReleaseDirectInput();
+    pyl::ReleaseDirectInput(pyl::EngineContext::Current().Input);
     EXPECT_EQ(InputEngine::Input().DirectInput, nullptr);
     InputEngine::Script().ConnectPad();
-    ASSERT_TRUE(pyl::InitDirectInput());
+    ASSERT_TRUE(pyl::InitDirectInput(pyl::EngineContext::Current().Input, pyl::EngineContext::Current().Device));
     EXPECT_EQ(mouse.Speed(), 3.0F);
     EXPECT_EQ(MouseState().MaxXMovement, 5);
     EXPECT_EQ(MouseState().MaxYMovement, 6);
@@ -240,14 +242,14 @@ ENGINE_TEST(InputDevices, WithoutDevicesThePollFindsNothingPressedAndNoMovement)
     InputEngine::Script().PressButton(1);
     InputEngine::Script().MoveMouse(10, 10);
     input.Frame();
-    EXPECT_TRUE(pyl::KeyIsDown(plat::kKeyA));
-    EXPECT_EQ(pyl::IsMouseButton1Down(), 1);
+    EXPECT_TRUE(pyl::KeyIsDown(pyl::EngineContext::Current().Input.Keyboard, plat::kKeyA));
+    EXPECT_EQ(pyl::IsMouseButton1Down(pyl::EngineContext::Current().Input.Mouse), 1);
 
-    pyl::ReleaseDirectInput();
+    pyl::ReleaseDirectInput(pyl::EngineContext::Current().Input);
     InputEngine::Script().MoveMouse(10, 10);
     input.Frame();
-    EXPECT_FALSE(pyl::KeyIsDown(plat::kKeyA));
-    EXPECT_EQ(pyl::IsMouseButton1Down(), 0);
+    EXPECT_FALSE(pyl::KeyIsDown(pyl::EngineContext::Current().Input.Keyboard, plat::kKeyA));
+    EXPECT_EQ(pyl::IsMouseButton1Down(pyl::EngineContext::Current().Input.Mouse), 0);
     EXPECT_EQ(MouseState().X, 10.0F);
     EXPECT_EQ(MouseState().XM, 0);
 }
@@ -331,7 +333,7 @@ ENGINE_TEST(InputDevices, LosingTheFocusReleasesEverythingAndStopsThePointer) {
             InputEngine::Script().PressButton(2);
             InputEngine::Script().MoveMouse(8, 4);
             input.Frame();
-            EXPECT_TRUE(pyl::KeyIsDown(plat::kKeySpace));
+            EXPECT_TRUE(pyl::KeyIsDown(pyl::EngineContext::Current().Input.Keyboard, plat::kKeySpace));
             EXPECT_TRUE(input.engine.Mouse().Button2Pressed());
             EXPECT_EQ(MouseState().X, 8.0F);
 
@@ -341,7 +343,7 @@ ENGINE_TEST(InputDevices, LosingTheFocusReleasesEverythingAndStopsThePointer) {
             InputEngine::Script().PressButton(2);
             InputEngine::Script().MoveMouse(8, 4);
             input.Frame();
-            EXPECT_FALSE(pyl::KeyIsDown(plat::kKeySpace));
+            EXPECT_FALSE(pyl::KeyIsDown(pyl::EngineContext::Current().Input.Keyboard, plat::kKeySpace));
             EXPECT_FALSE(input.engine.Mouse().Button2Pressed());
             EXPECT_TRUE(MouseState().ButtonsLost) << "a release the player did not make";
             EXPECT_EQ(MouseState().XM, 0);
@@ -351,7 +353,7 @@ ENGINE_TEST(InputDevices, LosingTheFocusReleasesEverythingAndStopsThePointer) {
             InputEngine::Script().PressButton(1);
             input.Frame();
             input.Frame();
-            EXPECT_EQ(pyl::IsMouseButton1Down(), 1);
+            EXPECT_EQ(pyl::IsMouseButton1Down(pyl::EngineContext::Current().Input.Mouse), 1);
             EXPECT_FALSE(MouseState().ButtonsLost);
         });
     }
@@ -363,26 +365,26 @@ ENGINE_TEST(InputDevices, AFailedReadCountsAsNothingPressedAndALostAcquisitionIs
     InputEngine::Script().Press(plat::kKeyW);
     InputEngine::Script().PressButton(1);
     input.Frame();
-    ASSERT_TRUE(pyl::KeyIsDown(plat::kKeyW));
+    ASSERT_TRUE(pyl::KeyIsDown(pyl::EngineContext::Current().Input.Keyboard, plat::kKeyW));
 
     InputEngine::Script().Fail(plat::kSysKeyboard, plat::InputOp::Read, plat::kInputErrGeneric);
     InputEngine::Script().Fail(plat::kSysMouse, plat::InputOp::Read, plat::kInputErrGeneric);
     InputEngine::Script().MoveMouse(9, 9);
     input.Frame();
-    EXPECT_FALSE(pyl::KeyIsDown(plat::kKeyW));
-    EXPECT_EQ(pyl::IsMouseButton1Down(), 0);
+    EXPECT_FALSE(pyl::KeyIsDown(pyl::EngineContext::Current().Input.Keyboard, plat::kKeyW));
+    EXPECT_EQ(pyl::IsMouseButton1Down(pyl::EngineContext::Current().Input.Mouse), 0);
     EXPECT_TRUE(MouseState().ButtonsLost);
     EXPECT_EQ(MouseState().X, 0.0F);
-    EXPECT_FALSE(pyl::RefreshKeyboardState());
+    EXPECT_FALSE(pyl::RefreshKeyboardState(pyl::EngineContext::Current().Input.Keyboard));
 
     InputEngine::Script().ClearFaults();
     InputEngine::Input().Keyboard.Device->Unacquire();
     InputEngine::Input().Mouse.Device->Unacquire();
     input.Frame();
-    EXPECT_TRUE(pyl::KeyIsDown(plat::kKeyW));
-    EXPECT_EQ(pyl::IsMouseButton1Down(), 1);
+    EXPECT_TRUE(pyl::KeyIsDown(pyl::EngineContext::Current().Input.Keyboard, plat::kKeyW));
+    EXPECT_EQ(pyl::IsMouseButton1Down(pyl::EngineContext::Current().Input.Mouse), 1);
     EXPECT_TRUE(InputEngine::Input().Keyboard.Device->IsAcquired());
-    EXPECT_TRUE(pyl::RefreshKeyboardState());
+    EXPECT_TRUE(pyl::RefreshKeyboardState(pyl::EngineContext::Current().Input.Keyboard));
 }
 
 ENGINE_TEST(InputDevices, KeyIsDownChecksItsCode) {
@@ -391,10 +393,10 @@ ENGINE_TEST(InputDevices, KeyIsDownChecksItsCode) {
     InputEngine::Script().Press(0);
     InputEngine::Script().Press(255);
     input.Frame();
-    EXPECT_TRUE(pyl::KeyIsDown(0));
-    EXPECT_TRUE(pyl::KeyIsDown(255));
-    EXPECT_FALSE(pyl::KeyIsDown(-1));
-    EXPECT_FALSE(pyl::KeyIsDown(256));
+    EXPECT_TRUE(pyl::KeyIsDown(pyl::EngineContext::Current().Input.Keyboard, 0));
+    EXPECT_TRUE(pyl::KeyIsDown(pyl::EngineContext::Current().Input.Keyboard, 255));
+    EXPECT_FALSE(pyl::KeyIsDown(pyl::EngineContext::Current().Input.Keyboard, -1));
+    EXPECT_FALSE(pyl::KeyIsDown(pyl::EngineContext::Current().Input.Keyboard, 256));
 }
 
 TEST(InputRules, PressOnceReportsEachPressOnce) {

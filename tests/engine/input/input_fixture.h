@@ -28,7 +28,7 @@ struct InputEngine {
         engine.Path(dir.Path().string());
     }
     ~InputEngine() {
-        pyl::ReleaseDirectInput();
+        pyl::ReleaseDirectInput(pyl::EngineContext::Current().Input);
         plat::InputScript().Reset();
     }
     InputEngine(const InputEngine&) = delete;
@@ -42,14 +42,14 @@ struct InputEngine {
         mouse.XMax = 639.0F;
         mouse.YMin = 0.0F;
         mouse.YMax = 479.0F;
-        ASSERT_TRUE(pyl::InitDirectInput());
+        ASSERT_TRUE(pyl::InitDirectInput(pyl::EngineContext::Current().Input, pyl::EngineContext::Current().Device));
         ClearLog();
     }
 
     // One frame's poll with Delta fixed at `delta` ms.
     void Frame(float delta = 16.0F) {
         pyl::EngineContext::Current().Timing.Delta = delta;
-        pyl::PollInput();
+        pyl::PollInput(pyl::EngineContext::Current().Input);
     }
 
     static pyl::InputState& Input() { return pyl::EngineContext::Current().Input; }

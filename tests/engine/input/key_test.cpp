@@ -167,7 +167,7 @@ ENGINE_TEST(Key, ClearComesBackWhenNoKeyCanChangeAnyMore) {
     EXPECT_FALSE(key.PressedOnce(plat::kKeyQ));
 
     // Without a keyboard nothing is down: Clear returns and Wait gives "".
-    pyl::ReleaseDirectInput();
+    pyl::ReleaseDirectInput(pyl::EngineContext::Current().Input);
     key.Clear(plat::kKeyQ);
     EXPECT_EQ(key.Wait(), "");
 }

@@ -16,6 +16,7 @@
 #include "core/helpers.h"
 #include "engine_support.h"
 #include "engine_thread.h"
+#include "own_thread.h"
 #include "pylengine/pylengine.h"
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/system/clock.h"
@@ -27,7 +28,6 @@ namespace {
 using engine_test::Dated;
 using engine_test::LogLines;
 using testing::ElementsAre;
-using testing_support::RunOnFreshContext;
 using testing_support::TempDir;
 
 // An environment variable set for a scope; what was there before comes back at its end.
@@ -165,14 +165,14 @@ ENGINE_TEST(PylarnEngine, RootObjectsOfOneThreadShareTheContext) {
 }
 
 TEST(PylarnEngine, EachThreadHasItsOwnContext) {
-    RunOnFreshContext([] {
+    testing_support::RunOnOwnThread([] {
         EXPECT_FALSE(pyl::EngineContext::Current().Log.LogState);  // all false before a root object exists
         pyl::PylarnEngine engine;
         EXPECT_TRUE(engine.LogState());
         engine.Path("/srv/one");
         engine.Delta(3);
     });
-    RunOnFreshContext([] {
+    testing_support::RunOnOwnThread([] {
         const pyl::PylarnEngine engine;
         EXPECT_EQ(engine.Path(), "");
         EXPECT_EQ(engine.Delta(), 0.0F);

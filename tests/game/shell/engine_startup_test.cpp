@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine_thread.h"
+#include "own_thread.h"
 #include "pylengine/device.h"
 #include "pylengine/pylarn_engine.h"
 #include "pylplatform/gfx/image_save.h"
@@ -31,7 +31,7 @@ namespace gfx = plat::gfx;
 [[noreturn]] void ShowSplashAndRaiseSigterm(int raiseAt, int minFrames, int maxFrames, bool goesOn) {
     testing_support::StartScreenlessEventQueue();
     bool ok = false;
-    testing_support::RunOnFreshContext([&] {
+    testing_support::RunOnOwnThread([&] {
         testing_support::TempDir dir;
         plat::ManualClock clock{1000};
         gfx::Image picture{400, 500, std::vector<std::uint32_t>(400U * 500U, 0xFF808080U)};
