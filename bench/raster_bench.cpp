@@ -7,6 +7,9 @@
 //                   frame cleared, moved and drawn (sprites)
 //   quad            a full-screen translucent quad (two triangles; a solid OVER composite for pixman) (Mpix/s)
 //   quadtex         a full-screen quad of a 256x256 texture, bilinear and alpha-blended (Mpix/s)
+//   puffs/ours/S    sprite_bench's particle frame replayed on ours alone: 10,800 16x16 soft puffs, turned,
+//                   bilinear, tinted and fading, scaled 0.33..1 times S/100 (ms a frame; the counters give the
+//                   rows and pixels the puffs cover, for a fit of the cost per row and per pixel)
 // Run with --summary for one line per workload: "WORKLOAD ours=... sdl=... pixman=...", and with --path P
 // (reference, sse2, avx2 or avx512) to draw ours with one set of kernels; PYL_RASTER_PATH is the default.
 #include <SDL.h>
@@ -110,6 +113,14 @@ public:
         const float halfHeight = static_cast<float>(t.Height()) * kScale / 2;
         batch_->Draw(&t, nullptr, {kScale, kScale}, {halfWidth, halfHeight}, angle, {cx - halfWidth, cy - halfHeight},
                      0xFFFFFFFFU);
+    }
+    // Bilinear, alpha-blended, turned by `angle` and scaled by `scale` about the centre (cx, cy), tinted.
+    void BlitTurned(int texture, float cx, float cy, float angle, float scale, std::uint32_t tint) {
+        const gfx::Texture& t = *textures_[static_cast<std::size_t>(texture)];
+        const float halfWidth = static_cast<float>(t.Width()) * scale / 2;
+        const float halfHeight = static_cast<float>(t.Height()) * scale / 2;
+        batch_->Draw(&t, nullptr, {scale, scale}, {halfWidth, halfHeight}, angle, {cx - halfWidth, cy - halfHeight},
+                     tint);
     }
     void FillQuad(std::uint32_t argb) override {
         device_->SetTexture(0, nullptr);
@@ -453,6 +464,54 @@ void RunBunnymark(benchmark::State& state, const std::string& library, const Opt
     state.counters["sprites"] = static_cast<double>(sprites);
 }
 
+// sprite_bench's particle frame on ours: small soft puffs, each turned, scaled and faded on its own.
+void RunPuffs(benchmark::State& state, const Options& options) {
+    constexpr int kSide = 16;
+    constexpr int kPuffs = 10800;
+    const float factor = static_cast<float>(state.range(0)) / 100.0F;
+    OursRenderer renderer(kWidth, kHeight, options.path);
+    std::vector<std::uint32_t> puff(kSide * kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int dx = x - kSide / 2;
+            const int dy = y - kSide / 2;
+            const auto alpha = static_cast<std::uint32_t>(std::max(0, 255 - (dx * dx + dy * dy) * 4));
+            puff[static_cast<std::size_t>(y * kSide + x)] = alpha << 24U | 0x00FFC080U;
+        }
+    }
+    const int texture = renderer.AddTexture(puff, kSide, kSide, true);
+    plat::Random random(4);
+    struct Puff {
+        float x;
+        float y;
+        float angle;
+        float scale;
+        std::uint32_t tint;
+    };
+    std::vector<Puff> puffs(kPuffs);
+    double rows = 0;
+    double pixels = 0;
+    // Drawn emitter by emitter, as the particle frame is: each emitter's puffs trail up within 60 pixels of it.
+    for (std::size_t i = 0; i < puffs.size(); ++i) {
+        const int emitter = static_cast<int>(i / 100);
+        const float x = static_cast<float>(60 + emitter % 10 * 95) + 16.0F * random.UnitFloat() - 8.0F;
+        const float y = static_cast<float>(70 + emitter / 10 * 62) - 60.0F * random.UnitFloat();
+        Puff& p = puffs[i];
+        p = {x, y, 6.3F * random.UnitFloat(), factor * (0.33F + 0.67F * random.UnitFloat()),
+             static_cast<std::uint32_t>(random.Range(16, 255)) << 24U | 0x00FFFFFFU};
+        const double side = kSide * static_cast<double>(p.scale);
+        rows += side * (std::abs(std::cos(p.angle)) + std::abs(std::sin(p.angle)));
+        pixels += side * side;
+    }
+    renderer.Clear(0xFF203040U);
+    for (auto _ : state) {
+        for (const Puff& p : puffs) renderer.BlitTurned(texture, p.x, p.y, p.angle, p.scale, p.tint);
+        renderer.Finish();
+    }
+    state.counters["rows"] = rows;
+    state.counters["pixels"] = pixels;
+}
+
 // Full-screen quads: one translucent colour, or a texture stretched over the screen.
 void RunQuads(benchmark::State& state, const std::string& library, const Options& options, bool textured) {
     const auto renderer = MakeRenderer(library, kWidth, kHeight, options);
@@ -520,7 +579,7 @@ int main(int argc, char** argv) {
                 "  --summary  one line per workload: WORKLOAD ours=... sdl=... pixman=...\n"
                 "  --path P   draw ours with the kernels P: reference, sse2, avx2 or avx512\n"
                 "             (default: PYL_RASTER_PATH, else the widest this processor runs)\n"
-                "Workloads: blit32 blit64 rotscale quad quadtex bunnymark\n\n");
+                "Workloads: blit32 blit64 rotscale quad quadtex puffs bunnymark\n\n");
             args.push_back(argv[i]);
         } else {
             args.push_back(argv[i]);
@@ -546,6 +605,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("quadtex/" + library).c_str(), RunQuads, library, options, true)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("puffs/ours", RunPuffs, options)
+        ->Arg(33)
+        ->Arg(50)
+        ->Arg(100)
+        ->Arg(200)
+        ->Arg(300)
+        ->Unit(benchmark::kMillisecond);
     for (const std::string library : kLibraries) {
         benchmark::RegisterBenchmark(("bunnymark/" + library).c_str(), RunBunnymark, library, options)
             ->Iterations(1)

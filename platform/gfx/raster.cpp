@@ -25,6 +25,69 @@ RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
     return RowBlend::kCopy;
 }
 
+// The steps k of each row of a turned draw with 0 <= value + k * step < limit along one source axis, followed
+// from row to row in exact integers: the same bounds NarrowSpan solves for afresh. Each bound is the first k
+// with a + k * s >= t, for s = |step| and a = +-value (a rising axis is inside from the first k reaching 0 up
+// to the first reaching `limit`; a falling one from the first below `limit` up to the first below 0), kept
+// with its remainder a + k * s - t in [0, s). A row's change of the value is the walk's whole change or one
+// more, so the bounds move by a quotient worked once a draw and at most one step either way.
+class AxisSpan {
+public:
+    // `value` at the first row's pixel 0, `step` (non-zero) per pixel, `wholeDown` the row walk's whole change.
+    AxisSpan(std::int64_t value, std::int64_t step, std::int64_t limit, std::int64_t wholeDown)
+        : sign_(step > 0 ? 1 : -1), s_(step > 0 ? step : -step), inverse_(1.0 / static_cast<double>(s_)) {
+        const std::int64_t a = sign_ * value;
+        Settle(a - (step > 0 ? 0 : 1 - limit), begin_, beginRest_);
+        Settle(a - (step > 0 ? limit : 1), end_, endRest_);
+        std::int64_t rest = 0;
+        Settle(sign_ * wholeDown, rowMove_, rest);
+        rowShift_ = rowMove_ * s_;
+    }
+
+    std::int64_t Begin() const { return begin_; }
+    std::int64_t End() const { return end_; }
+
+    // To the next row, whose value at pixel 0 is `change` more.
+    void Next(std::int64_t change) {
+        const std::int64_t shift = sign_ * change + rowShift_;
+        Move(begin_, beginRest_, shift);
+        Move(end_, endRest_, shift);
+    }
+
+private:
+    // The first k with x + k * s >= 0, and x + k * s: from a quotient in floating point, settled exactly.
+    void Settle(std::int64_t x, std::int64_t& k, std::int64_t& rest) const {
+        k = static_cast<std::int64_t>(static_cast<double>(-x) * inverse_);
+        rest = x + k * s_;
+        while (rest < 0) {
+            rest += s_;
+            ++k;
+        }
+        while (rest >= s_) {
+            rest -= s_;
+            --k;
+        }
+    }
+    // The remainder moves by `shift` (-1 .. 2s - 1 from its place in [0, s)).
+    void Move(std::int64_t& k, std::int64_t& rest, std::int64_t shift) const {
+        rest += shift;
+        // Without branches: which way it settles follows the fraction's carries, which no predictor knows.
+        const std::int64_t settle = static_cast<std::int64_t>(rest < 0) - static_cast<std::int64_t>(rest >= s_);
+        rest += settle * s_;
+        k += rowMove_ + settle;
+    }
+
+    std::int64_t sign_;
+    std::int64_t s_;
+    double inverse_;
+    std::int64_t begin_ = 0;
+    std::int64_t beginRest_ = 0;
+    std::int64_t end_ = 0;
+    std::int64_t endRest_ = 0;
+    std::int64_t rowMove_ = 0;   // the bounds' move for the whole change alone
+    std::int64_t rowShift_ = 0;  // rowMove_ * s
+};
+
 // A bilinear draw that is neither rotated nor skewed, at most one texel a pixel across (inv[1] == 0, so every
 // row starts at the same texel column; dv == 0, so each row reads one pair of source rows): the columns are
 // worked once, each source row across once (kept while the next target rows still read it), and each target
@@ -209,25 +272,20 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     const std::uint32_t* pendingSrc = nullptr;
     int pendingCount = 0;
     int half = 0;
-    for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
-        const RowSetup row = rows.Row(y);
-        std::int64_t lo = 0;
-        std::int64_t hi = draw.boundRight - draw.boundLeft;
-        NarrowSpan(row.u, row.du, inverseDu, width, lo, hi);
-        NarrowSpan(row.v, row.dv, inverseDv, height, lo, hi);
-        if (lo >= hi) continue;
+    // Shades the covered steps [lo, hi) of row y, whose texel position at the bounds' left pixel is (rowU, rowV).
+    const auto drawRow = [&](int y, std::int64_t rowU, std::int64_t rowV, std::int64_t lo, std::int64_t hi) {
         const auto count = static_cast<int>(hi - lo);
-        const std::int64_t u = row.u + lo * row.du;
-        const std::int64_t v = row.v + lo * row.dv;
+        const std::int64_t u = rowU + lo * first.du;
+        const std::int64_t v = rowV + lo * first.dv;
         std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.boundLeft + lo;
 
         // An unscaled whole-pixel row: every sample falls on a texel centre, so the texels are used as stored.
-        if (row.du == kOne && row.dv == 0 && ((u - kHalf) & (kOne - 1)) == 0 && ((v - kHalf) & (kOne - 1)) == 0) {
+        if (first.du == kOne && first.dv == 0 && ((u - kHalf) & (kOne - 1)) == 0 && ((v - kHalf) & (kOne - 1)) == 0) {
             const std::int64_t texelX = draw.srcLeft + ((u - kHalf) >> 16);
             const std::int64_t texelY = draw.srcTop + ((v - kHalf) >> 16);
             if (texelX >= 0 && texelX + count <= tex.width && texelY >= 0 && texelY < tex.height) {
                 finish(dst, tex.texels + texelY * tex.pitch + texelX, count);
-                continue;
+                return;
             }
         }
 
@@ -235,23 +293,55 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         const std::int64_t sy = v - kHalf + draw.srcTop * kOne;
         if (draw.linear && !general) {  // sampled and blended in one pass, all rows at once below
             spans.push_back(SampleSpan{dst, count, sx, sy});
-            continue;
+            return;
         }
         std::uint32_t* samples = scratch.data() + (general ? 0 : static_cast<std::size_t>(half) * rowLength);
         if (draw.linear) {
-            kernels.bilinear(samples, count, tex, sx, sy, row.du, row.dv);
+            kernels.bilinear(samples, count, tex, sx, sy, first.du, first.dv);
         } else {
-            for (int i = 0; i < count; ++i) samples[i] = pixel::SamplePoint(tex, sx + i * row.du, sy + i * row.dv);
+            for (int i = 0; i < count; ++i) samples[i] = pixel::SamplePoint(tex, sx + i * first.du, sy + i * first.dv);
         }
         if (general) {
             finish(dst, samples, count);
-            continue;
+            return;
         }
         if (pendingDst != nullptr) finish(pendingDst, pendingSrc, pendingCount);
         pendingDst = dst;
         pendingSrc = samples;
         pendingCount = count;
         half ^= 1;
+    };
+    const std::int64_t rowLast = draw.boundRight - draw.boundLeft;
+    // A turned draw's rows: the span's ends followed from row to row (bounded numbers keep the quotients
+    // that start the walk within a step of exact).
+    constexpr std::int64_t kWalkReach = std::int64_t{1} << 46;
+    const auto walkable = [&](std::int64_t value, std::int64_t step) {
+        return step != 0 && value > -kWalkReach && value < kWalkReach && step > -kWalkReach && step < kWalkReach &&
+               (step >= 16 || step <= -16);
+    };
+    RowStarts::Walk walkU = rows.WalkU(draw.boundTop);
+    RowStarts::Walk walkV = rows.WalkV(draw.boundTop);
+    if (draw.boundTop < draw.boundBottom && walkable(first.u, first.du) && walkable(first.v, first.dv) &&
+        walkable(walkU.wholeDown, kOne) && walkable(walkV.wholeDown, kOne)) {
+        AxisSpan spanU(walkU.value, first.du, width, walkU.wholeDown);
+        AxisSpan spanV(walkV.value, first.dv, height, walkV.wholeDown);
+        for (int y = draw.boundTop;;) {
+            const std::int64_t lo = std::max<std::int64_t>({0, spanU.Begin(), spanV.Begin()});
+            const std::int64_t hi = std::min({rowLast, spanU.End(), spanV.End()});
+            if (lo < hi) drawRow(y, walkU.value, walkV.value, lo, hi);
+            if (++y == draw.boundBottom) break;
+            spanU.Next(walkU.Next());
+            spanV.Next(walkV.Next());
+        }
+    } else {
+        for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
+            const RowSetup row = rows.Row(y);
+            std::int64_t lo = 0;
+            std::int64_t hi = rowLast;
+            NarrowSpan(row.u, row.du, inverseDu, width, lo, hi);
+            NarrowSpan(row.v, row.dv, inverseDv, height, lo, hi);
+            if (lo < hi) drawRow(y, row.u, row.v, lo, hi);
+        }
     }
     if (pendingDst != nullptr) finish(pendingDst, pendingSrc, pendingCount);
     if (!spans.empty()) {

@@ -146,8 +146,38 @@ public:
         return row;
     }
 
+    // Row starts stepped down from row y in 64-bit integers, each exactly Row's: the 16.16 value, and the
+    // 2^-48 remainder below it kept as a 32-bit fraction that carries into the value.
+    struct Walk {
+        std::int64_t value;
+        std::uint64_t fraction;
+        std::int64_t wholeDown;  // the change to the next row, less the fraction's carry
+        std::uint64_t fractionDown;
+
+        // To the next row; returns the change of the value.
+        std::int64_t Next() {
+            fraction += fractionDown;
+            const std::int64_t change = wholeDown + static_cast<std::int64_t>(fraction >> 32);
+            fraction &= 0xFFFFFFFFU;
+            value += change;
+            return change;
+        }
+    };
+    Walk WalkU(int y) const { return MakeWalk(u0_, uDown_, y); }
+    Walk WalkV(int y) const { return MakeWalk(v0_, vDown_, y); }
+
 private:
     __extension__ typedef __int128 Int128;
+
+    Walk MakeWalk(Int128 start, Int128 down, int y) const {
+        const Int128 at = start + Int128{y - top_} * down + (Int128{1} << 31);  // rounded as To16
+        Walk walk;
+        walk.value = static_cast<std::int64_t>(at >> 32);
+        walk.fraction = static_cast<std::uint64_t>(at) & 0xFFFFFFFFU;
+        walk.wholeDown = static_cast<std::int64_t>(down >> 32);
+        walk.fractionDown = static_cast<std::uint64_t>(down) & 0xFFFFFFFFU;
+        return walk;
+    }
 
     // Whole texels and the fraction apart: both fit 64 bits (positions stay within 2^40 texels), and neither
     // conversion needs a library call.

@@ -159,39 +159,185 @@ struct PixelBox {
     int bottom = 0;
 };
 
+// How a row's pixels get their source colour and reach the target: chosen once per draw from its texture
+// filter, its colour and its stage and blend state; every row of the draw then takes the same routine.
+enum class Fetch { kNone, kDirect, kPoint, kBilinear };  // texels: unused, as stored along a texture row, sampled
+enum class Shade { kFlat, kGouraud };
+// kKernel: texel x diffuse through the row kernels' blends; kGeneral: the same product, any blend pair;
+// kStage: a stage the kernels have no form for, shaded pixel by pixel.
+enum class Composite { kKernel, kGeneral, kStage };
+
+// What the rows of one draw share.
+struct RowContext {
+    const TriangleDraw* draw;
+    const TriangleSteps* steps;
+    const RowKernels* kernels;
+    RowMode mode;             // set up once for the chosen routine
+    std::uint32_t texelOr;    // channels the stage takes as if the texel were opaque white there
+    std::uint32_t diffuseOr;  // likewise for the diffuse colour
+    std::uint32_t* colors;    // a row of Gouraud colours
+    std::uint32_t* texels;    // a row of texels
+};
+
+// Shades `count` pixels of a row from its `lo`th pixel on, `dst` the first of them.
+using RowRoutine = void (*)(const RowContext& c, const TriangleRow& row, std::int64_t lo, int count,
+                            std::uint32_t* dst);
+
+// Finishes `count` source colours, modulated by mode.color, onto the target row.
+template <Composite kComposite>
+void FinishRow(const RowContext& c, std::uint32_t* dst, std::uint32_t* src, int count) {
+    if constexpr (kComposite == Composite::kKernel) {
+        c.kernels->blend(dst, 0, src, 0, count, 1, c.mode);
+    } else {
+        c.kernels->modulate(src, count, c.mode);
+        for (int i = 0; i < count; ++i) dst[i] = pixel::Combine(src[i], dst[i], c.draw->pipe);
+    }
+}
+
+template <Fetch kFetch, Shade kShade, Composite kComposite>
+void ShadeRow(const RowContext& c, const TriangleRow& row, std::int64_t lo, int count, std::uint32_t* dst) {
+    const TriangleDraw& draw = *c.draw;
+    const TriangleSteps& steps = *c.steps;
+    const pixel::TexelSource& tex = draw.texture;
+    constexpr bool kFlatKernel = kShade == Shade::kFlat && kComposite == Composite::kKernel;
+    if constexpr (kShade == Shade::kGouraud) {
+        for (int i = 0; i < count; ++i) c.colors[i] = ColorAt(row, steps, lo + i);
+    }
+    [[maybe_unused]] const std::uint32_t* direct = nullptr;  // texels blended straight from the texture, when set
+    if constexpr (kFetch != Fetch::kNone) {
+        const std::int64_t sx = row.attr[4] + lo * steps.attr[4];
+        const std::int64_t sy = row.attr[5] + lo * steps.attr[5];
+        if constexpr (kFetch == Fetch::kBilinear && kFlatKernel) {
+            // Sampled and blended in one pass.
+            c.kernels->bilinearBlend(dst, count, tex, sx, sy, steps.attr[4], steps.attr[5], c.mode);
+            return;
+        } else if constexpr (kFetch == Fetch::kBilinear) {
+            c.kernels->bilinear(c.texels, count, tex, sx, sy, steps.attr[4], steps.attr[5]);
+        } else {
+            // kDirect draws step one texel a pixel along a texture row (text, unscaled images): where the row
+            // lies inside the texture, the texels as stored.
+            if (kFetch == Fetch::kDirect && ((sx + 32768) >> 16) >= 0 && ((sx + 32768) >> 16) + count <= tex.width) {
+                const std::uint32_t* from =
+                    tex.texels +
+                    static_cast<std::ptrdiff_t>(pixel::ClampIndex((sy + 32768) >> 16, tex.height)) * tex.pitch +
+                    ((sx + 32768) >> 16);
+                if constexpr (kFlatKernel) {
+                    direct = from;  // the blend ORs in the texture's alpha itself; no copy to read back
+                } else {
+                    for (int i = 0; i < count; ++i) c.texels[i] = from[i] | tex.alphaOr;
+                }
+            } else {
+                for (int i = 0; i < count; ++i) {
+                    c.texels[i] = pixel::SamplePoint(tex, sx + i * steps.attr[4], sy + i * steps.attr[5]);
+                }
+            }
+        }
+    }
+    if constexpr (kComposite == Composite::kStage) {
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t diffuse = kShade == Shade::kFlat ? draw.flatColor : c.colors[i];
+            const std::uint32_t texel = kFetch != Fetch::kNone ? c.texels[i] : 0xFFFFFFFFU;
+            dst[i] = pixel::Combine(StageColor(draw.stage, diffuse, texel), dst[i], draw.pipe);
+        }
+    } else if constexpr (kShade == Shade::kFlat) {
+        if constexpr (kFetch != Fetch::kNone) {
+            if (direct != nullptr) {
+                c.kernels->blend(dst, 0, direct, 0, count, 1, c.mode);
+            } else {
+                FinishRow<kComposite>(c, dst, c.texels, count);
+            }
+        } else if constexpr (kComposite == Composite::kKernel) {
+            c.kernels->fill(dst, count, c.mode);
+        } else {
+            const std::uint32_t diffuse = draw.flatColor | c.diffuseOr;
+            for (int i = 0; i < count; ++i) dst[i] = pixel::Combine(diffuse, dst[i], draw.pipe);
+        }
+    } else if constexpr (kFetch != Fetch::kNone) {
+        for (int i = 0; i < count; ++i) {
+            c.texels[i] = pixel::Modulate(c.texels[i] | c.texelOr, c.colors[i] | c.diffuseOr);
+        }
+        FinishRow<kComposite>(c, dst, c.texels, count);
+    } else {
+        for (int i = 0; i < count; ++i) c.colors[i] |= c.diffuseOr;
+        FinishRow<kComposite>(c, dst, c.colors, count);
+    }
+}
+
+// The routines of every signature, indexed by RoutineIndex.
+template <Fetch kFetch, Shade kShade>
+constexpr RowRoutine kCompositeRoutines[3] = {ShadeRow<kFetch, kShade, Composite::kKernel>,
+                                              ShadeRow<kFetch, kShade, Composite::kGeneral>,
+                                              ShadeRow<kFetch, kShade, Composite::kStage>};
+template <Fetch kFetch>
+constexpr const RowRoutine* kShadeRoutines[2] = {kCompositeRoutines<kFetch, Shade::kFlat>,
+                                                 kCompositeRoutines<kFetch, Shade::kGouraud>};
+constexpr const RowRoutine* const* kRowRoutines[4] = {kShadeRoutines<Fetch::kNone>, kShadeRoutines<Fetch::kDirect>,
+                                                      kShadeRoutines<Fetch::kPoint>, kShadeRoutines<Fetch::kBilinear>};
+
+RowRoutine ChooseRowRoutine(Fetch fetch, Shade shade, Composite composite) {
+    return kRowRoutines[static_cast<int>(fetch)][static_cast<int>(shade)][static_cast<int>(composite)];
+}
+
+// An unfiltered image at one texel a pixel, one texel row a pixel row (text, unscaled images), with every
+// row of the rectangle `box` inside the texture: one blit straight from the texels. False when the
+// rectangle is no such blit.
+bool BlitRectangle(const RowContext& c, const TriangleRow& row, const PixelBox& box) {
+    const TriangleDraw& draw = *c.draw;
+    const TriangleSteps& steps = *c.steps;
+    const pixel::TexelSource& tex = draw.texture;
+    if (steps.attr[4] != 65536 || steps.attr[5] != 0 || steps.attrDown[4] != 0 || steps.attrDown[5] != 65536) {
+        return false;
+    }
+    const std::int64_t column = (row.attr[4] + (box.left - draw.left) * steps.attr[4] + 32768) >> 16;
+    const std::int64_t texelRow = (row.attr[5] + (box.left - draw.left) * steps.attr[5] + 32768) >> 16;
+    const int rows = box.bottom - box.top;
+    const int count = box.right - box.left;
+    if (column < 0 || column + count > tex.width || texelRow < 0 || texelRow + rows > tex.height) return false;
+    c.kernels->blend(draw.target + static_cast<std::ptrdiff_t>(box.top) * draw.targetPitch + box.left, draw.targetPitch,
+                     tex.texels + texelRow * tex.pitch + column, tex.pitch, count, rows, c.mode);
+    return true;
+}
+
 // The rows of a triangle, or of the rectangle `box` (pixels, within the draw's bounds) two triangles cover
-// together, each row's covered span shaded through the row kernels.
+// together, each row's covered span shaded by the routine chosen for the draw.
 void DrawRows(const TriangleDraw& draw, const TriangleSteps& steps, const PixelBox* box, const RowKernels& kernels,
               std::vector<std::uint32_t>& scratch) {
+    if (box != nullptr && (box->left >= box->right || box->top >= box->bottom)) return;
     const auto width = static_cast<std::size_t>(draw.right - draw.left);
     if (scratch.size() < 2 * width) scratch.resize(2 * width);
-    std::uint32_t* const colors = scratch.data();
-    std::uint32_t* const texels = colors + width;
 
-    std::uint32_t texelOr = 0;
-    std::uint32_t diffuseOr = 0;
+    RowContext c{&draw, &steps, &kernels, RowMode{}, 0, 0, scratch.data(), scratch.data() + width};
     const bool product = draw.stage.colorOp == kTopDisable
-                             ? ReduceOp(kTopDisable, 0, 0, 0xFFFFFFFFU, texelOr, diffuseOr)
+                             ? ReduceOp(kTopDisable, 0, 0, 0xFFFFFFFFU, c.texelOr, c.diffuseOr)
                              : ReduceOp(draw.stage.colorOp, draw.stage.colorArg1, draw.stage.colorArg2, 0x00FFFFFFU,
-                                        texelOr, diffuseOr) &&
+                                        c.texelOr, c.diffuseOr) &&
                                    ReduceOp(draw.stage.alphaOp, draw.stage.alphaArg1, draw.stage.alphaArg2, 0xFF000000U,
-                                            texelOr, diffuseOr);
-    const bool sampled = draw.hasTexture && (!product || texelOr != 0xFFFFFFFFU);
+                                            c.texelOr, c.diffuseOr);
+    const bool sampled = draw.hasTexture && (!product || c.texelOr != 0xFFFFFFFFU);
     bool general = false;
-    RowMode mode;
-    mode.blend = FastBlendFor(draw.pipe, general);
-    mode.dstAlphaOr = draw.pipe.dstAlphaOr;
-    const pixel::TexelSource& tex = draw.texture;
+    c.mode.blend = FastBlendFor(draw.pipe, general);
+    c.mode.dstAlphaOr = draw.pipe.dstAlphaOr;
 
-    // Finishes `count` source colours, modulated by mode.color, onto the target row.
-    const auto finish = [&](std::uint32_t* dst, std::uint32_t* src, int count) {
-        if (!general) {
-            kernels.blend(dst, 0, src, 0, count, 1, mode);
-            return;
+    Fetch fetch = Fetch::kNone;
+    if (sampled) {
+        if (draw.linear) {
+            fetch = Fetch::kBilinear;
+        } else {
+            fetch = steps.attr[4] == 65536 && steps.attr[5] == 0 ? Fetch::kDirect : Fetch::kPoint;
         }
-        kernels.modulate(src, count, mode);
-        for (int i = 0; i < count; ++i) dst[i] = pixel::Combine(src[i], dst[i], draw.pipe);
-    };
+    }
+    const Shade shade = draw.flat ? Shade::kFlat : Shade::kGouraud;
+    const Composite composite = !product ? Composite::kStage : general ? Composite::kGeneral : Composite::kKernel;
+    if (composite != Composite::kStage && shade == Shade::kFlat) {
+        // Texels are modulated by the diffuse colour in the kernels; without texels the diffuse colour is
+        // the finished source colour (opaque white times it).
+        c.mode.color = draw.flatColor | c.diffuseOr;
+        if (sampled) {
+            c.mode.modulate = c.mode.color != 0xFFFFFFFFU;
+            c.mode.srcAlphaOr = draw.texture.alphaOr | c.texelOr;
+        }
+    }
+    const RowRoutine shadeRow = ChooseRowRoutine(fetch, shade, composite);
 
     const double inverseEdge[3] = {InverseStep(steps.edge[0]), InverseStep(steps.edge[1]), InverseStep(steps.edge[2])};
     // Each row's values are the previous row's plus the steps one row down: the same integers SetupTriangleRow
@@ -204,11 +350,26 @@ void DrawRows(const TriangleDraw& draw, const TriangleSteps& steps, const PixelB
         for (int i = 0; i < 3; ++i) row.edge[i] += edgeDown[i];
         for (int k = 0; k < 6; ++k) row.attr[k] += steps.attrDown[k];
     };
+    const auto rowStart = [&](int y, std::int64_t lo) {
+        return draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.left + lo;
+    };
+
+    if (box != nullptr) {  // a rectangle's rows need no edge tests
+        if (fetch == Fetch::kDirect && shade == Shade::kFlat && composite == Composite::kKernel &&
+            BlitRectangle(c, row, *box)) {
+            return;
+        }
+        const std::int64_t lo = box->left - draw.left;
+        const int count = box->right - box->left;
+        for (int y = firstRow; y < endRow; ++y, nextRow()) shadeRow(c, row, lo, count, rowStart(y, lo));
+        return;
+    }
+
     // A vertical edge (its function the same on every row) cuts every row at the same step: worked once. The
     // edges of rectangles drawn as two triangles (quads, text) are mostly such.
     std::int64_t cut[3] = {};
     bool vertical[3] = {};
-    for (int i = 0; i < 3 && box == nullptr; ++i) {  // a rectangle's rows need no edge tests
+    for (int i = 0; i < 3; ++i) {
         vertical[i] = edgeDown[i] == 0 && steps.edge[i] != 0;
         if (!vertical[i]) continue;
         std::int64_t lo = 0;
@@ -216,29 +377,10 @@ void DrawRows(const TriangleDraw& draw, const TriangleSteps& steps, const PixelB
         NarrowSpan(row.edge[i], steps.edge[i], inverseEdge[i], kEdgeLimit, lo, hi);
         cut[i] = steps.edge[i] > 0 ? lo : hi;  // inside from `cut` on, or up to it
     }
-    if (box != nullptr) {
-        if (box->left >= box->right || box->top >= box->bottom) return;
-        // An unfiltered image at one texel a pixel, one texel row a pixel row (text, unscaled images), with
-        // every row inside the texture: the rectangle is one blit straight from the texels.
-        const std::int64_t column = (row.attr[4] + (box->left - draw.left) * steps.attr[4] + 32768) >> 16;
-        const std::int64_t texelRow = (row.attr[5] + (box->left - draw.left) * steps.attr[5] + 32768) >> 16;
-        const int rows = box->bottom - box->top;
-        const int count = box->right - box->left;
-        if (sampled && !draw.linear && draw.flat && product && !general && steps.attr[4] == 65536 &&
-            steps.attr[5] == 0 && steps.attrDown[4] == 0 && steps.attrDown[5] == 65536 && column >= 0 &&
-            column + count <= tex.width && texelRow >= 0 && texelRow + rows <= tex.height) {
-            mode.color = draw.flatColor | diffuseOr;
-            mode.modulate = mode.color != 0xFFFFFFFFU;
-            mode.srcAlphaOr = tex.alphaOr | texelOr;
-            kernels.blend(draw.target + static_cast<std::ptrdiff_t>(box->top) * draw.targetPitch + box->left,
-                          draw.targetPitch, tex.texels + texelRow * tex.pitch + column, tex.pitch, count, rows, mode);
-            return;
-        }
-    }
     for (int y = firstRow; y < endRow; ++y, nextRow()) {
-        std::int64_t lo = box != nullptr ? box->left - draw.left : 0;
-        std::int64_t hi = box != nullptr ? box->right - draw.left : static_cast<std::int64_t>(width);
-        for (int i = 0; i < 3 && box == nullptr; ++i) {
+        std::int64_t lo = 0;
+        std::int64_t hi = static_cast<std::int64_t>(width);
+        for (int i = 0; i < 3; ++i) {
             if (!vertical[i]) {
                 NarrowSpan(row.edge[i], steps.edge[i], inverseEdge[i], kEdgeLimit, lo, hi);
             } else if (steps.edge[i] > 0) {
@@ -247,83 +389,7 @@ void DrawRows(const TriangleDraw& draw, const TriangleSteps& steps, const PixelB
                 hi = std::min(hi, cut[i]);
             }
         }
-        if (lo >= hi) continue;
-        const auto count = static_cast<int>(hi - lo);
-        std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.left + lo;
-
-        if (!draw.flat) {
-            for (int i = 0; i < count; ++i) colors[i] = ColorAt(row, steps, lo + i);
-        }
-        const std::uint32_t* direct = nullptr;  // texels blended straight from the texture, when set
-        if (sampled && draw.linear && draw.flat && product && !general) {
-            // Sampled and blended in one pass.
-            mode.color = draw.flatColor | diffuseOr;
-            mode.modulate = mode.color != 0xFFFFFFFFU;
-            mode.srcAlphaOr = tex.alphaOr | texelOr;
-            kernels.bilinearBlend(dst, count, tex, row.attr[4] + lo * steps.attr[4], row.attr[5] + lo * steps.attr[5],
-                                  steps.attr[4], steps.attr[5], mode);
-            continue;
-        }
-        if (sampled) {
-            const std::int64_t sx = row.attr[4] + lo * steps.attr[4];
-            const std::int64_t sy = row.attr[5] + lo * steps.attr[5];
-            if (draw.linear) {
-                kernels.bilinear(texels, count, tex, sx, sy, steps.attr[4], steps.attr[5]);
-            } else if (steps.attr[4] == 65536 && steps.attr[5] == 0 && ((sx + 32768) >> 16) >= 0 &&
-                       ((sx + 32768) >> 16) + count <= tex.width) {
-                // One texel a pixel along a texture row (text, unscaled images): the texels as stored.
-                const std::uint32_t* from =
-                    tex.texels +
-                    static_cast<std::ptrdiff_t>(pixel::ClampIndex((sy + 32768) >> 16, tex.height)) * tex.pitch +
-                    ((sx + 32768) >> 16);
-                if (draw.flat && product && !general) {
-                    direct = from;  // the blend ORs in the texture's alpha itself; no copy to read back
-                } else {
-                    for (int i = 0; i < count; ++i) texels[i] = from[i] | tex.alphaOr;
-                }
-            } else {
-                for (int i = 0; i < count; ++i) {
-                    texels[i] = pixel::SamplePoint(tex, sx + i * steps.attr[4], sy + i * steps.attr[5]);
-                }
-            }
-        }
-        if (!product) {  // a stage the kernels have no form for: shaded pixel by pixel
-            for (int i = 0; i < count; ++i) {
-                const std::uint32_t diffuse = draw.flat ? draw.flatColor : colors[i];
-                const std::uint32_t texel = sampled ? texels[i] : 0xFFFFFFFFU;
-                dst[i] = pixel::Combine(StageColor(draw.stage, diffuse, texel), dst[i], draw.pipe);
-            }
-            continue;
-        }
-        if (draw.flat) {
-            const std::uint32_t diffuse = draw.flatColor | diffuseOr;
-            if (sampled) {
-                mode.color = diffuse;
-                mode.modulate = diffuse != 0xFFFFFFFFU;
-                mode.srcAlphaOr = tex.alphaOr | texelOr;
-                if (direct != nullptr) {
-                    kernels.blend(dst, 0, direct, 0, count, 1, mode);
-                } else {
-                    finish(dst, texels, count);
-                }
-            } else if (!general) {
-                mode.color = diffuse;  // opaque white times the diffuse colour is the diffuse colour
-                kernels.fill(dst, count, mode);
-            } else {
-                for (int i = 0; i < count; ++i) dst[i] = pixel::Combine(diffuse, dst[i], draw.pipe);
-            }
-            continue;
-        }
-        mode.color = 0xFFFFFFFFU;
-        mode.modulate = false;
-        mode.srcAlphaOr = 0;
-        if (sampled) {
-            for (int i = 0; i < count; ++i) texels[i] = pixel::Modulate(texels[i] | texelOr, colors[i] | diffuseOr);
-            finish(dst, texels, count);
-        } else {
-            for (int i = 0; i < count; ++i) colors[i] |= diffuseOr;
-            finish(dst, colors, count);
-        }
+        if (lo < hi) shadeRow(c, row, lo, static_cast<int>(hi - lo), rowStart(y, lo));
     }
 }
 

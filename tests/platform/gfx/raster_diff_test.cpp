@@ -168,6 +168,51 @@ void RunDrawList(std::uint64_t seed, Scene& scene) {
     }
 }
 
+// Small turned sprites, where each row's span is followed from the row above: every angle (some a hair off
+// a quarter turn), scales from a fraction of a pixel to several, sub-pixel positions, source rectangles down
+// to one texel, and slivers far longer than wide. A span end one pixel off shows as a pixel drawn or missed.
+void RunTurnedEdgeList(std::uint64_t seed, Scene& scene) {
+    plat::Random random(seed * 104729U + 3U);
+    Device& device = *scene.device;
+    const Surface& back = BackBuffer(device);
+    const float pi = std::numbers::pi_v<float>;
+    for (int i = 0; i < 80; ++i) {
+        const Texture& texture = *scene.textures[static_cast<std::size_t>(random.Range(0, 3))];
+        const bool fastBlend = random.Range(0, 3) != 0;
+        SetBlend(device, true, kBlendSrcAlpha, fastBlend ? kBlendInvSrcAlpha : kBlendDestColor);
+        SetFilter(device, random.Range(0, 3) == 0 ? kFilterPoint : kFilterLinear);
+        Rect source{0, 0, texture.Width(), texture.Height()};
+        if (random.Range(0, 2) == 0) {  // down to a single texel
+            source.left = random.Range(0, texture.Width() - 1);
+            source.top = random.Range(0, texture.Height() - 1);
+            source.right = source.left + random.Range(1, std::min(3, texture.Width() - source.left));
+            source.bottom = source.top + random.Range(1, std::min(3, texture.Height() - source.top));
+        }
+        Vec2 scale{0.1F + 2.0F * random.UnitFloat(), 0.1F + 2.0F * random.UnitFloat()};
+        switch (random.Range(0, 3)) {
+            case 0:  // a sliver: one axis far thinner than a pixel or far longer than the other
+                scale.x = 0.02F + 0.3F * random.UnitFloat();
+                scale.y = 1.0F + 6.0F * random.UnitFloat();
+                break;
+            case 1:  // the sizes of puffs and sparks
+                scale.x = scale.y = 0.2F + 1.2F * random.UnitFloat();
+                break;
+            default:
+                break;
+        }
+        float angle = 2.0F * pi * random.UnitFloat() - pi;
+        if (random.Range(0, 3) == 0) {
+            angle = pi / 2 * static_cast<float>(random.Range(-2, 2)) + (random.UnitFloat() - 0.5F) * 2e-3F;
+        }
+        const Vec2 center{static_cast<float>(source.right - source.left) * scale.x * random.UnitFloat(),
+                          static_cast<float>(source.bottom - source.top) * scale.y * random.UnitFloat()};
+        const Vec2 at{static_cast<float>(random.Range(-8, back.Width() + 2)) + random.UnitFloat(),
+                      static_cast<float>(random.Range(-8, back.Height() + 2)) + random.UnitFloat()};
+        const std::uint32_t color = random.Range(0, 1) == 0 ? 0xFFFFFFFFU : random.Next();
+        ASSERT_EQ(scene.batch->Draw(&texture, &source, scale, center, angle, at, color), kOk);
+    }
+}
+
 // Texture coordinates span `repeats` times the texture, centred on it: 2 runs a little past its edges, larger
 // counts spread a pattern over the shape with rows running far past every edge.
 TlVertex RandomVertex(plat::Random& random, const Surface& back, std::uint32_t color, float repeats) {
@@ -358,6 +403,10 @@ protected:
 
 TEST_P(RasterPathTest, SpriteDrawsMatchTheReferencePixelForPixel) {
     CompareWithReference([](std::uint64_t seed, Scene& scene) { RunDrawList(seed, scene); });
+}
+
+TEST_P(RasterPathTest, SmallTurnedSpritesMatchTheReferencePixelForPixel) {
+    CompareWithReference([](std::uint64_t seed, Scene& scene) { RunTurnedEdgeList(seed, scene); });
 }
 
 TEST_P(RasterPathTest, TrianglesAndQuadsMatchTheReferencePixelForPixel) {
