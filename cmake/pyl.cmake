@@ -1,4 +1,4 @@
-# Project-wide compile settings and the helpers every folder uses to declare its targets.
+# Project-wide compile settings and the helpers the test folders use to declare their programs.
 
 add_library(pyl_options INTERFACE)
 target_compile_options(pyl_options INTERFACE -Wall -Wextra -Wpedantic)
@@ -36,19 +36,6 @@ endif()
 if(PYL_LINKER)
     target_link_options(pyl_options INTERFACE -fuse-ld=${PYL_LINKER})
 endif()
-
-# pyl_add_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
-# A shared library with hidden visibility: only what its public headers mark is exported. Public headers
-# live in <folder>/include, private headers beside the sources.
-function(pyl_add_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-    add_library(${name} SHARED ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
-                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE pyl_options ${ARG_PRIVATE_LIBS})
-    target_compile_features(${name} PUBLIC cxx_std_20)
-    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-endfunction()
 
 # Test programs are compiled as unity builds (a few sources per compiler run), which spares most of the
 # repeated header and template work; a program whose sources clash when joined turns it off with

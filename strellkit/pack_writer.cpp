@@ -164,7 +164,7 @@ void StrellPack::PackFilesFull(const std::vector<PackList>& fileList, const std:
         d.WriteHead(job, destPath, headerEncryption);
         for (std::size_t i = 0; i < fileList.size(); ++i) d.CopyMember(job, i, fileList[i]);
         d.FinishPack(job);
-        d.status.Add(detail::kSuccess);
+        d.status.Succeed();
     } catch (const std::exception& error) {
         d.status.Add(detail::UnexpectedErrorLine(error));
     }
@@ -188,11 +188,11 @@ void StrellPack::PackFilesInLoop(bool initialize, const std::vector<PackList>& f
             loop.Stage = 1;
             loop.FileIndex = 0;
             d.lastFileIndex = -1;
-            d.status.Add("Initialized.");
+            d.status.Succeed("Initialized.");
             return;
         }
         if (loop.Stage == 5) {
-            d.status.Add("Completed.");
+            d.status.Succeed("Completed.");
             return;
         }
         // Later calls take the list and keys from the call itself; the list must keep its size.
@@ -203,20 +203,20 @@ void StrellPack::PackFilesInLoop(bool initialize, const std::vector<PackList>& f
         switch (loop.Stage) {
             case 1:
                 d.PrepareMember(job, loop.FileIndex, fileList[loop.FileIndex], alphaKey1, alphaKey2);
-                d.status.Add("Prepared File: " + fileList[loop.FileIndex].ReferenceName + ".");
+                d.status.Succeed("Prepared File: " + fileList[loop.FileIndex].ReferenceName + ".");
                 d.lastFileIndex = static_cast<std::int32_t>(loop.FileIndex);
                 if (++loop.FileIndex == fileList.size()) loop.Stage = 2;
                 break;
             case 2:
                 d.PrepareTable(job, headerEncryption, alphaKey1, alphaKey2);
-                d.status.Add("Prepared Header File.");
+                d.status.Succeed("Prepared Header File.");
                 loop.Stage = 3;
                 break;
             case 3:
                 d.WriteHead(job, destPath, headerEncryption);
                 loop.FileIndex = 0;
                 d.lastFileIndex = -1;
-                d.status.Add("Saved Header Info.");
+                d.status.Succeed("Saved Header Info.");
                 loop.Stage = 4;
                 break;
             case 4:
@@ -226,7 +226,7 @@ void StrellPack::PackFilesInLoop(bool initialize, const std::vector<PackList>& f
                     d.FinishPack(job);
                     loop.Stage = 5;
                 }
-                d.status.Add("Saved File Info: " + fileList[loop.FileIndex].ReferenceName + ".");
+                d.status.Succeed("Saved File Info: " + fileList[loop.FileIndex].ReferenceName + ".");
                 ++loop.FileIndex;
                 if (loop.Stage == 5) loop.Job.reset();  // removes the prepared files
                 break;

@@ -19,10 +19,6 @@ std::string_view StatusText::LastLine() const {
     return pos == std::string_view::npos ? text : text.substr(pos + 2);
 }
 
-bool EndsWithSuccess(std::string_view statusText) {
-    return statusText.size() >= kSuccess.size() && statusText.substr(statusText.size() - kSuccess.size()) == kSuccess;
-}
-
 char ApplyKeyRule(std::string_view key, std::string_view argName, StatusText& status) {
     if (key.empty()) {
         status.Add("Null " + std::string(argName) + " sent -- using 'A'.");

@@ -11,20 +11,29 @@ namespace strell::detail {
 inline constexpr std::string_view kSuccess = "Operation completed successfully.";
 inline constexpr std::string_view kFailedSuffix = "-- operation failed.";
 
-// The status text of one object: lines joined by CR LF, no line break after the last.
+// The status text of one object: lines joined by CR LF, no line break after the last. It also records whether
+// the call that wrote it succeeded: a call starts with Clear, which counts as failed until the call ends with
+// Succeed.
 class StatusText {
 public:
-    void Clear() { text_.clear(); }
+    void Clear() {
+        text_.clear();
+        succeeded_ = false;
+    }
     void Add(std::string_view line);
+    // Adds the line that ends a call that did what it was asked.
+    void Succeed(std::string_view line = kSuccess) {
+        Add(line);
+        succeeded_ = true;
+    }
     const std::string& Text() const { return text_; }
     std::string_view LastLine() const;
+    bool Succeeded() const { return succeeded_; }
 
 private:
     std::string text_;
+    bool succeeded_ = false;
 };
-
-// True when a status text ends with the success line.
-bool EndsWithSuccess(std::string_view statusText);
 
 // Turns a key argument into its letter "A".."Z", appending the warnings of the key rule; `argName` is
 // "AlphaKey", "AlphaKey1" or "AlphaKey2" and names the argument in the warnings.

@@ -215,6 +215,10 @@ const std::string& StrellCrypt::GetLastOpDesc() const {
     return impl_->status.Text();
 }
 
+bool StrellCrypt::Succeeded() const {
+    return impl_->status.Succeeded();
+}
+
 void StrellCrypt::SetProgressCallback(ProgressCallback callback) {
     impl_->progress = std::move(callback);
 }
@@ -240,7 +244,7 @@ std::string StrellCrypt::EncryptText(std::string_view alphaKey, std::string_view
     ByteArray block;
     const auto* plain = reinterpret_cast<const std::uint8_t*>(textToEncrypt.data());
     detail::AppendBlock(block, std::span(plain, units), keyValue, shape, impl_->random);
-    status.Add(detail::kSuccess);
+    status.Succeed();
     return {block.begin(), block.end()};
 }
 
@@ -262,7 +266,7 @@ std::string StrellCrypt::DecryptText(std::string_view alphaKey, std::string_view
     const int keyValue = detail::KeyValueOf(detail::ApplyKeyRule(alphaKey, "AlphaKey", status));
     ByteArray plain;
     detail::DecodeUnits(cipher, head, keyValue, plain);
-    status.Add(detail::kSuccess);
+    status.Succeed();
     return {plain.begin(), plain.end()};
 }
 
@@ -279,7 +283,7 @@ void StrellCrypt::EncryptByteArray(std::string_view alphaKey, std::span<const st
     ByteArray blocks;
     detail::AppendBlocks(blocks, FromIndexZero(originalBytes, lowerBound), keyValue, impl_->random, impl_->progress);
     encryptedBytes = std::move(blocks);
-    status.Add(detail::kSuccess);
+    status.Succeed();
 }
 
 void StrellCrypt::DecryptByteArray(std::string_view alphaKey, std::span<const std::uint8_t> originalBytes,
@@ -307,7 +311,7 @@ void StrellCrypt::DecryptByteArray(std::string_view alphaKey, std::span<const st
         impl_->Progress();
     } while (pos < cipher.size() - 1);
     decryptedBytes = std::move(plain);
-    status.Add(detail::kSuccess);
+    status.Succeed();
 }
 
 namespace {
@@ -323,7 +327,7 @@ void StrellCrypt::EncryptFile(std::string_view alphaKey, const std::string& sour
     if (!impl_->StartFileCall(alphaKey, sourcePath, destPath, letter)) return;
     try {
         impl_->Encrypt(detail::KeyValueOf(letter), PublicJob(sourcePath, destPath));
-        impl_->status.Add(detail::kSuccess);
+        impl_->status.Succeed();
     } catch (const std::exception& error) {
         impl_->status.Add(detail::UnexpectedErrorLine(error));
     }
@@ -334,7 +338,7 @@ void StrellCrypt::DecryptFile(std::string_view alphaKey, const std::string& sour
     if (!impl_->StartFileCall(alphaKey, sourcePath, destPath, letter)) return;
     try {
         impl_->Decrypt(detail::KeyValueOf(letter), PublicJob(sourcePath, destPath), false);
-        impl_->status.Add(detail::kSuccess);
+        impl_->status.Succeed();
     } catch (const std::exception& error) {
         impl_->status.Add(detail::UnexpectedErrorLine(error));
     }

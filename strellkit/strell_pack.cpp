@@ -41,6 +41,10 @@ const std::string& StrellPack::GetLastOpDesc() const {
     return impl_->status.Text();
 }
 
+bool StrellPack::Succeeded() const {
+    return impl_->status.Succeeded();
+}
+
 std::int32_t StrellPack::GetLastFileIndex() const {
     return impl_->lastFileIndex;
 }
@@ -138,7 +142,7 @@ std::int32_t StrellPack::RegisterPackFile(const std::string& filePath, const std
         pack.Available.assign(pack.Entries.size(), false);
         pack.AvailablePath.assign(pack.Entries.size(), std::string());
         d.packs.push_back(std::move(pack));
-        d.status.Add(detail::kSuccess);
+        d.status.Succeed();
         return static_cast<std::int32_t>(d.packs.size());
     } catch (const std::exception& error) {
         d.status.Add(detail::UnexpectedErrorLine(error));
@@ -236,7 +240,7 @@ void StrellPack::MakeFileAvailable(std::int32_t packFileId, std::string_view fil
         d.ExtractMember(pack, pack.Entries[i], destPath);
         pack.Available[i] = true;
         pack.AvailablePath[i] = destPath;
-        d.status.Add(detail::kSuccess);
+        d.status.Succeed();
     } catch (const std::exception& error) {
         d.status.Add(detail::UnexpectedErrorLine(error));
     }
@@ -261,7 +265,7 @@ std::string StrellPack::GetFilePath(std::int32_t packFileId, std::string_view fi
         d.status.Add("Problems with making file available -- operation failed.");
         return {};
     }
-    d.status.Add(detail::kSuccess);
+    d.status.Succeed();
     return d.Pack(packFileId).AvailablePath[i];
 }
 
@@ -287,7 +291,7 @@ void StrellPack::CleanUpFile(std::int32_t packFileId, std::string_view fileRefNa
     }
     pack.AvailablePath[i].clear();
     pack.Available[i] = false;
-    d.status.Add(detail::kSuccess);
+    d.status.Succeed();
 }
 
 // ---- Whole packs ----
@@ -302,11 +306,11 @@ void StrellPack::UnPackFilesFull(std::int32_t packFileId) {
         const std::vector<PackTableEntry> entries = d.Pack(packFileId).Entries;
         for (const auto& entry : entries) {
             MakeFileAvailable(packFileId, entry.ReferenceName, d.NewExtractPath(d.Pack(packFileId)));
-            if (!detail::EndsWithSuccess(d.status.Text())) failures.emplace_back(d.status.LastLine());
+            if (!d.status.Succeeded()) failures.emplace_back(d.status.LastLine());
             d.status.Clear();
         }
         for (const auto& line : failures) d.status.Add(line);
-        if (failures.empty()) d.status.Add(detail::kSuccess);
+        if (failures.empty()) d.status.Succeed();
     } catch (const std::exception& error) {
         d.status.Add(detail::UnexpectedErrorLine(error));
     }
@@ -319,7 +323,7 @@ void StrellPack::UnPackFilesInLoop(bool initialize, std::int32_t packFileId) {
         if (!d.PackChecks(packFileId, true)) return;
         d.unpackLoopIndex = 0;
         d.lastFileIndex = 0;
-        d.status.Add("Initialized.");
+        d.status.Succeed("Initialized.");
         return;
     }
     try {
@@ -329,15 +333,19 @@ void StrellPack::UnPackFilesInLoop(bool initialize, std::int32_t packFileId) {
         }
         const RegisteredPack& pack = d.Pack(packFileId);
         if (d.unpackLoopIndex >= static_cast<std::int32_t>(pack.Entries.size())) {
-            d.status.Add("Completed.");
+            d.status.Succeed("Completed.");
             return;
         }
         const std::string name = pack.Entries[static_cast<std::size_t>(d.unpackLoopIndex)].ReferenceName;
         MakeFileAvailable(packFileId, name, d.NewExtractPath(pack));
-        const bool extracted = detail::EndsWithSuccess(d.status.Text());
+        const bool extracted = d.status.Succeeded();
         const std::string failure(d.status.LastLine());
         d.status.Clear();
-        d.status.Add(extracted ? "File Unpacked: " + name : failure);
+        if (extracted) {
+            d.status.Succeed("File Unpacked: " + name);
+        } else {
+            d.status.Add(failure);
+        }
         ++d.unpackLoopIndex;
         d.lastFileIndex = d.unpackLoopIndex;
     } catch (const std::exception& error) {
@@ -349,7 +357,7 @@ std::int32_t StrellPack::GetPackFileCount(std::int32_t packFileId) {
     Impl& d = *impl_;
     d.status.Clear();
     if (!d.PackChecks(packFileId, false)) return 0;
-    d.status.Add("Request completed successfully.");
+    d.status.Succeed("Request completed successfully.");
     return d.Pack(packFileId).Head.FileCount;
 }
 
@@ -369,7 +377,7 @@ void StrellPack::CleanUpPackFile(std::int32_t& packFileId) {
         pack.AvailablePath.clear();
         pack.CleanedUp = true;
         packFileId = -1;
-        d.status.Add(detail::kSuccess);
+        d.status.Succeed();
     } catch (const std::exception& error) {
         d.status.Add(detail::UnexpectedErrorLine(error));
     }

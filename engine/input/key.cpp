@@ -81,7 +81,7 @@ bool Key::PressedOnce(std::int32_t key) {
 }
 
 void Key::Clear(std::int32_t key) {
-    WaitForRelease(key);
+    static_cast<void>(WaitForRelease(key));
 }
 
 bool Key::WaitForRelease(std::int32_t key) {

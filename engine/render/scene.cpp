@@ -49,7 +49,7 @@ void StepGammaFade(SceneState& scene, float delta) {
         scene.GammaCurrent = scene.GammaTarget;
         scene.GammaFading = false;
     }
-    Scene().SetGammaCorrection(scene.GammaCurrent);
+    static_cast<void>(Scene().SetGammaCorrection(scene.GammaCurrent));
 }
 
 // Frame time, history, Delta and the stretch of a short frame (the frame-timing step of Render).
@@ -231,7 +231,7 @@ void Scene::SetGammaFading(float gammaStart, float gammaEnd, float speed) {
     scene.GammaCurrent = gammaStart;
     scene.GammaTarget = gammaEnd;
     scene.GammaSpeed = gammaStart <= gammaEnd ? speed : -speed;
-    SetGammaCorrection(gammaStart);
+    static_cast<void>(SetGammaCorrection(gammaStart));
 }
 
 bool Scene::IsGammaFading() const {

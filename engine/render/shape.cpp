@@ -114,7 +114,7 @@ void Shape::RenderRectangle(float x1, float y1, float x2, float y2, float alpha,
     const float bottom = Floor(y2);
     const std::uint32_t color = ColorMake(alpha, r, g, b);
     if (!filled) {
-        PrepareTexture(false);
+        static_cast<void>(PrepareTexture(false));
         outlineVertices_[0] = Vertex(left, top, color, 0.0F, 0.0F);
         outlineVertices_[1] = Vertex(right, top, color, 0.0F, 0.0F);
         outlineVertices_[2] = Vertex(right, bottom, color, 0.0F, 0.0F);
@@ -167,7 +167,7 @@ void Shape::RenderCircle(float x1, float y1, float radius, float alpha, const fl
                       static_cast<float>(cy + radius * std::sin(angle)), color, u, v);
     };
     if (!filled) {
-        PrepareTexture(false);
+        static_cast<void>(PrepareTexture(false));
         for (std::int32_t i = 0; i <= segments; ++i) {
             circleVertices_[static_cast<std::size_t>(i)] = rimPoint(i * step, 0.0F, 0.0F);
         }

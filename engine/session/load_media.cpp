@@ -68,7 +68,7 @@ bool PylarnEngine::LoadMedia(std::string_view fileNameOnly) {
         list = MediaList(text);
 
         const std::int32_t textureCount = list.Whole();
-        if (textureCount > 0) Texture().Flush();
+        if (textureCount > 0) static_cast<void>(Texture().Flush());
         for (std::int32_t i = 1; i <= textureCount; ++i) {
             const std::string name = list.Name();
             if (!Texture().Load(i, name, -1, false, 0)) failed("Texture", name);

@@ -77,7 +77,7 @@ void PylarnEngine::PylShowLogo() {
     if (!work.IsValid()) throw EngineError("pylengine", kErrFileAccess, "Path/File access error");
     const std::string logoFile = work.Path() + "/" + kLogoFileName;
     WriteResourceToFile(kLogoResourceId, logoFile);
-    Texture().Load(kLogoSlot, logoFile, -1, true, 0);
+    static_cast<void>(Texture().Load(kLogoSlot, logoFile, -1, true, 0));
 
     const bool overlay = context.Scene.SceneInfo;
     const bool cursor = Mouse().Enabled();

@@ -18,14 +18,9 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::string_view kCipherSuccess = "Operation completed successfully.";
 constexpr std::int64_t kMaxPlainBytes = 64 * 1024;  // far above ten entries; anything larger is not ours
 // The cipher of such a text takes a little over two bytes per plain byte: a longer file is refused unread.
 constexpr std::int64_t kMaxCipherBytes = 4 * kMaxPlainBytes;
-
-bool CipherSucceeded(const strell::StrellCrypt& crypt) {
-    return crypt.GetLastOpDesc().ends_with(kCipherSuccess);
-}
 
 std::string CleanField(std::string_view text) {
     std::string clean;
@@ -176,7 +171,7 @@ HighScoreLoad HighScoreFile::Load(HighScoreTable& table) {
         if (!file.ReadExactlyAt(0, cipher.data(), cipher.size())) return unreadable();
         strell::ByteArray plain;
         crypt_.DecryptByteArray(keyLetter_, cipher, plain);
-        if (CipherSucceeded(crypt_) && static_cast<std::int64_t>(plain.size()) <= kMaxPlainBytes) {
+        if (crypt_.Succeeded() && static_cast<std::int64_t>(plain.size()) <= kMaxPlainBytes) {
             read = ParseHighScores(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
         }
     }
@@ -212,7 +207,7 @@ bool HighScoreFile::Save(const HighScoreTable& table) {
     const std::string text = HighScoresToText(table);
     strell::ByteArray cipher;
     crypt_.EncryptByteArray(keyLetter_, BytesOf(text), 0, cipher);
-    if (!CipherSucceeded(crypt_)) {
+    if (!crypt_.Succeeded()) {
         Log("High scores not saved: " + crypt_.GetLastOpDesc());
         return false;
     }

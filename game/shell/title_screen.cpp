@@ -247,7 +247,7 @@ void TitleScreen::StepGems() {
             const auto y = static_cast<float>(lib.GetNumber(250, 500));
             std::int32_t kind = lib.GetNumber(1, 7);
             const char* name = kind == 7 ? "Gem_White" : kGemNames[kind];
-            engine.SpriteDefine().Activate(sprite, name, x, y, true);
+            static_cast<void>(engine.SpriteDefine().Activate(sprite, name, x, y, true));
             AimGem(sprite);
             return;  // at most one new gem per frame
         }

@@ -78,11 +78,13 @@ TEST(ByteArrayCipher, BoundsDecideWhatIsEnciphered) {
         ByteArray cipher = {1, 2, 3};
         crypt.EncryptByteArray("E", input, c.lowerBound, cipher);
         const std::string encryptStatus = crypt.GetLastOpDesc();
+        EXPECT_EQ(crypt.Succeeded(), c.accepted);
         if (!c.accepted) {
             ByteArray plain = {1, 2, 3};
             crypt.DecryptByteArray("E", input, c.lowerBound, plain);
             EXPECT_EQ(encryptStatus, kBounds);
             EXPECT_EQ(crypt.GetLastOpDesc(), kBounds);
+            EXPECT_FALSE(crypt.Succeeded());
             EXPECT_EQ(cipher, ByteArray{0});
             EXPECT_EQ(plain, ByteArray{0});
             continue;
@@ -90,6 +92,7 @@ TEST(ByteArrayCipher, BoundsDecideWhatIsEnciphered) {
         ASSERT_EQ(encryptStatus, kByteCipherOk);
         ByteArray plain;
         crypt.DecryptByteArray("E", cipher, plain);
+        EXPECT_TRUE(crypt.Succeeded());
         const auto zero = static_cast<std::size_t>(-c.lowerBound);
         EXPECT_EQ(plain, ByteArray(elements.begin() + static_cast<std::ptrdiff_t>(zero),
                                    elements.begin() + static_cast<std::ptrdiff_t>(c.count)));
@@ -128,6 +131,7 @@ TEST(ByteArrayCipher, TruncatedOrMalformedArraysFail) {
         ByteArray plain = {5, 5};
         crypt.DecryptByteArray("T", input, plain);
         EXPECT_EQ(crypt.GetLastOpDesc(), kImproper);
+        EXPECT_FALSE(crypt.Succeeded());
         EXPECT_EQ(plain, ByteArray{0});
     }
 }

@@ -90,8 +90,10 @@ TEST(FileCipher, KeyWarningsStayButNoArrayLines) {
     WriteBytes(dir / "plain", strell_test::RandomBytes(3000, 1));
     crypt.EncryptFile("#", dir / "plain", dir / "cipher");
     EXPECT_EQ(crypt.GetLastOpDesc(), "AlphaKey out of range (A to Z) -- using 'A'.\r\n" + kFileCipherOk);
+    EXPECT_TRUE(crypt.Succeeded());  // a key warning is no failure
     crypt.DecryptFile("", dir / "cipher", dir / "back");
     EXPECT_EQ(crypt.GetLastOpDesc(), "Null AlphaKey sent -- using 'A'.\r\n" + kFileCipherOk);
+    EXPECT_TRUE(crypt.Succeeded());
     EXPECT_EQ(ReadBytes(dir / "back"), ReadBytes(dir / "plain"));
 }
 
@@ -120,8 +122,10 @@ TEST(FileCipher, RefusalsCarryTheirStatusLine) {
         SCOPED_TRACE(c.source + " -> " + c.dest);
         crypt.EncryptFile("", c.source, c.dest);  // the key rule comes after the path tests: no key warning
         EXPECT_EQ(crypt.GetLastOpDesc(), c.status);
+        EXPECT_FALSE(crypt.Succeeded());
         crypt.DecryptFile("", c.source, c.dest);
         EXPECT_EQ(crypt.GetLastOpDesc(), c.status);
+        EXPECT_FALSE(crypt.Succeeded());
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
     EXPECT_EQ(testing_support::ReadText(dir / "src"), "some plain text");
@@ -129,6 +133,7 @@ TEST(FileCipher, RefusalsCarryTheirStatusLine) {
     // Paths that differ only in letter case name two files.
     crypt.EncryptFile("A", dir / "src", dir / "SRC");
     EXPECT_EQ(crypt.GetLastOpDesc(), kFileCipherOk);
+    EXPECT_TRUE(crypt.Succeeded());
 }
 
 TEST(FileCipher, ExistingDestinationIsReplacedWhole) {
@@ -156,14 +161,17 @@ TEST(FileCipher, FailedCallLeavesDestinationIntact) {
     const ByteArray old = {1, 2, 3, 4};
     WriteBytes(dir / "dest", old);
     const int entriesBefore = CountEntries(dir.Path());
+    ASSERT_TRUE(crypt.Succeeded());
     crypt.DecryptFile("J", dir / "truncated", dir / "dest");
     EXPECT_TRUE(EndsWithFailure(crypt.GetLastOpDesc())) << crypt.GetLastOpDesc();
+    EXPECT_FALSE(crypt.Succeeded());
     EXPECT_EQ(crypt.GetLastOpDesc().rfind("Unexpected error ", 0), 0U);
     EXPECT_EQ(ReadBytes(dir / "dest"), old);
     EXPECT_EQ(CountEntries(dir.Path()), entriesBefore);  // no partial or temporary file left
 
     crypt.EncryptFile("J", dir / "plain", dir / "no-such-folder/dest");
     EXPECT_TRUE(EndsWithFailure(crypt.GetLastOpDesc())) << crypt.GetLastOpDesc();
+    EXPECT_FALSE(crypt.Succeeded());
     EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
 }
 

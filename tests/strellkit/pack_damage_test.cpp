@@ -84,6 +84,7 @@ TEST(PackDamage, DamagedHeadsAndTablesAreRefused) {
         WriteBytes(dir / "bad.dat", bytes);
         EXPECT_EQ(pack.RegisterPackFile(dir / "bad.dat", dir / "temp", "G", "H"), -1);
         EXPECT_EQ(pack.GetLastOpDesc(), kInvalidHeader);
+        EXPECT_FALSE(pack.Succeeded());
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "temp"));
     EXPECT_EQ(pack.RegisterPackFile(dir / "good.dat", dir / "temp", "G", "H"), 1);  // ids only go to good packs
@@ -97,6 +98,7 @@ TEST(PackDamage, WrongKeysAreRefused) {
         if (key == 'G') continue;
         EXPECT_EQ(pack.RegisterPackFile(dir / "good.dat", dir.Path().string(), std::string(1, key), "H"), -1) << key;
         EXPECT_EQ(pack.GetLastOpDesc(), kInvalidHeader);
+        EXPECT_FALSE(pack.Succeeded());
     }
     WritePack(dir, 2, 2, "G", "H");
     EXPECT_EQ(pack.RegisterPackFile(dir / "good.dat", dir.Path().string(), "H", "G"), -1);
@@ -232,13 +234,16 @@ TEST(PackDamage, MemberThatCannotBeDecipheredStaysUnavailable) {
     pack.MakeFileAvailable(id, "one", dir / "dest");
     EXPECT_EQ(pack.GetLastOpDesc().rfind("Unexpected error ", 0), 0U) << pack.GetLastOpDesc();
     EXPECT_TRUE(strell_test::EndsWithFailure(pack.GetLastOpDesc()));
+    EXPECT_FALSE(pack.Succeeded());
     EXPECT_EQ(testing_support::ReadText(dir / "dest"), "keep me");
 
     EXPECT_EQ(pack.GetFilePath(id, "one"), "");
     EXPECT_EQ(pack.GetLastOpDesc(), "Problems with making file available -- operation failed.");
+    EXPECT_FALSE(pack.Succeeded());
 
-    pack.UnPackFilesFull(id);
+    pack.UnPackFilesFull(id);  // the second member comes out; the first fails the call
     EXPECT_TRUE(strell_test::EndsWithFailure(pack.GetLastOpDesc())) << pack.GetLastOpDesc();
+    EXPECT_FALSE(pack.Succeeded());
     pack.CleanUpFile(id, "one");
     EXPECT_EQ(pack.GetLastOpDesc(), "File not currently available -- no action taken.");
     EXPECT_EQ(ReadBytes(pack.GetFilePath(id, "two")).size(), 50U);  // the sound member still comes out
@@ -246,8 +251,10 @@ TEST(PackDamage, MemberThatCannotBeDecipheredStaysUnavailable) {
     pack.UnPackFilesInLoop(true, id);
     pack.UnPackFilesInLoop(false, id);
     EXPECT_TRUE(strell_test::EndsWithFailure(pack.GetLastOpDesc())) << pack.GetLastOpDesc();
+    EXPECT_FALSE(pack.Succeeded());
     pack.UnPackFilesInLoop(false, id);
     EXPECT_EQ(pack.GetLastOpDesc(), "File Unpacked: two                 ");
+    EXPECT_TRUE(pack.Succeeded());
 }
 
 TEST(PackDamage, PackCutAfterRegistration) {

@@ -52,14 +52,17 @@ protected:
 
 TEST_F(PackRegistry, IdsCountUpAndAreNeverReused) {
     EXPECT_EQ(pack.GetLastFileIndex(), -1);
+    EXPECT_FALSE(pack.Succeeded());  // nothing done yet
     EXPECT_EQ(Register(), 1);
     EXPECT_EQ(pack.GetLastOpDesc(), kSuccess);
+    EXPECT_TRUE(pack.Succeeded());
     EXPECT_EQ(Register(), 2);
     std::int32_t id = 1;
     pack.CleanUpPackFile(id);
     EXPECT_EQ(Register(), 3);
     EXPECT_EQ(pack.GetPackFileCount(3), 3);
     EXPECT_EQ(pack.GetLastOpDesc(), "Request completed successfully.");
+    EXPECT_TRUE(pack.Succeeded());
 }
 
 TEST_F(PackRegistry, RegistrationRefusals) {
@@ -76,14 +79,18 @@ TEST_F(PackRegistry, RegistrationRefusals) {
         {packPath, dir / "no-temp", "Temp Dir not found -- operation failed."},
     };
     for (const auto& c : cases) {
+        ASSERT_GT(Register(), 0);  // each refusal follows a success
+        ASSERT_TRUE(pack.Succeeded());
         EXPECT_EQ(pack.RegisterPackFile(c.file, c.temp, "", ""), -1) << c.status;
         EXPECT_EQ(pack.GetLastOpDesc(), c.status);
+        EXPECT_FALSE(pack.Succeeded());
     }
     // Key warnings come after the path tests, key 1 first.
     EXPECT_EQ(pack.RegisterPackFile(dir / "not-a-pack", tempPath, "", "?"), -1);
     EXPECT_EQ(pack.GetLastOpDesc(),
               "Null AlphaKey1 sent -- using 'A'.\r\nAlphaKey2 out of range (A to Z) -- using 'A'.\r\n"
               "Pack File contains invalid header information -- operation failed.");
+    EXPECT_FALSE(pack.Succeeded());
 }
 
 TEST_F(PackRegistry, NamesAreTrimmedCaseBlindAndFirstMatchWins) {
@@ -95,10 +102,13 @@ TEST_F(PackRegistry, NamesAreTrimmedCaseBlindAndFirstMatchWins) {
 
     pack.MakeFileAvailable(id, "nothing", dir / "x");
     EXPECT_EQ(pack.GetLastOpDesc(), "File Reference Name 'nothing' not found in Pack File -- operation failed.");
+    EXPECT_FALSE(pack.Succeeded());
     EXPECT_EQ(pack.GetFilePath(id, "nothing"), "");
     EXPECT_EQ(pack.GetLastOpDesc(), "File Reference Name of 'nothing'not found in Pack File -- operation failed.");
+    EXPECT_FALSE(pack.Succeeded());
     pack.CleanUpFile(id, "nothing");
     EXPECT_EQ(pack.GetLastOpDesc(), "File Reference Name not found in Pack File -- operation failed.");
+    EXPECT_FALSE(pack.Succeeded());
     EXPECT_EQ(pack.GetFilePath(id, "Logo.png-and-then-some-more"), "");  // longer than any stored name
 }
 
@@ -107,6 +117,7 @@ TEST_F(PackRegistry, GetFilePathExtractsOnceUnderARandomName) {
     const std::string first = pack.GetFilePath(id, "tune");
     EXPECT_EQ(pack.GetLastOpDesc(), kSuccess);
     EXPECT_EQ(pack.GetFilePath(id, "tune"), first);
+    EXPECT_TRUE(pack.Succeeded());  // already extracted
     EXPECT_EQ(first.rfind(tempPath + "/", 0), 0U);
     EXPECT_TRUE(std::regex_match(first.substr(tempPath.size() + 1), std::regex("[A-Z]{8}\\.qtd")));
     EXPECT_EQ(TempEntries().size(), 1U);
@@ -115,6 +126,7 @@ TEST_F(PackRegistry, GetFilePathExtractsOnceUnderARandomName) {
     testing_support::WriteText(dir / "mine.bin", std::string(10000, 'z'));
     pack.MakeFileAvailable(id, "logo.png", dir / "mine.bin");
     EXPECT_EQ(pack.GetLastOpDesc(), kSuccess);
+    EXPECT_TRUE(pack.Succeeded());
     EXPECT_EQ(pack.GetFilePath(id, "logo.png"), dir / "mine.bin");
     EXPECT_EQ(ReadBytes(dir / "mine.bin"), ReadBytes(list[0].FilePath));
 }
@@ -124,9 +136,11 @@ TEST_F(PackRegistry, CleanUpFileTwice) {
     const std::string path = pack.GetFilePath(id, "tune");
     pack.CleanUpFile(id, "tune");
     EXPECT_EQ(pack.GetLastOpDesc(), kSuccess);
+    EXPECT_TRUE(pack.Succeeded());
     EXPECT_FALSE(std::filesystem::exists(path));
     pack.CleanUpFile(id, "tune");
     EXPECT_EQ(pack.GetLastOpDesc(), "File not currently available -- no action taken.");
+    EXPECT_FALSE(pack.Succeeded());
 
     // A file someone else deleted already counts as cleaned up, and the next request extracts it again.
     const std::string again = pack.GetFilePath(id, "tune");
@@ -160,6 +174,7 @@ TEST_F(PackRegistry, PackChecksComeInOrder) {
         SCOPED_TRACE(call.name);
         call.run(1);
         EXPECT_EQ(pack.GetLastOpDesc(), kNoPacks);
+        EXPECT_FALSE(pack.Succeeded());
     }
     ASSERT_EQ(Register(), 1);
     ASSERT_EQ(Register(), 2);
@@ -168,11 +183,14 @@ TEST_F(PackRegistry, PackChecksComeInOrder) {
     for (const auto& call : calls) {
         SCOPED_TRACE(call.name);
         for (const std::int32_t bad : {0, -1, 3}) {
+            EXPECT_EQ(pack.GetPackFileCount(2), 3);  // each refusal follows a success
             call.run(bad);
             EXPECT_EQ(pack.GetLastOpDesc(), kInvalidId);
+            EXPECT_FALSE(pack.Succeeded());
         }
         call.run(1);
         EXPECT_EQ(pack.GetLastOpDesc(), kCleanedUp);
+        EXPECT_FALSE(pack.Succeeded());
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
 }
@@ -181,22 +199,26 @@ TEST_F(PackRegistry, StepwiseUnpacking) {
     const std::int32_t id = Register();
     pack.UnPackFilesInLoop(true, id);
     EXPECT_EQ(pack.GetLastOpDesc(), "Initialized.");
+    EXPECT_TRUE(pack.Succeeded());
     EXPECT_EQ(pack.GetLastFileIndex(), 0);
     const char* stored[] = {"Logo.png            ", " tune               ", "LOGO.PNG            "};
     for (std::int32_t i = 0; i < 3; ++i) {
         pack.UnPackFilesInLoop(false, id);
         EXPECT_EQ(pack.GetLastOpDesc(), std::string("File Unpacked: ") + stored[i]);
+        EXPECT_TRUE(pack.Succeeded());
         EXPECT_EQ(pack.GetLastFileIndex(), i + 1);
     }
     for (int i = 0; i < 2; ++i) {
         pack.UnPackFilesInLoop(false, id);
         EXPECT_EQ(pack.GetLastOpDesc(), "Completed.");
+        EXPECT_TRUE(pack.Succeeded());
         EXPECT_EQ(pack.GetLastFileIndex(), 3);
     }
     // The third member repeats the first one's name: its pass extracted the first member again.
     EXPECT_EQ(TempEntries().size(), 3U);
     pack.UnPackFilesInLoop(false, 0);
     EXPECT_TRUE(strell_test::EndsWithFailure(pack.GetLastOpDesc())) << pack.GetLastOpDesc();
+    EXPECT_FALSE(pack.Succeeded());
 }
 
 TEST_F(PackRegistry, UnpackTwiceThenCleanUpDeletesTheRecordedSet) {

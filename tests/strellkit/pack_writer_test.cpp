@@ -97,6 +97,7 @@ TEST(PackWriter, KeyWarningsComeFirstAndDoNotStopTheWriter) {
     pack.PackFilesFull(list, dir / "p.dat", 2, key1, "");
     EXPECT_EQ(pack.GetLastOpDesc(),
               "Null AlphaKey1 sent -- using 'A'.\r\nNull AlphaKey2 sent -- using 'A'.\r\n" + kSuccess);
+    EXPECT_TRUE(pack.Succeeded());  // a key warning is no failure
     EXPECT_EQ(key1, "A");
     key1 = "7";
     pack.PackFilesFull(list, dir / "p.dat", 2, key1, "%");
@@ -114,6 +115,7 @@ TEST(PackWriter, StepwiseWritingReportsEachStep) {
     std::string key1 = "m";
     pack.PackFilesInLoop(true, list, dir / "p.dat", 1, key1, "N");
     EXPECT_EQ(pack.GetLastOpDesc(), "Initialized.");
+    EXPECT_TRUE(pack.Succeeded());
     EXPECT_EQ(key1, "M");
     EXPECT_EQ(pack.GetLastFileIndex(), -1);
 
@@ -136,6 +138,7 @@ TEST(PackWriter, StepwiseWritingReportsEachStep) {
     for (const auto& step : steps) {
         pack.PackFilesInLoop(false, list, dir / "p.dat", 1, key1, "N");
         EXPECT_EQ(pack.GetLastOpDesc(), step.status);
+        EXPECT_TRUE(pack.Succeeded());
         EXPECT_EQ(pack.GetLastFileIndex(), step.lastFileIndex);
         // The pack file appears only with the step that completes it.
         EXPECT_EQ(std::filesystem::exists(dir / "p.dat"),
@@ -163,6 +166,7 @@ TEST(PackWriter, FailedWriteKeepsTheExistingPack) {
     pack.PackFilesFull(list, dir / "p.dat", 1, key1);
     EXPECT_TRUE(strell_test::EndsWithFailure(pack.GetLastOpDesc())) << pack.GetLastOpDesc();
     EXPECT_EQ(pack.GetLastOpDesc().rfind("Unexpected error ", 0), 0U);
+    EXPECT_FALSE(pack.Succeeded());
     EXPECT_EQ(ReadBytes(dir / "p.dat"), good);
     EXPECT_EQ(FolderEntries(dir.Path()), entriesBefore);
 
@@ -170,8 +174,10 @@ TEST(PackWriter, FailedWriteKeepsTheExistingPack) {
     pack.PackFilesInLoop(true, list, dir / "p.dat", 1, key1, "A");
     pack.PackFilesInLoop(false, list, dir / "p.dat", 1, key1, "A");
     EXPECT_EQ(pack.GetLastOpDesc(), "Prepared File: a.");
+    EXPECT_TRUE(pack.Succeeded());
     pack.PackFilesInLoop(false, list, dir / "p.dat", 1, key1, "A");
     EXPECT_TRUE(strell_test::EndsWithFailure(pack.GetLastOpDesc())) << pack.GetLastOpDesc();
+    EXPECT_FALSE(pack.Succeeded());
     EXPECT_EQ(ReadBytes(dir / "p.dat"), good);
     EXPECT_EQ(FolderEntries(dir.Path()), entriesBefore);
 

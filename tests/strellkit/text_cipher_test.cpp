@@ -29,11 +29,13 @@ TEST(TextCipher, RoundTripsEveryKeyAndLength) {
             const std::string plain = RandomText(length, static_cast<unsigned>(key) * 1000U + length);
             const std::string cipher = crypt.EncryptText(std::string(1, key), plain);
             ASSERT_EQ(crypt.GetLastOpDesc(), kTextCipherOk);
+            EXPECT_TRUE(crypt.Succeeded());
             const auto blocks = strell_test::ParseBlocks(AsBytes(cipher));
             ASSERT_EQ(blocks.size(), 1U);
             EXPECT_EQ(blocks[0].units, length);
             EXPECT_EQ(crypt.DecryptText(std::string(1, key), cipher), plain);
             EXPECT_EQ(crypt.GetLastOpDesc(), kTextCipherOk);
+            EXPECT_TRUE(crypt.Succeeded());
         }
     }
 }
@@ -85,21 +87,37 @@ TEST(TextCipher, MinLengthPadsTheBackFiller) {
     // With the longest front filler, 4 + 4 + 12 + 256 needs 256 back filler bytes whatever the front holds.
     EXPECT_EQ(crypt.EncryptText("P", plain, 4 + 4 + 12 + 256), "");
     EXPECT_EQ(crypt.GetLastOpDesc(), "Too much 'Back Padding' required -- operation failed.");
+    EXPECT_FALSE(crypt.Succeeded());
 }
 
 TEST(TextCipher, RefusalsCarryTheirStatusLine) {
     strell::StrellCrypt crypt;
+    EXPECT_FALSE(crypt.Succeeded());  // nothing done yet
     const std::string kSize = "Text to Encrypt was out of size range (1 to 255 characters) -- operation failed.";
-    EXPECT_EQ(crypt.EncryptText("", ""), "");
-    EXPECT_EQ(crypt.GetLastOpDesc(), kSize);  // the size test comes before the key rule: no key warning
-    EXPECT_EQ(crypt.EncryptText("A", std::string(256, 'x')), "");
-    EXPECT_EQ(crypt.GetLastOpDesc(), kSize);
-
-    EXPECT_EQ(crypt.DecryptText("A", ""), "");
-    EXPECT_EQ(crypt.GetLastOpDesc(),
-              "Text to Decrypt was out of size range (at least 1 character) -- operation failed.");
-    EXPECT_EQ(crypt.DecryptText("", "plain text"), "");
-    EXPECT_EQ(crypt.GetLastOpDesc(), kImproper);
+    const std::string kDecryptSize =
+        "Text to Decrypt was out of size range (at least 1 character) -- operation failed.";
+    struct RefusalCase {
+        bool encrypt;
+        std::string key;
+        std::string text;
+        std::string status;
+    };
+    const RefusalCase cases[] = {
+        {true, "", "", kSize},  // the size test comes before the key rule: no key warning
+        {true, "A", std::string(256, 'x'), kSize},
+        {false, "A", "", kDecryptSize},
+        {false, "", "plain text", kImproper},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        const std::string cipher = crypt.EncryptText("A", "fine");  // each refusal follows a success
+        ASSERT_TRUE(crypt.Succeeded());
+        EXPECT_EQ(c.encrypt ? crypt.EncryptText(c.key, c.text) : crypt.DecryptText(c.key, c.text), "");
+        EXPECT_EQ(crypt.GetLastOpDesc(), c.status);
+        EXPECT_FALSE(crypt.Succeeded());
+        EXPECT_EQ(crypt.DecryptText("A", cipher), "fine");
+        EXPECT_TRUE(crypt.Succeeded());
+    }
 }
 
 TEST(TextCipher, TruncatedOrMalformedTextsFail) {
@@ -126,6 +144,7 @@ TEST(TextCipher, TruncatedOrMalformedTextsFail) {
         SCOPED_TRACE(text.size());
         EXPECT_EQ(crypt.DecryptText("R", text), "");
         EXPECT_EQ(crypt.GetLastOpDesc(), kImproper);
+        EXPECT_FALSE(crypt.Succeeded());
     }
     // The back filler is not needed: a text cut right after its last unit still deciphers.
     EXPECT_EQ(crypt.DecryptText("R", cipher.substr(0, unitsEnd)), "truncate me");

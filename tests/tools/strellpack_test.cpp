@@ -187,7 +187,7 @@ TEST(Strellpack, UnsafeMemberNamesAreNotExtracted) {
         strell::StrellPack writer;
         std::string key1 = "A";
         writer.PackFilesFull({{dir / "a.bin", "ok", 0}, {dir / "a.bin", name, 0}}, dir / "p.dat", 0, key1);
-        ASSERT_EQ(writer.GetLastOpDesc(), "Operation completed successfully.");
+        ASSERT_TRUE(writer.Succeeded()) << writer.GetLastOpDesc();
         const RunResult run = RunStrellpack(dir, {"extract", dir / "p.dat", dir / "out"});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err.rfind("strellpack: '" + (dir / "p.dat") + "': refusing the member name ", 0), 0U) << run.err;
@@ -212,7 +212,7 @@ TEST(Strellpack, HiddenMembersAreWarnedAboutAndNamesPrintEscaped) {
     std::string key1 = "A";
     writer.PackFilesFull({{dir / "a.bin", "Same", 0}, {dir / "b.bin", " same ", 0}, {dir / "a.bin", "bell\a", 0}},
                          dir / "p.dat", 0, key1);
-    ASSERT_EQ(writer.GetLastOpDesc(), "Operation completed successfully.");
+    ASSERT_TRUE(writer.Succeeded()) << writer.GetLastOpDesc();
     RunResult run = RunStrellpack(dir, {"list", dir / "p.dat"});
     EXPECT_EQ(run.out, "Same\t10\t0\n same\t20\t0\nbell\\x07\t10\t0\n");
     run = RunStrellpack(dir, {"extract", dir / "p.dat", dir / "out", "same"});

@@ -40,7 +40,6 @@ Non-printable characters in names and messages are shown as \xHH, and a backslas
 Exit status: 0 on success; 1 on failure, with the reason on standard error.
 )";
 
-constexpr std::string_view kSuccess = "Operation completed successfully.";
 constexpr std::string_view kInvalidHeader = "Pack File contains invalid header information -- operation failed.";
 constexpr std::size_t kMaxNameLength = 20;
 
@@ -160,11 +159,6 @@ int Fail(const strell::StrellPack& pack, std::string_view subject) {
     return 1;
 }
 
-bool Succeeded(const strell::StrellPack& pack) {
-    const std::string_view text = pack.GetLastOpDesc();
-    return text.size() >= kSuccess.size() && text.substr(text.size() - kSuccess.size()) == kSuccess;
-}
-
 // The folder for a pack's registration (nothing is written there).
 std::string FolderOfPack(const std::string& packPath) {
     const std::string folder = plat::FolderOf(packPath);
@@ -198,7 +192,7 @@ int Create(const Arguments& args) {
     strell::StrellPack pack;
     std::string key1 = args.key1;
     pack.PackFilesFull(list, packPath, args.table, key1, args.key2);
-    return Succeeded(pack) ? 0 : Fail(pack, packPath);
+    return pack.Succeeded() ? 0 : Fail(pack, packPath);
 }
 
 int List(const Arguments& args) {
@@ -307,7 +301,7 @@ int Extract(const Arguments& args) {
         for (std::size_t i = 0; ok && i < jobs->size(); ++i) {
             members.push_back({staging.Path() + "/" + (*jobs)[i].fileName, folder + "/" + (*jobs)[i].fileName});
             pack.MakeFileAvailable(id, (*jobs)[i].storedName, members.back().staged);
-            if (!Succeeded(pack)) ok = Fail(pack, packPath) == 0;
+            if (!pack.Succeeded()) ok = Fail(pack, packPath) == 0;
         }
         if (ok) {
             if (const auto failure = strellpack::MoveAllIntoPlace(members, replaced.Path())) {

@@ -29,25 +29,25 @@ public:
     // The blend pair until the next Configure.
     void SetRenderState(std::int32_t index, std::int32_t sourceMode, std::int32_t destinationMode);
     void SetRGB(std::int32_t index, float r, float g, float b);
-    PylRGB GetRGB(std::int32_t index) const;
+    [[nodiscard]] PylRGB GetRGB(std::int32_t index) const;
     // Draws every tile through the sprite batch's transformed draw (scale and shear exact, the placement in
     // whole pixels), row by row from the top-left tile.
     void Render(std::int32_t index);
-    std::int32_t Height(std::int32_t index) const;  // tile height x down
-    std::int32_t Width(std::int32_t index) const;   // tile width x across
-    void YScaled(std::int32_t index, float value);  // below 0 stored as 0
-    void XScaled(std::int32_t index, float value);  // below 0 stored as 0
+    [[nodiscard]] std::int32_t Height(std::int32_t index) const;  // tile height x down
+    [[nodiscard]] std::int32_t Width(std::int32_t index) const;   // tile width x across
+    void YScaled(std::int32_t index, float value);                // below 0 stored as 0
+    void XScaled(std::int32_t index, float value);                // below 0 stored as 0
     void Alpha(std::int32_t index, float value);
-    float Alpha(std::int32_t index) const;
-    float Y(std::int32_t index) const;
-    float X(std::int32_t index) const;
+    [[nodiscard]] float Alpha(std::int32_t index) const;
+    [[nodiscard]] float Y(std::int32_t index) const;
+    [[nodiscard]] float X(std::int32_t index) const;
     void Y(std::int32_t index, float value);
     void X(std::int32_t index, float value);
     void SetXY(std::int32_t index, float xPos, float yPos);
-    float XScaled(std::int32_t index) const;
-    float XSkew(std::int32_t index) const;
+    [[nodiscard]] float XScaled(std::int32_t index) const;
+    [[nodiscard]] float XSkew(std::int32_t index) const;
     void XSkew(std::int32_t index, float value);
-    float YScaled(std::int32_t index) const;
+    [[nodiscard]] float YScaled(std::int32_t index) const;
 };
 
 }  // namespace pyl

@@ -20,12 +20,12 @@ public:
 
     // --- Position (screen pixels, no camera) ---
 
-    float X() const { return x_; }
+    [[nodiscard]] float X() const { return x_; }
     void X(float value) { x_ = value; }
-    float Y() const { return y_; }
+    [[nodiscard]] float Y() const { return y_; }
     void Y(float value) { y_ = value; }
     // X, Y is the image's top-left corner (true) or its centre.
-    bool OriginTopLeft() const { return originTopLeft_; }
+    [[nodiscard]] bool OriginTopLeft() const { return originTopLeft_; }
     void OriginTopLeft(bool value) { originTopLeft_ = value; }
     // X += xDir, Y += yDir, each times Delta first when `withDelta`.
     void AddToPos(float xDir, float yDir, bool withDelta = false);
@@ -41,19 +41,19 @@ public:
     // --- Image: frame (XFrame, YFrame) of a grid whose frame (0, 0) lies at (SourceX, SourceY), frames
     // Width x Height apart by one pixel ---
 
-    std::int32_t Texture() const { return texture_; }
+    [[nodiscard]] std::int32_t Texture() const { return texture_; }
     void Texture(std::int32_t value) { texture_ = value; }
-    std::int32_t SourceX() const { return sourceX_; }
+    [[nodiscard]] std::int32_t SourceX() const { return sourceX_; }
     void SourceX(std::int32_t value);
-    std::int32_t SourceY() const { return sourceY_; }
+    [[nodiscard]] std::int32_t SourceY() const { return sourceY_; }
     void SourceY(std::int32_t value);
-    std::int32_t Width() const { return width_; }
+    [[nodiscard]] std::int32_t Width() const { return width_; }
     void Width(std::int32_t value);
-    std::int32_t Height() const { return height_; }
+    [[nodiscard]] std::int32_t Height() const { return height_; }
     void Height(std::int32_t value);
-    std::int32_t XFrame() const { return xFrame_; }
+    [[nodiscard]] std::int32_t XFrame() const { return xFrame_; }
     void XFrame(std::int32_t value);
-    std::int32_t YFrame() const { return yFrame_; }
+    [[nodiscard]] std::int32_t YFrame() const { return yFrame_; }
     void YFrame(std::int32_t value);
     // Sets the frame grid origin and frame size at once.
     void TextureRect(std::int32_t srcX, std::int32_t srcY, std::int32_t srcWidth, std::int32_t srcHeight);
@@ -61,48 +61,48 @@ public:
     // --- Scale, rotation, mirroring. A new Bob draws nothing visible until one of the image, scale,
     // mirror or flip setters has run, since those compute its drawing rectangle and scale. ---
 
-    float Scaled() const { return scaled_; }
+    [[nodiscard]] float Scaled() const { return scaled_; }
     void Scaled(float value);
-    float ScaledX() const { return scaledX_; }
+    [[nodiscard]] float ScaledX() const { return scaledX_; }
     void ScaledX(float value);
-    float ScaledY() const { return scaledY_; }
+    [[nodiscard]] float ScaledY() const { return scaledY_; }
     void ScaledY(float value);
     // Radians (a positive value turns the image counter-clockwise), or with RotateAsDegree compass degrees
     // taken down to a whole degree (a positive value turns it clockwise).
-    float Rotate() const { return rotate_; }
+    [[nodiscard]] float Rotate() const { return rotate_; }
     void Rotate(float value);
-    bool RotateAsDegree() const { return rotateAsDegree_; }
+    [[nodiscard]] bool RotateAsDegree() const { return rotateAsDegree_; }
     void RotateAsDegree(bool value);
-    bool Mirror() const { return mirror_ == -1; }
+    [[nodiscard]] bool Mirror() const { return mirror_ == -1; }
     void Mirror(bool value);
-    bool Flip() const { return flip_ == -1; }
+    [[nodiscard]] bool Flip() const { return flip_ == -1; }
     void Flip(bool value);
 
     // --- Tint and blending (components 0 to 255, taken down to whole numbers; others are kept to the
     // range when packed) ---
 
-    float Alpha() const { return alpha_; }
+    [[nodiscard]] float Alpha() const { return alpha_; }
     void Alpha(float value);
-    float Red() const { return red_; }
+    [[nodiscard]] float Red() const { return red_; }
     void Red(float value);
-    float Green() const { return green_; }
+    [[nodiscard]] float Green() const { return green_; }
     void Green(float value);
-    float Blue() const { return blue_; }
+    [[nodiscard]] float Blue() const { return blue_; }
     void Blue(float value);
     // The blend pair of the draw (default 5, 6: source alpha over inverse source alpha).
     void SetRenderState(std::int32_t srcMode, std::int32_t dstMode);
 
     // --- Program data ---
 
-    bool Enabled() const { return enabled_; }
+    [[nodiscard]] bool Enabled() const { return enabled_; }
     void Enabled(bool value) { enabled_ = value; }
-    std::int32_t ID1() const { return id1_; }
+    [[nodiscard]] std::int32_t ID1() const { return id1_; }
     void ID1(std::int32_t value) { id1_ = value; }
-    std::int32_t ID2() const { return id2_; }
+    [[nodiscard]] std::int32_t ID2() const { return id2_; }
     void ID2(std::int32_t value) { id2_ = value; }
-    float Data(std::int32_t id) const;
+    [[nodiscard]] float Data(std::int32_t id) const;
     void Data(std::int32_t id, float value);
-    std::string DataString(std::int32_t id) const;
+    [[nodiscard]] std::string DataString(std::int32_t id) const;
     void DataString(std::int32_t id, const std::string& value);
 
     // Draws the image once when Enabled: its blend pair through the blend-state cache, then one draw of the

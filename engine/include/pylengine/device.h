@@ -22,56 +22,56 @@ struct PylDisplayMode {
 class PYL_API Device {
 public:
     // Setters store the value unchanged unless said otherwise.
-    std::int32_t ScreenWidth() const;
+    [[nodiscard]] std::int32_t ScreenWidth() const;
     void ScreenWidth(std::int32_t value);
-    std::int32_t ScreenHeight() const;
+    [[nodiscard]] std::int32_t ScreenHeight() const;
     void ScreenHeight(std::int32_t value);
     // Full-screen refresh rate in Hz; 0 takes the adapter's default.
-    std::int32_t RefreshRate() const;
+    [[nodiscard]] std::int32_t RefreshRate() const;
     void RefreshRate(std::int32_t value);
     // The focus window (of the device, the input and the sound) and the window frames are presented to:
     // platform window ids (plat::GameWindow::Id).
-    std::int32_t FormhWnd() const;
+    [[nodiscard]] std::int32_t FormhWnd() const;
     void FormhWnd(std::int32_t value);
-    std::int32_t TargethWnd() const;
+    [[nodiscard]] std::int32_t TargethWnd() const;
     void TargethWnd(std::int32_t value);
-    std::int32_t DepthStencilFormat() const;
+    [[nodiscard]] std::int32_t DepthStencilFormat() const;
     void DepthStencilFormat(std::int32_t value);
-    bool ShowLogo() const;
+    [[nodiscard]] bool ShowLogo() const;
     void ShowLogo(bool value);
-    bool TripleBufferedGraphics() const;
+    [[nodiscard]] bool TripleBufferedGraphics() const;
     void TripleBufferedGraphics(bool value);
-    bool EnableDepthStencil() const;
+    [[nodiscard]] bool EnableDepthStencil() const;
     void EnableDepthStencil(bool value);
-    bool Windowed() const;
+    [[nodiscard]] bool Windowed() const;
     void Windowed(bool value);
-    bool FullScreenMouseModeExclusive() const;
+    [[nodiscard]] bool FullScreenMouseModeExclusive() const;
     void FullScreenMouseModeExclusive(bool value);
     // 16, 24 or 32; any other value stores 16.
-    std::int32_t ColorBitDepth() const;
+    [[nodiscard]] std::int32_t ColorBitDepth() const;
     void ColorBitDepth(std::int32_t value);
     // Texture slots InitDevice makes; a value below 1 stores 1.
-    std::int32_t MaxTextures() const;
+    [[nodiscard]] std::int32_t MaxTextures() const;
     void MaxTextures(std::int32_t value);
     // Adapters are numbered from 1 here; a value below 1 selects the first.
-    std::int32_t Adapter() const;
+    [[nodiscard]] std::int32_t Adapter() const;
     void Adapter(std::int32_t value);
     // True waits for the vertical retrace in full screen; false presents at once.
-    bool FullScreenVsync() const;
+    [[nodiscard]] bool FullScreenVsync() const;
     void FullScreenVsync(bool value);
 
-    std::int32_t GetAdapterCount() const;
+    [[nodiscard]] std::int32_t GetAdapterCount() const;
     // The description of adapter `adapterId` (from 1; 0 or less: the current adapter), without leading
     // and trailing blanks and NULs.
-    std::string GetAdapterDescription(std::int32_t adapterId = 0) const;
+    [[nodiscard]] std::string GetAdapterDescription(std::int32_t adapterId = 0) const;
     // True when the current adapter lists a mode of this size in the format of `depth` (16, 24 or 32) at
     // `refreshRate` (-1: any rate).
-    bool IsDisplayModeAvailable(std::int32_t width, std::int32_t height, std::int32_t depth,
-                                std::int32_t refreshRate = -1) const;
+    [[nodiscard]] bool IsDisplayModeAvailable(std::int32_t width, std::int32_t height, std::int32_t depth,
+                                              std::int32_t refreshRate = -1) const;
     // The current adapter's modes in 16, 24 and 32-bit colour, numbered from 1 in the adapter's order;
     // the total is -1 (never 0) when there are none, and a mode number outside the list gives four -1.
-    std::int32_t GetDisplayModeTotal() const;
-    PylDisplayMode GetDisplayMode(std::int32_t index) const;
+    [[nodiscard]] std::int32_t GetDisplayModeTotal() const;
+    [[nodiscard]] PylDisplayMode GetDisplayMode(std::int32_t index) const;
 };
 
 }  // namespace pyl

@@ -17,9 +17,9 @@ public:
     EngineError(std::string source, std::int32_t number, const std::string& description)
         : std::runtime_error(description), source_(std::move(source)), number_(number) {}
 
-    const std::string& Source() const { return source_; }
-    std::int32_t Number() const { return number_; }
-    std::string Description() const { return what(); }
+    [[nodiscard]] const std::string& Source() const { return source_; }
+    [[nodiscard]] std::int32_t Number() const { return number_; }
+    [[nodiscard]] std::string Description() const { return what(); }
 
 private:
     std::string source_;

@@ -40,7 +40,7 @@ public:
                          float yScaled = 1.0F, float r = 255.0F, float g = 255.0F, float b = 255.0F,
                          std::int32_t sourceMode = 5, std::int32_t destinationMode = 6);
     // Texture slot, place, width and height of the glyph of `charAscii`; codes below 32 give glyph 0.
-    PylFontCharRect GetCharRect(std::int32_t index, std::int32_t charAscii) const;
+    [[nodiscard]] PylFontCharRect GetCharRect(std::int32_t index, std::int32_t charAscii) const;
     // One sprite-batch draw per character from (Int(xpos), Int(ypos)), scaled by scaled x xScaled and
     // scaled x yScaled from each glyph's top-left corner, tinted with the colour; the running x advances by
     // (glyph width + spacing) x scale in single precision and each glyph lands at Int(x).
@@ -58,17 +58,18 @@ public:
     void CopyToTexture(std::int32_t textureIndex, std::int32_t index, std::string_view text, float xpos, float ypos,
                        float spacing = 2.0F);
     // Sum of (glyph width + spacing) x scaled x xScaled, the spacing after the last character included.
-    float GetStringWidth(std::int32_t index, std::string_view text, float spacing = 2.0F, float scaled = 1.0F,
-                         float xScaled = 1.0F) const;
-    float GetHeight(std::int32_t index, float scaled = 1.0F, float yScaled = 1.0F) const;
-    PylFontStringSize GetStringSize(std::int32_t index, std::string_view text, float spacing = 2.0F,
-                                    float scaled = 1.0F, float xScaled = 1.0F, float yScaled = 1.0F) const;
+    [[nodiscard]] float GetStringWidth(std::int32_t index, std::string_view text, float spacing = 2.0F,
+                                       float scaled = 1.0F, float xScaled = 1.0F) const;
+    [[nodiscard]] float GetHeight(std::int32_t index, float scaled = 1.0F, float yScaled = 1.0F) const;
+    [[nodiscard]] PylFontStringSize GetStringSize(std::int32_t index, std::string_view text, float spacing = 2.0F,
+                                                  float scaled = 1.0F, float xScaled = 1.0F,
+                                                  float yScaled = 1.0F) const;
     // Reads the description file Path + fileNameOnly into font `index` for texture slot `textureIndex`.
     // False with the log line "Index passed to Font.Init not between 1-16." for a bad index, false without
     // a log line for a missing (or under 2 bytes) file, false with the "Error: (Font.Init)" block for a
     // file that cannot be read or is damaged (see ReadFontDescription).
-    bool Init(std::int32_t index, std::string_view fileNameOnly, std::int32_t textureIndex, float xOffset = 0.0F,
-              float yOffset = 0.0F);
+    [[nodiscard]] bool Init(std::int32_t index, std::string_view fileNameOnly, std::int32_t textureIndex,
+                            float xOffset = 0.0F, float yOffset = 0.0F);
 
 private:
     // The rectangles and points of the last CopyToTexture.

@@ -50,9 +50,9 @@ public:
     // tinted with Int of its alpha and colour (each kept to 0 to 255).
     void Render();
 
-    std::int32_t MaxFades() const { return static_cast<std::int32_t>(pool_.size()); }
+    [[nodiscard]] std::int32_t MaxFades() const { return static_cast<std::int32_t>(pool_.size()); }
     // Slot 1 to MaxFades; null outside.
-    const FadeText* Slot(std::int32_t slot) const;
+    [[nodiscard]] const FadeText* Slot(std::int32_t slot) const;
 
 private:
     std::vector<FadeText> pool_;  // slot n at pool_[n - 1]

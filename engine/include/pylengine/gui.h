@@ -141,8 +141,8 @@ public:
                      std::int32_t srcYOn, std::int32_t srcXOff, std::int32_t srcYOff, float xpos, float ypos,
                      std::int32_t value = 0, float scaled = 1.0F, std::int32_t soundChannel = 0,
                      std::int32_t frameId = 0, bool enabled = true);
-    float FrameX(std::int32_t index) const;
-    float FrameY(std::int32_t index) const;
+    [[nodiscard]] float FrameX(std::int32_t index) const;
+    [[nodiscard]] float FrameY(std::int32_t index) const;
     void FrameY(std::int32_t index, float value);
     void FrameX(std::int32_t index, float value);
     // Changes a frame with the keep rules of SetTile (colours and alpha kept at -1 or less).
@@ -167,19 +167,19 @@ public:
                  std::int32_t wrapLineSpacing = 1, std::int32_t frameId = 0, bool enabled = true);
     // The whole GUI: while disabled nothing is drawn, tested or reported.
     void Enabled(bool value);
-    bool Enabled() const;
+    [[nodiscard]] bool Enabled() const;
     // The event of the latest Render, and the most recently raised one; all zero while disabled.
-    PylGuiEvent GetEvent() const;
-    PylGuiEvent GetLastEvent() const;
+    [[nodiscard]] PylGuiEvent GetEvent() const;
+    [[nodiscard]] PylGuiEvent GetLastEvent() const;
     // Limited to 0 to 1.
     void CheckBoxValue(std::int32_t index, std::int32_t value);
-    std::int32_t CheckBoxValue(std::int32_t index) const;
-    bool OptionButtonValue(std::int32_t index) const;
+    [[nodiscard]] std::int32_t CheckBoxValue(std::int32_t index) const;
+    [[nodiscard]] bool OptionButtonValue(std::int32_t index) const;
     // Draws the GUI and handles the mouse; `mouseButton1Clicked` is true in the frame mouse button 1 went
     // down (Mouse::Button1PressedOnce suits it).
     void Render(bool mouseButton1Clicked);
     // The enabled widget under the mouse (texts and the message box are never reported).
-    PylGuiMouseOver MouseOver();
+    [[nodiscard]] PylGuiMouseOver MouseOver();
     void AddMenuStrip(std::int32_t texture, std::int32_t srcWidth, std::int32_t srcHeight, std::int32_t srcX,
                       std::int32_t srcY, std::int32_t srcXHover, std::int32_t srcYHover, std::int32_t sections,
                       float xpos, float ypos, bool horizontal = true, float scaled = 1.0F,
@@ -200,19 +200,19 @@ public:
     void MenuBarValue(std::int32_t index, std::int32_t value);
     // Limited to 1 to the bar's length in texels.
     void SliderBarValue(std::int32_t index, std::int32_t value);
-    std::int32_t SliderBarValue(std::int32_t index) const;
-    std::int32_t MenuBarValue(std::int32_t index) const;
+    [[nodiscard]] std::int32_t SliderBarValue(std::int32_t index) const;
+    [[nodiscard]] std::int32_t MenuBarValue(std::int32_t index) const;
     // True switches the other option buttons of its group off; false changes only this one.
     void OptionButtonValue(std::int32_t index, bool value);
     // Replaces the text (an empty one too) and measures it again.
     void TextString(std::int32_t index, std::string_view value);
-    std::string TextString(std::int32_t index) const;
+    [[nodiscard]] std::string TextString(std::int32_t index) const;
     // Changes a text with the keep rules of SetTile (an empty text keeps it) and measures it again.
     void SetText(std::int32_t index, std::string_view text = "", float xpos = -1.0F, float ypos = -1.0F,
                  float scaled = -1.0F, float red = -1.0F, float green = -1.0F, float blue = -1.0F,
                  float spacing = -1.0F, std::int32_t alignment = -1, float wrapWidth = -1.0F,
                  std::int32_t wrapLineSpacing = -1, std::int32_t frameId = -1, bool enabled = false);
-    PylGuiCount Count() const;
+    [[nodiscard]] PylGuiCount Count() const;
 
 private:
     std::unique_ptr<GuiWidgets> w_;

@@ -31,31 +31,31 @@ public:
     // Auto-repeat: true at the first call of a hold, then every time the repeat timing set by SetOkToFire
     // comes round (each call counts one frame of Delta). Never set up, it is true on every call while the
     // key is down.
-    bool OkToFire(std::int32_t key);
+    [[nodiscard]] bool OkToFire(std::int32_t key);
     // The key was down in the last read.
-    bool Pressed(std::int32_t key) const;
+    [[nodiscard]] bool Pressed(std::int32_t key) const;
     // Reads the keyboard, then answers as Pressed.
-    bool Poll(std::int32_t key);
+    [[nodiscard]] bool Poll(std::int32_t key);
     // True once per press: the first call that sees the key down; the next press counts again once a call
     // has seen the key up.
-    bool PressedOnce(std::int32_t key);
+    [[nodiscard]] bool PressedOnce(std::int32_t key);
     // Reads the keyboard and handles the window's events until the key is seen up, then clears its
     // pressed-once latch. Also returns (leaving the latch) when the window is closed or the program is
     // asked to quit, or when no key can change any more (the keyboard cannot be read, or a headless run's
     // input script has run out).
     void Clear(std::int32_t key);
     // The name of the last key of the name table that was down in the last read; "" when none.
-    std::string Scan() const;
+    [[nodiscard]] std::string Scan() const;
     // Sets up the auto-repeat of a key: the first repeat after `repeatDelay` ms held, then one every
     // `repeatSpeed` ms.
     void SetOkToFire(std::int32_t key, float repeatDelay, float repeatSpeed);
     // Waits for a key of the name table, waits until it is released, and returns its name (with several
     // held, the last in table order). Ends early, as Clear does, with the name found so far or "".
-    std::string Wait();
+    [[nodiscard]] std::string Wait();
 
 private:
     // Clear's loop; false when it ended without seeing the key up.
-    bool WaitForRelease(std::int32_t key);
+    [[nodiscard]] bool WaitForRelease(std::int32_t key);
 
     std::array<bool, kKeyCodeCount> latches_{};
     std::array<FireRepeatRecord, kKeyCodeCount> repeat_{};

@@ -56,21 +56,21 @@ public:
     // The blend values every map draw uses (5 and 6 after Init).
     void SetRenderState(std::int32_t sourceMode, std::int32_t destinationMode);
     // The image of tile number round(tileValue); all five fields -1 below 1 or above the highest tile.
-    PylMapTileRect GetTileRect(float tileValue) const;
+    [[nodiscard]] PylMapTileRect GetTileRect(float tileValue) const;
 
-    std::int32_t GetWidth() const;
-    std::int32_t GetHeight() const;
-    std::int32_t GetPixelWidth() const;
-    std::int32_t GetPixelHeight() const;
-    std::int32_t GetHowManyLayers() const;
-    std::int32_t GetHowManyIndexes() const;
-    std::int32_t GetHowManyTextures() const;
-    std::int32_t GetSourceTextureWidth() const;
-    std::int32_t GetSourceTextureHeight() const;
-    std::int32_t GetSourceTileWidth() const;
-    std::int32_t GetSourceTileHeight() const;
-    std::int32_t GetSourceTilesAcross() const;
-    std::int32_t GetSourceTilesDown() const;
+    [[nodiscard]] std::int32_t GetWidth() const;
+    [[nodiscard]] std::int32_t GetHeight() const;
+    [[nodiscard]] std::int32_t GetPixelWidth() const;
+    [[nodiscard]] std::int32_t GetPixelHeight() const;
+    [[nodiscard]] std::int32_t GetHowManyLayers() const;
+    [[nodiscard]] std::int32_t GetHowManyIndexes() const;
+    [[nodiscard]] std::int32_t GetHowManyTextures() const;
+    [[nodiscard]] std::int32_t GetSourceTextureWidth() const;
+    [[nodiscard]] std::int32_t GetSourceTextureHeight() const;
+    [[nodiscard]] std::int32_t GetSourceTileWidth() const;
+    [[nodiscard]] std::int32_t GetSourceTileHeight() const;
+    [[nodiscard]] std::int32_t GetSourceTilesAcross() const;
+    [[nodiscard]] std::int32_t GetSourceTilesDown() const;
 
     // ---- camera and draw area ----
     // The camera is the map pixel shown at the draw area's top-left corner. SetXY, MoveBy and the camera
@@ -78,9 +78,9 @@ public:
     // each side where it was pushed back reads 1 in the result, the others 0.
 
     // The camera position; the setters do not keep it within the map.
-    float X() const;
+    [[nodiscard]] float X() const;
     void X(float value);
-    float Y() const;
+    [[nodiscard]] float Y() const;
     void Y(float value);
     PylRect SetXY(float xpos, float ypos);
     // Moves the camera by (xDir, yDir), times the frame step in milliseconds with `withDelta`.
@@ -91,9 +91,9 @@ public:
     // The camera-follow step alone; `layer` is not used.
     void UpdateCamera(std::int32_t layer = 1);
     // The screen position of the draw area's top-left corner.
-    std::int32_t ScreenX() const;
+    [[nodiscard]] std::int32_t ScreenX() const;
     void ScreenX(std::int32_t value);
-    std::int32_t ScreenY() const;
+    [[nodiscard]] std::int32_t ScreenY() const;
     void ScreenY(std::int32_t value);
     // The draw area: its top-left corner on the screen and its size in tiles.
     void SetDrawArea(std::int32_t screenX, std::int32_t screenY, std::int32_t tilesAcrossToDraw,
@@ -158,52 +158,52 @@ public:
     void SetScaleOnAll(float scaleValue, std::int32_t layer = 1);
     void SetRotateOnAll(float rotate, std::int32_t layer = 1);
     void SetAlphaOnAll(float tileAlpha, std::int32_t layer = 1);
-    bool IsScaling(float xpos, float ypos, std::int32_t layer = 1) const;
-    bool IsAlphaFading(float xpos, float ypos, std::int32_t layer = 1) const;
-    bool IsRotating(float xpos, float ypos, std::int32_t layer = 1) const;
-    bool IsAnimating(float xpos, float ypos, std::int32_t layer = 1) const;
-    bool IsShaking(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] bool IsScaling(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] bool IsAlphaFading(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] bool IsRotating(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] bool IsAnimating(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] bool IsShaking(float xpos, float ypos, std::int32_t layer = 1) const;
 
     // ---- map files (paths used as given, not relative to the engine's path) ----
 
     // Writes the map: sizes, texture names, buffers and the tile numbers of every layer. The file is
     // replaced only when it was written completely; true then.
-    bool SaveMap(const std::string& fullFilePath) const;
+    [[nodiscard]] bool SaveMap(const std::string& fullFilePath) const;
     // Reads a map file into a new map and puts it in place of the current one only when the whole file
     // was read; a missing or damaged file gives false and leaves the current map as it was.
-    bool LoadMap(const std::string& fullFilePath);
+    [[nodiscard]] bool LoadMap(const std::string& fullFilePath);
     // Writes the editor form: sizes, full texture paths and buffers, no layers. `howManyMapTextures` is
     // not used; the map's own texture count decides.
-    bool SaveBufferAsMapFile(const std::string& fullFilePath, std::int32_t howManyMapTextures) const;
+    [[nodiscard]] bool SaveBufferAsMapFile(const std::string& fullFilePath, std::int32_t howManyMapTextures) const;
 
     // ---- buffers ----
 
     // Copies the tile numbers of the layer into buffer `index`; false for a buffer or layer that does
     // not exist (or no map yet), changing nothing.
-    bool MapToBuffer(std::int32_t index, std::int32_t layer = 1);
+    [[nodiscard]] bool MapToBuffer(std::int32_t index, std::int32_t layer = 1);
     // Copies buffer `index` into the layer and resets its cells: alpha 255, rotation 0, scale 1, effects
     // off, not vanishing, ID1 and ID2 0. False, changing nothing, as for MapToBuffer.
-    bool BufferToMap(std::int32_t index, std::int32_t layer = 1);
+    [[nodiscard]] bool BufferToMap(std::int32_t index, std::int32_t layer = 1);
     // One value of buffer `index` at the rounded cell; the setter stores the value rounded.
-    float Buffer(std::int32_t index, float xpos, float ypos) const;
+    [[nodiscard]] float Buffer(std::int32_t index, float xpos, float ypos) const;
     void Buffer(std::int32_t index, float xpos, float ypos, float value);
-    float GetBuffer(std::int32_t index, float xpos, float ypos) const;
+    [[nodiscard]] float GetBuffer(std::int32_t index, float xpos, float ypos) const;
 
     // ---- cells by cell number ----
 
     // The tile number (0 for a vanishing tile); the setter stores the value rounded and touches nothing else.
-    float Value(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] float Value(float xpos, float ypos, std::int32_t layer = 1) const;
     void Value(float xpos, float ypos, std::int32_t layer, float value);
-    float GetAtXY(float xpos, float ypos, std::int32_t layer = 1) const;
-    float Alpha(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] float GetAtXY(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] float Alpha(float xpos, float ypos, std::int32_t layer = 1) const;
     void Alpha(float xpos, float ypos, std::int32_t layer, float value);
-    float Rotate(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] float Rotate(float xpos, float ypos, std::int32_t layer = 1) const;
     void Rotate(float xpos, float ypos, std::int32_t layer, float value);
-    float Scaled(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] float Scaled(float xpos, float ypos, std::int32_t layer = 1) const;
     void Scaled(float xpos, float ypos, std::int32_t layer, float value);
-    std::int32_t ID1(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] std::int32_t ID1(float xpos, float ypos, std::int32_t layer = 1) const;
     void ID1(float xpos, float ypos, std::int32_t layer, std::int32_t value);
-    std::int32_t ID2(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] std::int32_t ID2(float xpos, float ypos, std::int32_t layer = 1) const;
     void ID2(float xpos, float ypos, std::int32_t layer, std::int32_t value);
 
     // ---- putting tiles ----
@@ -217,10 +217,10 @@ public:
     void PutAtPixelXY(float xpos, float ypos, float tileValue, float tileAlpha = 255.0F, float tileRotate = 0.0F,
                       std::int32_t layer = 1);
     // At the cell under a screen point; false (nothing placed) outside the draw area.
-    bool PutAtScreenXY(float xpos, float ypos, float tileValue, float tileAlpha = 255.0F, float tileRotate = 0.0F,
-                       float rotateTileToSprite = -1.0F, std::int32_t layer = 1);
-    bool PutAtMouse(float tileValue, float tileAlpha = 255.0F, float tileRotate = 0.0F,
-                    float rotateTileToSprite = -1.0F, std::int32_t layer = 1);
+    [[nodiscard]] bool PutAtScreenXY(float xpos, float ypos, float tileValue, float tileAlpha = 255.0F,
+                                     float tileRotate = 0.0F, float rotateTileToSprite = -1.0F, std::int32_t layer = 1);
+    [[nodiscard]] bool PutAtMouse(float tileValue, float tileAlpha = 255.0F, float tileRotate = 0.0F,
+                                  float rotateTileToSprite = -1.0F, std::int32_t layer = 1);
     // At the cell under the sprite's position plus the offsets; nothing outside the map.
     void PutAtSprite(std::int32_t sprite, float tileValue, float xOffset = 0.0F, float yOffset = 0.0F,
                      float tileAlpha = 255.0F, float tileRotate = 0.0F, float rotateTileToSprite = -1.0F,
@@ -230,28 +230,31 @@ public:
 
     // At a map pixel; inside the map the cell's column and row are left in the engine's direction cell
     // (Rx, Ry), which NotOkToMoveX and NotOkToMoveY return.
-    float GetAtPixelXY(float xpos, float ypos, std::int32_t layer = 1) const;
-    float GetAtScreenXY(float xpos, float ypos, std::int32_t layer = 1) const;
-    float GetAtMouse(std::int32_t layer = 1) const;
-    float GetAtSprite(std::int32_t sprite, float xOffset = 0.0F, float yOffset = 0.0F, std::int32_t layer = 1) const;
+    [[nodiscard]] float GetAtPixelXY(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] float GetAtScreenXY(float xpos, float ypos, std::int32_t layer = 1) const;
+    [[nodiscard]] float GetAtMouse(std::int32_t layer = 1) const;
+    [[nodiscard]] float GetAtSprite(std::int32_t sprite, float xOffset = 0.0F, float yOffset = 0.0F,
+                                    std::int32_t layer = 1) const;
     // The tiles just outside the sides (and with eightWay the corners) of the sprite's movement box and
     // at its middle; the corners stay 0 without eightWay.
-    PylMapTileCheck GetSpriteTile(std::int32_t sprite, bool eightWay = false, std::int32_t layer = 1) const;
-    float NotOkToMoveX() const;
-    float NotOkToMoveY() const;
+    [[nodiscard]] PylMapTileCheck GetSpriteTile(std::int32_t sprite, bool eightWay = false,
+                                                std::int32_t layer = 1) const;
+    [[nodiscard]] float NotOkToMoveX() const;
+    [[nodiscard]] float NotOkToMoveY() const;
 
     // ---- conversions (cells as (column, row); (-1, 0) or -1 outside) ----
 
-    PylXY GetMouseToXY() const;
-    PylXY GetMouseToXYPixel() const;
-    PylXY GetSpriteToXY(std::int32_t sprite, float xOffset = 0.0F, float yOffset = 0.0F) const;
-    PylXY GetSpriteToXYPixel(std::int32_t sprite, float xOffset = 0.0F, float yOffset = 0.0F) const;
-    float GetSpriteToXPixel(std::int32_t sprite, float xOffset = 0.0F) const;
-    float GetSpriteToYPixel(std::int32_t sprite, float yOffset = 0.0F) const;
+    [[nodiscard]] PylXY GetMouseToXY() const;
+    [[nodiscard]] PylXY GetMouseToXYPixel() const;
+    [[nodiscard]] PylXY GetSpriteToXY(std::int32_t sprite, float xOffset = 0.0F, float yOffset = 0.0F) const;
+    [[nodiscard]] PylXY GetSpriteToXYPixel(std::int32_t sprite, float xOffset = 0.0F, float yOffset = 0.0F) const;
+    [[nodiscard]] float GetSpriteToXPixel(std::int32_t sprite, float xOffset = 0.0F) const;
+    [[nodiscard]] float GetSpriteToYPixel(std::int32_t sprite, float yOffset = 0.0F) const;
     // The cell index (row * MapWidth + column, from 0 at the top-left) of a map pixel, unguarded; -1
     // before the first Init.
-    std::int32_t GetGridTile(float xpos, float ypos) const;
-    std::int32_t GetGridTileAtSprite(std::int32_t sprite, float xOffset = 0.0F, float yOffset = 0.0F) const;
+    [[nodiscard]] std::int32_t GetGridTile(float xpos, float ypos) const;
+    [[nodiscard]] std::int32_t GetGridTileAtSprite(std::int32_t sprite, float xOffset = 0.0F,
+                                                   float yOffset = 0.0F) const;
 
     // ---- movement checks ----
     // A box passes when the tiles under up to eight points of its outline all lie in
@@ -260,16 +263,16 @@ public:
 
     // The sprite's movement box, scaled with the sprite, moved by (xDir, yDir); points outside the map
     // read -1.
-    bool OkToMoveSprite(std::int32_t sprite, float xDir, float yDir, std::int32_t tileMinValue,
-                        std::int32_t tileMaxValue, std::int32_t layer = 1) const;
+    [[nodiscard]] bool OkToMoveSprite(std::int32_t sprite, float xDir, float yDir, std::int32_t tileMinValue,
+                                      std::int32_t tileMaxValue, std::int32_t layer = 1) const;
     // The same test without the map-pixel guard: each point's cell is computed and read (a cell outside
     // the map still reads -1). For boxes that cannot leave the map.
-    bool OkToMoveSpriteFast(std::int32_t sprite, float xDir, float yDir, std::int32_t tileMinValue,
-                            std::int32_t tileMaxValue, std::int32_t layer = 1) const;
-    bool OkToMove(float xpos, float ypos, float width, float height, std::int32_t tileMinValue,
-                  std::int32_t tileMaxValue, std::int32_t layer = 1) const;
+    [[nodiscard]] bool OkToMoveSpriteFast(std::int32_t sprite, float xDir, float yDir, std::int32_t tileMinValue,
+                                          std::int32_t tileMaxValue, std::int32_t layer = 1) const;
+    [[nodiscard]] bool OkToMove(float xpos, float ypos, float width, float height, std::int32_t tileMinValue,
+                                std::int32_t tileMaxValue, std::int32_t layer = 1) const;
     // The sprite's movement box as stored (unscaled); all zero for a sprite outside the store.
-    PylArea GetOkToMoveSprite(std::int32_t sprite) const;
+    [[nodiscard]] PylArea GetOkToMoveSprite(std::int32_t sprite) const;
     void SetOkToMoveSprite(std::int32_t sprite, float offsetX, float offsetY, float width, float height);
 };
 

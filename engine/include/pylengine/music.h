@@ -19,27 +19,27 @@ public:
     // `startingTrack` (from `minimumTrack` when negative); the files are looked for in the engine's path.
     void AutoPlay(std::int32_t minimumTrack, std::int32_t maximumTrack, std::string_view ext = "mp3",
                   std::int32_t startingTrack = -1);
-    float GetLength() const;    // the loaded file's duration minus 0.1 seconds
-    float GetPosition() const;  // seconds; 0 with nothing loaded
-    bool IsPlaying() const;
+    [[nodiscard]] float GetLength() const;    // the loaded file's duration minus 0.1 seconds
+    [[nodiscard]] float GetPosition() const;  // seconds; 0 with nothing loaded
+    [[nodiscard]] bool IsPlaying() const;
     // When set, Play and UnPause start nothing; music that plays goes on.
-    bool Mute() const;
+    [[nodiscard]] bool Mute() const;
     void Mute(bool value);
     // Loads `fileNameOnly` from the engine's path (or as given, with `useFullPath`); stops any music.
-    bool Load(std::string_view fileNameOnly, bool useFullPath = false);
+    [[nodiscard]] bool Load(std::string_view fileNameOnly, bool useFullPath = false);
     // Balance 0 (left) to 100 (right), 50 centred; a value outside is clamped, NaN centres.
     void Pan(float value);
-    float Pan() const;
-    bool Play(bool repeat = true, float startPosition = 0.0F);
+    [[nodiscard]] float Pan() const;
+    [[nodiscard]] bool Play(bool repeat = true, float startPosition = 0.0F);
     void UnPause();
     // Volume 0 (quiet, -40 dB) to 100 (full); a value outside is clamped, NaN counts as 0.
     void Volume(float value);
-    float Volume() const;
+    [[nodiscard]] float Volume() const;
     void Pause();
     void StopMusic();  // also ends an auto-play series
     // Playback rate, 1.0 normal.
     void Tempo(float value);
-    float Tempo() const;
+    [[nodiscard]] float Tempo() const;
 };
 
 }  // namespace pyl

@@ -20,7 +20,7 @@ namespace pyl {
 
 // The value converted to a 32-bit whole number saturating at the ends of the range; the value must
 // already be whole (use Round, Int or Fix otherwise).
-PYL_API inline std::int32_t SaturateToInt32(double wholeValue) {
+[[nodiscard]] PYL_API inline std::int32_t SaturateToInt32(double wholeValue) {
     if (std::isnan(wholeValue)) return 0;
     if (wholeValue >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
         return std::numeric_limits<std::int32_t>::max();
@@ -31,7 +31,7 @@ PYL_API inline std::int32_t SaturateToInt32(double wholeValue) {
     return static_cast<std::int32_t>(wholeValue);
 }
 // The nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-PYL_API inline double RoundHalfEven(double value) {
+[[nodiscard]] PYL_API inline double RoundHalfEven(double value) {
     if (!std::isfinite(value)) return value;
     const double floor = std::floor(value);
     const double fraction = value - floor;  // exact for every finite double
@@ -40,32 +40,32 @@ PYL_API inline double RoundHalfEven(double value) {
     return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
 }
 // RoundHalfEven as a 32-bit whole number.
-PYL_API inline std::int32_t Round(double value) {
+[[nodiscard]] PYL_API inline std::int32_t Round(double value) {
     return SaturateToInt32(RoundHalfEven(value));
 }
 // The greatest whole number not above the value (-1.5 -> -2).
-PYL_API inline std::int32_t Int(double value) {
+[[nodiscard]] PYL_API inline std::int32_t Int(double value) {
     return SaturateToInt32(std::floor(value));
 }
 // The value with its fraction dropped toward zero (-1.5 -> -1).
-PYL_API inline std::int32_t Fix(double value) {
+[[nodiscard]] PYL_API inline std::int32_t Fix(double value) {
     return SaturateToInt32(std::trunc(value));
 }
 // Whole-number division: both operands rounded halves-to-even, the quotient truncated toward zero.
 // Raises EngineError 11 when the rounded divisor is 0 and 6 when the quotient does not fit.
-PYL_API std::int32_t IntDiv(double dividend, double divisor);
+[[nodiscard]] PYL_API std::int32_t IntDiv(double dividend, double divisor);
 // A value stored in single precision: marks the places where an intermediate result is rounded to a
 // float on purpose.
-constexpr float ToSingle(double value) {
+[[nodiscard]] constexpr float ToSingle(double value) {
     return static_cast<float>(value);
 }
 
 // Number text with at least `minDigits` digits and no fraction: FormatDigits(x, 1) is the format "0",
 // FormatDigits(x, 4) the format "0000". The value is rounded to the nearest whole number with halves
 // away from zero, as number formats do; a negative result gets a leading "-".
-PYL_API std::string FormatDigits(double value, int minDigits = 1);
+[[nodiscard]] PYL_API std::string FormatDigits(double value, int minDigits = 1);
 // The money format "$#,##0": a dollar sign, the rounded whole number with thousands separated by
 // commas; a negative value has the minus sign before the dollar sign ("-$1,234").
-PYL_API std::string FormatMoney(double value);
+[[nodiscard]] PYL_API std::string FormatMoney(double value);
 
 }  // namespace pyl

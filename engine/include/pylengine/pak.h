@@ -23,8 +23,8 @@ public:
     // earlier archive of that name untouched. Fails (false, with a block in the log) on an empty list, a
     // missing, empty or unreadable file, a name that unpacking would refuse, a password longer than 255
     // characters, an empty key text or a write failure.
-    bool Pack(const std::vector<std::string>& fileArray, const std::string& fullFilePath, const std::string& password,
-              const std::string& keyString, bool secure = false) const;
+    [[nodiscard]] bool Pack(const std::vector<std::string>& fileArray, const std::string& fullFilePath,
+                            const std::string& password, const std::string& keyString, bool secure = false) const;
 
     // Unpacks the archive `fileNameOnly` (relative to the engine's path) into the engine's path. The
     // password must match exactly. With `thisFileOnly` of at least 2 characters only the entries of that
@@ -34,8 +34,9 @@ public:
     // are written are they renamed onto their targets, so a failure leaves the files of the folder as they
     // were. An entry whose target is a folder fails the unpack. On success the unpacked-file list becomes
     // the files written; on failure it keeps its content.
-    bool UnPack(const std::string& fileNameOnly, const std::string& password, const std::string& keyString,
-                bool secure = false, const std::string& thisFileOnly = "") const;
+    [[nodiscard]] bool UnPack(const std::string& fileNameOnly, const std::string& password,
+                              const std::string& keyString, bool secure = false,
+                              const std::string& thisFileOnly = "") const;
 
     // Deletes the files of the last unpack that still hold at least 2 bytes; with `leaveAudioFiles` files
     // ending in MID, WAV, RMI or MP3 (any case) stay. The list is kept; failures are ignored.

@@ -29,7 +29,7 @@ public:
 
     // Moves every corner by (xDir, yDir), times Delta with `withDelta`.
     void AddToPos(std::int32_t index, float xDir, float yDir, bool withDelta = false);
-    float Data(std::int32_t index, std::int32_t id) const;  // id 1 to 10
+    [[nodiscard]] float Data(std::int32_t index, std::int32_t id) const;  // id 1 to 10
     void Data(std::int32_t index, std::int32_t id, float value);
     // Draws one quad from the arguments alone (works before Init).
     void RenderQuad(std::int32_t textureIndex, std::int32_t textureSrcX, std::int32_t textureSrcY,
@@ -40,17 +40,17 @@ public:
     // A table of `total` quads (below 1 makes one), each disabled, opaque white, PolyQuality 0, blend 5, 6.
     void Init(std::int32_t total);
     void Alpha(std::int32_t index, float value);
-    float Alpha(std::int32_t index) const;
-    std::int32_t PolyQuality(std::int32_t index) const;
+    [[nodiscard]] float Alpha(std::int32_t index) const;
+    [[nodiscard]] std::int32_t PolyQuality(std::int32_t index) const;
     void PolyQuality(std::int32_t index, std::int32_t value);
-    bool Enabled(std::int32_t index) const;
+    [[nodiscard]] bool Enabled(std::int32_t index) const;
     void Enabled(std::int32_t index, bool value);
     void SetRenderState(std::int32_t index, std::int32_t srcMode, std::int32_t dstMode);
     void SetRGB(std::int32_t index, float red, float green, float blue);
-    float X(std::int32_t index, std::int32_t quad) const;
+    [[nodiscard]] float X(std::int32_t index, std::int32_t quad) const;
     void X(std::int32_t index, std::int32_t quad, float value);
     void SetXY(std::int32_t index, std::int32_t quad, float xPos, float yPos);
-    float Y(std::int32_t index, std::int32_t quad) const;
+    [[nodiscard]] float Y(std::int32_t index, std::int32_t quad) const;
     void Y(std::int32_t index, std::int32_t quad, float value);
     // Texture slot, source rectangle, cells per side and the enabled flag; corners and colour stay.
     void SetTexture(std::int32_t index, std::int32_t srcTexture, std::int32_t srcX, std::int32_t srcY,

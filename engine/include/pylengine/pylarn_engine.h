@@ -32,7 +32,7 @@ public:
     // The 32 service objects, in their declared order. Reading a property that holds no object creates
     // one first; assigning replaces the object (an empty pointer empties the property).
 #define PYL_SERVICE_PROPERTY(Name, member) \
-    ::pyl::Name& Name();                   \
+    [[nodiscard]] ::pyl::Name& Name();     \
     void Name(std::shared_ptr<::pyl::Name> object);
     PYL_SERVICES(PYL_SERVICE_PROPERTY)
 #undef PYL_SERVICE_PROPERTY
@@ -40,30 +40,30 @@ public:
     // Writes `txt` to the session log; with `resetLog` the log is emptied first.
     void Log(std::string_view txt, bool resetLog = false);
     // The frame step in ms. An assigned value holds until the next Scene::Render computes it again.
-    float Delta() const;
+    [[nodiscard]] float Delta() const;
     void Delta(float value);
     // The session-log switch.
-    bool LogState() const;
+    [[nodiscard]] bool LogState() const;
     void LogState(bool value);
     // The media folder. Assigning stores the text and appends "/" unless it already ends with one; an empty
     // text leaves the path unset. Reading gives the stored text, empty before the first assignment.
-    const std::string& Path() const;
+    [[nodiscard]] const std::string& Path() const;
     void Path(std::string_view value);
     // The session log's folder, so that the log keeps one home while the media folder changes. Assigning
     // works as for Path; while it is empty (the default) the log is kept in Path.
-    const std::string& LogPath() const;
+    [[nodiscard]] const std::string& LogPath() const;
     void LogPath(std::string_view value);
     // The engine clock in ms at the moment of the call; wraps as a signed 32-bit value.
-    std::int32_t Tick() const;
+    [[nodiscard]] std::int32_t Tick() const;
     // Characters 1, 3 and 5 of PylVersion read as a number: 229.
-    std::int32_t PylVersionVal() const;
+    [[nodiscard]] std::int32_t PylVersionVal() const;
     // The last direction step (the direction cell of the engine context).
-    float Rx() const;
-    float Ry() const;
+    [[nodiscard]] float Rx() const;
+    [[nodiscard]] float Ry() const;
     // The engine version, "2.2.9".
-    std::string PylVersion() const;
+    [[nodiscard]] std::string PylVersion() const;
     // When true the device's render states are left alone by the default render-state reset.
-    bool BypassRenderStateReset() const;
+    [[nodiscard]] bool BypassRenderStateReset() const;
     void BypassRenderStateReset(bool value);
     // Loads the media named in the media list Path + fileNameOnly, in this order: a texture count and that
     // many image files into texture slots 1, 2, ... (the textures flushed first when the count is above 0),
@@ -75,7 +75,7 @@ public:
     // and skipped. A list that is missing, ends before its last field or holds a count that is not a whole
     // number logs the "Error: (LoadMedia)" block; what loaded before stays loaded. True when every entry
     // loaded.
-    bool LoadMedia(std::string_view fileNameOnly);
+    [[nodiscard]] bool LoadMedia(std::string_view fileNameOnly);
     // Releases what the session holds, in a fixed order; never fails, and logs its start and end.
     void Terminate();
     // Creates all 32 service objects, writes the display defaults and logs the session start.
@@ -83,7 +83,7 @@ public:
     // Opens the session from the settings: tables, graphics device, sound and music defaults, input,
     // 25 start-up frames and the logo. Logs a failure (with the block "Error: (InitDevice)") and answers
     // false; the program then runs no frames. The overlay is off afterwards.
-    bool InitDevice();
+    [[nodiscard]] bool InitDevice();
     // The engine's logo splash, about five seconds long, centred on the screen: fade in, a highlight
     // sweeping right and back, fade out, then 25 settling frames. Texture slot 1 holds the logo afterwards;
     // the overlay and the mouse cursor are off while it runs and as before afterwards. Failures (the logo

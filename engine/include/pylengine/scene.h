@@ -44,14 +44,14 @@ public:
     void SetClearFlags(PylClearFlags flag);
     // A linear gamma ramp of slope `gammaFactor` (1.0 leaves colours unchanged). False, changing nothing,
     // when the device cannot set a full-screen gamma ramp.
-    bool SetGammaCorrection(float gammaFactor = 1.0F);
+    [[nodiscard]] bool SetGammaCorrection(float gammaFactor = 1.0F);
     // From the next Begin the background shows this colour, each component falling by `speed` x Delta a
     // frame until all are 0; the background then stays black.
     void SetBackgroundFlash(float r, float g, float b, float speed);
     // The engine's graphics device and root, shared; a program may draw with them between HookStart and
     // HookEnd.
-    std::shared_ptr<plat::gfx::Device> GetDirect3DDevice8() const;
-    std::shared_ptr<plat::gfx::Direct3D> GetDirect3D8() const;
+    [[nodiscard]] std::shared_ptr<plat::gfx::Device> GetDirect3DDevice8() const;
+    [[nodiscard]] std::shared_ptr<plat::gfx::Direct3D> GetDirect3D8() const;
     // Ends the frame: see the file comment. Holds the frame-rate limit and stretches a frame shorter than
     // the average of the last ten to that average, sleeping for most of a wait and spinning only its
     // last millisecond.
@@ -61,13 +61,13 @@ public:
     // new period (20 ms without a limit). Reading gives the frames counted in the last complete window of
     // a second (0 until one has passed).
     void FrameRate(std::int32_t rate);
-    std::int32_t FrameRate() const;
+    [[nodiscard]] std::int32_t FrameRate() const;
     // Fades the gamma factor from `gammaStart` to `gammaEnd` by `speed` per millisecond of Delta, one step
     // per Render.
     void SetGammaFading(float gammaStart, float gammaEnd, float speed = 0.001F);
-    bool IsGammaFading() const;
+    [[nodiscard]] bool IsGammaFading() const;
     // The information overlay (frames per second, active sprites, mouse, map camera and tile).
-    bool SceneInfo() const;
+    [[nodiscard]] bool SceneInfo() const;
     void SceneInfo(bool value);
     // The clear colour, opaque, from components 0 to 255.
     void SetBackgroundColor(std::int16_t r, std::int16_t g, std::int16_t b);
@@ -88,17 +88,17 @@ public:
     // Saves the back buffer (the screen size of the device settings) as a bitmap: to `fullFilePath`
     // unchanged, or by default to "screen" + a counter + ".bmp" in the engine's path. The counter counts
     // every call. Logs a failure and answers false.
-    bool SaveScreenShot(std::string_view fullFilePath = "");
+    [[nodiscard]] bool SaveScreenShot(std::string_view fullFilePath = "");
 
     // Called first in every frame: pumps the window events and, when the display device is lost, halts
     // music and sounds, waits (sleeping 250 ms between questions) until the device can be reset, restores
     // it with every texture and resumes the sound. True only when a restore failed. Every loss sets the
     // flag IsDeviceReset reads.
-    bool Lost();
+    [[nodiscard]] bool Lost();
     // The same without the flag: 0 the device was usable, 1 lost and the restore failed, 2 lost and restored.
-    std::int32_t DeviceLost();
+    [[nodiscard]] std::int32_t DeviceLost();
     // True once after a loss (Lost): the program redraws what lives only in render targets.
-    bool IsDeviceReset();
+    [[nodiscard]] bool IsDeviceReset();
 };
 
 }  // namespace pyl

@@ -36,7 +36,7 @@ public:
                          float g = 255.0F, float b = 255.0F, bool filled = false, bool useTexture = false);
     void SetTexture(std::int32_t textureIndex, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
                     std::int32_t height);
-    std::int32_t CircleQuality() const { return circleQuality_; }
+    [[nodiscard]] std::int32_t CircleQuality() const { return circleQuality_; }
     void CircleQuality(std::int32_t value);  // kept to 1 to 22
     void ShapeStart(std::int32_t sourceMode = 5, std::int32_t destinationMode = 6);
     void ShapeEnd();
@@ -65,7 +65,7 @@ private:
 
     // Binds the texture when `useTexture` and sets the corners of the texture rectangle (the unit square
     // otherwise); false when the texture is asked for and missing.
-    bool PrepareTexture(bool useTexture);
+    [[nodiscard]] bool PrepareTexture(bool useTexture);
     void DrawLine(float x1, float y1, float x2, float y2, float width, std::uint32_t color, bool useTexture);
 
     std::int32_t circleQuality_ = 5;

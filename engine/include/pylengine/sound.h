@@ -20,9 +20,9 @@ namespace pyl {
 class PYL_API Sound {
 public:
     // Slots 1 to `total` from the files "s1.wav", "s2.wav", ... in the engine's path; true when all loaded.
-    bool LoadBatch(std::int32_t total);
+    [[nodiscard]] bool LoadBatch(std::int32_t total);
     // Slot `index` from the WAV file `fileNameOnly` in the engine's path, replacing what it held.
-    bool Load(std::int32_t index, std::string_view fileNameOnly);
+    [[nodiscard]] bool Load(std::int32_t index, std::string_view fileNameOnly);
     // Makes an empty pool of `howManyBuffers` duplicate buffers, releasing the earlier pool.
     void MSI_Init(std::int32_t howManyBuffers = 10);
     // Plays a duplicate of slot `index` once from the next pool entry, so plays of one effect overlap.
@@ -30,7 +30,7 @@ public:
     void ResumeSound();  // every sound paused by PauseSound, from where it stood
     void PauseSound();   // every sound, not one slot
     // The play position in bytes of the slot's wave format.
-    std::int32_t Position(std::int32_t index) const;
+    [[nodiscard]] std::int32_t Position(std::int32_t index) const;
     void Position(std::int32_t index, std::int32_t value);
     void StopSound(std::int32_t index);  // stops and rewinds
     void StopAll();
@@ -39,15 +39,15 @@ public:
               std::int32_t panFromSpriteIndex = 0);
     // Volume 0 (silent) to 100 (full); the getter gives the last value set.
     void Volume(std::int32_t index, std::int32_t value);
-    std::int32_t Volume(std::int32_t index) const;
+    [[nodiscard]] std::int32_t Volume(std::int32_t index) const;
     // Playback rate 100 to 100000 Hz; the getter gives the rate in force.
     void Frequency(std::int32_t index, std::int32_t value);
-    std::int32_t Frequency(std::int32_t index) const;
+    [[nodiscard]] std::int32_t Frequency(std::int32_t index) const;
     void FrequencyReset(std::int32_t index);  // back to the file's own rate
     // Pan 0 (left only) to 100 (right only), 50 centred; the getter gives the last value set.
-    std::int32_t Pan(std::int32_t index) const;
+    [[nodiscard]] std::int32_t Pan(std::int32_t index) const;
     // When set, nothing new starts; sounds that play go on.
-    bool Mute() const;
+    [[nodiscard]] bool Mute() const;
     void Mute(bool value);
     void Pan(std::int32_t index, std::int32_t value);
     // Pans slot `soundIndex` by the horizontal screen position of sprite `spriteIndex`.

@@ -46,7 +46,7 @@ public:
     // Switches the sprite off; also cancels a pending Delay and stops its emitter unless told not to.
     void TurnOff(std::int32_t sprite, bool clearEngineDelay = true, bool turnOffParticle = true);
     // The sprite is on. Setting it changes nothing else (a pending Delay stays).
-    bool Enabled(std::int32_t sprite) const;
+    [[nodiscard]] bool Enabled(std::int32_t sprite) const;
     void Enabled(std::int32_t sprite, bool value);
     // Every record and data record of copyStart to copyEnd becomes a copy of copyFrom's, Enabled and Zorder
     // included (so a copy's Zorder no longer matches its draw position, which is kept). Nothing happens when
@@ -56,27 +56,27 @@ public:
 
     // --- Identifiers, hit points and data slots ---
 
-    std::int32_t ID1(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t ID1(std::int32_t sprite) const;
     void ID1(std::int32_t sprite, std::int32_t value);
-    std::int32_t ID2(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t ID2(std::int32_t sprite) const;
     void ID2(std::int32_t sprite, std::int32_t value);
-    std::int32_t Hits(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t Hits(std::int32_t sprite) const;
     void Hits(std::int32_t sprite, std::int32_t value);
     // Hits -= amount; true when Hits is then below 1 (false for a sprite outside the store).
-    bool HitsDecrement(std::int32_t sprite, std::int32_t amount);
-    float Data(std::int32_t sprite, std::int32_t id) const;
+    [[nodiscard]] bool HitsDecrement(std::int32_t sprite, std::int32_t amount);
+    [[nodiscard]] float Data(std::int32_t sprite, std::int32_t id) const;
     void Data(std::int32_t sprite, std::int32_t id, float value);
-    std::string DataString(std::int32_t sprite, std::int32_t id) const;
+    [[nodiscard]] std::string DataString(std::int32_t sprite, std::int32_t id) const;
     void DataString(std::int32_t sprite, std::int32_t id, const std::string& value);
 
     // --- Position ---
 
-    float X(std::int32_t sprite) const;
+    [[nodiscard]] float X(std::int32_t sprite) const;
     void X(std::int32_t sprite, float value);
-    float Y(std::int32_t sprite) const;
+    [[nodiscard]] float Y(std::int32_t sprite) const;
     void Y(std::int32_t sprite, float value);
     void SetXY(std::int32_t sprite, float xpos, float ypos);
-    PylXY GetXY(std::int32_t sprite) const;
+    [[nodiscard]] PylXY GetXY(std::int32_t sprite) const;
     // X (Y) += value x Delta.
     void XAdd(std::int32_t sprite, float value);
     void YAdd(std::int32_t sprite, float value);
@@ -108,7 +108,8 @@ public:
     // The sprite's position plus the offset. With `latchRotate` the offset turns with the sprite's Rotate
     // (in whole degrees): xOffset runs along the sprite's own right-hand axis, yOffset along its own
     // downward axis.
-    PylXY GetOffsetPosition(std::int32_t sprite, float xOffset, float yOffset, bool latchRotate = false) const;
+    [[nodiscard]] PylXY GetOffsetPosition(std::int32_t sprite, float xOffset, float yOffset,
+                                          bool latchRotate = false) const;
     // Activates the sprite at (xpos, ypos), top-left origin and on, with the image of the map tile numbered
     // `mapTile` rounded halves-to-even (2.5 is tile 2, 3.5 tile 4) and the map's tile size. A tile number
     // the map does not have gives texture 0 at source 0, 0.
@@ -116,23 +117,23 @@ public:
 
     // --- Image ---
 
-    std::int32_t Texture(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t Texture(std::int32_t sprite) const;
     void Texture(std::int32_t sprite, std::int32_t value);
     // Writing the frame fields changes nothing else: not the collision or movement box.
-    std::int32_t SrcX(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t SrcX(std::int32_t sprite) const;
     void SrcX(std::int32_t sprite, std::int32_t value);
-    std::int32_t SrcY(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t SrcY(std::int32_t sprite) const;
     void SrcY(std::int32_t sprite, std::int32_t value);
-    std::int32_t XFrame(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t XFrame(std::int32_t sprite) const;
     void XFrame(std::int32_t sprite, std::int32_t value);
-    std::int32_t YFrame(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t YFrame(std::int32_t sprite) const;
     void YFrame(std::int32_t sprite, std::int32_t value);
-    std::int32_t Width(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t Width(std::int32_t sprite) const;
     void Width(std::int32_t sprite, std::int32_t value);
-    std::int32_t Height(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t Height(std::int32_t sprite) const;
     void Height(std::int32_t sprite, std::int32_t value);
-    std::int32_t GetWidth(std::int32_t sprite) const;
-    std::int32_t GetHeight(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t GetWidth(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t GetHeight(std::int32_t sprite) const;
     // Stores the frame grid origin and frame size; the frame cell (and for SetFrame the texture) stay.
     void SetFrame(std::int32_t sprite, std::int32_t srcX, std::int32_t srcY, std::int32_t width, std::int32_t height);
     void SetFrameAndTexture(std::int32_t sprite, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
@@ -144,26 +145,26 @@ public:
 
     // Sets the tint and the saved tint that an alpha flash returns to.
     void SetRGB(std::int32_t sprite, float red, float green, float blue);
-    PylRGB GetRGB(std::int32_t sprite) const;
-    float Alpha(std::int32_t sprite) const;
+    [[nodiscard]] PylRGB GetRGB(std::int32_t sprite) const;
+    [[nodiscard]] float Alpha(std::int32_t sprite) const;
     void Alpha(std::int32_t sprite, float value);
-    float Rotate(std::int32_t sprite) const;
+    [[nodiscard]] float Rotate(std::int32_t sprite) const;
     void Rotate(std::int32_t sprite, float value);
-    float Scaled(std::int32_t sprite) const;
+    [[nodiscard]] float Scaled(std::int32_t sprite) const;
     void Scaled(std::int32_t sprite, float value);
-    float GetScale(std::int32_t sprite) const;
-    float XScaled(std::int32_t sprite) const;
+    [[nodiscard]] float GetScale(std::int32_t sprite) const;
+    [[nodiscard]] float XScaled(std::int32_t sprite) const;
     void XScaled(std::int32_t sprite, float value);
-    float YScaled(std::int32_t sprite) const;
+    [[nodiscard]] float YScaled(std::int32_t sprite) const;
     void YScaled(std::int32_t sprite, float value);
     // True stores -1 (mirrored left to right, flipped upside down), false +1; true exactly when the field
     // is -1.
-    bool Mirror(std::int32_t sprite) const;
+    [[nodiscard]] bool Mirror(std::int32_t sprite) const;
     void Mirror(std::int32_t sprite, bool value);
-    bool Flip(std::int32_t sprite) const;
+    [[nodiscard]] bool Flip(std::int32_t sprite) const;
     void Flip(std::int32_t sprite, bool value);
     // True selects additive blending (blend values 5, 2), false the normal pair (5, 6).
-    bool Blend(std::int32_t sprite) const;
+    [[nodiscard]] bool Blend(std::int32_t sprite) const;
     void Blend(std::int32_t sprite, bool value);
     // Sets the drop shadow; the offsets are rounded halves-to-even to whole pixels.
     void SetShadow(std::int32_t sprite, float alpha, float xOffset, float yOffset, bool state = true, float red = 0.0F,
@@ -172,38 +173,40 @@ public:
 
     // --- Counting and searching (a sprite is on when Enabled is not 0, delaying when Delay is above 0) ---
 
-    std::int32_t GetInitializedTotal() const;
-    std::int32_t GetHowManyOn() const;
-    std::int32_t GetHowManyOnWithID1(std::int32_t id) const;
-    std::int32_t GetHowManyOnWithID2(std::int32_t id) const;
+    [[nodiscard]] std::int32_t GetInitializedTotal() const;
+    [[nodiscard]] std::int32_t GetHowManyOn() const;
+    [[nodiscard]] std::int32_t GetHowManyOnWithID1(std::int32_t id) const;
+    [[nodiscard]] std::int32_t GetHowManyOnWithID2(std::int32_t id) const;
     // Over startSprite to endSprite (an empty range when start > end): how many are on (on or delaying with
     // `withEngineDelay`), whether any is, whether all are (true for an empty range).
-    std::int32_t GetHowManyOfTheseOn(std::int32_t startSprite, std::int32_t endSprite,
-                                     bool withEngineDelay = false) const;
-    bool IsAnyOfTheseOn(std::int32_t startSprite, std::int32_t endSprite, bool withEngineDelay = false) const;
-    bool IsAllOfTheseOn(std::int32_t startSprite, std::int32_t endSprite, bool withEngineDelay = false) const;
+    [[nodiscard]] std::int32_t GetHowManyOfTheseOn(std::int32_t startSprite, std::int32_t endSprite,
+                                                   bool withEngineDelay = false) const;
+    [[nodiscard]] bool IsAnyOfTheseOn(std::int32_t startSprite, std::int32_t endSprite,
+                                      bool withEngineDelay = false) const;
+    [[nodiscard]] bool IsAllOfTheseOn(std::int32_t startSprite, std::int32_t endSprite,
+                                      bool withEngineDelay = false) const;
     // The sprite of the range that is on and lies furthest right (greatest X), left, down (greatest Y) or
     // up; ties keep the lower number; 0 when none is on or the range is empty.
-    std::int32_t GetRightMost(std::int32_t startSprite, std::int32_t endSprite) const;
-    std::int32_t GetLeftMost(std::int32_t startSprite, std::int32_t endSprite) const;
-    std::int32_t GetBottomMost(std::int32_t startSprite, std::int32_t endSprite) const;
-    std::int32_t GetTopMost(std::int32_t startSprite, std::int32_t endSprite) const;
+    [[nodiscard]] std::int32_t GetRightMost(std::int32_t startSprite, std::int32_t endSprite) const;
+    [[nodiscard]] std::int32_t GetLeftMost(std::int32_t startSprite, std::int32_t endSprite) const;
+    [[nodiscard]] std::int32_t GetBottomMost(std::int32_t startSprite, std::int32_t endSprite) const;
+    [[nodiscard]] std::int32_t GetTopMost(std::int32_t startSprite, std::int32_t endSprite) const;
     // The first sprite of the range that is off, has no pending Delay and matches the identifiers (an
     // identifier of 0 or more must equal the sprite's ID1, ID2; a negative one matches any); 0 when none.
-    std::int32_t Get1AvailableRange(std::int32_t startSprite, std::int32_t endSprite, std::int32_t withID1 = -1,
-                                    std::int32_t withID2 = -1) const;
+    [[nodiscard]] std::int32_t Get1AvailableRange(std::int32_t startSprite, std::int32_t endSprite,
+                                                  std::int32_t withID1 = -1, std::int32_t withID2 = -1) const;
     // Get1AvailableRange over the whole store.
-    std::int32_t Get1Available(std::int32_t withID1 = -1, std::int32_t withID2 = -1) const;
+    [[nodiscard]] std::int32_t Get1Available(std::int32_t withID1 = -1, std::int32_t withID2 = -1) const;
     // One random draw from startSprite to endSprite: that sprite when it is on and matches the identifiers,
     // else 0. It is not a search.
-    std::int32_t Get1OnRandomRange(std::int32_t startSprite, std::int32_t endSprite, std::int32_t withID1 = -1,
-                                   std::int32_t withID2 = -1) const;
+    [[nodiscard]] std::int32_t Get1OnRandomRange(std::int32_t startSprite, std::int32_t endSprite,
+                                                 std::int32_t withID1 = -1, std::int32_t withID2 = -1) const;
     // The straight distance between the centres of the two sprites.
-    float GetDistanceBetweenSprites(std::int32_t sprite1, std::int32_t sprite2) const;
-    PylSpriteImageRect GetImageRect(std::int32_t sprite) const;
+    [[nodiscard]] float GetDistanceBetweenSprites(std::int32_t sprite1, std::int32_t sprite2) const;
+    [[nodiscard]] PylSpriteImageRect GetImageRect(std::int32_t sprite) const;
     // The compass bearing (whole degrees 1 to 360, up 360) from the centre of sprite1 to that of sprite2;
     // equal centres give 360. Needs the math tables built.
-    float GetAngleBetweenSprites(std::int32_t sprite1, std::int32_t sprite2) const;
+    [[nodiscard]] float GetAngleBetweenSprites(std::int32_t sprite1, std::int32_t sprite2) const;
     // TurnOff on every sprite, in ascending order.
     void TurnOffAll(bool clearEngineDelay = true, bool turnOffParticle = true);
 
@@ -231,7 +234,7 @@ public:
     // --- Draw order (draw value v stands at position total - v + 1; value 1 is drawn last, on top) ---
 
     // The draw value as last assigned by ResetZorder or the setter; Sort and SortScaled do not update it.
-    std::int32_t Zorder(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t Zorder(std::int32_t sprite) const;
     // Moves the sprite to draw value `value`; the sprites in between shift one place toward its old place,
     // keeping their order, and their Zorder follows. Ignored for a sprite or value outside 1 to the total.
     void Zorder(std::int32_t sprite, std::int32_t value);

@@ -19,7 +19,7 @@ public:
     // Direction animations: animParameters holds 18 comma-separated numbers, a definition and a speed for
     // each direction index 0 to 8 (rounded to whole numbers); the animation follows the sprite's direction
     // of movement, starting with direction startDir. False, with nothing changed, for any other count.
-    bool Direction(std::int32_t sprite, float startDir, const std::string& animParameters);
+    [[nodiscard]] bool Direction(std::int32_t sprite, float startDir, const std::string& animParameters);
     // Plays once, then repeats newAnimIndex at newAnimSpeed.
     void Hit(std::int32_t sprite, std::int32_t animIndex, float animSpeed, std::int32_t newAnimIndex,
              float newAnimSpeed);
@@ -28,31 +28,31 @@ public:
     // Plays once and stays on the last frame.
     void Once(std::int32_t sprite, std::int32_t animIndex, float animSpeed);
     // The frame position, 1 for the first frame.
-    float Position(std::int32_t sprite) const;
+    [[nodiscard]] float Position(std::int32_t sprite) const;
     void Position(std::int32_t sprite, float value);
     // Plays in a loop. With justUpdateAnimIndex only the definition and its frame grid change: position,
     // speed and frame run on.
     void Repeat(std::int32_t sprite, std::int32_t animIndex, float animSpeed, bool justUpdateAnimIndex = false);
     void Speed(std::int32_t sprite, float value);
-    float Speed(std::int32_t sprite) const;
+    [[nodiscard]] float Speed(std::int32_t sprite) const;
     // Reads the animation file at the engine's path followed by fileNameOnly into the animation table,
     // moving every texture slot by textureIndexOffset. False for a missing or malformed file; a file with an
     // animation count below 1, a frame count outside 1 to 64 or a count larger than the file can hold is
     // also logged. A refused file leaves the table as it was.
-    bool FileInit(const std::string& fileNameOnly, float textureIndexOffset = 0.0F);
-    std::int32_t GetAnim(std::int32_t sprite) const;
+    [[nodiscard]] bool FileInit(const std::string& fileNameOnly, float textureIndexOffset = 0.0F);
+    [[nodiscard]] std::int32_t GetAnim(std::int32_t sprite) const;
     // The sprite is on and plays an animation.
-    bool IsAnimating(std::int32_t sprite) const;
-    std::int32_t GetFrameHeight(std::int32_t sprite) const;
+    [[nodiscard]] bool IsAnimating(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t GetFrameHeight(std::int32_t sprite) const;
     // The frame cell (column, row).
-    PylXY GetFrameIndex(std::int32_t sprite) const;
-    std::int32_t GetFrameWidth(std::int32_t sprite) const;
+    [[nodiscard]] PylXY GetFrameIndex(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t GetFrameWidth(std::int32_t sprite) const;
     // Writes a definition at number `index` (1 or more), growing the table with blank entries up to it; the
     // arguments are those of SpriteAnimateDefine::Add. False, with an error block in the log, for texts that
     // do not match the count; false for an index below 1.
-    bool Add(std::int32_t index, std::int32_t srcX, std::int32_t srcY, std::int32_t frameWidth,
-             std::int32_t frameHeight, std::int32_t animLength, const std::string& frameParameters,
-             const std::string& textureParameters, bool reverse = false);
+    [[nodiscard]] bool Add(std::int32_t index, std::int32_t srcX, std::int32_t srcY, std::int32_t frameWidth,
+                           std::int32_t frameHeight, std::int32_t animLength, const std::string& frameParameters,
+                           const std::string& textureParameters, bool reverse = false);
     // Stops playback; the frame showing stays.
     void Off(std::int32_t sprite);
     // Stops playback, keeping the mode for Continue.

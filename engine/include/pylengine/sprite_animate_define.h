@@ -16,11 +16,11 @@ public:
     // frame, textureParameters a texture slot per frame, comma-separated; each element counts by its leading
     // number, rounded. With `reverse` the frames play last to first. A count that does not match the texts,
     // or lies outside 1 to 64, logs an error block and answers false with the table unchanged.
-    bool Add(const std::string& name, std::int32_t srcX, std::int32_t srcY, std::int32_t frameWidth,
-             std::int32_t frameHeight, std::int32_t animLength, const std::string& frameParameters,
-             const std::string& textureParameters, bool reverse = false);
+    [[nodiscard]] bool Add(const std::string& name, std::int32_t srcX, std::int32_t srcY, std::int32_t frameWidth,
+                           std::int32_t frameHeight, std::int32_t animLength, const std::string& frameParameters,
+                           const std::string& textureParameters, bool reverse = false);
     // The first definition whose name equals `name` without regard to letter case; 0 when none does.
-    std::int32_t GetIndex(const std::string& name) const;
+    [[nodiscard]] std::int32_t GetIndex(const std::string& name) const;
 };
 
 }  // namespace pyl

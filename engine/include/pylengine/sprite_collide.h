@@ -40,37 +40,40 @@ public:
     // Stores a circle shape (offset of its centre from the sprite's position point) and enables collision;
     // the stored box size stays.
     void SetAsCircle(std::int32_t sprite, float radius, float xOffset = 0.0F, float yOffset = 0.0F);
-    bool Enabled(std::int32_t sprite) const;
+    [[nodiscard]] bool Enabled(std::int32_t sprite) const;
     void Enabled(std::int32_t sprite, bool value);
     // The sprite's area, whether it and its collision are on or not; all zero outside the store.
-    PylCollideArea GetArea(std::int32_t sprite) const;
+    [[nodiscard]] PylCollideArea GetArea(std::int32_t sprite) const;
 
     // The sprite's shape against a plain box or circle; false while it is off or its collision disabled.
-    bool IsOverBox(std::int32_t sprite, float xpos, float ypos, float width, float height) const;
-    bool IsOverCircle(std::int32_t sprite, float xpos, float ypos, float radius) const;
+    [[nodiscard]] bool IsOverBox(std::int32_t sprite, float xpos, float ypos, float width, float height) const;
+    [[nodiscard]] bool IsOverCircle(std::int32_t sprite, float xpos, float ypos, float radius) const;
 
     // Each shape as stored: box or circle.
-    std::int32_t Check(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite) const;
-    bool CheckArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
-                    std::span<std::uint8_t> collideArray) const;
+    [[nodiscard]] std::int32_t Check(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite) const;
+    [[nodiscard]] bool CheckArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
+                                  std::span<std::uint8_t> collideArray) const;
     // Every shape taken as its stored box.
-    std::int32_t CheckBoxes(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite) const;
-    bool CheckBoxesArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
-                         std::span<std::uint8_t> collideArray) const;
+    [[nodiscard]] std::int32_t CheckBoxes(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite) const;
+    [[nodiscard]] bool CheckBoxesArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
+                                       std::span<std::uint8_t> collideArray) const;
     // Every shape taken as its stored circle.
-    std::int32_t CheckCircles(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite) const;
-    bool CheckCirclesArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
-                           std::span<std::uint8_t> collideArray) const;
+    [[nodiscard]] std::int32_t CheckCircles(std::int32_t sprite, std::int32_t startSprite,
+                                            std::int32_t endSprite) const;
+    [[nodiscard]] bool CheckCirclesArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
+                                         std::span<std::uint8_t> collideArray) const;
     // Every shape taken as its stored box turned by the sprite's Rotate. A box of no width and no height
     // hits nothing.
-    std::int32_t CheckRotatedBoxes(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite) const;
-    bool CheckRotatedBoxesArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
-                                std::span<std::uint8_t> collideArray) const;
+    [[nodiscard]] std::int32_t CheckRotatedBoxes(std::int32_t sprite, std::int32_t startSprite,
+                                                 std::int32_t endSprite) const;
+    [[nodiscard]] bool CheckRotatedBoxesArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
+                                              std::span<std::uint8_t> collideArray) const;
     // Boxes turned by Rotate, circles as circles.
-    std::int32_t CheckRotatedBoxesAndCircles(std::int32_t sprite, std::int32_t startSprite,
-                                             std::int32_t endSprite) const;
-    bool CheckRotatedBoxesAndCirclesArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
-                                          std::span<std::uint8_t> collideArray) const;
+    [[nodiscard]] std::int32_t CheckRotatedBoxesAndCircles(std::int32_t sprite, std::int32_t startSprite,
+                                                           std::int32_t endSprite) const;
+    [[nodiscard]] bool CheckRotatedBoxesAndCirclesArray(std::int32_t sprite, std::int32_t startSprite,
+                                                        std::int32_t endSprite,
+                                                        std::span<std::uint8_t> collideArray) const;
 };
 
 }  // namespace pyl

@@ -16,7 +16,8 @@ public:
     // position, texture, rectangle and origin with frame cell (0, 0), gives the record its activation
     // defaults, then the definition's collision shape; the sprite is left on unless `enabled` is false.
     // False, with nothing changed, when no definition has that name or the sprite is outside the store.
-    bool Activate(std::int32_t sprite, const std::string& name, float xpos, float ypos, bool enabled = true);
+    [[nodiscard]] bool Activate(std::int32_t sprite, const std::string& name, float xpos, float ypos,
+                                bool enabled = true);
 
     // Appends a definition; nothing is checked. A collision width or height of -1 or less takes the frame
     // size, any other value is rounded halves-to-even. A radius of -1 or less takes half the given collision

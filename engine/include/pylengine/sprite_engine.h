@@ -218,9 +218,9 @@ public:
                      float yMin, float xMax, float yMax, bool orbitRight = true, float length = 0.0F, bool wrap = false,
                      float randomMovementLengthMin = 0.0F, float randomMovementLengthMax = 0.0F);
     // The radius (or swing, or swirl speed) and the turning speed of a running orbit or wave.
-    float OrbitRadius(std::int32_t sprite) const;
+    [[nodiscard]] float OrbitRadius(std::int32_t sprite) const;
     void OrbitRadius(std::int32_t sprite, float value);
-    float OrbitRadiusSpeed(std::int32_t sprite) const;
+    [[nodiscard]] float OrbitRadiusSpeed(std::int32_t sprite) const;
     void OrbitRadiusSpeed(std::int32_t sprite, float value);
     // Moves by xDir along X, swinging up and down about the Y it started at; with startDown and start angle
     // 0 it starts radius above that line and moves down, without it radius below and moves up. Switched
@@ -276,7 +276,7 @@ public:
     void Button(std::int32_t sprite, std::uint8_t upSFXChannel = 0, std::uint8_t overSFXChannel = 0,
                 std::uint8_t downSFXChannel = 0);
     // The lowest-numbered sprite that is on and holds a click, clearing that click; 0 when there is none.
-    std::int32_t ButtonClicked();
+    [[nodiscard]] std::int32_t ButtonClicked();
 
     // --- Splines ---
     // The spline table holds cubic curve segments 0 to its count (start point, a bend near it, stop point, a
@@ -286,7 +286,7 @@ public:
     // numbers per segment (start X, Y, first bend X, Y, stop X, Y, second bend X, Y), each stored as its
     // floor. A missing or damaged file, or one announcing more segments than it holds, logs
     // "Error: (SplineLoad)", answers false and leaves the table as it was.
-    bool SplineLoad(std::string_view fileNameOnly);
+    [[nodiscard]] bool SplineLoad(std::string_view fileNameOnly);
     // Sets segment `index` to the floors of the values, enlarging the table to it (keeping the segments
     // before it, the new ones zero) when it lies beyond the table. A negative index is ignored.
     void SplineAdd(std::int32_t index, float startX, float startY, float bend1X, float bend1Y, float stopX, float stopY,
@@ -308,23 +308,23 @@ public:
     // --- Queries, delay and particle drift ---
 
     // EngineType is above 0.
-    bool IsMoving(std::int32_t sprite) const;
-    std::int32_t GetEngineType(std::int32_t sprite) const;
+    [[nodiscard]] bool IsMoving(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t GetEngineType(std::int32_t sprite) const;
     // The present velocity (XDir, YDir).
-    PylXY GetMoveDirection(std::int32_t sprite) const;
-    bool IsBillboardWaiting(std::int32_t sprite) const;
-    bool IsScaling(std::int32_t sprite) const;
-    bool IsRotating(std::int32_t sprite) const;
+    [[nodiscard]] PylXY GetMoveDirection(std::int32_t sprite) const;
+    [[nodiscard]] bool IsBillboardWaiting(std::int32_t sprite) const;
+    [[nodiscard]] bool IsScaling(std::int32_t sprite) const;
+    [[nodiscard]] bool IsRotating(std::int32_t sprite) const;
     // Also true during a colour flash.
-    bool IsAlphaFading(std::int32_t sprite) const;
+    [[nodiscard]] bool IsAlphaFading(std::int32_t sprite) const;
     // Whether some sprite of startSprite to endSprite has a pending Delay (or is on, or both); false for an
     // empty range.
-    bool IsAnyOfTheseDelaying(std::int32_t startSprite, std::int32_t endSprite) const;
-    bool IsAnyOfTheseOnOrDelaying(std::int32_t startSprite, std::int32_t endSprite) const;
+    [[nodiscard]] bool IsAnyOfTheseDelaying(std::int32_t startSprite, std::int32_t endSprite) const;
+    [[nodiscard]] bool IsAnyOfTheseOnOrDelaying(std::int32_t startSprite, std::int32_t endSprite) const;
     // Milliseconds until the sprite, now off, switches itself on again with the behaviour it had. Setting a
     // value above 0 switches the sprite off at once and saves its behaviour; 0 (or a negative value) cancels
     // a pending delay and leaves Enabled as it is.
-    std::int32_t Delay(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t Delay(std::int32_t sprite) const;
     void Delay(std::int32_t sprite, std::int32_t value);
     // The drift, pixels per ms, added to the motion of every free particle and explosion piece.
     void SetMiscAddXY(float dirX, float dirY);

@@ -113,15 +113,15 @@ public:
     // A new emitter tint, given at once to the particles in use too.
     void ParticleSetRGB(std::int32_t sprite, float red, float green, float blue);
     // The number of particles in the ring; the setter keeps it to 1 to 100 and does not restart the ring.
-    std::int32_t ParticleTotal(std::int32_t sprite) const;
+    [[nodiscard]] std::int32_t ParticleTotal(std::int32_t sprite) const;
     void ParticleTotal(std::int32_t sprite, std::int32_t value);
     // New particles take the sprite's scales and keep them.
-    bool ParticleAutoScale(std::int32_t sprite) const;
+    [[nodiscard]] bool ParticleAutoScale(std::int32_t sprite) const;
     void ParticleAutoScale(std::int32_t sprite, bool value);
     // Fade and scale rates of particles emitted from now on.
-    float ParticleAlphaDirection(std::int32_t sprite) const;
+    [[nodiscard]] float ParticleAlphaDirection(std::int32_t sprite) const;
     void ParticleAlphaDirection(std::int32_t sprite, float value);
-    float ParticleScaleDirection(std::int32_t sprite) const;
+    [[nodiscard]] float ParticleScaleDirection(std::int32_t sprite) const;
     void ParticleScaleDirection(std::int32_t sprite, float value);
     // Switches the emitter off: from the next frame none of its particles is moved or drawn.
     void ParticleOff(std::int32_t sprite);
@@ -132,7 +132,7 @@ public:
     // effects image in texture slot `texture`; every live explosion of the old pool is gone.
     void Init(std::int32_t texture = 1, std::int32_t explosionsToWrap = 50, std::int32_t indexes = 2);
     // The effects texture slot read by Explosion and ParticleOn at the time of their call.
-    std::int32_t Texture() const;
+    [[nodiscard]] std::int32_t Texture() const;
     void Texture(std::int32_t value);
     // The next explosion of layer `index` from preset `style` (1 to 94 without 7), centred at (xpos, ypos).
     // sizeScale scales images, spread and speeds; speedScale multiplies rates and divides times (0 or less:

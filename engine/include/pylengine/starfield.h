@@ -21,7 +21,7 @@ public:
     void RenderStretchAngle(float angle, float velocity, float stretchScale, bool withDelta = true);
     // Moves the stars by (xDir, yDir) and draws them stretched, turned to the compass `angle`.
     void RenderStretchDirection(float xDir, float yDir, float angle, float stretchScale, bool withDelta = true);
-    std::int32_t Total() const;
+    [[nodiscard]] std::int32_t Total() const;
     // The star's alpha (rounded, kept to 0 to 255) and colour anew, and its turn in degrees per ms.
     void Configure(std::int32_t index, float alpha, float rotationDir = 0.0F);
     // Moves by (xDir, yDir) x speed (x Delta with `withDelta`), wraps, turns and draws every star.
@@ -35,15 +35,15 @@ public:
               std::int32_t howManyFrames, std::int32_t totalPer20, float xMin, float yMin, float xMax, float yMax,
               bool randomRGB = false, bool randomRotate = false);
 
-    float X(std::int32_t starIndex) const;
+    [[nodiscard]] float X(std::int32_t starIndex) const;
     void X(std::int32_t starIndex, float value);
-    float Y(std::int32_t starIndex) const;
+    [[nodiscard]] float Y(std::int32_t starIndex) const;
     void Y(std::int32_t starIndex, float value);
-    float Speed(std::int32_t starIndex) const;
+    [[nodiscard]] float Speed(std::int32_t starIndex) const;
     void Speed(std::int32_t starIndex, float value);
-    float Scaled(std::int32_t starIndex) const;
+    [[nodiscard]] float Scaled(std::int32_t starIndex) const;
     void Scaled(std::int32_t starIndex, float value);
-    float Alpha(std::int32_t starIndex) const;
+    [[nodiscard]] float Alpha(std::int32_t starIndex) const;
     // As Configure's alpha; the turning rate stays.
     void Alpha(std::int32_t starIndex, float value);
 };

@@ -37,16 +37,16 @@ public:
     // texture keeps the file's size, or is scaled to `widthAndHeight` square when that is not 0. A file
     // that is missing, shorter than 2 bytes or unreadable logs "Error: (Texture.Load)" with the path and
     // name, empties the slot and answers false; a slot outside the table answers false and logs nothing.
-    bool Load(std::int32_t index, std::string_view fileNameOnly, std::int32_t colorKeyValue = -1,
-              bool useFullPath = false, std::int32_t widthAndHeight = 0);
+    [[nodiscard]] bool Load(std::int32_t index, std::string_view fileNameOnly, std::int32_t colorKeyValue = -1,
+                            bool useFullPath = false, std::int32_t widthAndHeight = 0);
     // Loads "t1.<ext>" to "t<total>.<ext>" from the engine's path into slots 1 to `total` (rounded). A
     // missing file is logged and skipped; an unreadable one is logged and ends the batch. False when any
     // slot failed, or (logged) when `total` is below 1 or above MaxTextures.
-    bool LoadBatch(float total, std::int32_t colorKeyValue = -1, std::string_view ext = "png");
+    [[nodiscard]] bool LoadBatch(float total, std::int32_t colorKeyValue = -1, std::string_view ext = "png");
     // An empty `widthAndHeight` square texture in the pixel format of slot `index` - 1, which must hold a
     // texture (so slot 1 cannot be created); a render target with `renderTarget`. Failures are logged as
     // "Error: (Texture.Create)" and empty the slot.
-    bool Create(std::int32_t index, std::int32_t widthAndHeight, bool renderTarget = false);
+    [[nodiscard]] bool Create(std::int32_t index, std::int32_t widthAndHeight, bool renderTarget = false);
     // Slot `dstIndex` becomes a copy of slot `srcIndex`: a new texture like the source's, its pixels, the
     // render-target flag, colour key and file name.
     void Clone(std::int32_t srcIndex, std::int32_t dstIndex);
@@ -54,18 +54,18 @@ public:
     // rounded; the right and bottom edges are (left + width) and (top + height) rounded.
     void CopyToTexture(std::int32_t srcIndex, float srcX, float srcY, float srcWidth, float srcHeight,
                        std::int32_t dstIndex, float dstX, float dstY);
-    bool Save(std::int32_t index, std::string_view fileNameOnly, bool useFullPath = false,
-              PylTextureSaveFormat format = PylTextureSaveFormat::BMP);
+    [[nodiscard]] bool Save(std::int32_t index, std::string_view fileNameOnly, bool useFullPath = false,
+                            PylTextureSaveFormat format = PylTextureSaveFormat::BMP);
     // Lets the device drop its copies of managed textures; they come back on their next use.
-    bool Flush();
+    [[nodiscard]] bool Flush();
     // Logs "Error: Index passed to Texture.IsLoaded < 1 or > MaxTextures." for a slot outside the table.
-    bool IsLoaded(std::int32_t index) const;
-    std::shared_ptr<plat::gfx::Texture> GetHandle(std::int32_t index) const;
-    std::int32_t GetWidth(std::int32_t index) const;
-    std::int32_t GetHeight(std::int32_t index) const;
-    std::int32_t GetMaxTextureWidth() const;
-    std::int32_t GetMaxTextureHeight() const;
-    std::int32_t GetAvailableTextureMemory() const;
+    [[nodiscard]] bool IsLoaded(std::int32_t index) const;
+    [[nodiscard]] std::shared_ptr<plat::gfx::Texture> GetHandle(std::int32_t index) const;
+    [[nodiscard]] std::int32_t GetWidth(std::int32_t index) const;
+    [[nodiscard]] std::int32_t GetHeight(std::int32_t index) const;
+    [[nodiscard]] std::int32_t GetMaxTextureWidth() const;
+    [[nodiscard]] std::int32_t GetMaxTextureHeight() const;
+    [[nodiscard]] std::int32_t GetAvailableTextureMemory() const;
 
     // ---- Drawing -----------------------------------------------------------------------------------------
     // Each draws the texel rectangle (srcX, srcY, width, height) of slot `index`.

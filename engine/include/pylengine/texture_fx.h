@@ -28,16 +28,16 @@ public:
     // Starts the scale effect; a starting scale of -1 or less keeps the current one. The style is rounded.
     void SetScaling(std::int32_t index, float startingScale, float startingDir, float min, float max, float length,
                     float style);
-    float X(std::int32_t index) const;
+    [[nodiscard]] float X(std::int32_t index) const;
     void X(std::int32_t index, float value);
-    float Y(std::int32_t index) const;
+    [[nodiscard]] float Y(std::int32_t index) const;
     void Y(std::int32_t index, float value);
-    bool IsRotating(std::int32_t index) const;
-    bool IsScaling(std::int32_t index) const;
-    bool IsAlphaFading(std::int32_t index) const;
-    bool Enabled(std::int32_t index) const;
+    [[nodiscard]] bool IsRotating(std::int32_t index) const;
+    [[nodiscard]] bool IsScaling(std::int32_t index) const;
+    [[nodiscard]] bool IsAlphaFading(std::int32_t index) const;
+    [[nodiscard]] bool Enabled(std::int32_t index) const;
     void Enabled(std::int32_t index, bool value);
-    PylXY GetXY(std::int32_t index) const;
+    [[nodiscard]] PylXY GetXY(std::int32_t index) const;
     void SetXY(std::int32_t index, float xPos, float yPos);
     // Starts the alpha effect with its limits kept to 0 to 255; -1 or less keeps the current alpha.
     void SetAlphaFading(std::int32_t index, float startingAlpha, float startingDir, float min, float max, float length,

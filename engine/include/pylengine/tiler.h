@@ -19,7 +19,7 @@ class PYL_API Tiler {
 public:
     // The alpha; a running fade goes on from it.
     void Alpha(std::int32_t index, float value);
-    float Alpha(std::int32_t index) const;
+    [[nodiscard]] float Alpha(std::int32_t index) const;
     // Advances a running fade (always by Delta), scrolls by (xDir, yDir) pixels per ms (per call without
     // `withDelta`) within one tile of the anchor, and draws the tiles clipped to the area.
     void Render(std::int32_t index, float xDir, float yDir, bool withDelta = true);
@@ -28,7 +28,7 @@ public:
     // From the current alpha down to `target`.
     void FadeOut(std::int32_t index, float speed, float target = 0.0F);
     void SetRGB(std::int32_t index, float redValue = 255.0F, float greenValue = 255.0F, float blueValue = 255.0F);
-    PylRGB GetRGB(std::int32_t index) const;
+    [[nodiscard]] PylRGB GetRGB(std::int32_t index) const;
     // Tile, area (whose clip rectangle is rounded to whole pixels), scroll position and anchor at the
     // area's corner, colour and the default blend pair; a running fade goes on.
     void Configure(std::int32_t index, std::int32_t texture, std::int32_t srcX, std::int32_t srcY, std::int32_t width,

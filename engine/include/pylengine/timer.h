@@ -13,13 +13,13 @@ class PYL_API Timer {
 public:
     // True: Elapsed = 0 and on; false: off, keeping Elapsed (a timer that is off still counts).
     void Enabled(std::int32_t index, bool value);
-    bool Enabled(std::int32_t index) const;
+    [[nodiscard]] bool Enabled(std::int32_t index) const;
     // Configures timer `index`, clamped into 1 to TimerCount (timer 1 when there are none), and restarts
     // the step clock of all timers.
     void Configure(std::int32_t index, std::int32_t intervalMs, bool enabled = true);
     // True when the timer is on and its interval has passed; then it starts over from 0 (time beyond
     // the interval is dropped).
-    bool Check(std::int32_t index);
+    [[nodiscard]] bool Check(std::int32_t index);
     // Uses timers 1 to `totalTimers` (clamped to 0 to 100), clearing them; restarts the step clock.
     void Init(std::int32_t totalTimers);
     // Elapsed = 0 for all timers in use, or for timer `thisIndexOnly` alone when it is not 0.

@@ -18,8 +18,9 @@ public:
     // `repeat` plays it again from the start at each end, and is honoured only with `canSkip`. Nothing
     // else of the engine runs meanwhile. False at once, without a log line, when the file cannot be
     // played, the display cannot be drawn to, or `videoWidth` or `videoHeight` is 0 or less.
-    bool Play(std::string_view fileNameOnly, bool repeat = false, bool canSkip = true, std::int32_t videoWidth = 320,
-              std::int32_t videoHeight = 240, std::int32_t screenScale = 100);
+    [[nodiscard]] bool Play(std::string_view fileNameOnly, bool repeat = false, bool canSkip = true,
+                            std::int32_t videoWidth = 320, std::int32_t videoHeight = 240,
+                            std::int32_t screenScale = 100);
 };
 
 }  // namespace pyl

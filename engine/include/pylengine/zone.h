@@ -36,18 +36,18 @@ public:
     void SetAsBox(std::int32_t index, float xpos, float ypos, float width, float height);
     // Stores the circle and enables the zone; its box size stays.
     void SetAsCircle(std::int32_t index, float xpos, float ypos, float radius);
-    bool Enabled(std::int32_t index) const;
+    [[nodiscard]] bool Enabled(std::int32_t index) const;
     void Enabled(std::int32_t index, bool value);
     // 1 box, 0 circle (also for a zone never set).
-    std::int32_t GetType(std::int32_t index) const;
-    PylZoneInfo GetInfo(std::int32_t index) const;
+    [[nodiscard]] std::int32_t GetType(std::int32_t index) const;
+    [[nodiscard]] PylZoneInfo GetInfo(std::int32_t index) const;
     // X += xDir, Y += yDir, each times Delta first when `withDelta`.
     void Move(std::int32_t index, float xDir, float yDir, bool withDelta = false);
     // Move for every zone 1 to the total, enabled or not.
     void MoveAll(float xDir, float yDir, bool withDelta = false);
     // The first enabled zone (lowest number) that overlaps the given box or circle; 0 when none does.
-    std::int32_t CheckBox(float xpos, float ypos, float width, float height) const;
-    std::int32_t CheckCircle(float xpos, float ypos, float radius) const;
+    [[nodiscard]] std::int32_t CheckBox(float xpos, float ypos, float width, float height) const;
+    [[nodiscard]] std::int32_t CheckCircle(float xpos, float ypos, float radius) const;
 };
 
 }  // namespace pyl

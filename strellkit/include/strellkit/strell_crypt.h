@@ -36,6 +36,9 @@ public:
     StrellCrypt& operator=(const StrellCrypt&) = delete;
 
     const std::string& GetLastOpDesc() const;
+    // True when the last call did what it was asked (its status text ends with the success line); false
+    // after a refused or failed call, and before the first.
+    [[nodiscard]] bool Succeeded() const;
 
     // One cipher block for a text of 1 to 255 bytes, at least minLength bytes long; "" on failure.
     std::string EncryptText(std::string_view alphaKey, std::string_view textToEncrypt, std::int32_t minLength = 0);

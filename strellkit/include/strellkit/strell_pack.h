@@ -48,6 +48,11 @@ public:
     StrellPack& operator=(const StrellPack&) = delete;
 
     const std::string& GetLastOpDesc() const;
+    // True when the last call did what it was asked: it ended with the success line, "Request completed
+    // successfully." or, for a stepwise member, the line of a step done ("Initialized.", "File Unpacked: ...",
+    // "Completed."...). False after a refused or failed call, after CleanUpFile of a member that is not
+    // available ("no action taken"), and before the first call.
+    [[nodiscard]] bool Succeeded() const;
     // Progress of the stepwise members: the index of the member last handled.
     std::int32_t GetLastFileIndex() const;
 

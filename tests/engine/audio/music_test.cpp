@@ -45,7 +45,7 @@ ENGINE_TEST(Music, LoadPreparesTheTrackAndReportsFailures) {
     EXPECT_FALSE(music.IsPlaying());
     EXPECT_THAT(audio.Log(), IsEmpty());
 
-    music.Play();
+    EXPECT_TRUE(music.Play());
     testing_support::WriteText(audio.dir / "notes.ogg", "not music");
     EXPECT_FALSE(music.Load("missing.mp3"));
     EXPECT_FALSE(music.IsPlaying());  // nothing loaded counts as stopped

@@ -49,7 +49,7 @@ TEST(Numeric, IntegerDivisionRoundsItsOperandsFirst) {
 TEST(Numeric, IntegerDivisionFailuresRaiseEngineErrors) {
     const auto numberOf = [](double a, double b) {
         try {
-            pyl::IntDiv(a, b);
+            static_cast<void>(pyl::IntDiv(a, b));
         } catch (const pyl::EngineError& error) {
             return error.Number();
         }

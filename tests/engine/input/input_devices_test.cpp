@@ -195,7 +195,7 @@ ENGINE_TEST(InputDevices, APadThatCannotBeSetUpIsLoggedAndLeftOutWithoutFailingT
             }
             pyl::GamePad& pad = input.engine.GamePad();
             EXPECT_EQ(pad.PadTotal(), static_cast<std::int32_t>(c.pads.size()));
-            pad.Poll();
+            static_cast<void>(pad.Poll());
             if (!c.pads.empty()) {
                 EXPECT_EQ(pad.Xpos(1), 1000 * (c.pads[0] + 1));
             }

@@ -54,7 +54,7 @@ ENGINE_TEST(DeviceSettings, AdapterDescriptionLosesOuterBlanksAndNuls) {
     EXPECT_EQ(device.GetAdapterCount(), 1);
     EXPECT_EQ(device.GetAdapterDescription(), std::string("Test \0 adapter", 14));
     EXPECT_EQ(device.GetAdapterDescription(1), std::string("Test \0 adapter", 14));
-    EXPECT_THROW(device.GetAdapterDescription(2), pyl::EngineError);
+    EXPECT_THROW(static_cast<void>(device.GetAdapterDescription(2)), pyl::EngineError);
 }
 
 ENGINE_TEST(DeviceSettings, DisplayModesOfTheThreeListedFormats) {
