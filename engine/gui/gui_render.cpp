@@ -26,18 +26,26 @@ namespace {
 constexpr std::int32_t kSrcAlpha = 5;
 constexpr std::int32_t kInvSrcAlpha = 6;
 
+// Where a pass sends its images and click sounds: to the hooks when they are set, else to the sprite batch
+// and the sound slots.
+struct Outputs {
+    const GuiState& Hooks;
+    RenderContext& Render;
+    SoundState& Sound;
+};
+
 // One image through the hook or the sprite batch: the blend pair 5 / 6, the source rectangle, the scale
 // and the translation already cut to whole pixels.
-void DrawImage(const GuiDraw& d, std::int32_t sourceMode = kSrcAlpha, std::int32_t destinationMode = kInvSrcAlpha) {
-    const GuiState& hooks = GuiContext::Current().Gui;
-    if (hooks.DrawHook) {
-        hooks.DrawHook(d);
+void DrawImage(const Outputs& out, const GuiDraw& d, std::int32_t sourceMode = kSrcAlpha,
+               std::int32_t destinationMode = kInvSrcAlpha) {
+    if (out.Hooks.DrawHook) {
+        out.Hooks.DrawHook(d);
         return;
     }
     gfx::Texture* texture = SlotTextureOrNull(d.Texture);
     if (texture == nullptr) return;
     SetBlendStates(sourceMode, destinationMode);
-    SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
+    SpriteDrawArgs& args = out.Render.DrawArgs;
     args.SrcRect = {d.SrcLeft, d.SrcTop, d.SrcRight, d.SrcBottom};
     args.Scaling = {d.ScaleX, d.ScaleY};
     args.RotationCenter = {static_cast<float>(d.SrcRight - d.SrcLeft) / 2.0F * d.ScaleX,
@@ -65,29 +73,28 @@ GuiDraw Image(std::int32_t texture, std::int32_t srcX, std::int32_t srcY, std::i
 }
 
 // An image with its top-left corner at the whole-pixel position of (x, y).
-void DrawGuiImage(std::int32_t texture, std::int32_t srcX, std::int32_t srcY, std::int32_t width, std::int32_t height,
-                  float x, float y, float alpha, float scale, float red = 255.0F, float green = 255.0F,
-                  float blue = 255.0F) {
-    DrawImage(Image(texture, srcX, srcY, width, height, x, y, alpha, scale, scale, red, green, blue));
+void DrawGuiImage(const Outputs& out, std::int32_t texture, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
+                  std::int32_t height, float x, float y, float alpha, float scale, float red = 255.0F,
+                  float green = 255.0F, float blue = 255.0F) {
+    DrawImage(out, Image(texture, srcX, srcY, width, height, x, y, alpha, scale, scale, red, green, blue));
 }
 
 // An image centred on (x, y).
-void DrawGuiImageCentred(std::int32_t texture, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
-                         std::int32_t height, float x, float y, float scale) {
+void DrawGuiImageCentred(const Outputs& out, std::int32_t texture, std::int32_t srcX, std::int32_t srcY,
+                         std::int32_t width, std::int32_t height, float x, float y, float scale) {
     const double halfW = Fix(Round(static_cast<double>(width) * scale) / 2.0);
     const double halfH = Fix(Round(static_cast<double>(height) * scale) / 2.0);
-    DrawImage(Image(texture, srcX, srcY, width, height, static_cast<float>(x - halfW), static_cast<float>(y - halfH),
-                    255.0F, scale, scale, 255.0F, 255.0F, 255.0F));
+    DrawImage(out, Image(texture, srcX, srcY, width, height, static_cast<float>(x - halfW),
+                         static_cast<float>(y - halfH), 255.0F, scale, scale, 255.0F, 255.0F, 255.0F));
 }
 
-void ClickSound(std::int32_t slot) {
+void ClickSound(const Outputs& out, std::int32_t slot) {
     if (slot <= 0) return;
-    const GuiState& hooks = GuiContext::Current().Gui;
-    if (hooks.SoundHook) {
-        hooks.SoundHook(slot);
+    if (out.Hooks.SoundHook) {
+        out.Hooks.SoundHook(slot);
         return;
     }
-    PlaySoundBufferAt(AudioContext::Current().Sound, slot, false, 0);
+    PlaySoundBufferAt(out.Sound, slot, false, 0);
 }
 
 struct Mouse {
@@ -97,8 +104,7 @@ struct Mouse {
     bool ButtonsLost = false;  // released by a lost focus or a failed read, not by the player
 };
 
-Mouse ReadMouse() {
-    const MouseState& m = InputContext::Current().Input.Mouse;
+Mouse ReadMouse(const MouseState& m) {
     return {m.X, m.Y, (m.ButtonStates[0] & 0x80U) != 0, m.ButtonsLost};
 }
 
@@ -122,7 +128,8 @@ void Resolve(const GuiWidgets& w, T& widget) {
 
 class Pass {
 public:
-    Pass(GuiWidgets& w, bool clicked) : w_(w), clicked_(clicked), mouse_(ReadMouse()) {}
+    Pass(GuiWidgets& w, bool clicked, const Mouse& mouse, const Outputs& out)
+        : w_(w), clicked_(clicked), mouse_(mouse), out_(out) {}
 
     void Run() {
         Frames();
@@ -167,9 +174,9 @@ private:
             const float right = x + (dw + 1.0F) * static_cast<float>(cw);
             const float bottom = y + (dh + 1.0F) * static_cast<float>(ch);
             const auto piece = [&](std::int32_t col, std::int32_t row, float px, float py, float sx, float sy) {
-                DrawImage(Image(f.Texture, SaturateToInt32(f.SrcX + static_cast<double>(col) * cw),
-                                SaturateToInt32(f.SrcY + static_cast<double>(row) * ch), cw, ch, px, py, f.Alpha, sx,
-                                sy, f.Red, f.Green, f.Blue));
+                DrawImage(out_, Image(f.Texture, SaturateToInt32(f.SrcX + static_cast<double>(col) * cw),
+                                      SaturateToInt32(f.SrcY + static_cast<double>(row) * ch), cw, ch, px, py, f.Alpha,
+                                      sx, sy, f.Red, f.Green, f.Blue));
             };
             const float xc = x + static_cast<float>(cw);
             const float yc = y + static_cast<float>(ch);
@@ -189,7 +196,7 @@ private:
         for (GuiTile& t : w_.Tiles) {
             if (!t.Enabled) continue;
             Resolve(w_, t);
-            DrawGuiImage(t.Texture, t.SrcX, t.SrcY, t.SrcWidth, t.SrcHeight, t.DrawX, t.DrawY, t.Alpha, t.Scaled);
+            DrawGuiImage(out_, t.Texture, t.SrcX, t.SrcY, t.SrcWidth, t.SrcHeight, t.DrawX, t.DrawY, t.Alpha, t.Scaled);
         }
     }
 
@@ -204,7 +211,7 @@ private:
             DrawSection(m, m.SrcXHover, m.SrcYHover, s);
             if (clicked_) {
                 Raise(PylGuiEventType::eMenuStrip, static_cast<std::int32_t>(i) + 1, s + 1);
-                ClickSound(m.SoundChannel);
+                ClickSound(out_, m.SoundChannel);
             }
         }
     }
@@ -224,7 +231,7 @@ private:
                 if (clicked_) {
                     Raise(PylGuiEventType::eMenuBar, number, s + 1);
                     m.Value = s + 1;
-                    ClickSound(m.SoundChannel);
+                    ClickSound(out_, m.SoundChannel);
                 }
             } else if (mouse_.Button1Down && SectionUnderMouse(m, s)) {
                 DrawSection(m, m.SrcXHover, m.SrcYHover, s);
@@ -241,7 +248,7 @@ private:
             GuiSliderBar& b = w_.SliderBars[i];
             if (!b.Enabled) continue;
             Resolve(w_, b);
-            DrawGuiImage(b.Texture, b.SrcX, b.SrcY, b.SrcWidth, b.SrcHeight, b.DrawX, b.DrawY, 255.0F, b.Scaled);
+            DrawGuiImage(out_, b.Texture, b.SrcX, b.SrcY, b.SrcWidth, b.SrcHeight, b.DrawX, b.DrawY, 255.0F, b.Scaled);
             if (mouse_.Button1Down && OverBox(b)) {
                 // Inside the box the scale is above 0, so the division is safe.
                 const float along = b.Horizontal ? mouse_.X - b.DrawX : mouse_.Y - b.DrawY;
@@ -254,8 +261,8 @@ private:
                 b.Horizontal ? b.DrawX + offset : b.DrawX + static_cast<float>(b.SrcWidth) * b.Scaled / 2.0F;
             const float cy =
                 b.Horizontal ? b.DrawY + static_cast<float>(b.SrcHeight) * b.Scaled / 2.0F : b.DrawY + offset;
-            DrawGuiImageCentred(b.Texture, b.SrcXMarker, b.SrcYMarker, b.SrcXMarkerWidth, b.SrcYMarkerHeight, cx, cy,
-                                b.Scaled);
+            DrawGuiImageCentred(out_, b.Texture, b.SrcXMarker, b.SrcYMarker, b.SrcXMarkerWidth, b.SrcYMarkerHeight, cx,
+                                cy, b.Scaled);
         }
     }
 
@@ -265,12 +272,12 @@ private:
             if (!o.Enabled) continue;
             Resolve(w_, o);
             if (clicked_ && OverBox(o)) {
-                if (!o.Value) ClickSound(o.SoundChannel);
+                if (!o.Value) ClickSound(out_, o.SoundChannel);
                 SetOptionButton(w_, static_cast<std::int32_t>(i) + 1, true);
                 Raise(PylGuiEventType::eOptionButton, static_cast<std::int32_t>(i) + 1, 1);
             }
-            DrawGuiImage(o.Texture, o.CurrentSrcX, o.CurrentSrcY, o.SrcWidth, o.SrcHeight, o.DrawX, o.DrawY, 255.0F,
-                         o.Scaled);
+            DrawGuiImage(out_, o.Texture, o.CurrentSrcX, o.CurrentSrcY, o.SrcWidth, o.SrcHeight, o.DrawX, o.DrawY,
+                         255.0F, o.Scaled);
         }
     }
 
@@ -281,12 +288,12 @@ private:
             Resolve(w_, c);
             if (clicked_ && OverBox(c)) {
                 const std::int32_t number = static_cast<std::int32_t>(i) + 1;
-                ClickSound(c.SoundChannel);
+                ClickSound(out_, c.SoundChannel);
                 SetCheckBox(w_, number, c.Value ^ 1);
                 Raise(PylGuiEventType::eCheckBox, number, c.Value);
             }
-            DrawGuiImage(c.Texture, c.CurrentSrcX, c.CurrentSrcY, c.SrcWidth, c.SrcHeight, c.DrawX, c.DrawY, 255.0F,
-                         c.Scaled);
+            DrawGuiImage(out_, c.Texture, c.CurrentSrcX, c.CurrentSrcY, c.SrcWidth, c.SrcHeight, c.DrawX, c.DrawY,
+                         255.0F, c.Scaled);
         }
     }
 
@@ -309,7 +316,7 @@ private:
                 w_.CurrentEvent.eEventIndex = static_cast<std::int32_t>(i) + 1;
                 w_.LastEvent = w_.CurrentEvent;
                 b.Pressed = 0;
-                ClickSound(b.SoundChannel);
+                ClickSound(out_, b.SoundChannel);
             } else if (over) {
                 b.CurrentSrcX = b.SrcXHover;
                 b.CurrentSrcY = b.SrcYHover;
@@ -324,8 +331,8 @@ private:
                 b.CurrentSrcX = b.SrcXUp;
                 b.CurrentSrcY = b.SrcYUp;
             }
-            DrawGuiImage(b.Texture, b.CurrentSrcX, b.CurrentSrcY, b.SrcWidth, b.SrcHeight, b.DrawX, b.DrawY, 255.0F,
-                         b.Scaled, b.Red, b.Green, b.Blue);
+            DrawGuiImage(out_, b.Texture, b.CurrentSrcX, b.CurrentSrcY, b.SrcWidth, b.SrcHeight, b.DrawX, b.DrawY,
+                         255.0F, b.Scaled, b.Red, b.Green, b.Blue);
         }
     }
 
@@ -361,7 +368,7 @@ private:
 
     void MessageBox() {
         PylGuiMsgBoxConfig& box = w_.MessageBoxConfig;
-        DrawGuiImage(box.BackgroundTexture, box.BackgroundSrcX, box.BackgroundSrcY, box.BackgroundWidth,
+        DrawGuiImage(out_, box.BackgroundTexture, box.BackgroundSrcX, box.BackgroundSrcY, box.BackgroundWidth,
                      box.BackgroundHeight, box.BackgroundXpos, box.BackgroundYpos, box.BackgroundAlpha, 1.0F);
         const float pitch =
             static_cast<float>(box.TextWrapLineSpacing) + GetGuiFontHeight(box.TextFontIndex, 1.0F, 1.0F);
@@ -394,14 +401,14 @@ private:
             w_.MessageBoxShown = false;
             show(upX, upY);
             state = 0;
-            ClickSound(w_.MessageBoxConfig.SoundChannel);
+            ClickSound(out_, w_.MessageBoxConfig.SoundChannel);
         } else if (over) {
             show(hoverX, hoverY);
         } else {
             show(upX, upY);
             state = 0;
         }
-        DrawGuiImage(texture, srcX, srcY, width, height, x, y, 255.0F, 1.0F);
+        DrawGuiImage(out_, texture, srcX, srcY, width, height, x, y, 255.0F, 1.0F);
     }
 
     template <typename Draw>
@@ -441,17 +448,16 @@ private:
         }
     }
 
-    static void DrawGlyph(const GuiDraw& d) {
+    void DrawGlyph(const GuiDraw& d) const {
         // Glyphs turn about their top-left corner (they are never turned, so the centre is only recorded).
-        const GuiState& hooks = GuiContext::Current().Gui;
-        if (hooks.DrawHook) {
-            hooks.DrawHook(d);
+        if (out_.Hooks.DrawHook) {
+            out_.Hooks.DrawHook(d);
             return;
         }
         gfx::Texture* texture = SlotTextureOrNull(d.Texture);
         if (texture == nullptr) return;
         SetBlendStates(kSrcAlpha, kInvSrcAlpha);
-        SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
+        SpriteDrawArgs& args = out_.Render.DrawArgs;
         args.SrcRect = {d.SrcLeft, d.SrcTop, d.SrcRight, d.SrcBottom};
         args.Scaling = {d.ScaleX, d.ScaleY};
         args.RotationCenter = {0.0F, 0.0F};
@@ -462,7 +468,7 @@ private:
     }
 
     void DrawWhole(const GuiMenuStrip& m) {
-        DrawGuiImage(m.Texture, m.SrcX, m.SrcY, m.SrcWidth, m.SrcHeight, m.DrawX, m.DrawY, 255.0F, m.Scaled);
+        DrawGuiImage(out_, m.Texture, m.SrcX, m.SrcY, m.SrcWidth, m.SrcHeight, m.DrawX, m.DrawY, 255.0F, m.Scaled);
     }
 
     // The section (0-based) under the mouse; false when the mouse is off the strip or it has no sections.
@@ -477,16 +483,16 @@ private:
     }
 
     // Section k of the image at (srcLeft, srcTop): its share of the source, drawn over its place.
-    static void DrawSection(const GuiMenuStrip& m, std::int32_t srcLeft, std::int32_t srcTop, std::int32_t k) {
+    void DrawSection(const GuiMenuStrip& m, std::int32_t srcLeft, std::int32_t srcTop, std::int32_t k) const {
         if (m.Sections < 1) return;
         const float place = static_cast<float>(k) * m.SectionSize * m.Scaled;
         if (m.Horizontal) {
             const double share = static_cast<double>(m.SrcWidth) / m.Sections;
-            DrawGuiImage(m.Texture, Round(srcLeft + k * share), srcTop, Round(share), m.SrcHeight, m.DrawX + place,
-                         m.DrawY, 255.0F, m.Scaled);
+            DrawGuiImage(out_, m.Texture, Round(srcLeft + k * share), srcTop, Round(share), m.SrcHeight,
+                         m.DrawX + place, m.DrawY, 255.0F, m.Scaled);
         } else {
             const double share = static_cast<double>(m.SrcHeight) / m.Sections;
-            DrawGuiImage(m.Texture, srcLeft, Round(srcTop + k * share), m.SrcWidth, Round(share), m.DrawX,
+            DrawGuiImage(out_, m.Texture, srcLeft, Round(srcTop + k * share), m.SrcWidth, Round(share), m.DrawX,
                          m.DrawY + place, 255.0F, m.Scaled);
         }
     }
@@ -494,6 +500,7 @@ private:
     GuiWidgets& w_;
     const bool clicked_;
     const Mouse mouse_;
+    const Outputs out_;
 };
 
 }  // namespace
@@ -501,14 +508,16 @@ private:
 void Gui::Render(bool mouseButton1Clicked) {
     w_->CurrentEvent.eEventRaised = false;
     if (!w_->Enabled) return;
-    Pass(*w_, mouseButton1Clicked).Run();
+    const Mouse mouse = ReadMouse(InputContext::Current().Input.Mouse);
+    const Outputs out{GuiContext::Current().Gui, RenderContext::Current(), AudioContext::Current().Sound};
+    Pass(*w_, mouseButton1Clicked, mouse, out).Run();
 }
 
 PylGuiMouseOver Gui::MouseOver() {
     PylGuiMouseOver result;
     if (!w_->Enabled) return result;
     GuiWidgets& w = *w_;
-    const Mouse mouse = ReadMouse();
+    const Mouse mouse = ReadMouse(InputContext::Current().Input.Mouse);
     const auto over = [&](float x, float y, float width, float height) {
         return !w.MessageBoxShown && InBox(mouse, x, y, width, height);
     };

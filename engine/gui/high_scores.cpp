@@ -77,8 +77,8 @@ std::string Safe(std::string_view text) {
     return out;
 }
 
-std::string ScorePath(const HighScoreTable& table) {
-    return CoreContext::Current().Settings.Path + table.FileName;
+std::string ScorePath(const EngineSettings& settings, const HighScoreTable& table) {
+    return settings.Path + table.FileName;
 }
 
 // Entry `index` (1 to the count), or null for a number outside the table.
@@ -165,7 +165,7 @@ void HighScores::Init(std::string_view fileNameOnly, std::int32_t totalScores, s
 }
 
 bool HighScores::LoadScores() {
-    const std::string path = ScorePath(*table_);
+    const std::string path = ScorePath(CoreContext::Current().Settings, *table_);
     if (!FileHasData(path)) return false;
     try {
         std::string text;
@@ -191,7 +191,7 @@ void HighScores::SetHighScore(std::int32_t index, std::string_view newName, std:
 }
 
 bool HighScores::SaveScores() {
-    const std::string path = ScorePath(*table_);
+    const std::string path = ScorePath(CoreContext::Current().Settings, *table_);
     try {
         const std::string text = WriteScoreFile(table_->Entries);
         plat::PendingFile file(path);

@@ -25,8 +25,7 @@ std::string SingleText(double value) {
     return text;
 }
 
-std::int32_t ActiveSpriteCount() {
-    const SpriteStore& store = SpriteContext::Current().Sprites;
+std::int32_t ActiveSpriteCount(const SpriteStore& store) {
     std::int32_t active = 0;
     for (std::int32_t sprite = 1; sprite <= store.SpriteTotal; ++sprite) {
         const auto index = static_cast<std::size_t>(sprite);
@@ -55,8 +54,8 @@ std::string OverlayDetails() {
     const float mouseX = mouse.X;
     const float mouseY = mouse.Y;
     const std::int32_t button = IsMouseButton1Down(mouse);
-    std::string text = " Sprites=" + std::to_string(ActiveSpriteCount()) + " Mouse=" + SingleText(mouseX) + "/" +
-                       SingleText(mouseY) + " Button=" + std::to_string(button);
+    std::string text = " Sprites=" + std::to_string(ActiveSpriteCount(SpriteContext::Current().Sprites)) +
+                       " Mouse=" + SingleText(mouseX) + "/" + SingleText(mouseY) + " Button=" + std::to_string(button);
     const MapState& map = MapContext::Current().Map;
     if (map.MapInitialised) {
         text += " Map= " + SingleText(std::floor(map.CameraX)) + "/" + SingleText(std::floor(map.CameraY)) +

@@ -134,7 +134,7 @@ void PylarnEngine::PylShowLogo() {
     }
 
     plat::DeleteFile(logoFile);
-    if (!plat::QuitRequested()) FlushStartupFrames();
+    if (!plat::QuitRequested()) FlushStartupFrames(context.Scene);
     context.Scene.SceneInfo = overlay;
     Mouse().Enabled(cursor);
 }

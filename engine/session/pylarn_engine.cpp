@@ -203,7 +203,7 @@ bool PylarnEngine::InitDevice() {
             return false;
         }
         CheckGraphics(RequireDevice().GetRenderTarget(context.Graphics.SavedBackBuffer), "Device.GetRenderTarget");
-        FlushStartupFrames();
+        FlushStartupFrames(context.Scene);
         if (context.Device.ShowLogo) PylShowLogo();
         context.Sprites.SortCursor = 1;
         return true;
@@ -213,8 +213,7 @@ bool PylarnEngine::InitDevice() {
     }
 }
 
-void FlushStartupFrames() {
-    SceneState& scene = EngineContext::Current().Scene;
+void FlushStartupFrames(SceneState& scene) {
     const bool overlay = scene.SceneInfo;
     scene.SceneInfo = false;
     for (int frame = 0; frame < 25; ++frame) {
@@ -226,11 +225,12 @@ void FlushStartupFrames() {
 }
 
 void PylarnEngine::Terminate() {
+    EngineContext& context = EngineContext::Current();
     RunIgnoringFailure([] { WriteLog("Terminating Pylarn Engine Session"); });
     RunIgnoringFailure([] { ReleaseFontCopySurfaces(); });
     RunIgnoringFailure([] { ReleaseAllTextures(); });
-    RunIgnoringFailure([] { EndDirectInput(InputContext::Current().Input); });
-    RunIgnoringFailure([] { ReleaseSoundBuffers(AudioContext::Current().Sound); });
+    RunIgnoringFailure([&] { EndDirectInput(context.Input); });
+    RunIgnoringFailure([&] { ReleaseSoundBuffers(context.Sound); });
     RunIgnoringFailure([] { ReleaseMusicGraph(); });
     RunIgnoringFailure([] { ReleaseDirect3D(); });
     RunIgnoringFailure([] { DeleteUnpackedFiles(); });

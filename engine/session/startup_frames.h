@@ -2,10 +2,12 @@
 // splash ends.
 #pragma once
 
+#include "render/scene_state.h"
+
 namespace pyl {
 
 // 25 empty frames (Scene::Begin, Scene::Render, a 25 ms wait) that settle the device and the frame timing,
-// with the overlay off while they run.
-void FlushStartupFrames();
+// with the overlay of `scene` off while they run.
+void FlushStartupFrames(SceneState& scene);
 
 }  // namespace pyl
