@@ -233,7 +233,7 @@ void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { ReleaseSoundBuffers(AudioContext::Current().Sound); });
     RunIgnoringFailure([] { ReleaseMusicGraph(); });
     RunIgnoringFailure([] { ReleaseDirect3D(); });
-    RunIgnoringFailure([] { DeleteUnpackedFiles(); });
+    RunIgnoringFailure([] { DeleteUnpackedFiles(CoreContext::Current().UnpackedFiles); });
 #define PYL_RELEASE_SERVICE(Name, member) member.reset();
     PYL_SERVICES(PYL_RELEASE_SERVICE)
 #undef PYL_RELEASE_SERVICE
