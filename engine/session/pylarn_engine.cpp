@@ -196,7 +196,7 @@ bool PylarnEngine::InitDevice() {
         }
         // Without sound the engine runs on silently: these results are not looked at.
         InitDirectSound(context);
-        InitMusicDefaults();
+        InitMusicDefaults(context.Music);
         if (!InitDirectInput(context.Input, context.Device)) {
             WriteLog("Direct Input Init Failed");
             WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
@@ -231,7 +231,7 @@ void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { ReleaseAllTextures(); });
     RunIgnoringFailure([] { EndDirectInput(InputContext::Current().Input); });
     RunIgnoringFailure([] { ReleaseSoundBuffers(AudioContext::Current().Sound); });
-    RunIgnoringFailure([] { ReleaseMusicGraph(); });
+    RunIgnoringFailure([] { ReleaseMusicGraph(AudioContext::Current().Music); });
     RunIgnoringFailure([] { ReleaseDirect3D(); });
     RunIgnoringFailure([] { DeleteUnpackedFiles(CoreContext::Current().UnpackedFiles); });
 #define PYL_RELEASE_SERVICE(Name, member) member.reset();
