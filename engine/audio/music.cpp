@@ -17,10 +17,6 @@ namespace pyl {
 
 namespace {
 
-MusicState& State() {
-    return AudioContext::Current().Music;
-}
-
 void LogFailure(const char* heading, std::int32_t number, const std::string& description) {
     WriteLog(heading);
     WriteLog(std::to_string(number));
@@ -33,25 +29,23 @@ std::string TrackFile(std::int32_t track, const std::string& ext) {
 
 }  // namespace
 
-void InitMusicDefaults() {
+void InitMusicDefaults(MusicState& state) {
     WriteLog("Initializing Direct Music");
-    MusicState& state = State();
     state.Tempo = 1.0F;
     state.Volume = 80.0F;
     state.Pan = 50.0F;
 }
 
-bool LoadMusicFile(std::string_view fileNameOnly, bool useFullPath) {
-    AudioContext& context = AudioContext::Current();
-    MusicState& state = context.Music;
+bool LoadMusicFile(AudioContext& audio, const EngineSettings& settings, std::string_view fileNameOnly,
+                   bool useFullPath) {
+    MusicState& state = audio.Music;
     // The music plays on the sound device; before start-up on a device of its own, kept from load to load.
-    std::shared_ptr<plat::SoundDevice> device = context.Sound.Device ? context.Sound.Device : state.Device;
-    ReleaseMusicGraph();
+    std::shared_ptr<plat::SoundDevice> device = audio.Sound.Device ? audio.Sound.Device : state.Device;
+    ReleaseMusicGraph(state);
     // Whatever happens below, the music that played is gone: a failed load leaves the music stopped.
     state.IsPlaying = false;
     if (!device) device = OpenEngineSoundDevice();
-    const std::string path =
-        useFullPath ? std::string(fileNameOnly) : CoreContext::Current().Settings.Path + std::string(fileNameOnly);
+    const std::string path = useFullPath ? std::string(fileNameOnly) : settings.Path + std::string(fileNameOnly);
     std::unique_ptr<plat::MusicStream> stream;
     const plat::AudioResult result = device->OpenMusic(path, stream);
     if (!result.Ok()) {
@@ -66,14 +60,13 @@ bool LoadMusicFile(std::string_view fileNameOnly, bool useFullPath) {
     state.Length = ToSingle(stream->GetDuration() - 0.1);
     state.Graph = std::move(stream);
     state.Device = std::move(device);
-    ApplyMusicVolume(state.Volume);
-    ApplyMusicPan(state.Pan);
-    ApplyMusicTempo(state.Tempo);
+    ApplyMusicVolume(state, state.Volume);
+    ApplyMusicPan(state, state.Pan);
+    ApplyMusicTempo(state, state.Tempo);
     return true;
 }
 
-bool PlayMusicFile(bool repeat, float startPosition) {
-    MusicState& state = State();
+bool PlayMusicFile(MusicState& state, bool repeat, float startPosition) {
     state.Repeat = repeat;
     if (state.Mute) return true;
     state.StartPosition = startPosition;
@@ -91,47 +84,42 @@ bool PlayMusicFile(bool repeat, float startPosition) {
     return true;
 }
 
-void StopMusicFile() {
-    MusicState& state = State();
+void StopMusicFile(MusicState& state) {
     if (state.Graph) state.Graph->Stop();
     state.AutoPlay = false;
     state.IsPlaying = false;
 }
 
-void ApplyMusicVolume(float volume) {
-    MusicState& state = State();
+void ApplyMusicVolume(MusicState& state, float volume) {
     // NaN, which no comparison catches, counts as below the range: silence.
     state.Volume = std::isnan(volume) ? 0.0F : std::clamp(volume, 0.0F, 100.0F);
     if (state.Graph) state.Graph->SetVolume((Round(state.Volume) - 100) * 40);
 }
 
-void ApplyMusicPan(float pan) {
-    MusicState& state = State();
+void ApplyMusicPan(MusicState& state, float pan) {
     // NaN, which no comparison catches, takes the centre.
     state.Pan = std::isnan(pan) ? 50.0F : std::clamp(pan, 0.0F, 100.0F);
     if (state.Graph) state.Graph->SetBalance((Round(state.Pan) - 50) * 100);
 }
 
-void ApplyMusicTempo(float tempo) {
-    MusicState& state = State();
+void ApplyMusicTempo(MusicState& state, float tempo) {
     state.Tempo = tempo;
     // A rate the stream cannot take (0, negative) is stored but leaves the stream at its rate.
     if (state.Graph) state.Graph->SetRate(tempo);
 }
 
-void ReleaseMusicGraph() {
-    MusicState& state = State();
+void ReleaseMusicGraph(MusicState& state) {
     if (state.Graph) state.Graph->Pause();
     state.Graph.reset();
     state.Device.reset();
 }
 
-void CheckMusicEnd() {
-    MusicState& state = State();
+void CheckMusicEnd(AudioContext& audio, const EngineSettings& settings) {
+    MusicState& state = audio.Music;
     if (!state.IsPlaying || !state.Graph) return;
     if (!(state.Graph->GetCurrentPosition() > static_cast<double>(state.Length))) return;
     if (state.AutoPlay) {
-        PlayNextAutoTrack();
+        PlayNextAutoTrack(audio, settings);
         return;
     }
     state.IsPlaying = false;
@@ -142,110 +130,109 @@ void CheckMusicEnd() {
     }
 }
 
-void PlayNextAutoTrack() {
-    MusicState& state = State();
+void PlayNextAutoTrack(AudioContext& audio, const EngineSettings& settings) {
+    MusicState& state = audio.Music;
     state.CurrentTrack = state.CurrentTrack >= state.LastTrack ? state.FirstTrack : state.CurrentTrack + 1;
     state.CurrentFile = TrackFile(state.CurrentTrack, state.Ext);
-    if (LoadMusicFile(state.CurrentFile, false)) {
-        PlayMusicFile(false, 0.0F);
+    if (LoadMusicFile(audio, settings, state.CurrentFile, false)) {
+        PlayMusicFile(state, false, 0.0F);
     } else {
-        StopMusicFile();
+        StopMusicFile(state);
     }
 }
 
-void HaltMusicForDeviceLoss() {
-    MusicState& state = State();
+void HaltMusicForDeviceLoss(const MusicState& state) {
     if (state.IsPlaying && state.Graph) state.Graph->Pause();
 }
 
-void ResumeMusicAfterDeviceLoss() {
-    MusicState& state = State();
+void ResumeMusicAfterDeviceLoss(const MusicState& state) {
     if (state.IsPlaying && state.Graph) state.Graph->Run();
 }
 
 void Music::AutoPlay(std::int32_t minimumTrack, std::int32_t maximumTrack, std::string_view ext,
                      std::int32_t startingTrack) {
-    StopMusicFile();
-    MusicState& state = State();
+    AudioContext& audio = AudioContext::Current();
+    MusicState& state = audio.Music;
+    StopMusicFile(state);
     state.CurrentTrack = startingTrack < 0 ? minimumTrack : startingTrack;
     state.FirstTrack = minimumTrack;
     state.LastTrack = maximumTrack;
     state.AutoPlay = true;
     state.Ext = std::string(ext);
     state.CurrentFile = TrackFile(state.CurrentTrack, state.Ext);
-    if (LoadMusicFile(state.CurrentFile, false)) {
-        PlayMusicFile(false, 0.0F);
+    if (LoadMusicFile(audio, CoreContext::Current().Settings, state.CurrentFile, false)) {
+        PlayMusicFile(state, false, 0.0F);
     } else {
         state.AutoPlay = false;
     }
 }
 
 float Music::GetLength() const {
-    return State().Length;
+    return AudioContext::Current().Music.Length;
 }
 
 float Music::GetPosition() const {
-    const MusicState& state = State();
+    const MusicState& state = AudioContext::Current().Music;
     return state.Graph ? ToSingle(state.Graph->GetCurrentPosition()) : 0.0F;
 }
 
 bool Music::IsPlaying() const {
-    const MusicState& state = State();
+    const MusicState& state = AudioContext::Current().Music;
     return state.IsPlaying && state.Graph;
 }
 
 bool Music::Mute() const {
-    return State().Mute;
+    return AudioContext::Current().Music.Mute;
 }
 
 void Music::Mute(bool value) {
-    State().Mute = value;
+    AudioContext::Current().Music.Mute = value;
 }
 
 bool Music::Load(std::string_view fileNameOnly, bool useFullPath) {
-    return LoadMusicFile(fileNameOnly, useFullPath);
+    return LoadMusicFile(AudioContext::Current(), CoreContext::Current().Settings, fileNameOnly, useFullPath);
 }
 
 void Music::Pan(float value) {
-    ApplyMusicPan(value);
+    ApplyMusicPan(AudioContext::Current().Music, value);
 }
 
 float Music::Pan() const {
-    return State().Pan;
+    return AudioContext::Current().Music.Pan;
 }
 
 bool Music::Play(bool repeat, float startPosition) {
-    return PlayMusicFile(repeat, startPosition);
+    return PlayMusicFile(AudioContext::Current().Music, repeat, startPosition);
 }
 
 void Music::UnPause() {
-    const MusicState& state = State();
+    const MusicState& state = AudioContext::Current().Music;
     if (!state.Mute && state.IsPlaying && state.Graph) state.Graph->Run();
 }
 
 void Music::Volume(float value) {
-    ApplyMusicVolume(value);
+    ApplyMusicVolume(AudioContext::Current().Music, value);
 }
 
 float Music::Volume() const {
-    return State().Volume;
+    return AudioContext::Current().Music.Volume;
 }
 
 void Music::Pause() {
-    const MusicState& state = State();
+    const MusicState& state = AudioContext::Current().Music;
     if (state.IsPlaying && state.Graph) state.Graph->Pause();
 }
 
 void Music::StopMusic() {
-    StopMusicFile();
+    StopMusicFile(AudioContext::Current().Music);
 }
 
 void Music::Tempo(float value) {
-    ApplyMusicTempo(value);
+    ApplyMusicTempo(AudioContext::Current().Music, value);
 }
 
 float Music::Tempo() const {
-    return State().Tempo;
+    return AudioContext::Current().Music.Tempo;
 }
 
 }  // namespace pyl

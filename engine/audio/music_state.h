@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/engine_settings.h"
 #include "pylplatform/audio/sound_device.h"
 
 namespace pyl {
@@ -30,26 +31,31 @@ struct MusicState {
     std::string CurrentFile;  // "music" + CurrentTrack + "." + Ext
 };
 
-// Engine-internal operations of the music module.
+// Engine-internal operations of the music module; each acts on the music state (or the audio part) it is
+// handed, and loading reads from the engine's path in `settings`.
+
+struct AudioContext;
 
 // Start-up: logs "Initializing Direct Music" and sets the defaults tempo 1.0, volume 80, pan 50.
-void InitMusicDefaults();
-bool LoadMusicFile(std::string_view fileNameOnly, bool useFullPath);
-bool PlayMusicFile(bool repeat, float startPosition);
-void StopMusicFile();
-void ApplyMusicVolume(float volume);
-void ApplyMusicPan(float pan);
-void ApplyMusicTempo(float tempo);
+void InitMusicDefaults(MusicState& state);
+// Loads onto the sound device (the music's own before start-up).
+bool LoadMusicFile(AudioContext& audio, const EngineSettings& settings, std::string_view fileNameOnly,
+                   bool useFullPath);
+bool PlayMusicFile(MusicState& state, bool repeat, float startPosition);
+void StopMusicFile(MusicState& state);
+void ApplyMusicVolume(MusicState& state, float volume);
+void ApplyMusicPan(MusicState& state, float pan);
+void ApplyMusicTempo(MusicState& state, float tempo);
 // Shut-down: stops and releases the music; the flags stay as they are.
-void ReleaseMusicGraph();
+void ReleaseMusicGraph(MusicState& state);
 // The end-of-track check the scene runs once a second: a track that played past its length ends, and
 // then repeats from its start position, or makes way for the next track of an auto-play series.
-void CheckMusicEnd();
+void CheckMusicEnd(AudioContext& audio, const EngineSettings& settings);
 // The next track of the auto-play series; a track that does not load ends the series.
-void PlayNextAutoTrack();
+void PlayNextAutoTrack(AudioContext& audio, const EngineSettings& settings);
 // Around a display-device loss: halts playing music where it stands (IsPlaying stays set), and runs it
 // again afterwards while IsPlaying.
-void HaltMusicForDeviceLoss();
-void ResumeMusicAfterDeviceLoss();
+void HaltMusicForDeviceLoss(const MusicState& state);
+void ResumeMusicAfterDeviceLoss(const MusicState& state);
 
 }  // namespace pyl

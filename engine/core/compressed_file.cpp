@@ -87,14 +87,15 @@ void UncompressBytes(std::vector<unsigned char>& buffer, std::int64_t size) {
     buffer.swap(restored);
 }
 
-void WritePrivateBlock(std::string_view member, const std::string& source, const std::string& destination) {
-    WriteErrorBlock(
-        ErrorHeading(member),
-        {"Path=" + CoreContext::Current().Settings.Path, "Source file: " + source, "Destination file: " + destination},
-        CurrentErrorDetails());
+void WritePrivateBlock(const EngineSettings& settings, std::string_view member, const std::string& source,
+                       const std::string& destination) {
+    WriteErrorBlock(ErrorHeading(member),
+                    {"Path=" + settings.Path, "Source file: " + source, "Destination file: " + destination},
+                    CurrentErrorDetails());
 }
 
-bool CompressFileData(const std::string& source, const std::string& destination, std::int32_t level) {
+bool CompressFileData(const EngineSettings& settings, const std::string& source, const std::string& destination,
+                      std::int32_t level) {
     try {
         const plat::File in = OpenForReading(source);
         const std::int64_t length = in.Length();
@@ -106,12 +107,12 @@ bool CompressFileData(const std::string& source, const std::string& destination,
         WriteFile(destination, SizeField(static_cast<std::int32_t>(length)), bytes);
         return true;
     } catch (...) {
-        WritePrivateBlock("private_zlib_compressfile", source, destination);
+        WritePrivateBlock(settings, "private_zlib_compressfile", source, destination);
         return false;
     }
 }
 
-bool UncompressFileData(const std::string& source, const std::string& destination) {
+bool UncompressFileData(const EngineSettings& settings, const std::string& source, const std::string& destination) {
     try {
         const plat::File in = OpenForReading(source);
         const std::int64_t streamLength = in.Length() - kSizeFieldBytes;
@@ -128,7 +129,7 @@ bool UncompressFileData(const std::string& source, const std::string& destinatio
         WriteFile(destination, {}, bytes);
         return true;
     } catch (...) {
-        WritePrivateBlock("private_zlib_uncompressfile", source, destination);
+        WritePrivateBlock(settings, "private_zlib_uncompressfile", source, destination);
         return false;
     }
 }
@@ -137,32 +138,34 @@ bool UncompressFileData(const std::string& source, const std::string& destinatio
 
 bool Lib::FileCompress(const std::string& sourceFullFilePath, const std::string& destinationFullFilePath,
                        std::int32_t quality) const {
+    const EngineSettings& settings = CoreContext::Current().Settings;
     ErrorDetails details;
     try {
-        if (FileHasData(sourceFullFilePath) && CompressFileData(sourceFullFilePath, destinationFullFilePath, quality) &&
+        if (FileHasData(sourceFullFilePath) &&
+            CompressFileData(settings, sourceFullFilePath, destinationFullFilePath, quality) &&
             FileHasData(destinationFullFilePath)) {
             return true;
         }
     } catch (...) {
         details = CurrentErrorDetails();
     }
-    WriteErrorBlock(ErrorHeading("FileCompress"),
-                    {"Path=" + CoreContext::Current().Settings.Path, "Filename=" + sourceFullFilePath}, details);
+    WriteErrorBlock(ErrorHeading("FileCompress"), {"Path=" + settings.Path, "Filename=" + sourceFullFilePath}, details);
     return false;
 }
 
 bool Lib::FileUncompress(const std::string& sourceFullFilePath, const std::string& destinationFullFilePath) const {
+    const EngineSettings& settings = CoreContext::Current().Settings;
     ErrorDetails details;
     try {
-        if (FileHasData(sourceFullFilePath) && UncompressFileData(sourceFullFilePath, destinationFullFilePath)) {
+        if (FileHasData(sourceFullFilePath) &&
+            UncompressFileData(settings, sourceFullFilePath, destinationFullFilePath)) {
             return true;
         }
     } catch (...) {
         details = CurrentErrorDetails();
     }
     WriteErrorBlock(ErrorHeading("FileUncompress"),
-                    {"Error during file decompression.", "Path=" + CoreContext::Current().Settings.Path,
-                     "Filename=" + sourceFullFilePath},
+                    {"Error during file decompression.", "Path=" + settings.Path, "Filename=" + sourceFullFilePath},
                     details);
     return false;
 }

@@ -19,20 +19,32 @@ void WaitMilliseconds(std::int32_t ms) {
     plat::SpinMs(ms);
 }
 
+float NextRandom(plat::Random& random) {
+    return random.UnitFloat();
+}
+
+bool RollPercent(plat::Random& random, std::int32_t percent) {
+    // r * 100 is exact in double precision, so the comparison is exact too.
+    return static_cast<double>(percent) >= static_cast<double>(NextRandom(random)) * 100.0;
+}
+
+std::int32_t RandomInRange(plat::Random& random, std::int32_t low, std::int32_t high) {
+    // The count is formed in 64 bits: every 32-bit range works, and the result always fits.
+    const std::int64_t count = static_cast<std::int64_t>(high) - low + 1;
+    const double r = NextRandom(random);
+    return SaturateToInt32(std::floor(static_cast<double>(count) * r) + low);
+}
+
 float NextRandom() {
-    return CoreContext::Current().Random.UnitFloat();
+    return NextRandom(CoreContext::Current().Random);
 }
 
 bool RollPercent(std::int32_t percent) {
-    // r * 100 is exact in double precision, so the comparison is exact too.
-    return static_cast<double>(percent) >= static_cast<double>(NextRandom()) * 100.0;
+    return RollPercent(CoreContext::Current().Random, percent);
 }
 
 std::int32_t RandomInRange(std::int32_t low, std::int32_t high) {
-    // The count is formed in 64 bits: every 32-bit range works, and the result always fits.
-    const std::int64_t count = static_cast<std::int64_t>(high) - low + 1;
-    const double r = NextRandom();
-    return SaturateToInt32(std::floor(static_cast<double>(count) * r) + low);
+    return RandomInRange(CoreContext::Current().Random, low, high);
 }
 
 bool BoxesOverlap(float x1, float y1, float w1, float h1, float x2, float y2, float w2, float h2) {
@@ -72,8 +84,7 @@ bool CircleOverlapsBox(float cx, float cy, float radius, float bx, float by, flo
     return PointDistance(cx, cy, nearest.X, nearest.Y) < radius;
 }
 
-std::int32_t AngleBetweenPoints(float x1, float y1, float x2, float y2) {
-    const MathTables& math = CoreContext::Current().Math;
+std::int32_t AngleBetweenPoints(const MathTables& math, float x1, float y1, float x2, float y2) {
     const double pi = math.Pi;
     const double dx = ToSingle(static_cast<double>(x1) - x2);
     const double dy = static_cast<double>(y1) - y2;
@@ -92,8 +103,7 @@ std::int32_t AngleBetweenPoints(float x1, float y1, float x2, float y2) {
     return SaturateToInt32(degrees);
 }
 
-PylXY DirectionStep(float angle, float velocity) {
-    const MathTables& math = CoreContext::Current().Math;
+PylXY DirectionStep(const MathTables& math, float angle, float velocity) {
     float clamped = angle;
     if (clamped < 0.0F) clamped = 0.0F;
     if (clamped > static_cast<float>(kAngleTableTop)) clamped = static_cast<float>(kAngleTableTop);
@@ -103,11 +113,18 @@ PylXY DirectionStep(float angle, float velocity) {
     return {ToSingle(std::cos(radians) * velocity), ToSingle(std::sin(radians) * velocity)};
 }
 
-void SetDirectionVector(float angle, float velocity) {
-    const PylXY step = DirectionStep(angle, velocity);
-    DirectionVector& cell = CoreContext::Current().Direction;
-    cell.Rx = step.X;
-    cell.Ry = step.Y;
+std::int32_t AngleBetweenPoints(float x1, float y1, float x2, float y2) {
+    return AngleBetweenPoints(CoreContext::Current().Math, x1, y1, x2, y2);
+}
+
+PylXY DirectionStep(float angle, float velocity) {
+    return DirectionStep(CoreContext::Current().Math, angle, velocity);
+}
+
+void SetDirectionVector(CoreContext& core, float angle, float velocity) {
+    const PylXY step = DirectionStep(core.Math, angle, velocity);
+    core.Direction.Rx = step.X;
+    core.Direction.Ry = step.Y;
 }
 
 std::string GetFileNameOnly(std::string_view path) {

@@ -8,20 +8,29 @@
 #include <string>
 #include <string_view>
 
+#include "core/math_tables.h"
 #include "pylengine/types.h"
+#include "pylplatform/system/random.h"
 
 namespace pyl {
+
+struct CoreContext;
 
 // The millisecond clock (wraps as a signed 32-bit value; compare with plat::TickDiff).
 std::int32_t GetTickMs();
 // Busy-waits `ms` milliseconds; never sleeps and never pumps window messages.
 void WaitMilliseconds(std::int32_t ms);
 
-// r: the next number of the engine's random generator, uniform in [0, 1).
-float NextRandom();
+// r: the next number of the engine's random generator `random`, uniform in [0, 1).
+float NextRandom(plat::Random& random);
 // True when `percent` >= r * 100 (50 is true when r <= 0.5; 100 and above always; negative never).
-bool RollPercent(std::int32_t percent);
+bool RollPercent(plat::Random& random, std::int32_t percent);
 // floor((high - low + 1) * r) + low: every value from low to high when high >= low.
+std::int32_t RandomInRange(plat::Random& random, std::int32_t low, std::int32_t high);
+// The three draws above from the current context's generator, for the sprite routines that do not hand
+// it over yet.
+float NextRandom();
+bool RollPercent(std::int32_t percent);
 std::int32_t RandomInRange(std::int32_t low, std::int32_t high);
 
 // Pixel boxes covering x to x + w - 1 and y to y + h - 1; boxes that only touch along an edge do not
@@ -36,12 +45,15 @@ bool CircleOverlapsBox(float cx, float cy, float radius, float bx, float by, flo
 // The distance of two points, unrounded.
 double PointDistance(float x1, float y1, float x2, float y2);
 // The compass bearing from point 1 to point 2 as a whole number 1 to 360 (up is 360; the same point
-// twice gives 360). Uses the context's Pi, so it needs the math tables built.
-std::int32_t AngleBetweenPoints(float x1, float y1, float x2, float y2);
+// twice gives 360). Uses the tables' Pi, so it needs the math tables built.
+std::int32_t AngleBetweenPoints(const MathTables& math, float x1, float y1, float x2, float y2);
 // The step of `velocity` along compass angle `angle` (clamped to 0 to 720, rounded to a whole degree).
+PylXY DirectionStep(const MathTables& math, float angle, float velocity);
+// The two above with the current context's tables, for the sprite routines that do not hand them over yet.
+std::int32_t AngleBetweenPoints(float x1, float y1, float x2, float y2);
 PylXY DirectionStep(float angle, float velocity);
-// DirectionStep written into the context's direction cell (Rx, Ry).
-void SetDirectionVector(float angle, float velocity);
+// DirectionStep with the context's tables, written into the context's direction cell (Rx, Ry).
+void SetDirectionVector(CoreContext& core, float angle, float velocity);
 
 // The text after the last separator; both "/" and "\" separate.
 std::string GetFileNameOnly(std::string_view path);

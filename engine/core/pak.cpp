@@ -275,9 +275,9 @@ bool IsAudioFile(std::string_view path) {
 }
 
 // Clean-up never fails: a file that cannot be deleted stays.
-void DeleteListedFiles(bool leaveAudioFiles) noexcept {
+void DeleteListedFiles(const UnpackedFileList& unpacked, bool leaveAudioFiles) noexcept {
     try {
-        for (const std::string& path : CoreContext::Current().UnpackedFiles.Files) {
+        for (const std::string& path : unpacked.Files) {
             if (!FileHasData(path)) continue;
             if (leaveAudioFiles && IsAudioFile(path)) continue;
             plat::DeleteFile(path);
@@ -347,7 +347,8 @@ bool Pak::Pack(const std::vector<std::string>& fileArray, const std::string& ful
 
 bool Pak::UnPack(const std::string& fileNameOnly, const std::string& password, const std::string& keyString,
                  bool secure, const std::string& thisFileOnly) const {
-    const std::string& folder = CoreContext::Current().Settings.Path;
+    CoreContext& core = CoreContext::Current();
+    const std::string& folder = core.Settings.Path;
     const std::string source = folder + fileNameOnly;
     if (!FileHasData(source)) {
         WriteFailureBlock("UnPack", "File to unpack not found: " + source);
@@ -378,7 +379,7 @@ bool Pak::UnPack(const std::string& fileNameOnly, const std::string& password, c
             }
             staged.Add(reader, cipher, entry.Size, entry.Name);
         }
-        CoreContext::Current().UnpackedFiles.Files = staged.PutInPlace();
+        core.UnpackedFiles.Files = staged.PutInPlace();
         return true;
     } catch (...) {
         WriteFailureBlock("UnPack", kUnpackFailed);
@@ -387,11 +388,11 @@ bool Pak::UnPack(const std::string& fileNameOnly, const std::string& password, c
 }
 
 void Pak::CleanUp(bool leaveAudioFiles) const {
-    DeleteListedFiles(leaveAudioFiles);
+    DeleteListedFiles(CoreContext::Current().UnpackedFiles, leaveAudioFiles);
 }
 
-void DeleteUnpackedFiles() {
-    DeleteListedFiles(false);
+void DeleteUnpackedFiles(const UnpackedFileList& unpacked) {
+    DeleteListedFiles(unpacked, false);
 }
 
 }  // namespace pyl

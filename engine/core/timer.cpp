@@ -78,8 +78,7 @@ void Timer::Reset(std::int32_t thisIndexOnly) {
     }
 }
 
-void AdvanceTimers() {
-    TimerTable& table = CoreContext::Current().Timers;
+void AdvanceTimers(TimerTable& table) {
     if (table.TimerCount == 0) return;
     table.TimerStep = plat::TickDiff(GetTickMs(), table.TimerClock);
     table.TimerClock = GetTickMs();

@@ -23,6 +23,6 @@ struct TimerTable {
 
 // The per-frame step of Scene::Begin: adds the time since the last advance to every timer in use,
 // enabled or not. Does nothing while no timers are in use.
-void AdvanceTimers();
+void AdvanceTimers(TimerTable& table);
 
 }  // namespace pyl

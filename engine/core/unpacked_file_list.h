@@ -15,6 +15,6 @@ struct UnpackedFileList {
 
 // Deletes every listed file that still holds at least 2 bytes; failures are ignored and the list is kept.
 // Part of the engine's shut-down.
-void DeleteUnpackedFiles();
+void DeleteUnpackedFiles(const UnpackedFileList& unpacked);
 
 }  // namespace pyl

@@ -113,11 +113,10 @@ float TileAt(const MapState& map, std::int32_t layer, std::int32_t x, std::int32
     return cell->RemoveWhenDone ? 0.0F : static_cast<float>(cell->Value);
 }
 
-float ProbeMapPixel(float px, float py, std::int32_t layer, bool guarded) {
-    const MapState& map = CurrentMap();
+float ProbeMapPixel(const MapState& map, DirectionVector& direction, float px, float py, std::int32_t layer,
+                    bool guarded) {
     const CellSpot spot = CellFromMapPixel(map, px, py, guarded);
     if (!spot.Valid) return -1.0F;
-    DirectionVector& direction = CoreContext::Current().Direction;
     direction.Rx = static_cast<float>(spot.X);
     direction.Ry = static_cast<float>(spot.Y);
     return TileAt(map, layer, spot.X, spot.Y);
@@ -137,7 +136,7 @@ void Map::Init(std::int32_t tileWidth, std::int32_t tileHeight, std::int32_t map
             throw EngineError("pylengine", kErrInvalidCall, "The map sizes lie outside what a map can hold.");
         }
         const DeviceSettings& device = RenderContext::Current().Device;
-        CurrentMap() = NewMapState(layout, device.ScreenWidth, device.ScreenHeight);
+        MapContext::Current().Map = NewMapState(layout, device.ScreenWidth, device.ScreenHeight);
     } catch (...) {
         // The old map stays; the caller learns of the refusal from the log.
         WriteErrorBlock(ErrorHeading("Map.Init"), {}, CurrentErrorDetails());
@@ -145,62 +144,62 @@ void Map::Init(std::int32_t tileWidth, std::int32_t tileHeight, std::int32_t map
 }
 
 void Map::SetRenderState(std::int32_t sourceMode, std::int32_t destinationMode) {
-    MapState& map = CurrentMap();
+    MapState& map = MapContext::Current().Map;
     map.SourceMode = sourceMode;
     map.DestinationMode = destinationMode;
 }
 
 PylMapTileRect Map::GetTileRect(float tileValue) const {
-    const MapState& map = CurrentMap();
+    const MapState& map = MapContext::Current().Map;
     const TileLookupEntry* entry = tileValue < 1.0F ? nullptr : map.Lookup(Round(tileValue));
     if (entry == nullptr) return {-1, -1, -1, -1, -1};
     return {entry->Texture, entry->SrcX, entry->SrcY, map.TileWidth, map.TileHeight};
 }
 
 std::int32_t Map::GetWidth() const {
-    return CurrentMap().MapWidth;
+    return MapContext::Current().Map.MapWidth;
 }
 std::int32_t Map::GetHeight() const {
-    return CurrentMap().MapHeight;
+    return MapContext::Current().Map.MapHeight;
 }
 std::int32_t Map::GetPixelWidth() const {
-    return CurrentMap().PixelWidth;
+    return MapContext::Current().Map.PixelWidth;
 }
 std::int32_t Map::GetPixelHeight() const {
-    return CurrentMap().PixelHeight;
+    return MapContext::Current().Map.PixelHeight;
 }
 std::int32_t Map::GetHowManyLayers() const {
-    return CurrentMap().HowManyLayers;
+    return MapContext::Current().Map.HowManyLayers;
 }
 std::int32_t Map::GetHowManyIndexes() const {
-    return CurrentMap().HowManyBufferIndexes;
+    return MapContext::Current().Map.HowManyBufferIndexes;
 }
 std::int32_t Map::GetHowManyTextures() const {
-    return CurrentMap().HowManyMapTextures;
+    return MapContext::Current().Map.HowManyMapTextures;
 }
 std::int32_t Map::GetSourceTextureWidth() const {
-    return CurrentMap().MapTexturesWidth;
+    return MapContext::Current().Map.MapTexturesWidth;
 }
 std::int32_t Map::GetSourceTextureHeight() const {
-    return CurrentMap().MapTexturesHeight;
+    return MapContext::Current().Map.MapTexturesHeight;
 }
 std::int32_t Map::GetSourceTileWidth() const {
-    return CurrentMap().TileWidth;
+    return MapContext::Current().Map.TileWidth;
 }
 std::int32_t Map::GetSourceTileHeight() const {
-    return CurrentMap().TileHeight;
+    return MapContext::Current().Map.TileHeight;
 }
 std::int32_t Map::GetSourceTilesAcross() const {
-    return CurrentMap().SourceTilesAcross;
+    return MapContext::Current().Map.SourceTilesAcross;
 }
 std::int32_t Map::GetSourceTilesDown() const {
-    return CurrentMap().SourceTilesDown;
+    return MapContext::Current().Map.SourceTilesDown;
 }
 
 // ---- buffers ----
 
 bool Map::MapToBuffer(std::int32_t index, std::int32_t layer) {
-    MapState& map = CurrentMap();
+    MapState& map = MapContext::Current().Map;
     if (!map.MapInitialised || !map.IsBufferIndex(index) || !map.IsLayer(layer)) return false;
     for (std::int32_t y = 0; y < map.MapHeight; ++y) {
         for (std::int32_t x = 0; x < map.MapWidth; ++x) {
@@ -212,7 +211,7 @@ bool Map::MapToBuffer(std::int32_t index, std::int32_t layer) {
 }
 
 bool Map::BufferToMap(std::int32_t index, std::int32_t layer) {
-    MapState& map = CurrentMap();
+    MapState& map = MapContext::Current().Map;
     if (!map.MapInitialised || !map.IsBufferIndex(index) || !map.IsLayer(layer)) return false;
     for (std::int32_t y = 0; y < map.MapHeight; ++y) {
         for (std::int32_t x = 0; x < map.MapWidth; ++x) {
@@ -236,13 +235,13 @@ bool Map::BufferToMap(std::int32_t index, std::int32_t layer) {
 
 float Map::Buffer(std::int32_t index, float xpos, float ypos) const {
     const CellSpot spot = CellFromXY(xpos, ypos);
-    const std::int32_t* value = CurrentMap().BufferValue(index, spot.X, spot.Y);
+    const std::int32_t* value = MapContext::Current().Map.BufferValue(index, spot.X, spot.Y);
     return value != nullptr ? static_cast<float>(*value) : -1.0F;
 }
 
 void Map::Buffer(std::int32_t index, float xpos, float ypos, float value) {
     const CellSpot spot = CellFromXY(xpos, ypos);
-    std::int32_t* stored = CurrentMap().BufferValue(index, spot.X, spot.Y);
+    std::int32_t* stored = MapContext::Current().Map.BufferValue(index, spot.X, spot.Y);
     if (stored != nullptr) *stored = Round(value);
 }
 

@@ -68,24 +68,24 @@ void FollowCameraSprite(MapContext& context) {
 }
 
 float Map::X() const {
-    return CurrentMap().CameraX;
+    return MapContext::Current().Map.CameraX;
 }
 void Map::X(float value) {
-    CurrentMap().CameraX = value;
+    MapContext::Current().Map.CameraX = value;
 }
 float Map::Y() const {
-    return CurrentMap().CameraY;
+    return MapContext::Current().Map.CameraY;
 }
 void Map::Y(float value) {
-    CurrentMap().CameraY = value;
+    MapContext::Current().Map.CameraY = value;
 }
 
 PylRect Map::SetXY(float xpos, float ypos) {
-    return SetCamera(CurrentMap(), xpos, ypos);
+    return SetCamera(MapContext::Current().Map, xpos, ypos);
 }
 
 PylRect Map::MoveBy(float xDir, float yDir, bool withDelta) {
-    MapState& map = CurrentMap();
+    MapState& map = MapContext::Current().Map;
     if (withDelta) {
         const float delta = RenderContext::Current().Timing.Delta;
         map.CameraX = map.CameraX + xDir * delta;
@@ -119,7 +119,7 @@ PylRect Map::MoveBy(float xDir, float yDir, bool withDelta) {
 }
 
 void Map::SetCameraOnSprite(std::int32_t sprite) {
-    CurrentMap().CameraSprite = sprite;
+    MapContext::Current().Map.CameraSprite = sprite;
 }
 
 void Map::UpdateCamera(std::int32_t /*layer*/) {
@@ -127,21 +127,21 @@ void Map::UpdateCamera(std::int32_t /*layer*/) {
 }
 
 std::int32_t Map::ScreenX() const {
-    return CurrentMap().ScreenX;
+    return MapContext::Current().Map.ScreenX;
 }
 void Map::ScreenX(std::int32_t value) {
-    CurrentMap().ScreenX = value;
+    MapContext::Current().Map.ScreenX = value;
 }
 std::int32_t Map::ScreenY() const {
-    return CurrentMap().ScreenY;
+    return MapContext::Current().Map.ScreenY;
 }
 void Map::ScreenY(std::int32_t value) {
-    CurrentMap().ScreenY = value;
+    MapContext::Current().Map.ScreenY = value;
 }
 
 void Map::SetDrawArea(std::int32_t screenX, std::int32_t screenY, std::int32_t tilesAcrossToDraw,
                       std::int32_t tilesDownToDraw) {
-    MapState& map = CurrentMap();
+    MapState& map = MapContext::Current().Map;
     map.ScreenX = screenX;
     map.ScreenY = screenY;
     map.TilesAcrossToDraw = tilesAcrossToDraw;

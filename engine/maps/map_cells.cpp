@@ -10,20 +10,19 @@ namespace pyl {
 
 namespace {
 
-MapTile* CellAt(float xpos, float ypos, std::int32_t layer) {
+MapTile* CellAt(MapState& map, float xpos, float ypos, std::int32_t layer) {
     const CellSpot spot = CellFromXY(xpos, ypos);
-    return CurrentMap().Cell(layer, spot.X, spot.Y);
+    return map.Cell(layer, spot.X, spot.Y);
 }
 
-const MapTile* ConstCellAt(float xpos, float ypos, std::int32_t layer) {
-    return CellAt(xpos, ypos, layer);
+const MapTile* ConstCellAt(MapState& map, float xpos, float ypos, std::int32_t layer) {
+    return CellAt(map, xpos, ypos, layer);
 }
 
 constexpr PylXY kNoCell{-1.0F, 0.0F};
 
 // The mouse position in screen pixels, as the last frame left it.
-PylXY MousePosition() {
-    const MouseState& mouse = InputContext::Current().Input.Mouse;
+PylXY MousePosition(const MouseState& mouse) {
     return {mouse.X, mouse.Y};
 }
 
@@ -51,11 +50,11 @@ void PlaceTile(MapTile* cell, float tileValue, float tileAlpha, float tileRotate
 
 float Map::Value(float xpos, float ypos, std::int32_t layer) const {
     const CellSpot spot = CellFromXY(xpos, ypos);
-    return TileAt(CurrentMap(), layer, spot.X, spot.Y);
+    return TileAt(MapContext::Current().Map, layer, spot.X, spot.Y);
 }
 
 void Map::Value(float xpos, float ypos, std::int32_t layer, float value) {
-    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->Value = Round(value);
+    if (MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer)) cell->Value = Round(value);
 }
 
 float Map::GetAtXY(float xpos, float ypos, std::int32_t layer) const {
@@ -63,65 +62,65 @@ float Map::GetAtXY(float xpos, float ypos, std::int32_t layer) const {
 }
 
 float Map::Alpha(float xpos, float ypos, std::int32_t layer) const {
-    const MapTile* cell = ConstCellAt(xpos, ypos, layer);
+    const MapTile* cell = ConstCellAt(MapContext::Current().Map, xpos, ypos, layer);
     return cell != nullptr ? cell->Alpha : -1.0F;
 }
 
 void Map::Alpha(float xpos, float ypos, std::int32_t layer, float value) {
-    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->Alpha = value;
+    if (MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer)) cell->Alpha = value;
 }
 
 float Map::Rotate(float xpos, float ypos, std::int32_t layer) const {
-    const MapTile* cell = ConstCellAt(xpos, ypos, layer);
+    const MapTile* cell = ConstCellAt(MapContext::Current().Map, xpos, ypos, layer);
     return cell != nullptr ? cell->Rotate : -1.0F;
 }
 
 void Map::Rotate(float xpos, float ypos, std::int32_t layer, float value) {
-    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->Rotate = value;
+    if (MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer)) cell->Rotate = value;
 }
 
 float Map::Scaled(float xpos, float ypos, std::int32_t layer) const {
-    const MapTile* cell = ConstCellAt(xpos, ypos, layer);
+    const MapTile* cell = ConstCellAt(MapContext::Current().Map, xpos, ypos, layer);
     return cell != nullptr ? cell->Scaled : -1.0F;
 }
 
 void Map::Scaled(float xpos, float ypos, std::int32_t layer, float value) {
-    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->Scaled = value;
+    if (MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer)) cell->Scaled = value;
 }
 
 std::int32_t Map::ID1(float xpos, float ypos, std::int32_t layer) const {
-    const MapTile* cell = ConstCellAt(xpos, ypos, layer);
+    const MapTile* cell = ConstCellAt(MapContext::Current().Map, xpos, ypos, layer);
     return cell != nullptr ? cell->ID1 : -1;
 }
 
 void Map::ID1(float xpos, float ypos, std::int32_t layer, std::int32_t value) {
-    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->ID1 = value;
+    if (MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer)) cell->ID1 = value;
 }
 
 std::int32_t Map::ID2(float xpos, float ypos, std::int32_t layer) const {
-    const MapTile* cell = ConstCellAt(xpos, ypos, layer);
+    const MapTile* cell = ConstCellAt(MapContext::Current().Map, xpos, ypos, layer);
     return cell != nullptr ? cell->ID2 : -1;
 }
 
 void Map::ID2(float xpos, float ypos, std::int32_t layer, std::int32_t value) {
-    if (MapTile* cell = CellAt(xpos, ypos, layer)) cell->ID2 = value;
+    if (MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer)) cell->ID2 = value;
 }
 
 // ---- putting tiles ----
 
 void Map::PutAtXY(float xpos, float ypos, float tileValue, float tileAlpha, float tileRotate, std::int32_t layer) {
-    PlaceTile(CellAt(xpos, ypos, layer), tileValue, tileAlpha, tileRotate);
+    PlaceTile(CellAt(MapContext::Current().Map, xpos, ypos, layer), tileValue, tileAlpha, tileRotate);
 }
 
 void Map::PutAtPixelXY(float xpos, float ypos, float tileValue, float tileAlpha, float tileRotate, std::int32_t layer) {
-    MapState& map = CurrentMap();
+    MapState& map = MapContext::Current().Map;
     const CellSpot spot = CellFromMapPixel(map, xpos, ypos);
     if (spot.Valid) PlaceTile(map.Cell(layer, spot.X, spot.Y), tileValue, tileAlpha, tileRotate);
 }
 
 bool Map::PutAtScreenXY(float xpos, float ypos, float tileValue, float tileAlpha, float tileRotate,
                         float rotateTileToSprite, std::int32_t layer) {
-    MapState& map = CurrentMap();
+    MapState& map = MapContext::Current().Map;
     const CellSpot spot = CellFromScreen(map, xpos, ypos);
     MapTile* cell = spot.Valid ? map.Cell(layer, spot.X, spot.Y) : nullptr;
     if (cell == nullptr) return false;
@@ -130,24 +129,24 @@ bool Map::PutAtScreenXY(float xpos, float ypos, float tileValue, float tileAlpha
 }
 
 bool Map::PutAtMouse(float tileValue, float tileAlpha, float tileRotate, float rotateTileToSprite, std::int32_t layer) {
-    const PylXY mouse = MousePosition();
+    const PylXY mouse = MousePosition(InputContext::Current().Input.Mouse);
     return PutAtScreenXY(mouse.X, mouse.Y, tileValue, tileAlpha, tileRotate, rotateTileToSprite, layer);
 }
 
 // ---- lookups ----
 
 float Map::GetAtPixelXY(float xpos, float ypos, std::int32_t layer) const {
-    return ProbeMapPixel(xpos, ypos, layer, true);
+    return ProbeMapPixel(MapContext::Current().Map, CoreContext::Current().Direction, xpos, ypos, layer, true);
 }
 
 float Map::GetAtScreenXY(float xpos, float ypos, std::int32_t layer) const {
-    const MapState& map = CurrentMap();
+    const MapState& map = MapContext::Current().Map;
     const CellSpot spot = CellFromScreen(map, xpos, ypos);
     return spot.Valid ? TileAt(map, layer, spot.X, spot.Y) : -1.0F;
 }
 
 float Map::GetAtMouse(std::int32_t layer) const {
-    const PylXY mouse = MousePosition();
+    const PylXY mouse = MousePosition(InputContext::Current().Input.Mouse);
     return GetAtScreenXY(mouse.X, mouse.Y, layer);
 }
 
@@ -162,20 +161,20 @@ float Map::NotOkToMoveY() const {
 // ---- conversions ----
 
 PylXY Map::GetMouseToXY() const {
-    const PylXY mouse = MousePosition();
-    const CellSpot spot = CellFromScreen(CurrentMap(), Round(mouse.X), Round(mouse.Y));
+    const PylXY mouse = MousePosition(InputContext::Current().Input.Mouse);
+    const CellSpot spot = CellFromScreen(MapContext::Current().Map, Round(mouse.X), Round(mouse.Y));
     return spot.Valid ? PylXY{static_cast<float>(spot.X), static_cast<float>(spot.Y)} : kNoCell;
 }
 
 PylXY Map::GetMouseToXYPixel() const {
     const PylXY cell = GetMouseToXY();
     if (cell.X < 0.0F) return kNoCell;
-    const MapState& map = CurrentMap();
+    const MapState& map = MapContext::Current().Map;
     return {cell.X * static_cast<float>(map.TileWidth), cell.Y * static_cast<float>(map.TileHeight)};
 }
 
 std::int32_t Map::GetGridTile(float xpos, float ypos) const {
-    const MapState& map = CurrentMap();
+    const MapState& map = MapContext::Current().Map;
     if (map.TileWidth < 1 || map.TileHeight < 1) return -1;
     const double column = Int(static_cast<double>(xpos) / map.TileWidth);
     const double row = Int(static_cast<double>(ypos) / map.TileHeight);

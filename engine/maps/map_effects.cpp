@@ -11,15 +11,14 @@ namespace pyl {
 
 namespace {
 
-MapTile* CellAt(float xpos, float ypos, std::int32_t layer) {
+MapTile* CellAt(MapState& map, float xpos, float ypos, std::int32_t layer) {
     const CellSpot spot = CellFromXY(xpos, ypos);
-    return CurrentMap().Cell(layer, spot.X, spot.Y);
+    return map.Cell(layer, spot.X, spot.Y);
 }
 
 // Applies `change` to every cell of the layer; nothing for a layer that does not exist.
 template <class Change>
-void ForEachCell(std::int32_t layer, Change change) {
-    MapState& map = CurrentMap();
+void ForEachCell(MapState& map, std::int32_t layer, Change change) {
     if (!map.IsLayer(layer)) return;
     for (std::int32_t y = 0; y < map.MapHeight; ++y) {
         for (std::int32_t x = 0; x < map.MapWidth; ++x) {
@@ -58,7 +57,7 @@ bool StepValue(MapTile& cell, bool& flag, float& value, float& dir, float& lengt
 // Rotation style 9: the tile's centre on the screen (its drawn corner plus half a tile) turned toward
 // the sprite's point. The sprite's point is taken on the screen as well, draw-area origin included, so
 // that both points share one space wherever the draw area lies.
-void FaceSprite(const MapContext& context, MapTile& cell, std::int32_t x, std::int32_t y) {
+void FaceSprite(const MapContext& context, const MathTables& math, MapTile& cell, std::int32_t x, std::int32_t y) {
     if (context.FindSprite == nullptr) return;
     const MapSpriteView sprite = context.FindSprite(Round(cell.RotateLength));
     if (!sprite.Found) return;
@@ -80,7 +79,7 @@ void FaceSprite(const MapContext& context, MapTile& cell, std::int32_t x, std::i
     }
     const double sx = static_cast<double>(Int(px - map.CameraX)) + map.ScreenX;
     const double sy = static_cast<double>(Int(py - map.CameraY)) + map.ScreenY;
-    cell.Rotate = static_cast<float>(AngleBetweenPoints(tx, ty, ToSingle(sx), ToSingle(sy)));
+    cell.Rotate = static_cast<float>(AngleBetweenPoints(math, tx, ty, ToSingle(sx), ToSingle(sy)));
 }
 
 // The animation step: the position moves through the tile numbers and the cell shows its whole part.
@@ -115,14 +114,15 @@ bool StepAnimation(MapTile& cell, float delta) {
 
 }  // namespace
 
-bool StepTileEffects(const MapContext& context, MapTile& cell, std::int32_t x, std::int32_t y, float delta) {
+bool StepTileEffects(const MapContext& context, const MathTables& math, MapTile& cell, std::int32_t x, std::int32_t y,
+                     float delta) {
     if (cell.IsScaling && !StepValue(cell, cell.IsScaling, cell.Scaled, cell.ScaleDir, cell.ScaleLength, cell.ScaleMin,
                                      cell.ScaleMax, cell.ScaleStyle, delta, 1.0F)) {
         return false;
     }
     if (cell.IsRotating) {
         if (cell.RotateStyle == 9) {
-            FaceSprite(context, cell, x, y);
+            FaceSprite(context, math, cell, x, y);
         } else if (!StepValue(cell, cell.IsRotating, cell.Rotate, cell.RotateDir, cell.RotateLength, cell.RotateMin,
                               cell.RotateMax, cell.RotateStyle, delta, 0.0F)) {
             return false;
@@ -140,7 +140,7 @@ bool StepTileEffects(const MapContext& context, MapTile& cell, std::int32_t x, s
 
 void Map::SetScaling(float xpos, float ypos, float startingScale, float startingDir, float min, float max, float length,
                      float style, std::int32_t layer) {
-    MapTile* cell = CellAt(xpos, ypos, layer);
+    MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
     if (cell == nullptr) return;
     cell->ScaleMin = min < 0.0F ? 0.0F : min;
     cell->ScaleMax = max > 1.0F ? 1.0F : max;
@@ -154,7 +154,7 @@ void Map::SetScaling(float xpos, float ypos, float startingScale, float starting
 
 void Map::SetAlphaFading(float xpos, float ypos, float startingAlpha, float startingDir, float min, float max,
                          float length, float style, std::int32_t layer) {
-    MapTile* cell = CellAt(xpos, ypos, layer);
+    MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
     if (cell == nullptr) return;
     cell->AlphaMin = min < 0.0F ? 0.0F : min;
     cell->AlphaMax = max > 255.0F ? 255.0F : max;
@@ -168,7 +168,7 @@ void Map::SetAlphaFading(float xpos, float ypos, float startingAlpha, float star
 
 void Map::SetRotating(float xpos, float ypos, float startingRotate, float startingDir, float min, float max,
                       float length, float style, std::int32_t layer) {
-    MapTile* cell = CellAt(xpos, ypos, layer);
+    MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
     if (cell == nullptr) return;
     cell->RotateMin = min < 0.0F ? 0.0F : min;
     cell->RotateMax = max > 719.0F ? 719.0F : max;
@@ -181,7 +181,7 @@ void Map::SetRotating(float xpos, float ypos, float startingRotate, float starti
 }
 
 void Map::SetRotateToSprite(float xpos, float ypos, std::int32_t sprite, std::int32_t layer) {
-    MapTile* cell = CellAt(xpos, ypos, layer);
+    MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
     if (cell == nullptr) return;
     cell->RotateLength = static_cast<float>(sprite);
     cell->RotateStyle = 9;
@@ -190,7 +190,7 @@ void Map::SetRotateToSprite(float xpos, float ypos, std::int32_t sprite, std::in
 
 void Map::SetAnimating(float xpos, float ypos, float startingDir, float startValue, float endValue, float length,
                        float style, std::int32_t layer) {
-    MapTile* cell = CellAt(xpos, ypos, layer);
+    MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
     if (cell == nullptr) return;
     cell->AnimValue = startValue;
     cell->AnimStart = startValue;
@@ -203,7 +203,7 @@ void Map::SetAnimating(float xpos, float ypos, float startingDir, float startVal
 }
 
 void Map::SetShaking(float xpos, float ypos, float velocity, float speedMS, float length, std::int32_t layer) {
-    MapTile* cell = CellAt(xpos, ypos, layer);
+    MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
     if (cell == nullptr) return;
     cell->ShakeSpeedMS = speedMS;
     cell->ShakeVelocity = velocity;
@@ -229,23 +229,23 @@ void EffectsOff(MapTile& cell) {
 }  // namespace
 
 void Map::FxOff(float xpos, float ypos, std::int32_t layer) {
-    if (MapTile* cell = CellAt(xpos, ypos, layer)) EffectsOff(*cell);
+    if (MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer)) EffectsOff(*cell);
 }
 
 void Map::FxOffAll(std::int32_t layer) {
-    ForEachCell(layer, EffectsOff);
+    ForEachCell(MapContext::Current().Map, layer, EffectsOff);
 }
 
 void Map::SetScaleOnAll(float scaleValue, std::int32_t layer) {
-    ForEachCell(layer, [scaleValue](MapTile& cell) { cell.Scaled = scaleValue; });
+    ForEachCell(MapContext::Current().Map, layer, [scaleValue](MapTile& cell) { cell.Scaled = scaleValue; });
 }
 
 void Map::SetRotateOnAll(float rotate, std::int32_t layer) {
-    ForEachCell(layer, [rotate](MapTile& cell) { cell.Rotate = rotate; });
+    ForEachCell(MapContext::Current().Map, layer, [rotate](MapTile& cell) { cell.Rotate = rotate; });
 }
 
 void Map::SetAlphaOnAll(float tileAlpha, std::int32_t layer) {
-    ForEachCell(layer, [tileAlpha](MapTile& cell) { cell.Alpha = tileAlpha; });
+    ForEachCell(MapContext::Current().Map, layer, [tileAlpha](MapTile& cell) { cell.Alpha = tileAlpha; });
 }
 
 // ---- queries ----
@@ -253,27 +253,27 @@ void Map::SetAlphaOnAll(float tileAlpha, std::int32_t layer) {
 namespace {
 
 template <class Flag>
-bool CellFlag(float xpos, float ypos, std::int32_t layer, Flag flag) {
-    const MapTile* cell = CellAt(xpos, ypos, layer);
+bool CellFlag(MapState& map, float xpos, float ypos, std::int32_t layer, Flag flag) {
+    const MapTile* cell = CellAt(map, xpos, ypos, layer);
     return cell != nullptr && cell->*flag;
 }
 
 }  // namespace
 
 bool Map::IsScaling(float xpos, float ypos, std::int32_t layer) const {
-    return CellFlag(xpos, ypos, layer, &MapTile::IsScaling);
+    return CellFlag(MapContext::Current().Map, xpos, ypos, layer, &MapTile::IsScaling);
 }
 bool Map::IsAlphaFading(float xpos, float ypos, std::int32_t layer) const {
-    return CellFlag(xpos, ypos, layer, &MapTile::IsAlphaFading);
+    return CellFlag(MapContext::Current().Map, xpos, ypos, layer, &MapTile::IsAlphaFading);
 }
 bool Map::IsRotating(float xpos, float ypos, std::int32_t layer) const {
-    return CellFlag(xpos, ypos, layer, &MapTile::IsRotating);
+    return CellFlag(MapContext::Current().Map, xpos, ypos, layer, &MapTile::IsRotating);
 }
 bool Map::IsAnimating(float xpos, float ypos, std::int32_t layer) const {
-    return CellFlag(xpos, ypos, layer, &MapTile::IsAnimating);
+    return CellFlag(MapContext::Current().Map, xpos, ypos, layer, &MapTile::IsAnimating);
 }
 bool Map::IsShaking(float xpos, float ypos, std::int32_t layer) const {
-    return CellFlag(xpos, ypos, layer, &MapTile::IsShaking);
+    return CellFlag(MapContext::Current().Map, xpos, ypos, layer, &MapTile::IsShaking);
 }
 
 }  // namespace pyl

@@ -89,8 +89,8 @@ void AppendReservedLines(std::string& out) {
 }
 
 // The file path the texture table recorded for a texture slot; empty for a slot it does not have.
-std::string RecordedTexturePath(std::int32_t slot) {
-    const TextureSlot* texture = RenderContext::Current().Textures.Find(slot);
+std::string RecordedTexturePath(const TextureTable& textures, std::int32_t slot) {
+    const TextureSlot* texture = textures.Find(slot);
     return texture != nullptr ? texture->FileName : std::string();
 }
 
@@ -189,9 +189,9 @@ bool ReadPlane(FieldReader& reader, MapState& map, Target target) {
     return true;
 }
 
-// Reads a whole map file into `map`; false, with `map` in an unspecified state, when anything is
-// missing or out of bounds.
-bool ReadMapFile(const std::string& path, MapState& map) {
+// Reads a whole map file into `map`, its draw area filling the display `device`; false, with `map` in an
+// unspecified state, when anything is missing or out of bounds.
+bool ReadMapFile(const std::string& path, const DeviceSettings& device, MapState& map) {
     std::string text;
     if (!ReadWholeFile(path, kMaxMapFileBytes, text)) return false;
     FieldReader reader(text);
@@ -230,7 +230,6 @@ bool ReadMapFile(const std::string& path, MapState& map) {
         name = plat::NativePath(name);
     }
 
-    const DeviceSettings& device = RenderContext::Current().Device;
     map = NewMapState(layout, device.ScreenWidth, device.ScreenHeight);
     map.TextureNames = std::move(textureNames);
     if (!editorForm && !reader.SkipTextFields(kReservedLineCount)) return false;
@@ -254,7 +253,8 @@ bool ReadMapFile(const std::string& path, MapState& map) {
 
 bool Map::SaveMap(const std::string& fullFilePath) const {
     try {
-        const MapState& map = CurrentMap();
+        const MapState& map = MapContext::Current().Map;
+        const RenderContext& render = RenderContext::Current();
         if (!map.MapInitialised) return false;
         std::string out;
         AppendLine(out, kMapTitle);
@@ -262,7 +262,7 @@ bool Map::SaveMap(const std::string& fullFilePath) const {
         AppendLine(out, kMakerAddress);
         AppendVersionLine(out);
         AppendLine(out, kFormatNumber);
-        const DeviceSettings& device = RenderContext::Current().Device;
+        const DeviceSettings& device = render.Device;
         for (const std::int32_t value :
              {device.ScreenWidth, device.ScreenHeight, map.HowManyBufferIndexes, map.HowManyLayers, map.TileWidth,
               map.TileHeight, map.MapWidth, map.MapHeight, map.MapTexturesWidth, map.MapTexturesHeight,
@@ -270,7 +270,7 @@ bool Map::SaveMap(const std::string& fullFilePath) const {
             AppendNumberLine(out, value);
         }
         for (std::int32_t slot = 1; slot <= map.HowManyMapTextures; ++slot) {
-            AppendLine(out, GetFileNameOnly(RecordedTexturePath(slot)));
+            AppendLine(out, GetFileNameOnly(RecordedTexturePath(render.Textures, slot)));
         }
         AppendReservedLines(out);
         AppendBufferRows(out, map);
@@ -287,14 +287,15 @@ bool Map::SaveMap(const std::string& fullFilePath) const {
 
 bool Map::SaveBufferAsMapFile(const std::string& fullFilePath, std::int32_t /*howManyMapTextures*/) const {
     try {
-        const MapState& map = CurrentMap();
+        const MapState& map = MapContext::Current().Map;
+        const RenderContext& render = RenderContext::Current();
         if (!map.MapInitialised) return false;
         std::string out;
         AppendLine(out, kEditorTitle);
         AppendLine(out, kEditorEngineTitle);
         AppendLine(out, kMakerAddress);
         AppendVersionLine(out);
-        const DeviceSettings& device = RenderContext::Current().Device;
+        const DeviceSettings& device = render.Device;
         for (const std::int32_t value :
              {device.ScreenWidth, device.ScreenHeight, map.HowManyBufferIndexes, map.TileWidth, map.TileHeight,
               map.MapWidth, map.MapHeight, map.MapTexturesWidth, map.MapTexturesHeight, map.SourceTilesAcross,
@@ -302,7 +303,7 @@ bool Map::SaveBufferAsMapFile(const std::string& fullFilePath, std::int32_t /*ho
             AppendNumberLine(out, value);
         }
         for (std::int32_t slot = 1; slot <= map.HowManyMapTextures; ++slot) {
-            AppendLine(out, RecordedTexturePath(slot));
+            AppendLine(out, RecordedTexturePath(render.Textures, slot));
         }
         AppendBufferRows(out, map);
         return ReplaceFileWith(fullFilePath, out);
@@ -314,8 +315,8 @@ bool Map::SaveBufferAsMapFile(const std::string& fullFilePath, std::int32_t /*ho
 bool Map::LoadMap(const std::string& fullFilePath) {
     try {
         MapState loaded;
-        if (!ReadMapFile(fullFilePath, loaded)) return false;
-        CurrentMap() = std::move(loaded);
+        if (!ReadMapFile(fullFilePath, RenderContext::Current().Device, loaded)) return false;
+        MapContext::Current().Map = std::move(loaded);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/math_tables.h"
 #include "maps/map_state.h"
 #include "pylengine/types.h"
 
@@ -40,6 +41,7 @@ bool IsLayoutSane(const MapLayout& layout);
 // of screenWidth x screenHeight, blend values 5 and 6.
 MapState NewMapState(const MapLayout& layout, std::int32_t screenWidth, std::int32_t screenHeight);
 
+// The current context's map, as the sprite layer's map members look it up on entry.
 inline MapState& CurrentMap() {
     return MapContext::Current().Map;
 }
@@ -64,8 +66,9 @@ CellSpot CellFromScreen(const MapState& map, double x, double y);
 float TileAt(const MapState& map, std::int32_t layer, std::int32_t x, std::int32_t y);
 
 // The tile at a map pixel (see CellFromMapPixel for `guarded`); -1 where there is no cell. Whenever the
-// pixel gives a cell, its column and row are left in the engine's direction cell (Rx, Ry).
-float ProbeMapPixel(float px, float py, std::int32_t layer, bool guarded);
+// pixel gives a cell, its column and row are left in the direction cell `direction` (Rx, Ry).
+float ProbeMapPixel(const MapState& map, DirectionVector& direction, float px, float py, std::int32_t layer,
+                    bool guarded);
 
 // Places a tile: value rounded, alpha and rotation as given, scale 1, the effects off. The vanishing
 // mark, ID1, ID2 and the other effect fields stay. With a sprite number above -1 the tile then turns
@@ -73,9 +76,10 @@ float ProbeMapPixel(float px, float py, std::int32_t layer, bool guarded);
 void PlaceTile(MapTile* cell, float tileValue, float tileAlpha, float tileRotate, float rotateTileToSprite = -1.0F);
 
 // True when up to eight points of the box outline all lie on tiles within tileMin..tileMax: its four
-// corners, and for a box larger than one tile the midpoints of its edges. `guarded` as for CellFromMapPixel.
-bool BoxOnWalkableTiles(float left, float top, float w, float h, std::int32_t tileMin, std::int32_t tileMax,
-                        std::int32_t layer, bool guarded);
+// corners, and for a box larger than one tile the midpoints of its edges. `guarded` as for CellFromMapPixel;
+// each point probed is left in `direction` as ProbeMapPixel leaves it.
+bool BoxOnWalkableTiles(const MapState& map, DirectionVector& direction, float left, float top, float w, float h,
+                        std::int32_t tileMin, std::int32_t tileMax, std::int32_t layer, bool guarded);
 
 // ---- camera ----
 
@@ -89,8 +93,10 @@ void FollowCameraSprite(MapContext& context);
 // ---- effects ----
 
 // The per-frame step of one cell's effects, in the order scale, rotation, alpha, animation, for cell
-// (x, y) of `map` (its camera and draw area place a tile turning to face a sprite). False when an effect
+// (x, y) of the context's map (its camera and draw area place a tile turning to face a sprite, by the
+// bearing that `math` gives). False when an effect
 // removed the tile: its cell is then empty and the effects after that one are not stepped.
-bool StepTileEffects(const MapContext& context, MapTile& cell, std::int32_t x, std::int32_t y, float delta);
+bool StepTileEffects(const MapContext& context, const MathTables& math, MapTile& cell, std::int32_t x, std::int32_t y,
+                     float delta);
 
 }  // namespace pyl

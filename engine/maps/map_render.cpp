@@ -85,14 +85,16 @@ float TileRotation(const MathTables& math, float degrees) {
     return math.Radian(d);
 }
 
-// What every tile of one draw shares: the map, the batch, the shared draw record, the tables.
+// What every tile of one draw shares: the map, the batch, the shared draw record, the tables and the
+// random generator.
 class TileBatch {
 public:
-    explicit TileBatch(const MapState& map)
+    TileBatch(const MapState& map, RenderContext& render, CoreContext& core)
         : map_(map),
-          render_(RenderContext::Current()),
+          render_(render),
           batch_(RequireSpriteBatch()),
-          math_(CoreContext::Current().Math),
+          math_(core.Math),
+          random_(core.Random),
           halfW_(map.TileWidth / 2),
           halfH_(map.TileHeight / 2) {}
 
@@ -143,7 +145,7 @@ private:
         cell.ShakeTimer = cell.ShakeTimer + delta;
         if (cell.ShakeTimer >= cell.ShakeSpeedMS) {
             cell.ShakeTimer = 0.0F;
-            std::int32_t angle = RandomInRange(0, 359) + 270;
+            std::int32_t angle = RandomInRange(random_, 0, 359) + 270;
             if (angle > 360) angle -= 360;
             const float radians = static_cast<float>(angle) * math_.Pi / 180.0F;
             // Held within 32 bits whatever the velocity: a huge jump puts the tile off the screen.
@@ -160,6 +162,7 @@ private:
     RenderContext& render_;
     gfx::SpriteBatch& batch_;
     const MathTables& math_;
+    plat::Random& random_;
     const std::int32_t halfW_;
     const std::int32_t halfH_;
     const TileLookupEntry* entry_ = nullptr;
@@ -180,8 +183,9 @@ void ForEachWindowCell(const MapState& map, const TileWindow& window, Visit visi
 // The plain draw of RenderFast, RenderFastFrom and RenderFastFromBuffer: tile numbers from `tileAt`,
 // colours from `colorOf`.
 template <class TileAt, class ColorOf>
-void DrawPlainWindow(const MapState& map, const TileWindow& window, TileAt tileAt, ColorOf colorOf) {
-    TileBatch tiles(map);
+void DrawPlainWindow(const MapState& map, RenderContext& render, CoreContext& core, const TileWindow& window,
+                     TileAt tileAt, ColorOf colorOf) {
+    TileBatch tiles(map, render, core);
     ForEachWindowCell(map, window, [&](std::int32_t x, std::int32_t y, std::int64_t px, std::int64_t py) {
         const std::int32_t tile = tileAt(x, y);
         if (tile == 0 || !tiles.Find(tile)) return;
@@ -193,37 +197,41 @@ void DrawPlainWindow(const MapState& map, const TileWindow& window, TileAt tileA
 
 void Map::Render(std::int32_t layer) {
     MapContext& context = MapContext::Current();
+    RenderContext& render = RenderContext::Current();
+    CoreContext& core = CoreContext::Current();
     MapState& map = context.Map;
     if (!CanDraw(map) || !map.IsLayer(layer)) return;
     SetBlendStates(map.SourceMode, map.DestinationMode);
     FollowCameraSprite(context);
     const TileWindow window = WindowFrom(map, map.CameraX, map.CameraY);
-    TileBatch tiles(map);
+    TileBatch tiles(map, render, core);
     const float delta = tiles.Delta();
     ForEachWindowCell(map, window, [&](std::int32_t x, std::int32_t y, std::int64_t px, std::int64_t py) {
         MapTile* cell = map.Cell(layer, x, y);
         // An empty cell keeps its effects as they are until a tile is put back.
         if (cell == nullptr || cell->Value == 0) return;
-        if (!StepTileEffects(context, *cell, x, y, delta)) return;
+        if (!StepTileEffects(context, core.Math, *cell, x, y, delta)) return;
         if (tiles.Find(cell->Value)) tiles.DrawWithEffects(*cell, px, py);
     });
 }
 
 void Map::RenderAll(std::int32_t layer) {
     MapContext& context = MapContext::Current();
+    RenderContext& render = RenderContext::Current();
+    CoreContext& core = CoreContext::Current();
     MapState& map = context.Map;
     if (!CanDraw(map) || !map.IsLayer(layer)) return;
-    const float delta = RenderContext::Current().Timing.Delta;
+    const float delta = render.Timing.Delta;
     for (std::int32_t y = 0; y < map.MapHeight; ++y) {
         for (std::int32_t x = 0; x < map.MapWidth; ++x) {
             MapTile* cell = map.Cell(layer, x, y);
-            if (cell != nullptr && cell->Value != 0) StepTileEffects(context, *cell, x, y, delta);
+            if (cell != nullptr && cell->Value != 0) StepTileEffects(context, core.Math, *cell, x, y, delta);
         }
     }
     SetBlendStates(map.SourceMode, map.DestinationMode);
     FollowCameraSprite(context);
     const TileWindow window = WindowFrom(map, map.CameraX, map.CameraY);
-    TileBatch tiles(map);
+    TileBatch tiles(map, render, core);
     ForEachWindowCell(map, window, [&](std::int32_t x, std::int32_t y, std::int64_t px, std::int64_t py) {
         MapTile* cell = map.Cell(layer, x, y);
         if (cell != nullptr && cell->Value != 0 && tiles.Find(cell->Value)) tiles.DrawWithEffects(*cell, px, py);
@@ -232,34 +240,41 @@ void Map::RenderAll(std::int32_t layer) {
 
 void Map::RenderFast(std::int32_t layer) {
     MapContext& context = MapContext::Current();
+    RenderContext& render = RenderContext::Current();
+    CoreContext& core = CoreContext::Current();
     MapState& map = context.Map;
     if (!CanDraw(map) || !map.IsLayer(layer)) return;
     SetBlendStates(map.SourceMode, map.DestinationMode);
     FollowCameraSprite(context);
     // A vanishing tile is drawn too: only the stored number counts here.
     DrawPlainWindow(
-        map, WindowFrom(map, map.CameraX, map.CameraY),
+        map, render, core, WindowFrom(map, map.CameraX, map.CameraY),
         [&](std::int32_t x, std::int32_t y) { return StoredTile(map, layer, x, y); },
         [&](std::int32_t x, std::int32_t y) { return GreyColor(Int(StoredAlpha(map, layer, x, y)), 255); });
 }
 
 void Map::RenderFastFrom(float xpos, float ypos, float mapAlpha, float mapRGB, std::int32_t layer) {
-    const MapState& map = CurrentMap();
+    const MapState& map = MapContext::Current().Map;
+    RenderContext& render = RenderContext::Current();
+    CoreContext& core = CoreContext::Current();
     if (!CanDraw(map) || !map.IsLayer(layer)) return;
     SetBlendStates(map.SourceMode, map.DestinationMode);
     const std::uint32_t color = GreyColor(Round(mapAlpha), Round(mapRGB));
     DrawPlainWindow(
-        map, WindowFrom(map, xpos, ypos), [&](std::int32_t x, std::int32_t y) { return StoredTile(map, layer, x, y); },
+        map, render, core, WindowFrom(map, xpos, ypos),
+        [&](std::int32_t x, std::int32_t y) { return StoredTile(map, layer, x, y); },
         [color](std::int32_t, std::int32_t) { return color; });
 }
 
 void Map::RenderFastFromBuffer(std::int32_t index, float xpos, float ypos, float mapAlpha, float mapRGB) {
-    const MapState& map = CurrentMap();
+    const MapState& map = MapContext::Current().Map;
+    RenderContext& render = RenderContext::Current();
+    CoreContext& core = CoreContext::Current();
     if (!CanDraw(map) || !map.IsBufferIndex(index)) return;
     SetBlendStates(map.SourceMode, map.DestinationMode);
     const std::uint32_t color = GreyColor(Round(mapAlpha), Round(mapRGB));
     DrawPlainWindow(
-        map, WindowFrom(map, xpos, ypos),
+        map, render, core, WindowFrom(map, xpos, ypos),
         [&](std::int32_t x, std::int32_t y) {
             const std::int32_t* value = map.BufferValue(index, x, y);
             return value != nullptr ? *value : 0;

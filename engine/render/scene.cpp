@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/core_context.h"
 #include "core/helpers.h"
 #include "core/timer_table.h"
 #include "pylengine/numeric.h"
@@ -152,7 +153,7 @@ void Scene::Begin() {
     IgnoringFailure([&] {
         if (context.Services.PollInput != nullptr) context.Services.PollInput();
     });
-    IgnoringFailure([] { AdvanceTimers(); });
+    IgnoringFailure([] { AdvanceTimers(CoreContext::Current().Timers); });
     if (scene.BackgroundFlashOn) {
         const float fall = scene.BackgroundFlashSpeed * context.Timing.Delta;
         for (float* component : {&scene.BackgroundFlashRed, &scene.BackgroundFlashGreen, &scene.BackgroundFlashBlue}) {

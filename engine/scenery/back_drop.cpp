@@ -17,10 +17,6 @@ namespace gfx = plat::gfx;
 
 namespace {
 
-BackDropRecord* FindBackDrop(std::int32_t index) {
-    return SceneryContext::Current().Scenery.BackDrops.Find(index);
-}
-
 void UpdateColor(BackDropRecord& drop) {
     drop.Color = PackFloorColor(drop.Alpha, drop.Red, drop.Green, drop.Blue);
 }
@@ -34,7 +30,7 @@ std::int32_t Product(std::int32_t a, std::int32_t b) {
 void BackDrop::Configure(std::int32_t index, std::int32_t texture, std::int32_t across, std::int32_t down, float alpha,
                          float r, float g, float b, float xScale, float yScale, float xSkew, bool originTopLeft,
                          std::int32_t addAmount) {
-    BackDropRecord* drop = FindBackDrop(index);
+    BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     if (drop == nullptr) return;
     drop->Texture = texture;
     drop->LastColumn = SaturateToInt32(static_cast<double>(across) - 1.0);
@@ -58,14 +54,14 @@ void BackDrop::Configure(std::int32_t index, std::int32_t texture, std::int32_t 
 }
 
 void BackDrop::SetRenderState(std::int32_t index, std::int32_t sourceMode, std::int32_t destinationMode) {
-    BackDropRecord* drop = FindBackDrop(index);
+    BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     if (drop == nullptr) return;
     drop->SourceMode = sourceMode;
     drop->DestinationMode = destinationMode;
 }
 
 void BackDrop::SetRGB(std::int32_t index, float r, float g, float b) {
-    BackDropRecord* drop = FindBackDrop(index);
+    BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     if (drop == nullptr) return;
     drop->Red = ClampComponent(r);
     drop->Green = ClampComponent(g);
@@ -74,13 +70,13 @@ void BackDrop::SetRGB(std::int32_t index, float r, float g, float b) {
 }
 
 PylRGB BackDrop::GetRGB(std::int32_t index) const {
-    const BackDropRecord* drop = FindBackDrop(index);
+    const BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     if (drop == nullptr) return {};
     return {drop->Red, drop->Green, drop->Blue};
 }
 
 void BackDrop::Render(std::int32_t index) {
-    const BackDropRecord* found = FindBackDrop(index);
+    const BackDropRecord* found = SceneryContext::Current().Scenery.BackDrops.Find(index);
     if (found == nullptr) return;
     const BackDropRecord& drop = *found;
     RenderContext& context = RenderContext::Current();
@@ -125,76 +121,78 @@ void BackDrop::Render(std::int32_t index) {
 }
 
 std::int32_t BackDrop::Height(std::int32_t index) const {
-    const BackDropRecord* drop = FindBackDrop(index);
+    const BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     return drop != nullptr ? drop->Height : 0;
 }
 
 std::int32_t BackDrop::Width(std::int32_t index) const {
-    const BackDropRecord* drop = FindBackDrop(index);
+    const BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     return drop != nullptr ? drop->Width : 0;
 }
 
 void BackDrop::YScaled(std::int32_t index, float value) {
-    if (BackDropRecord* drop = FindBackDrop(index)) drop->YScaled = value < 0.0F ? 0.0F : value;
+    if (BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index))
+        drop->YScaled = value < 0.0F ? 0.0F : value;
 }
 
 void BackDrop::XScaled(std::int32_t index, float value) {
-    if (BackDropRecord* drop = FindBackDrop(index)) drop->XScaled = value < 0.0F ? 0.0F : value;
+    if (BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index))
+        drop->XScaled = value < 0.0F ? 0.0F : value;
 }
 
 void BackDrop::Alpha(std::int32_t index, float value) {
-    BackDropRecord* drop = FindBackDrop(index);
+    BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     if (drop == nullptr) return;
     drop->Alpha = ClampComponent(value);
     UpdateColor(*drop);
 }
 
 float BackDrop::Alpha(std::int32_t index) const {
-    const BackDropRecord* drop = FindBackDrop(index);
+    const BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     return drop != nullptr ? drop->Alpha : 0.0F;
 }
 
 float BackDrop::Y(std::int32_t index) const {
-    const BackDropRecord* drop = FindBackDrop(index);
+    const BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     return drop != nullptr ? drop->Y : 0.0F;
 }
 
 float BackDrop::X(std::int32_t index) const {
-    const BackDropRecord* drop = FindBackDrop(index);
+    const BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     return drop != nullptr ? drop->X : 0.0F;
 }
 
 void BackDrop::Y(std::int32_t index, float value) {
-    if (BackDropRecord* drop = FindBackDrop(index)) drop->Y = value;
+    if (BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index)) drop->Y = value;
 }
 
 void BackDrop::X(std::int32_t index, float value) {
-    if (BackDropRecord* drop = FindBackDrop(index)) drop->X = value;
+    if (BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index)) drop->X = value;
 }
 
 void BackDrop::SetXY(std::int32_t index, float xPos, float yPos) {
-    BackDropRecord* drop = FindBackDrop(index);
+    BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     if (drop == nullptr) return;
     drop->X = xPos;
     drop->Y = yPos;
 }
 
 float BackDrop::XScaled(std::int32_t index) const {
-    const BackDropRecord* drop = FindBackDrop(index);
+    const BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     return drop != nullptr ? drop->XScaled : 0.0F;
 }
 
 float BackDrop::XSkew(std::int32_t index) const {
-    const BackDropRecord* drop = FindBackDrop(index);
+    const BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     return drop != nullptr ? drop->XSkew : 0.0F;
 }
 
 void BackDrop::XSkew(std::int32_t index, float value) {
-    if (BackDropRecord* drop = FindBackDrop(index)) drop->XSkew = value;
+    if (BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index)) drop->XSkew = value;
 }
 
 float BackDrop::YScaled(std::int32_t index) const {
-    const BackDropRecord* drop = FindBackDrop(index);
+    const BackDropRecord* drop = SceneryContext::Current().Scenery.BackDrops.Find(index);
     return drop != nullptr ? drop->YScaled : 0.0F;
 }
 

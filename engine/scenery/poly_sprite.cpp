@@ -67,13 +67,13 @@ struct PolySprite::State {
         return Lerp(Lerp(Corners[0], Corners[1], s), Lerp(Corners[2], Corners[3], s), t);
     }
 
-    // Draws the quad whose corner positions are given rounded down.
-    void DrawQuad(std::int32_t textureIndex, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
-                  std::int32_t height, const std::array<float, kCorners>& pixelX,
+    // Draws the quad whose corner positions are given rounded down, with a texture of `textures`.
+    void DrawQuad(const TextureTable& textures, std::int32_t textureIndex, std::int32_t srcX, std::int32_t srcY,
+                  std::int32_t width, std::int32_t height, const std::array<float, kCorners>& pixelX,
                   const std::array<float, kCorners>& pixelY, std::uint32_t color, std::int32_t quality,
                   std::int32_t sourceMode, std::int32_t destinationMode) {
         SetBlendStates(sourceMode, destinationMode);
-        const TextureSlot* slot = RenderContext::Current().Textures.Find(textureIndex);
+        const TextureSlot* slot = textures.Find(textureIndex);
         if (slot == nullptr || !slot->Texture) return;
         const double texWidth = slot->Texture->Width();
         const double texHeight = slot->Texture->Height();
@@ -105,9 +105,9 @@ struct PolySprite::State {
         }
     }
 
-    void DrawRecord(const PolyQuadRecord& quad) {
-        DrawQuad(quad.Texture, quad.SrcX, quad.SrcY, quad.Width, quad.Height, quad.PixelX, quad.PixelY, quad.Color,
-                 quad.PolyQuality, quad.SourceMode, quad.DestinationMode);
+    void DrawRecord(const TextureTable& textures, const PolyQuadRecord& quad) {
+        DrawQuad(textures, quad.Texture, quad.SrcX, quad.SrcY, quad.Width, quad.Height, quad.PixelX, quad.PixelY,
+                 quad.Color, quad.PolyQuality, quad.SourceMode, quad.DestinationMode);
     }
 };
 
@@ -117,7 +117,7 @@ namespace {
 // default alpha operation back, reopens the batch and resets the blend cache, also when a draw raised.
 class VertexDrawBracket {
 public:
-    VertexDrawBracket() {
+    explicit VertexDrawBracket(RenderContext& render) : render_(render) {
         CheckGraphics(RequireSpriteBatch().End(), "Sprite.End");
         CheckGraphics(RequireDevice().SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate),
                       "Device.SetTextureStageState");
@@ -125,11 +125,11 @@ public:
     ~VertexDrawBracket() noexcept(false) {
         if (std::uncaught_exceptions() > 0) {
             // Best effort on the way out of a failed draw: the first error is the one reported.
-            RenderContext& context = RenderContext::Current();
-            if (context.Graphics.Direct3DDevice8) {
-                context.Graphics.Direct3DDevice8->SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopSelectArg1);
+            GraphicsObjects& graphics = render_.Graphics;
+            if (graphics.Direct3DDevice8) {
+                graphics.Direct3DDevice8->SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopSelectArg1);
             }
-            if (context.Graphics.SpriteBatch) context.Graphics.SpriteBatch->Begin();
+            if (graphics.SpriteBatch) graphics.SpriteBatch->Begin();
             ResetBlendStateCache();
             return;
         }
@@ -140,6 +140,9 @@ public:
     }
     VertexDrawBracket(const VertexDrawBracket&) = delete;
     VertexDrawBracket& operator=(const VertexDrawBracket&) = delete;
+
+private:
+    RenderContext& render_;
 };
 
 }  // namespace
@@ -179,8 +182,9 @@ void PolySprite::RenderQuad(std::int32_t textureIndex, std::int32_t textureSrcX,
                             std::int32_t textureWidth, std::int32_t textureHeight, float x1, float y1, float x2,
                             float y2, float x3, float y3, float x4, float y4, float alpha, float r, float g, float b,
                             std::int32_t polyQuality, std::int32_t sourceMode, std::int32_t destinationMode) {
-    const VertexDrawBracket bracket;
-    state_->DrawQuad(textureIndex, textureSrcX, textureSrcY, textureWidth, textureHeight,
+    RenderContext& render = RenderContext::Current();
+    const VertexDrawBracket bracket(render);
+    state_->DrawQuad(render.Textures, textureIndex, textureSrcX, textureSrcY, textureWidth, textureHeight,
                      {Floor(x1), Floor(x2), Floor(x3), Floor(x4)}, {Floor(y1), Floor(y2), Floor(y3), Floor(y4)},
                      ColorFromComponents(alpha, r, g, b), polyQuality, sourceMode, destinationMode);
 }
@@ -281,17 +285,19 @@ void PolySprite::SetTexture(std::int32_t index, std::int32_t srcTexture, std::in
 }
 
 void PolySprite::RenderAll() {
-    const VertexDrawBracket bracket;
+    RenderContext& render = RenderContext::Current();
+    const VertexDrawBracket bracket(render);
     for (const PolyQuadRecord& quad : state_->Quads) {
-        if (quad.Enabled) state_->DrawRecord(quad);
+        if (quad.Enabled) state_->DrawRecord(render.Textures, quad);
     }
 }
 
 void PolySprite::Render(std::int32_t index) {
     const PolyQuadRecord* quad = state_->Find(index);
     if (quad == nullptr || !quad->Enabled) return;
-    const VertexDrawBracket bracket;
-    state_->DrawRecord(*quad);
+    RenderContext& render = RenderContext::Current();
+    const VertexDrawBracket bracket(render);
+    state_->DrawRecord(render.Textures, *quad);
 }
 
 }  // namespace pyl

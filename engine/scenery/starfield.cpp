@@ -25,38 +25,36 @@ namespace {
 
 constexpr std::int32_t kStarsPerLayerGroup = 20;
 
-StarfieldState& Field() {
-    return SceneryContext::Current().Scenery.Starfield;
-}
-
 // The star's colour from its alpha: white, or a fresh random tint (red, green, blue drawn in that order).
-std::int32_t StarColor(const StarfieldState& field, std::int32_t alpha) {
+std::int32_t StarColor(plat::Random& random, const StarfieldState& field, std::int32_t alpha) {
     if (!field.RandomRGB) return ARGBFromSingles(static_cast<float>(alpha), 255.0F, 255.0F, 255.0F);
-    const auto red = static_cast<float>(RandomInRange(90, 255));
-    const auto green = static_cast<float>(RandomInRange(90, 255));
-    const auto blue = static_cast<float>(RandomInRange(90, 255));
+    const auto red = static_cast<float>(RandomInRange(random, 90, 255));
+    const auto green = static_cast<float>(RandomInRange(random, 90, 255));
+    const auto blue = static_cast<float>(RandomInRange(random, 90, 255));
     return ARGBFromSingles(static_cast<float>(alpha), red, green, blue);
 }
 
-void SetStarAlpha(const StarfieldState& field, StarRecord& star, float alpha) {
+void SetStarAlpha(plat::Random& random, const StarfieldState& field, StarRecord& star, float alpha) {
     star.Alpha = Round(ClampComponent(alpha));
-    star.Color = StarColor(field, star.Alpha);
+    star.Color = StarColor(random, field, star.Alpha);
 }
 
 // After a wrap: the new coordinate along the other axis, frame, angle (unless `keepRotation`) and tint.
-void RenewStar(const StarfieldState& field, StarRecord& star, bool horizontalWrap, bool keepRotation) {
+void RenewStar(plat::Random& random, const StarfieldState& field, StarRecord& star, bool horizontalWrap,
+               bool keepRotation) {
     if (horizontalWrap) {
-        star.Y = static_cast<float>(RandomInRange(field.YMin, field.YMax));
+        star.Y = static_cast<float>(RandomInRange(random, field.YMin, field.YMax));
     } else {
-        star.X = static_cast<float>(RandomInRange(field.XMin, field.XMax));
+        star.X = static_cast<float>(RandomInRange(random, field.XMin, field.XMax));
     }
-    star.Frame = RandomInRange(0, field.HowManyFrames - 1);
-    if (field.RandomRotate && !keepRotation) star.Rotation = static_cast<float>(RandomInRange(0, 359));
-    if (field.RandomRGB) star.Color = StarColor(field, star.Alpha);
+    star.Frame = RandomInRange(random, 0, field.HowManyFrames - 1);
+    if (field.RandomRotate && !keepRotation) star.Rotation = static_cast<float>(RandomInRange(random, 0, 359));
+    if (field.RandomRGB) star.Color = StarColor(random, field, star.Alpha);
 }
 
 // Moves the star by (dx, dy) and wraps it; a star exactly on a bound stays.
-void MoveAndWrap(const StarfieldState& field, StarRecord& star, float dx, float dy, bool keepRotation) {
+void MoveAndWrap(plat::Random& random, const StarfieldState& field, StarRecord& star, float dx, float dy,
+                 bool keepRotation) {
     star.X = star.X + dx;
     star.Y = star.Y + dy;
     const auto xMin = static_cast<float>(field.XMin);
@@ -65,30 +63,29 @@ void MoveAndWrap(const StarfieldState& field, StarRecord& star, float dx, float 
     const auto yMax = static_cast<float>(field.YMax);
     if (star.X > xMax) {
         star.X = xMin;
-        RenewStar(field, star, true, keepRotation);
+        RenewStar(random, field, star, true, keepRotation);
     } else if (star.X < xMin) {
         star.X = xMax;
-        RenewStar(field, star, true, keepRotation);
+        RenewStar(random, field, star, true, keepRotation);
     }
     if (star.Y > yMax) {
         star.Y = yMin;
-        RenewStar(field, star, false, keepRotation);
+        RenewStar(random, field, star, false, keepRotation);
     } else if (star.Y < yMin) {
         star.Y = yMax;
-        RenewStar(field, star, false, keepRotation);
+        RenewStar(random, field, star, false, keepRotation);
     }
 }
 
-float Radians(float compassDegrees) {
-    return CoreContext::Current().Math.Radian(Int(compassDegrees));
+float Radians(const MathTables& math, float compassDegrees) {
+    return math.Radian(Int(compassDegrees));
 }
 
 // Draws the star's frame with scaling (scaled, scaled x stretch), turned about the centre of the scaled
 // image and placed so that the centre lies at the star's whole-pixel position.
-void DrawStar(const StarfieldState& field, const gfx::Texture* texture, const StarRecord& star, float stretch,
-              float rotation) {
+void DrawStar(SpriteDrawArgs& args, const StarfieldState& field, const gfx::Texture* texture, const StarRecord& star,
+              float stretch, float rotation) {
     if (texture == nullptr) return;
-    SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
     const std::int64_t left = field.SrcX + (static_cast<std::int64_t>(field.Width) + 1) * star.Frame;
     args.SrcRect = {SaturateToInt32(static_cast<double>(left)), field.SrcY,
                     SaturateToInt32(static_cast<double>(left) + field.Width),
@@ -106,58 +103,62 @@ void DrawStar(const StarfieldState& field, const gfx::Texture* texture, const St
 
 // The stretched renders: every star moved by (dx, dy) x speed (x Delta), wrapped without a new angle and
 // drawn stretched along its vertical axis, turned to `angle`.
-void RenderStretched(float dx, float dy, float angle, float stretchScale, bool withDelta) {
-    StarfieldState& field = Field();
+void RenderStretched(StarfieldState& field, RenderContext& render, CoreContext& core, float dx, float dy, float angle,
+                     float stretchScale, bool withDelta) {
     if (field.Stars.empty()) return;
     SetBlendStates(field.SourceMode, field.DestinationMode);
-    const float delta = RenderContext::Current().Timing.Delta;
+    const float delta = render.Timing.Delta;
     const gfx::Texture* texture = SlotTextureOrNull(field.Texture);
-    const float rotation = Radians(angle);
+    const float rotation = Radians(core.Math, angle);
     for (StarRecord& star : field.Stars) {
         const float factor = withDelta ? star.Speed * delta : star.Speed;
-        MoveAndWrap(field, star, dx * factor, dy * factor, true);
-        DrawStar(field, texture, star, stretchScale, rotation);
+        MoveAndWrap(core.Random, field, star, dx * factor, dy * factor, true);
+        DrawStar(render.DrawArgs, field, texture, star, stretchScale, rotation);
     }
 }
 
 }  // namespace
 
 void Starfield::RenderStretchAngle(float angle, float velocity, float stretchScale, bool withDelta) {
-    const CoreContext& core = CoreContext::Current();
+    CoreContext& core = CoreContext::Current();
     std::int32_t a = core.Math.Wrap(Round(angle)) + 270;
     if (a > 360) a -= 360;
     const double radians = static_cast<double>(a) * core.Math.Pi / 180.0;
-    DirectionVector& direction = CoreContext::Current().Direction;
+    DirectionVector& direction = core.Direction;
     direction.Rx = ToSingle(std::cos(radians) * velocity);
     direction.Ry = ToSingle(std::sin(radians) * velocity);
-    RenderStretched(direction.Rx, direction.Ry, angle, stretchScale, withDelta);
+    RenderStretched(SceneryContext::Current().Scenery.Starfield, RenderContext::Current(), core, direction.Rx,
+                    direction.Ry, angle, stretchScale, withDelta);
 }
 
 void Starfield::RenderStretchDirection(float xDir, float yDir, float angle, float stretchScale, bool withDelta) {
-    RenderStretched(xDir, yDir, angle, stretchScale, withDelta);
+    RenderStretched(SceneryContext::Current().Scenery.Starfield, RenderContext::Current(), CoreContext::Current(), xDir,
+                    yDir, angle, stretchScale, withDelta);
 }
 
 std::int32_t Starfield::Total() const {
-    return Field().Total();
+    return SceneryContext::Current().Scenery.Starfield.Total();
 }
 
 void Starfield::Configure(std::int32_t index, float alpha, float rotationDir) {
-    StarfieldState& field = Field();
+    StarfieldState& field = SceneryContext::Current().Scenery.Starfield;
     StarRecord* star = field.Find(index);
     if (star == nullptr) return;
-    SetStarAlpha(field, *star, alpha);
+    SetStarAlpha(CoreContext::Current().Random, field, *star, alpha);
     star->RotationDir = rotationDir;
 }
 
 void Starfield::Render(float xDir, float yDir, bool withDelta) {
-    StarfieldState& field = Field();
+    StarfieldState& field = SceneryContext::Current().Scenery.Starfield;
     if (field.Stars.empty()) return;
+    RenderContext& render = RenderContext::Current();
+    CoreContext& core = CoreContext::Current();
     SetBlendStates(field.SourceMode, field.DestinationMode);
-    const float delta = RenderContext::Current().Timing.Delta;
+    const float delta = render.Timing.Delta;
     const gfx::Texture* texture = SlotTextureOrNull(field.Texture);
     for (StarRecord& star : field.Stars) {
         const float factor = withDelta ? star.Speed * delta : star.Speed;
-        MoveAndWrap(field, star, xDir * factor, yDir * factor, false);
+        MoveAndWrap(core.Random, field, star, xDir * factor, yDir * factor, false);
         if (star.RotationDir != 0.0F) {
             star.Rotation = star.Rotation + delta * star.RotationDir;
             if (star.Rotation > 359.0F) {
@@ -166,12 +167,12 @@ void Starfield::Render(float xDir, float yDir, bool withDelta) {
                 star.Rotation = 359.0F;
             }
         }
-        DrawStar(field, texture, star, 1.0F, Radians(star.Rotation));
+        DrawStar(render.DrawArgs, field, texture, star, 1.0F, Radians(core.Math, star.Rotation));
     }
 }
 
 void Starfield::SetRenderState(std::int32_t sourceMode, std::int32_t destinationMode) {
-    StarfieldState& field = Field();
+    StarfieldState& field = SceneryContext::Current().Scenery.Starfield;
     field.SourceMode = sourceMode;
     field.DestinationMode = destinationMode;
 }
@@ -184,7 +185,8 @@ void Starfield::Init(std::int32_t texture, std::int32_t srcX, std::int32_t srcY,
         throw EngineError("pylengine", kErrOverflow,
                           "A starfield of " + std::to_string(total) + " stars is too large.");
     }
-    StarfieldState& field = Field();
+    StarfieldState& field = SceneryContext::Current().Scenery.Starfield;
+    plat::Random& random = CoreContext::Current().Random;
     field.Texture = texture;
     field.SrcX = srcX;
     field.SrcY = srcY;
@@ -205,63 +207,63 @@ void Starfield::Init(std::int32_t texture, std::int32_t srcX, std::int32_t srcY,
     double layer = 0.0;
     for (StarRecord& star : field.Stars) {
         WaitMilliseconds(1);
-        star.X = static_cast<float>(RandomInRange(field.XMin, field.XMax));
-        star.Y = static_cast<float>(RandomInRange(field.YMin, field.YMax));
-        star.Frame = RandomInRange(0, howManyFrames - 1);
+        star.X = static_cast<float>(RandomInRange(random, field.XMin, field.XMax));
+        star.Y = static_cast<float>(RandomInRange(random, field.YMin, field.YMax));
+        star.Frame = RandomInRange(random, 0, howManyFrames - 1);
         star.Speed = ToSingle(0.02 + 0.001 * layer);
         star.Scaled = ToSingle(0.5 + 0.07625 * layer);
         star.Alpha = 255;
-        star.Rotation = randomRotate ? static_cast<float>(RandomInRange(0, 359)) : 0.0F;
+        star.Rotation = randomRotate ? static_cast<float>(RandomInRange(random, 0, 359)) : 0.0F;
         star.RotationDir = 0.0F;
-        star.Color = StarColor(field, star.Alpha);
+        star.Color = StarColor(random, field, star.Alpha);
         layer += static_cast<double>(kStarsPerLayerGroup) / static_cast<double>(total);
     }
 }
 
 float Starfield::X(std::int32_t starIndex) const {
-    const StarRecord* star = Field().Find(starIndex);
+    const StarRecord* star = SceneryContext::Current().Scenery.Starfield.Find(starIndex);
     return star != nullptr ? star->X : 0.0F;
 }
 
 void Starfield::X(std::int32_t starIndex, float value) {
-    if (StarRecord* star = Field().Find(starIndex)) star->X = value;
+    if (StarRecord* star = SceneryContext::Current().Scenery.Starfield.Find(starIndex)) star->X = value;
 }
 
 float Starfield::Y(std::int32_t starIndex) const {
-    const StarRecord* star = Field().Find(starIndex);
+    const StarRecord* star = SceneryContext::Current().Scenery.Starfield.Find(starIndex);
     return star != nullptr ? star->Y : 0.0F;
 }
 
 void Starfield::Y(std::int32_t starIndex, float value) {
-    if (StarRecord* star = Field().Find(starIndex)) star->Y = value;
+    if (StarRecord* star = SceneryContext::Current().Scenery.Starfield.Find(starIndex)) star->Y = value;
 }
 
 float Starfield::Speed(std::int32_t starIndex) const {
-    const StarRecord* star = Field().Find(starIndex);
+    const StarRecord* star = SceneryContext::Current().Scenery.Starfield.Find(starIndex);
     return star != nullptr ? star->Speed : 0.0F;
 }
 
 void Starfield::Speed(std::int32_t starIndex, float value) {
-    if (StarRecord* star = Field().Find(starIndex)) star->Speed = value;
+    if (StarRecord* star = SceneryContext::Current().Scenery.Starfield.Find(starIndex)) star->Speed = value;
 }
 
 float Starfield::Scaled(std::int32_t starIndex) const {
-    const StarRecord* star = Field().Find(starIndex);
+    const StarRecord* star = SceneryContext::Current().Scenery.Starfield.Find(starIndex);
     return star != nullptr ? star->Scaled : 0.0F;
 }
 
 void Starfield::Scaled(std::int32_t starIndex, float value) {
-    if (StarRecord* star = Field().Find(starIndex)) star->Scaled = value;
+    if (StarRecord* star = SceneryContext::Current().Scenery.Starfield.Find(starIndex)) star->Scaled = value;
 }
 
 float Starfield::Alpha(std::int32_t starIndex) const {
-    const StarRecord* star = Field().Find(starIndex);
+    const StarRecord* star = SceneryContext::Current().Scenery.Starfield.Find(starIndex);
     return star != nullptr ? static_cast<float>(star->Alpha) : 0.0F;
 }
 
 void Starfield::Alpha(std::int32_t starIndex, float value) {
-    StarfieldState& field = Field();
-    if (StarRecord* star = field.Find(starIndex)) SetStarAlpha(field, *star, value);
+    StarfieldState& field = SceneryContext::Current().Scenery.Starfield;
+    if (StarRecord* star = field.Find(starIndex)) SetStarAlpha(CoreContext::Current().Random, field, *star, value);
 }
 
 }  // namespace pyl

@@ -25,17 +25,9 @@ constexpr float kRotateReset = 0.0F;
 constexpr float kAlphaReset = 255.0F;
 constexpr float kRotateLimit = 719.0F;
 
-SceneryTable<TextureFxRecord>& Table() {
-    return SceneryContext::Current().Scenery.TextureEffects;
-}
-
-TextureFxRecord* FindFx(std::int32_t index) {
-    return Table().Find(index);
-}
-
 // Configure and SetRenderState take any number, forced into 1 to 64.
-TextureFxRecord& ClampedFx(std::int32_t index) {
-    return *Table().Find(std::clamp(index, 1, kSceneryTableSize));
+TextureFxRecord& ClampedFx(SceneryTable<TextureFxRecord>& table, std::int32_t index) {
+    return *table.Find(std::clamp(index, 1, kSceneryTableSize));
 }
 
 // One step of a running effect; false when it removes the texture effect.
@@ -56,8 +48,7 @@ bool StepRunningEffect(TextureFxRecord& fx, bool& running, float& value, float& 
     return true;
 }
 
-void Draw(const gfx::Texture& texture, float rotation, gfx::Vec2 at, std::int32_t color) {
-    SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
+void Draw(SpriteDrawArgs& args, const gfx::Texture& texture, float rotation, gfx::Vec2 at, std::int32_t color) {
     args.Translation = at;
     CheckGraphics(RequireSpriteBatch().Draw(&texture, &args.SrcRect, args.Scaling, args.RotationCenter, rotation, at,
                                             static_cast<std::uint32_t>(color)),
@@ -69,7 +60,7 @@ void Draw(const gfx::Texture& texture, float rotation, gfx::Vec2 at, std::int32_
 void TextureFx::Configure(std::int32_t index, float xPos, float yPos, std::int32_t texture, std::int32_t srcX,
                           std::int32_t srcY, std::int32_t width, std::int32_t height, float alpha, float scaled,
                           float xScale, float yScale, float rotate, bool originTopLeft, bool enabled) {
-    TextureFxRecord& fx = ClampedFx(index);
+    TextureFxRecord& fx = ClampedFx(SceneryContext::Current().Scenery.TextureEffects, index);
     fx.X = xPos;
     fx.Y = yPos;
     fx.Texture = texture;
@@ -93,14 +84,14 @@ void TextureFx::Configure(std::int32_t index, float xPos, float yPos, std::int32
 }
 
 void TextureFx::SetRenderState(std::int32_t index, std::int32_t sourceMode, std::int32_t destinationMode) {
-    TextureFxRecord& fx = ClampedFx(index);
+    TextureFxRecord& fx = ClampedFx(SceneryContext::Current().Scenery.TextureEffects, index);
     fx.SourceMode = sourceMode;
     fx.DestinationMode = destinationMode;
 }
 
 void TextureFx::SetScaling(std::int32_t index, float startingScale, float startingDir, float min, float max,
                            float length, float style) {
-    TextureFxRecord* fx = FindFx(index);
+    TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     if (fx == nullptr) return;
     if (startingScale > -1.0F) fx->Scaled = startingScale;
     fx->ScaleDir = startingDir;
@@ -112,55 +103,55 @@ void TextureFx::SetScaling(std::int32_t index, float startingScale, float starti
 }
 
 float TextureFx::X(std::int32_t index) const {
-    const TextureFxRecord* fx = FindFx(index);
+    const TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     return fx != nullptr ? fx->X : 0.0F;
 }
 
 void TextureFx::X(std::int32_t index, float value) {
-    if (TextureFxRecord* fx = FindFx(index)) fx->X = value;
+    if (TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index)) fx->X = value;
 }
 
 float TextureFx::Y(std::int32_t index) const {
-    const TextureFxRecord* fx = FindFx(index);
+    const TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     return fx != nullptr ? fx->Y : 0.0F;
 }
 
 void TextureFx::Y(std::int32_t index, float value) {
-    if (TextureFxRecord* fx = FindFx(index)) fx->Y = value;
+    if (TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index)) fx->Y = value;
 }
 
 bool TextureFx::IsRotating(std::int32_t index) const {
-    const TextureFxRecord* fx = FindFx(index);
+    const TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     return fx != nullptr && fx->IsRotating;
 }
 
 bool TextureFx::IsScaling(std::int32_t index) const {
-    const TextureFxRecord* fx = FindFx(index);
+    const TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     return fx != nullptr && fx->IsScaling;
 }
 
 bool TextureFx::IsAlphaFading(std::int32_t index) const {
-    const TextureFxRecord* fx = FindFx(index);
+    const TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     return fx != nullptr && fx->IsAlphaFading;
 }
 
 bool TextureFx::Enabled(std::int32_t index) const {
-    const TextureFxRecord* fx = FindFx(index);
+    const TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     return fx != nullptr && fx->Enabled;
 }
 
 void TextureFx::Enabled(std::int32_t index, bool value) {
-    if (TextureFxRecord* fx = FindFx(index)) fx->Enabled = value;
+    if (TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index)) fx->Enabled = value;
 }
 
 PylXY TextureFx::GetXY(std::int32_t index) const {
-    const TextureFxRecord* fx = FindFx(index);
+    const TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     if (fx == nullptr) return {};
     return {fx->X, fx->Y};
 }
 
 void TextureFx::SetXY(std::int32_t index, float xPos, float yPos) {
-    TextureFxRecord* fx = FindFx(index);
+    TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     if (fx == nullptr) return;
     fx->X = xPos;
     fx->Y = yPos;
@@ -168,7 +159,7 @@ void TextureFx::SetXY(std::int32_t index, float xPos, float yPos) {
 
 void TextureFx::SetAlphaFading(std::int32_t index, float startingAlpha, float startingDir, float min, float max,
                                float length, float style) {
-    TextureFxRecord* fx = FindFx(index);
+    TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     if (fx == nullptr) return;
     if (startingAlpha > -1.0F) fx->Alpha = startingAlpha;
     fx->AlphaDir = startingDir;
@@ -180,7 +171,7 @@ void TextureFx::SetAlphaFading(std::int32_t index, float startingAlpha, float st
 }
 
 void TextureFx::SetShadow(std::int32_t index, float alpha, float xOffset, float yOffset, bool enabled) {
-    TextureFxRecord* fx = FindFx(index);
+    TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     if (fx == nullptr) return;
     fx->ShadowEnabled = enabled;
     fx->ShadowAlpha = ClampComponent(alpha);
@@ -190,7 +181,7 @@ void TextureFx::SetShadow(std::int32_t index, float alpha, float xOffset, float 
 
 void TextureFx::SetRotating(std::int32_t index, float startingRotate, float startingDir, float min, float max,
                             float length, std::int32_t style) {
-    TextureFxRecord* fx = FindFx(index);
+    TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     if (fx == nullptr) return;
     if (startingRotate > -1.0F) fx->Rotate = startingRotate;
     fx->RotateDir = startingDir;
@@ -202,10 +193,11 @@ void TextureFx::SetRotating(std::int32_t index, float startingRotate, float star
 }
 
 void TextureFx::Render(std::int32_t index) {
-    TextureFxRecord* found = FindFx(index);
+    TextureFxRecord* found = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     if (found == nullptr || !found->Enabled) return;
     TextureFxRecord& fx = *found;
-    const float delta = RenderContext::Current().Timing.Delta;
+    RenderContext& render = RenderContext::Current();
+    const float delta = render.Timing.Delta;
     if (!StepRunningEffect(fx, fx.IsScaling, fx.Scaled, fx.ScaleDir, fx.ScaleLength, fx.ScaleMin, fx.ScaleMax,
                            fx.ScaleStyle, delta, kScaleReset) ||
         !StepRunningEffect(fx, fx.IsRotating, fx.Rotate, fx.RotateDir, fx.RotateLength, fx.RotateMin, fx.RotateMax,
@@ -217,7 +209,7 @@ void TextureFx::Render(std::int32_t index) {
     SetBlendStates(fx.SourceMode, fx.DestinationMode);
     const gfx::Texture* texture = SlotTextureOrNull(fx.Texture);
     if (texture == nullptr) return;
-    SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
+    SpriteDrawArgs& args = render.DrawArgs;
     args.SrcRect = {fx.SrcX, fx.SrcY, SaturateToInt32(static_cast<double>(fx.SrcX) + fx.Width),
                     SaturateToInt32(static_cast<double>(fx.SrcY) + fx.Height)};
     const float scaleX = fx.Scaled * fx.XScale;
@@ -238,9 +230,9 @@ void TextureFx::Render(std::int32_t index) {
     if (fx.ShadowEnabled) {
         const gfx::Vec2 shadowAt{ToSingle(static_cast<double>(at.x) + fx.ShadowXOffset),
                                  ToSingle(static_cast<double>(at.y) + fx.ShadowYOffset)};
-        Draw(*texture, rotation, shadowAt, PackFloorColor(fx.ShadowAlpha, 0.0F, 0.0F, 0.0F));
+        Draw(args, *texture, rotation, shadowAt, PackFloorColor(fx.ShadowAlpha, 0.0F, 0.0F, 0.0F));
     }
-    Draw(*texture, rotation, at, PackFloorColor(fx.Alpha, 255.0F, 255.0F, 255.0F));
+    Draw(args, *texture, rotation, at, PackFloorColor(fx.Alpha, 255.0F, 255.0F, 255.0F));
 }
 
 }  // namespace pyl

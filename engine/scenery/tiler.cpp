@@ -21,10 +21,6 @@ namespace {
 constexpr std::int32_t kFadingIn = 1;
 constexpr std::int32_t kFadingOut = 2;
 
-TilerRecord* FindTiler(std::int32_t index) {
-    return SceneryContext::Current().Scenery.Tilers.Find(index);
-}
-
 void UpdateColor(TilerRecord& tiler) {
     tiler.Color = PackFloorColor(tiler.Alpha, tiler.Red, tiler.Green, tiler.Blue);
 }
@@ -65,19 +61,19 @@ float WrapScroll(float scroll, float anchor, std::int32_t tileSize) {
 }  // namespace
 
 void Tiler::Alpha(std::int32_t index, float value) {
-    TilerRecord* tiler = FindTiler(index);
+    TilerRecord* tiler = SceneryContext::Current().Scenery.Tilers.Find(index);
     if (tiler == nullptr) return;
     tiler->Alpha = ClampComponent(value);
     UpdateColor(*tiler);
 }
 
 float Tiler::Alpha(std::int32_t index) const {
-    const TilerRecord* tiler = FindTiler(index);
+    const TilerRecord* tiler = SceneryContext::Current().Scenery.Tilers.Find(index);
     return tiler != nullptr ? tiler->Alpha : 0.0F;
 }
 
 void Tiler::Render(std::int32_t index, float xDir, float yDir, bool withDelta) {
-    TilerRecord* found = FindTiler(index);
+    TilerRecord* found = SceneryContext::Current().Scenery.Tilers.Find(index);
     if (found == nullptr) return;
     TilerRecord& tiler = *found;
     RenderContext& context = RenderContext::Current();
@@ -142,7 +138,7 @@ void Tiler::Render(std::int32_t index, float xDir, float yDir, bool withDelta) {
 }
 
 void Tiler::FadeIn(std::int32_t index, float speed, float target) {
-    TilerRecord* tiler = FindTiler(index);
+    TilerRecord* tiler = SceneryContext::Current().Scenery.Tilers.Find(index);
     if (tiler == nullptr) return;
     tiler->Alpha = 0.0F;
     UpdateColor(*tiler);
@@ -153,7 +149,7 @@ void Tiler::FadeIn(std::int32_t index, float speed, float target) {
 }
 
 void Tiler::FadeOut(std::int32_t index, float speed, float target) {
-    TilerRecord* tiler = FindTiler(index);
+    TilerRecord* tiler = SceneryContext::Current().Scenery.Tilers.Find(index);
     if (tiler == nullptr) return;
     tiler->Fading = true;
     tiler->FadeSpeed = speed;
@@ -162,7 +158,7 @@ void Tiler::FadeOut(std::int32_t index, float speed, float target) {
 }
 
 void Tiler::SetRGB(std::int32_t index, float redValue, float greenValue, float blueValue) {
-    TilerRecord* tiler = FindTiler(index);
+    TilerRecord* tiler = SceneryContext::Current().Scenery.Tilers.Find(index);
     if (tiler == nullptr) return;
     tiler->Red = ClampComponent(redValue);
     tiler->Green = ClampComponent(greenValue);
@@ -171,7 +167,7 @@ void Tiler::SetRGB(std::int32_t index, float redValue, float greenValue, float b
 }
 
 PylRGB Tiler::GetRGB(std::int32_t index) const {
-    const TilerRecord* tiler = FindTiler(index);
+    const TilerRecord* tiler = SceneryContext::Current().Scenery.Tilers.Find(index);
     if (tiler == nullptr) return {};
     return {tiler->Red, tiler->Green, tiler->Blue};
 }
@@ -179,7 +175,7 @@ PylRGB Tiler::GetRGB(std::int32_t index) const {
 void Tiler::Configure(std::int32_t index, std::int32_t texture, std::int32_t srcX, std::int32_t srcY,
                       std::int32_t width, std::int32_t height, float destX, float destY, std::int32_t destWidth,
                       std::int32_t destHeight, float alphaValue, float redValue, float greenValue, float blueValue) {
-    TilerRecord* tiler = FindTiler(index);
+    TilerRecord* tiler = SceneryContext::Current().Scenery.Tilers.Find(index);
     if (tiler == nullptr) return;
     tiler->Texture = texture;
     tiler->SrcX = srcX;
@@ -201,7 +197,7 @@ void Tiler::Configure(std::int32_t index, std::int32_t texture, std::int32_t src
 }
 
 void Tiler::SetRenderState(std::int32_t index, std::int32_t sourceMode, std::int32_t destinationMode) {
-    TilerRecord* tiler = FindTiler(index);
+    TilerRecord* tiler = SceneryContext::Current().Scenery.Tilers.Find(index);
     if (tiler == nullptr) return;
     tiler->SourceMode = sourceMode;
     tiler->DestinationMode = destinationMode;
@@ -209,7 +205,7 @@ void Tiler::SetRenderState(std::int32_t index, std::int32_t sourceMode, std::int
 
 void Tiler::SetXY(std::int32_t index, float destX, float destY, std::int32_t destWidth, std::int32_t destHeight,
                   bool resetCurrentXY) {
-    TilerRecord* tiler = FindTiler(index);
+    TilerRecord* tiler = SceneryContext::Current().Scenery.Tilers.Find(index);
     if (tiler == nullptr) return;
     tiler->ScrollX = destX;
     tiler->ScrollY = destY;

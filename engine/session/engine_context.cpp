@@ -73,13 +73,15 @@ MapSpriteView FindSpriteForMap(std::int32_t sprite) {
 }
 
 void HaltMedia() {
-    HaltMusicForDeviceLoss();
-    PauseAllSounds(AudioContext::Current().Sound);
+    AudioContext& audio = AudioContext::Current();
+    HaltMusicForDeviceLoss(audio.Music);
+    PauseAllSounds(audio.Sound);
 }
 
 void ResumeMedia() {
-    ResumeMusicAfterDeviceLoss();
-    ResumeAllSounds(AudioContext::Current().Sound);
+    AudioContext& audio = AudioContext::Current();
+    ResumeMusicAfterDeviceLoss(audio.Music);
+    ResumeAllSounds(audio.Sound);
 }
 
 }  // namespace
@@ -90,7 +92,7 @@ void ResumeMedia() {
 EngineContext::EngineContext() {
     Services.PollInput = [] { PollInput(InputContext::Current().Input); };
     Services.DrawCursor = RenderMouseCursor;
-    Services.CheckMusicEnd = CheckMusicEnd;
+    Services.CheckMusicEnd = [] { CheckMusicEnd(AudioContext::Current(), CoreContext::Current().Settings); };
     Services.OverlayDetails = OverlayDetails;
     Services.HaltMedia = HaltMedia;
     Services.ResumeMedia = ResumeMedia;

@@ -196,7 +196,7 @@ bool PylarnEngine::InitDevice() {
         }
         // Without sound the engine runs on silently: these results are not looked at.
         InitDirectSound(context);
-        InitMusicDefaults();
+        InitMusicDefaults(context.Music);
         if (!InitDirectInput(context.Input, context.Device)) {
             WriteLog("Direct Input Init Failed");
             WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
@@ -231,9 +231,9 @@ void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { ReleaseAllTextures(); });
     RunIgnoringFailure([&] { EndDirectInput(context.Input); });
     RunIgnoringFailure([&] { ReleaseSoundBuffers(context.Sound); });
-    RunIgnoringFailure([] { ReleaseMusicGraph(); });
+    RunIgnoringFailure([&] { ReleaseMusicGraph(context.Music); });
     RunIgnoringFailure([] { ReleaseDirect3D(); });
-    RunIgnoringFailure([] { DeleteUnpackedFiles(); });
+    RunIgnoringFailure([&] { DeleteUnpackedFiles(context.UnpackedFiles); });
 #define PYL_RELEASE_SERVICE(Name, member) member.reset();
     PYL_SERVICES(PYL_RELEASE_SERVICE)
 #undef PYL_RELEASE_SERVICE

@@ -1,6 +1,7 @@
 // The map members that ask about sprites: tiles at, around and under a sprite's position, its cell and
 // cell pixel, putting tiles at a sprite, movement checks of a sprite's movement box, and that box itself.
 // A sprite outside the sprite store counts as lying outside the map.
+#include "core/core_context.h"
 #include "maps/map_internal.h"
 #include "pylengine/map.h"
 #include "pylengine/numeric.h"
@@ -41,7 +42,8 @@ bool SpriteOnWalkableTiles(std::int32_t sprite, float xDir, float yDir, std::int
     const float top = yDir + record->Y + record->OkToMoveYOffset;
     const float w = record->OkToMoveWidth * record->XScaled * record->Scaled;
     const float h = record->OkToMoveHeight * record->YScaled * record->Scaled;
-    return BoxOnWalkableTiles(left, top, w, h, tileMin, tileMax, layer, guarded);
+    return BoxOnWalkableTiles(CurrentMap(), CoreContext::Current().Direction, left, top, w, h, tileMin, tileMax, layer,
+                              guarded);
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ StepOutcome StepPong(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
 
 StepOutcome StepMoveToXY(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     // The bearing from the position itself (not the centre) to the target, whole degrees.
-    SetDirectionVector(static_cast<float>(AngleBetweenPoints(r.X, r.Y, r.TargetX, r.TargetY)), r.BehaviourParam1);
-    const DirectionVector& direction = CoreContext::Current().Direction;
+    CoreContext& core = CoreContext::Current();
+    SetDirectionVector(core, static_cast<float>(AngleBetweenPoints(r.X, r.Y, r.TargetX, r.TargetY)), r.BehaviourParam1);
+    const DirectionVector& direction = core.Direction;
     r.XDir = direction.Rx;
     r.YDir = direction.Ry;
     Integrate(r, delta);

@@ -42,8 +42,9 @@ void ForEachSprite(std::int32_t startSprite, std::int32_t endSprite, Visit visit
 
 // The step that SetDirectionVector leaves in the direction cell.
 PylXY DirectionCell(float angle, float velocity) {
-    SetDirectionVector(angle, velocity);
-    const DirectionVector& cell = CoreContext::Current().Direction;
+    CoreContext& core = CoreContext::Current();
+    SetDirectionVector(core, angle, velocity);
+    const DirectionVector& cell = core.Direction;
     return {cell.Rx, cell.Ry};
 }
 

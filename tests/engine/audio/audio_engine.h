@@ -35,7 +35,7 @@ struct AudioEngine {
     // The engine's sound and music start-up, as the display start-up runs it.
     void Start() {
         pyl::InitDirectSound(pyl::EngineContext::Current());
-        pyl::InitMusicDefaults();
+        pyl::InitMusicDefaults(pyl::EngineContext::Current().Music);
         ClearLog();
     }
 
@@ -63,6 +63,13 @@ inline pyl::SoundState& SoundState() {
 inline pyl::MusicState& MusicState() {
     return pyl::EngineContext::Current().Music;
 }
+
+// The once-a-second end-of-track check, as the frame cycle runs it.
+inline void CheckMusicEnd() {
+    pyl::EngineContext& context = pyl::EngineContext::Current();
+    pyl::CheckMusicEnd(context, context.Settings);
+}
+
 // The platform buffer of sound slot `slot` (1 to 64).
 inline plat::SoundBuffer& SlotBuffer(int slot) {
     return *SoundState().SoundSlotTable[static_cast<std::size_t>(slot - 1)].Buffer;

@@ -13,13 +13,14 @@
 namespace {
 
 using engine_audio_test::AudioEngine;
+using engine_audio_test::CheckMusicEnd;
 using engine_audio_test::MusicState;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
 ENGINE_TEST(Music, DefaultsAreSetAtStartUp) {
     AudioEngine audio;
-    pyl::InitMusicDefaults();
+    pyl::InitMusicDefaults(MusicState());
     EXPECT_THAT(audio.Log(), ElementsAre("Initializing Direct Music"));
     const pyl::Music& music = audio.engine.Music();
     EXPECT_EQ(music.Tempo(), 1.0F);
@@ -115,20 +116,20 @@ ENGINE_TEST(Music, ATrackEndsATenthOfASecondEarlyAndRepeatsFromItsStart) {
     ASSERT_TRUE(music.Play(false));
     audio.clock.Advance(500);
     EXPECT_FLOAT_EQ(music.GetPosition(), 0.5F);
-    pyl::CheckMusicEnd();
+    CheckMusicEnd();
     EXPECT_TRUE(music.IsPlaying());
     audio.clock.Advance(380);  // 0.88 s: not yet past the length of 0.9 s
-    pyl::CheckMusicEnd();
+    CheckMusicEnd();
     EXPECT_TRUE(music.IsPlaying());
     audio.clock.Advance(30);
-    pyl::CheckMusicEnd();
+    CheckMusicEnd();
     EXPECT_FALSE(music.IsPlaying());
 
     // A stream that ran to its end stays there, so the check still sees it.
     ASSERT_TRUE(music.Play(true, 0.25F));
     audio.clock.Advance(2000);
     EXPECT_FLOAT_EQ(music.GetPosition(), 1.0F);
-    pyl::CheckMusicEnd();
+    CheckMusicEnd();
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_FLOAT_EQ(music.GetPosition(), 0.25F);
     audio.clock.Advance(100);
@@ -203,7 +204,7 @@ ENGINE_TEST(Music, AutoPlayRunsThroughTheNumberedTracks) {
     std::vector<std::string> played = {MusicState().CurrentFile};
     for (int second = 0; second < 4; ++second) {
         audio.clock.Advance(1000);  // the scene's check comes once a second
-        pyl::CheckMusicEnd();
+        CheckMusicEnd();
         played.push_back(MusicState().CurrentFile);
         EXPECT_TRUE(music.IsPlaying());
         EXPECT_TRUE(MusicState().AutoPlay);
@@ -215,7 +216,7 @@ ENGINE_TEST(Music, AutoPlayRunsThroughTheNumberedTracks) {
     ASSERT_TRUE(music.Load("jingle.wav"));
     ASSERT_TRUE(music.Play(false));
     audio.clock.Advance(1000);
-    pyl::CheckMusicEnd();
+    CheckMusicEnd();
     EXPECT_EQ(MusicState().CurrentFile, "music3.wav");
     EXPECT_TRUE(music.IsPlaying());
 
@@ -234,7 +235,7 @@ ENGINE_TEST(Music, AutoPlayEndsAtATrackThatDoesNotLoad) {
     music.AutoPlay(1, 2, "ogg");
     EXPECT_TRUE(music.IsPlaying());
     audio.clock.Advance(1000);
-    pyl::CheckMusicEnd();
+    CheckMusicEnd();
     EXPECT_FALSE(music.IsPlaying());
     EXPECT_FALSE(MusicState().AutoPlay);
     EXPECT_EQ(MusicState().CurrentFile, "music2.ogg");
@@ -253,25 +254,25 @@ ENGINE_TEST(Music, DeviceLossHaltsAndResumesWhatPlays) {
     ASSERT_TRUE(music.Load("theme.wav"));
     ASSERT_TRUE(music.Play());
     audio.clock.Advance(300);
-    pyl::HaltMusicForDeviceLoss();
+    pyl::HaltMusicForDeviceLoss(MusicState());
     audio.clock.Advance(500);
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_FLOAT_EQ(music.GetPosition(), 0.3F);
-    pyl::ResumeMusicAfterDeviceLoss();
+    pyl::ResumeMusicAfterDeviceLoss(MusicState());
     audio.clock.Advance(100);
     EXPECT_FLOAT_EQ(music.GetPosition(), 0.4F);
 
     // A paused track runs again after a restore, since it still counts as playing.
     music.Pause();
-    pyl::HaltMusicForDeviceLoss();
-    pyl::ResumeMusicAfterDeviceLoss();
+    pyl::HaltMusicForDeviceLoss(MusicState());
+    pyl::ResumeMusicAfterDeviceLoss(MusicState());
     audio.clock.Advance(100);
     EXPECT_FLOAT_EQ(music.GetPosition(), 0.5F);
 
-    pyl::ReleaseMusicGraph();
+    pyl::ReleaseMusicGraph(MusicState());
     EXPECT_FALSE(music.IsPlaying());
     EXPECT_EQ(music.GetPosition(), 0.0F);
-    pyl::CheckMusicEnd();
+    CheckMusicEnd();
 }
 
 }  // namespace

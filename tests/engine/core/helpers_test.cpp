@@ -88,13 +88,13 @@ ENGINE_TEST(Helpers, DirectionVectorClampsAndRoundsItsAngle) {
         {720, 0, -2}, {450, 2, 0}, {1e9F, 0, -2}, {0.5F, 0, -2},  // 0.5 rounds to degree 0
     };
     for (const Case& c : cases) {
-        pyl::SetDirectionVector(c.angle, 2);
+        pyl::SetDirectionVector(pyl::EngineContext::Current(), c.angle, 2);
         const pyl::DirectionVector& cell = pyl::EngineContext::Current().Direction;
         EXPECT_NEAR(cell.Rx, c.rx, 1e-6) << c.angle;
         EXPECT_NEAR(cell.Ry, c.ry, 1e-6) << c.angle;
     }
     // 1.5 rounds to degree 2: a small step to the right of straight up.
-    pyl::SetDirectionVector(1.5F, 100);
+    pyl::SetDirectionVector(pyl::EngineContext::Current(), 1.5F, 100);
     const pyl::PylXY two = pyl::DirectionStep(2, 100);
     EXPECT_EQ(pyl::EngineContext::Current().Direction.Rx, two.X);
     EXPECT_NEAR(two.X, 3.49F, 1e-3);  // 100 sin 2 degrees

@@ -233,7 +233,7 @@ ENGINE_TEST(Pak, CleanUpDeletesOnlyWhatWasUnpacked) {
     EXPECT_EQ(UnpackedFiles(), listed);
 
     ASSERT_TRUE(pyl::Pak().UnPack("test.pak", "", "K"));
-    pyl::DeleteUnpackedFiles();
+    pyl::DeleteUnpackedFiles(pyl::EngineContext::Current().UnpackedFiles);
     EXPECT_THAT(ws.MediaNames(), ElementsAre("one.txt", "test.pak"));
     EXPECT_EQ(UnpackedFiles(), listed);
 }

@@ -19,7 +19,7 @@ const pyl::TimerTable& Table() {
 // One frame: the clock moves on and Scene::Begin advances the timers.
 void Frame(plat::ManualClock& clock, int ms) {
     clock.Advance(ms);
-    pyl::AdvanceTimers();
+    pyl::AdvanceTimers(pyl::EngineContext::Current().Timers);
 }
 
 ENGINE_TEST(Timer, InitClampsTheCount) {

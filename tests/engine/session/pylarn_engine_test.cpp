@@ -159,7 +159,7 @@ ENGINE_TEST(PylarnEngine, RootObjectsOfOneThreadShareTheContext) {
     EXPECT_TRUE(two.BypassRenderStateReset());
     two.Timer().Configure(2, 100);
     EXPECT_TRUE(one.Timer().Enabled(2));
-    pyl::SetDirectionVector(90, 2);
+    pyl::SetDirectionVector(pyl::EngineContext::Current(), 90, 2);
     EXPECT_EQ(one.Rx(), two.Rx());
     EXPECT_EQ(one.Ry(), two.Ry());
 }
