@@ -40,24 +40,6 @@ PylXY SpriteCentre(const SpriteRecord& record) {
     return {ToSingle(record.X + record.Width / 2.0), ToSingle(record.Y + record.Height / 2.0)};
 }
 
-std::int32_t GetMoveDirectionIndex(float xDir, float yDir) {
-    const std::int32_t x = Round(xDir);
-    const std::int32_t y = Round(yDir);
-    if (x == 0) return y < 0 ? 0 : (y > 0 ? 4 : 8);
-    if (x > 0) return y < 0 ? 1 : (y > 0 ? 3 : 2);
-    return y > 0 ? 5 : (y < 0 ? 7 : 6);
-}
-
-std::int32_t AngleTableIndex(std::int32_t degree, std::int32_t tableTop) {
-    if (degree >= 0 && degree <= tableTop) return degree;
-    const std::int32_t wrapped = degree % 360;
-    return wrapped < 0 ? wrapped + 360 : wrapped;
-}
-
-std::int32_t GetMoveDirectionIndex(const SpriteRecord& record) {
-    return GetMoveDirectionIndex(record.XDir, record.YDir);
-}
-
 void StoreBounds(SpriteRecord& record, const MoveBounds& bounds) {
     record.XMin = bounds.XMin;
     record.YMin = bounds.YMin;

@@ -30,14 +30,28 @@ bool IsSpriteOverBox(std::int32_t sprite, float x, float y, float width, float h
 PylXY SpriteCentre(const SpriteRecord& record);
 
 // The eight-way direction of a velocity: 0 up, clockwise to 7 (up-left), 8 for no movement. Each component
-// is first rounded halves-to-even, so a component below 0.5 in size counts as 0.
-std::int32_t GetMoveDirectionIndex(float xDir, float yDir);
+// is first rounded halves-to-even, so a component below 0.5 in size counts as 0. Inline: the movers run it
+// for every sprite in every frame.
+inline std::int32_t GetMoveDirectionIndex(float xDir, float yDir) {
+    // The sign of Round(value) without rounding: halves go to the even neighbour, so only a value beyond a
+    // half either way rounds away from 0 (and NaN, rounding to 0, is neither).
+    const auto roundedSign = [](float value) { return value > 0.5F ? 1 : (value < -0.5F ? -1 : 0); };
+    const std::int32_t x = roundedSign(xDir);
+    const std::int32_t y = roundedSign(yDir);
+    if (x == 0) return y < 0 ? 0 : (y > 0 ? 4 : 8);
+    if (x > 0) return y < 0 ? 1 : (y > 0 ? 3 : 2);
+    return y > 0 ? 5 : (y < 0 ? 7 : 6);
+}
 
 // The index into a whole-degree table running 0 to `tableTop` (720 for the radian, compass and wrap
 // tables, 360 for the sector table) for a whole compass degree, which the caller takes from its angle by
 // its own rule (Int or Round; both saturate, so any finite angle has one). A degree inside the table is
 // kept; any other is brought into 0 to 359, which the tables map to the same direction.
-std::int32_t AngleTableIndex(std::int32_t degree, std::int32_t tableTop = kAngleTableTop);
+inline std::int32_t AngleTableIndex(std::int32_t degree, std::int32_t tableTop = kAngleTableTop) {
+    if (degree >= 0 && degree <= tableTop) return degree;
+    const std::int32_t wrapped = degree % 360;
+    return wrapped < 0 ? wrapped + 360 : wrapped;
+}
 
 // The box a behaviour keeps its sprite in, each bound by name.
 struct MoveBounds {
@@ -56,7 +70,9 @@ struct PlainMove {
 };
 
 // The direction index of the sprite's velocity (XDir, YDir).
-std::int32_t GetMoveDirectionIndex(const SpriteRecord& record);
+inline std::int32_t GetMoveDirectionIndex(const SpriteRecord& record) {
+    return GetMoveDirectionIndex(record.XDir, record.YDir);
+}
 
 // Stores the box in XMin, YMin, XMax and YMax.
 void StoreBounds(SpriteRecord& record, const MoveBounds& bounds);
