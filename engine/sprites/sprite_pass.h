@@ -28,6 +28,8 @@ enum class StepOutcome {
 // animation step (when AnimMode is above 0), then its value effects; any of them may switch it off. A
 // sprite outside the store is left alone (Off).
 StepResult RunSpriteEngine(std::int32_t sprite, float delta);
+// The same step for the record of `sprite`, which the caller has already found in the store.
+StepResult RunSpriteEngine(std::int32_t sprite, SpriteRecord& record, float delta);
 
 // Counts down the Delay of an off sprite: Delay = Round(Delay - delta); below 1 the sprite switches on with
 // its saved behaviour. Nothing happens when no delay is pending.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/core_context.h"
 #include "core/helpers.h"
@@ -26,8 +27,10 @@ namespace {
 
 namespace gfx = plat::gfx;
 
+// Int(component) kept to 0 to 255 (NaN gives 0).
 std::uint32_t ColorByte(float component) {
-    return static_cast<std::uint32_t>(std::clamp(Int(component), 0, 255));
+    if (!(component >= 0.0F)) return 0;
+    return component >= 255.0F ? 255U : static_cast<std::uint32_t>(component);
 }
 
 // ARGB(Int(a), Int(r), Int(g), Int(b)); each component is kept to 0 to 255.
@@ -35,9 +38,15 @@ std::uint32_t DrawColor(float a, float r, float g, float b) {
     return (ColorByte(a) << 24U) | (ColorByte(r) << 16U) | (ColorByte(g) << 8U) | ColorByte(b);
 }
 
-// The device rotation of a sprite turned Int(degrees) compass degrees; any finite angle has one.
+std::int32_t Saturate(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// The device rotation of a sprite turned Int(degrees) compass degrees; any finite angle has one. The index
+// is always inside the radian table.
 float Rotation(const MathTables& math, float degrees) {
-    return math.Radian(AngleTableIndex(Int(degrees)));
+    return math.RadianTable[static_cast<std::size_t>(AngleTableIndex(Int(degrees)))];
 }
 
 float Frame() {
@@ -74,29 +83,35 @@ public:
         if (record.SourceMode != cache.SrcBlend || record.DestinationMode != cache.DestBlend) {
             SetBlendStates(record.SourceMode, record.DestinationMode);
         }
-        // Frame (XFrame, YFrame) of a grid of Width x Height frames with a 1-pixel gutter between them.
-        const double left = record.SrcX + static_cast<double>(record.XFrame) * (static_cast<double>(record.Width) + 1);
-        const double top = record.SrcY + static_cast<double>(record.YFrame) * (static_cast<double>(record.Height) + 1);
-        args_.SrcRect = {SaturateToInt32(left), SaturateToInt32(top), SaturateToInt32(left + record.Width),
-                         SaturateToInt32(top + record.Height)};
+        // Frame (XFrame, YFrame) of a grid of Width x Height frames with a 1-pixel gutter between them; the
+        // sums cannot overflow 64 bits, and each edge saturates at the ends of the 32-bit range.
+        const std::int64_t left =
+            record.SrcX + static_cast<std::int64_t>(record.XFrame) * (static_cast<std::int64_t>(record.Width) + 1);
+        const std::int64_t top =
+            record.SrcY + static_cast<std::int64_t>(record.YFrame) * (static_cast<std::int64_t>(record.Height) + 1);
+        args_.SrcRect = {Saturate(left), Saturate(top), Saturate(left + record.Width), Saturate(top + record.Height)};
         return true;
     }
 
-    // Places the frame scaled by (kx, ky) at (x, y) plus a whole-pixel offset, in screen pixels.
+    // Places the frame scaled by (kx, ky) at (x, y) plus a whole-pixel offset, in screen pixels. The
+    // corner is a sum of whole numbers, kept exactly in 64 bits before it becomes a float.
     void Place(const SpriteRecord& record, float x, float y, float kx, float ky, std::int32_t offsetX,
                std::int32_t offsetY) {
         const float width = static_cast<float>(record.Width) * kx;
         const float height = static_cast<float>(record.Height) * ky;
         args_.RotationCenter = {static_cast<float>(record.Width / 2) * kx, static_cast<float>(record.Height / 2) * ky};
         args_.Scaling = {kx * static_cast<float>(record.Mirror), ky * static_cast<float>(record.Flip)};
-        double left = Int(x);
-        double top = Int(y);
-        if (!record.OriginTopLeft) {
+        std::int64_t left = 0;
+        std::int64_t top = 0;
+        if (record.OriginTopLeft) {
+            left = Int(x);
+            top = Int(y);
+        } else {
             left = Int(ToSingle(x - static_cast<double>(Round(width) / 2)));
             top = Int(ToSingle(y - static_cast<double>(Round(height) / 2)));
         }
-        left += static_cast<double>(map_.ScreenX) - Int(map_.CameraX) + offsetX;
-        top += static_cast<double>(map_.ScreenY) - Int(map_.CameraY) + offsetY;
+        left += static_cast<std::int64_t>(map_.ScreenX) - Int(map_.CameraX) + offsetX;
+        top += static_cast<std::int64_t>(map_.ScreenY) - Int(map_.CameraY) + offsetY;
         // A mirrored or flipped image turns about its far edge, so it covers the same pixels.
         if (record.Mirror == -1) {
             left += Int(width);
@@ -150,9 +165,9 @@ public:
 
 private:
     void Draw(float degrees, std::uint32_t color) {
-        CheckGraphics(batch_->Draw(texture_, &args_.SrcRect, args_.Scaling, args_.RotationCenter,
-                                   Rotation(math_, degrees), args_.Translation, color),
-                      "SpriteBatch.Draw");
+        const gfx::Result result = batch_->Draw(texture_, &args_.SrcRect, args_.Scaling, args_.RotationCenter,
+                                                Rotation(math_, degrees), args_.Translation, color);
+        if (gfx::Failed(result)) CheckGraphics(result, "SpriteBatch.Draw");
     }
 
     RenderContext& render_;
@@ -162,6 +177,21 @@ private:
     const gfx::Texture* texture_ = nullptr;
     gfx::SpriteBatch* batch_ = nullptr;
 };
+
+// How many draw-order positions ahead the pass asks for a record's first cache lines.
+constexpr std::int32_t kPrefetchDistance = 6;
+
+// Asks for the first three cache lines of the record at draw-order position p, which the step and the draw
+// of a plain sprite read.
+void Prefetch(const SpriteStore& store, std::int32_t position) {
+    if (static_cast<std::size_t>(position) >= store.DrawOrderList.size()) return;
+    const std::size_t sprite = static_cast<std::size_t>(store.DrawOrderList[static_cast<std::size_t>(position)]);
+    if (sprite >= store.SpriteRecords.size()) return;
+    const char* record = reinterpret_cast<const char*>(&store.SpriteRecords[sprite]);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
+    __builtin_prefetch(record + 128);
+}
 
 // The sprite at draw-order position p, or null when the list holds no sprite of the store there.
 SpriteRecord* AtPosition(SpriteStore& store, std::int32_t position, std::int32_t& sprite) {
@@ -187,7 +217,7 @@ void DrawSprite(const DrawContext& context, std::int32_t sprite, SpriteRecord& r
 // after its step is drawn, also one whose Delay ran out in that step; an off sprite's particles play out,
 // also while its Delay is pending, unless the step switched it off and so drew them already.
 void StepAndDraw(const DrawContext& context, std::int32_t sprite, SpriteRecord& record, float delta) {
-    const StepResult result = RunSpriteEngine(sprite, delta);
+    const StepResult result = RunSpriteEngine(sprite, record, delta);
     if (record.Enabled != 0) {
         DrawSprite(context, sprite, record, delta);
     } else if (result != StepResult::SwitchedOff && record.ParticleStyle != 0.0F) {
@@ -215,6 +245,7 @@ void Sprite::Render() {
     const float delta = context.render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
     for (std::int32_t position = 1; position <= total; ++position) {
+        Prefetch(store, position + kPrefetchDistance);
         std::int32_t sprite = 0;
         SpriteRecord* record = AtPosition(store, position, sprite);
         if (record == nullptr) continue;
@@ -227,7 +258,7 @@ void Sprite::Render() {
             }
             continue;
         }
-        if (RunSpriteEngine(sprite, delta) == StepResult::Stepped) DrawSprite(context, sprite, *record, delta);
+        if (RunSpriteEngine(sprite, *record, delta) == StepResult::Stepped) DrawSprite(context, sprite, *record, delta);
     }
 }
 
