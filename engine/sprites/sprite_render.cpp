@@ -27,10 +27,11 @@ namespace {
 
 namespace gfx = plat::gfx;
 
-// Int(component) kept to 0 to 255 (NaN gives 0).
+// Int(component) kept to 0 to 255 (NaN gives 0), without branches: the tints of neighbouring sprites
+// differ.
 std::uint32_t ColorByte(float component) {
-    if (!(component >= 0.0F)) return 0;
-    return component >= 255.0F ? 255U : static_cast<std::uint32_t>(component);
+    const float low = component >= 0.0F ? component : 0.0F;
+    return static_cast<std::uint32_t>(low <= 255.0F ? low : 255.0F);
 }
 
 // ARGB(Int(a), Int(r), Int(g), Int(b)); each component is kept to 0 to 255.
@@ -178,21 +179,6 @@ private:
     gfx::SpriteBatch* batch_ = nullptr;
 };
 
-// How many draw-order positions ahead the pass asks for a record's first cache lines.
-constexpr std::int32_t kPrefetchDistance = 6;
-
-// Asks for the first three cache lines of the record at draw-order position p, which the step and the draw
-// of a plain sprite read.
-void Prefetch(const SpriteStore& store, std::int32_t position) {
-    if (static_cast<std::size_t>(position) >= store.DrawOrderList.size()) return;
-    const std::size_t sprite = static_cast<std::size_t>(store.DrawOrderList[static_cast<std::size_t>(position)]);
-    if (sprite >= store.SpriteRecords.size()) return;
-    const char* record = reinterpret_cast<const char*>(&store.SpriteRecords[sprite]);
-    __builtin_prefetch(record);
-    __builtin_prefetch(record + 64);
-    __builtin_prefetch(record + 128);
-}
-
 // The sprite at draw-order position p, or null when the list holds no sprite of the store there.
 SpriteRecord* AtPosition(SpriteStore& store, std::int32_t position, std::int32_t& sprite) {
     if (static_cast<std::size_t>(position) >= store.DrawOrderList.size()) return nullptr;
@@ -245,7 +231,6 @@ void Sprite::Render() {
     const float delta = context.render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
     for (std::int32_t position = 1; position <= total; ++position) {
-        Prefetch(store, position + kPrefetchDistance);
         std::int32_t sprite = 0;
         SpriteRecord* record = AtPosition(store, position, sprite);
         if (record == nullptr) continue;

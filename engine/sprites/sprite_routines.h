@@ -33,14 +33,14 @@ PylXY SpriteCentre(const SpriteRecord& record);
 // is first rounded halves-to-even, so a component below 0.5 in size counts as 0. Inline: the movers run it
 // for every sprite in every frame.
 inline std::int32_t GetMoveDirectionIndex(float xDir, float yDir) {
-    // The sign of Round(value) without rounding: halves go to the even neighbour, so only a value beyond a
-    // half either way rounds away from 0 (and NaN, rounding to 0, is neither).
-    const auto roundedSign = [](float value) { return value > 0.5F ? 1 : (value < -0.5F ? -1 : 0); };
-    const std::int32_t x = roundedSign(xDir);
-    const std::int32_t y = roundedSign(yDir);
-    if (x == 0) return y < 0 ? 0 : (y > 0 ? 4 : 8);
-    if (x > 0) return y < 0 ? 1 : (y > 0 ? 3 : 2);
-    return y > 0 ? 5 : (y < 0 ? 7 : 6);
+    // The sign of Round(value) plus 1, without rounding or branching: halves go to the even neighbour, so only
+    // a value beyond a half either way rounds away from 0 (and NaN, rounding to 0, is neither).
+    const auto roundedSign = [](float value) {
+        return static_cast<std::int32_t>(value > 0.5F) - static_cast<std::int32_t>(value < -0.5F) + 1;
+    };
+    // By the rounded signs of x (rows) and y (columns), each -1, 0 or 1.
+    constexpr std::int32_t kIndexes[3][3] = {{7, 6, 5}, {0, 8, 4}, {1, 2, 3}};
+    return kIndexes[roundedSign(xDir)][roundedSign(yDir)];
 }
 
 // The index into a whole-degree table running 0 to `tableTop` (720 for the radian, compass and wrap
