@@ -50,26 +50,20 @@ float Rotation(const MathTables& math, float degrees) {
     return math.RadianTable[static_cast<std::size_t>(AngleTableIndex(Int(degrees)))];
 }
 
-float Frame() {
-    return RenderContext::Current().Timing.Delta;
+}  // namespace
+
+SpritePassContext SpritePassContext::Current() {
+    return {RenderContext::Current(), SpriteContext::Current().Sprites, MapContext::Current().Map,
+            CoreContext::Current().Math};
 }
 
-// What drawing sprites reads from the thread's engine context, looked up once for a whole pass rather than
-// for every sprite.
-struct DrawContext {
-    DrawContext()
-        : render(RenderContext::Current()), map(MapContext::Current().Map), math(CoreContext::Current().Math) {}
-
-    RenderContext& render;
-    const MapState& map;
-    const MathTables& math;
-};
+namespace {
 
 // The draws of one sprite: its texture, the frame's draw arguments and the map placement.
 class SpriteDraw {
 public:
-    explicit SpriteDraw(const DrawContext& context)
-        : render_(context.render), args_(context.render.DrawArgs), map_(context.map), math_(context.math) {}
+    explicit SpriteDraw(const SpritePassContext& context)
+        : render_(context.Render), args_(context.Render.DrawArgs), map_(context.Map), math_(context.Math) {}
 
     // False when the sprite's texture slot holds no texture: nothing is to be drawn.
     bool Start(const SpriteRecord& record) {
@@ -187,8 +181,10 @@ SpriteRecord* AtPosition(SpriteStore& store, std::int32_t position, std::int32_t
     return store.Record(sprite);
 }
 
-void DrawSprite(const DrawContext& context, std::int32_t sprite, SpriteRecord& record, float delta) {
-    if (record.ParticleStyle != 0.0F && !record.ParticleOnTop) DrawParticles(sprite, record, delta);
+// Draws one sprite: particles behind, shadow, image with its shake, particles on top. A sprite whose
+// texture slot holds no texture draws no shadow or image. A failing device call raises EngineError.
+void DrawSprite(const SpritePassContext& context, SpriteRecord& record, float delta) {
+    if (record.ParticleStyle != 0.0F && !record.ParticleOnTop) DrawParticles(context, record, delta);
     SpriteDraw draw(context);
     if (draw.Start(record)) {
         if (record.ShadowOn) draw.Shadow(record, record.X, record.Y);
@@ -196,39 +192,36 @@ void DrawSprite(const DrawContext& context, std::int32_t sprite, SpriteRecord& r
         if (record.ShakeOn) draw.Shake(record, delta);
         draw.Image(record);
     }
-    if (record.ParticleStyle != 0.0F && record.ParticleOnTop) DrawParticles(sprite, record, delta);
+    if (record.ParticleStyle != 0.0F && record.ParticleOnTop) DrawParticles(context, record, delta);
 }
 
 // The step of a sprite followed by its drawing, as RenderSprites and RenderSprite do it: a sprite that is on
 // after its step is drawn, also one whose Delay ran out in that step; an off sprite's particles play out,
 // also while its Delay is pending, unless the step switched it off and so drew them already.
-void StepAndDraw(const DrawContext& context, std::int32_t sprite, SpriteRecord& record, float delta) {
+void StepAndDraw(const SpritePassContext& context, std::int32_t sprite, SpriteRecord& record, float delta) {
     const StepResult result = RunSpriteEngine(sprite, record, delta);
     if (record.Enabled != 0) {
-        DrawSprite(context, sprite, record, delta);
+        DrawSprite(context, record, delta);
     } else if (result != StepResult::SwitchedOff && record.ParticleStyle != 0.0F) {
-        DrawParticles(sprite, record, delta);
+        DrawParticles(context, record, delta);
     }
 }
 
-}  // namespace
-
-void DrawSprite(std::int32_t sprite, SpriteRecord& record, float delta) {
-    DrawSprite(DrawContext(), sprite, record, delta);
-}
-
-void DrawSpriteCopy(SpriteRecord& record, float x, float y) {
-    SpriteDraw draw{DrawContext()};
+// The shadow and image of a sprite at (x, y) instead of its position, without shake or particles.
+void DrawSpriteCopy(const SpritePassContext& context, SpriteRecord& record, float x, float y) {
+    SpriteDraw draw(context);
     if (!draw.Start(record)) return;
     if (record.ShadowOn) draw.Shadow(record, x, y);
     draw.PlaceImage(record, x, y);
     draw.Image(record);
 }
 
+}  // namespace
+
 void Sprite::Render() {
-    SpriteStore& store = Store();
-    const DrawContext context;
-    const float delta = context.render.Timing.Delta;
+    const SpritePassContext context = SpritePassContext::Current();
+    SpriteStore& store = context.Sprites;
+    const float delta = context.Render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
     for (std::int32_t position = 1; position <= total; ++position) {
         std::int32_t sprite = 0;
@@ -239,30 +232,30 @@ void Sprite::Render() {
             if (record->Delay != 0) {
                 CountDownDelay(*record, delta);
             } else if (record->ParticleStyle != 0.0F) {
-                DrawParticles(sprite, *record, delta);
+                DrawParticles(context, *record, delta);
             }
             continue;
         }
-        if (RunSpriteEngine(sprite, *record, delta) == StepResult::Stepped) DrawSprite(context, sprite, *record, delta);
+        if (RunSpriteEngine(sprite, *record, delta) == StepResult::Stepped) DrawSprite(context, *record, delta);
     }
 }
 
 void Sprite::RenderFast(bool /*renderParticles*/) {
-    SpriteStore& store = Store();
-    const DrawContext context;
-    const float delta = context.render.Timing.Delta;
+    const SpritePassContext context = SpritePassContext::Current();
+    SpriteStore& store = context.Sprites;
+    const float delta = context.Render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
     for (std::int32_t position = 1; position <= total; ++position) {
         std::int32_t sprite = 0;
         SpriteRecord* record = AtPosition(store, position, sprite);
-        if (record != nullptr && record->Enabled != 0) DrawSprite(context, sprite, *record, delta);
+        if (record != nullptr && record->Enabled != 0) DrawSprite(context, *record, delta);
     }
 }
 
 void Sprite::RenderSprites(std::int32_t startingSprite, std::int32_t endingSprite) {
-    SpriteStore& store = Store();
-    const DrawContext context;
-    const float delta = context.render.Timing.Delta;
+    const SpritePassContext context = SpritePassContext::Current();
+    SpriteStore& store = context.Sprites;
+    const float delta = context.Render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
     for (std::int32_t position = 1; position <= total; ++position) {
         std::int32_t sprite = 0;
@@ -274,20 +267,25 @@ void Sprite::RenderSprites(std::int32_t startingSprite, std::int32_t endingSprit
 }
 
 void Sprite::RenderSprite(std::int32_t sprite) {
-    SpriteRecord* record = Store().Record(sprite);
-    if (record != nullptr) StepAndDraw(DrawContext(), sprite, *record, Frame());
+    const SpritePassContext context = SpritePassContext::Current();
+    SpriteRecord* record = context.Sprites.Record(sprite);
+    if (record != nullptr) StepAndDraw(context, sprite, *record, context.Render.Timing.Delta);
 }
 
 void Sprite::RenderEngine(std::int32_t startingSprite, std::int32_t endingSprite) {
-    const float delta = Frame();
+    SpriteStore& store = Store();
+    const float delta = RenderContext::Current().Timing.Delta;
     const std::int32_t first = std::max(startingSprite, 1);
-    const std::int32_t last = std::min(endingSprite, Store().SpriteTotal);
-    for (std::int32_t sprite = first; sprite <= last; ++sprite) RunSpriteEngine(sprite, delta);
+    const std::int32_t last = std::min(endingSprite, store.SpriteTotal);
+    for (std::int32_t sprite = first; sprite <= last; ++sprite) {
+        RunSpriteEngine(sprite, *store.Record(sprite), delta);
+    }
 }
 
 void Sprite::RenderCopyOf(std::int32_t sprite, float xpos, float ypos) {
-    SpriteRecord* record = Store().Record(sprite);
-    if (record != nullptr) DrawSpriteCopy(*record, xpos, ypos);
+    const SpritePassContext context = SpritePassContext::Current();
+    SpriteRecord* record = context.Sprites.Record(sprite);
+    if (record != nullptr) DrawSpriteCopy(context, *record, xpos, ypos);
 }
 
 }  // namespace pyl

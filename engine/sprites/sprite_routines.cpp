@@ -28,7 +28,11 @@ PylCollideArea CollideArea(const SpriteRecord& record, CollideShape shape) {
 }
 
 bool IsSpriteOverBox(std::int32_t sprite, float x, float y, float width, float height) {
-    const SpriteRecord* record = SpriteContext::Current().Sprites.Record(sprite);
+    return IsSpriteOverBox(SpriteContext::Current().Sprites, sprite, x, y, width, height);
+}
+
+bool IsSpriteOverBox(const SpriteStore& store, std::int32_t sprite, float x, float y, float width, float height) {
+    const SpriteRecord* record = store.Record(sprite);
     if (record == nullptr || record->Enabled == 0 || !record->CollideEnabled) return false;
     const PylCollideArea area = CollideArea(*record);
     if (area.IsCircle) return CircleOverlapsBox(area.Xpos, area.Ypos, area.Radius, x, y, width, height);
@@ -54,11 +58,6 @@ void SetMoveEngine(SpriteRecord& record, const PlainMove& move) {
     record.Length = move.Length;
     record.EngineType = 1;
     record.MoveDirection = GetMoveDirectionIndex(record);
-}
-
-void SetMoveEngine(std::int32_t sprite, const PlainMove& move) {
-    SpriteRecord* record = SpriteContext::Current().Sprites.Record(sprite);
-    if (record != nullptr) SetMoveEngine(*record, move);
 }
 
 }  // namespace pyl

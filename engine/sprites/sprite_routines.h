@@ -23,8 +23,10 @@ enum class CollideShape { AsStored, Box, Circle };
 PylCollideArea CollideArea(const SpriteRecord& record, CollideShape shape = CollideShape::AsStored);
 
 // False when the sprite is off, outside the store or its collision is disabled; else whether its shape
-// overlaps the box (x, y, width, height): BoxesOverlap for a box shape, CircleOverlapsBox for a circle.
+// overlaps the box (x, y, width, height): BoxesOverlap for a box shape, CircleOverlapsBox for a circle. The
+// first form looks the store up in the current context, for a caller that holds none.
 bool IsSpriteOverBox(std::int32_t sprite, float x, float y, float width, float height);
+bool IsSpriteOverBox(const SpriteStore& store, std::int32_t sprite, float x, float y, float width, float height);
 
 // The centre of the unscaled frame: (X + Width / 2, Y + Height / 2) for a top-left origin, else (X, Y).
 PylXY SpriteCentre(const SpriteRecord& record);
@@ -79,10 +81,8 @@ void StoreBounds(SpriteRecord& record, const MoveBounds& bounds);
 
 // Hands the sprite over to plain movement (behaviour code 1): stores the velocity, the bounds and Length
 // and sets MoveDirection from the velocity. Enabled, Delay and TurnOffOnExpiry are not changed. The
-// fields are named so that no caller can hand the bounds over crossed. A sprite outside the store is
-// ignored.
+// fields are named so that no caller can hand the bounds over crossed.
 void SetMoveEngine(SpriteRecord& record, const PlainMove& move);
-void SetMoveEngine(std::int32_t sprite, const PlainMove& move);
 
 // The cursor step, which Scene::Render runs first: advances a running cursor animation by Delta and
 // draws the enabled cursor (its shadow first) through the frame's sprite batch and the blend-state cache.

@@ -154,7 +154,7 @@ ENGINE_TEST(SpriteRoutines, SetMoveEngineHandsTheSpriteOverToPlainMovement) {
     Rec(1).Delay = 40;
     Rec(1).TurnOffOnExpiry = 1;
     pyl::SetMoveEngine(
-        1, {.XDir = 0.7F, .YDir = -0.2F, .Bounds = {.XMin = 1, .YMin = 2, .XMax = 3, .YMax = 4}, .Length = 0});
+        Rec(1), {.XDir = 0.7F, .YDir = -0.2F, .Bounds = {.XMin = 1, .YMin = 2, .XMax = 3, .YMax = 4}, .Length = 0});
     const pyl::SpriteRecord& r = Rec(1);
     EXPECT_EQ(r.EngineType, 1);
     EXPECT_EQ(r.XDir, 0.7F);
@@ -168,7 +168,6 @@ ENGINE_TEST(SpriteRoutines, SetMoveEngineHandsTheSpriteOverToPlainMovement) {
     EXPECT_EQ(r.Enabled, 0);
     EXPECT_EQ(r.Delay, 40);
     EXPECT_EQ(r.TurnOffOnExpiry, 1);
-    pyl::SetMoveEngine(3, {.XDir = 1, .YDir = 1, .Bounds = {}, .Length = 0});  // outside the store: ignored
 }
 
 }  // namespace
