@@ -278,7 +278,7 @@ void Sprite::RenderEngine(std::int32_t startingSprite, std::int32_t endingSprite
     const std::int32_t first = std::max(startingSprite, 1);
     const std::int32_t last = std::min(endingSprite, store.SpriteTotal);
     for (std::int32_t sprite = first; sprite <= last; ++sprite) {
-        RunSpriteEngine(sprite, *store.Record(sprite), delta);
+        if (SpriteRecord* record = store.Record(sprite); record != nullptr) RunSpriteEngine(sprite, *record, delta);
     }
 }
 
