@@ -158,7 +158,11 @@ void Move(const SpriteRecord& r, std::int32_t kind, ParticleEntry& p, float delt
 
 }  // namespace
 
-void DrawParticles(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+void DrawParticles(std::int32_t /*sprite*/, SpriteRecord& record, float delta) {
+    DrawParticles(SpritePassContext::Current(), record, delta);
+}
+
+void DrawParticles(const SpritePassContext& context, SpriteRecord& r, float delta) {
     const std::int32_t kind = Int(r.ParticleKind);
     // The ring never reaches past the entries the record has, whatever ParticleTotal was set to.
     const std::int32_t total = std::clamp(Round(r.ParticleTotal), 1, kParticleSlots);
@@ -185,20 +189,23 @@ void DrawParticles(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     }
 
     // Without a texture in the slot the particles still live and move, but nothing is drawn.
-    RenderContext& render = RenderContext::Current();
-    const plat::gfx::Texture* texture = SlotTextureOrNull(Round(r.ParticleTexture));
+    RenderContext& render = context.Render;
+    const TextureSlot* slot = render.Textures.Find(Round(r.ParticleTexture));
+    const plat::gfx::Texture* texture = slot != nullptr ? slot->Texture.get() : nullptr;
     plat::gfx::SpriteBatch* batch = nullptr;
     if (texture != nullptr) {
-        batch = &RequireSpriteBatch();
+        // RequireSpriteBatch raises the error of a missing batch.
+        batch = render.Graphics.SpriteBatch.get();
+        if (batch == nullptr) batch = &RequireSpriteBatch();
         const BlendStateCache& cache = render.BlendCache;
         if (r.ParticleSourceMode != cache.SrcBlend || r.ParticleDestinationMode != cache.DestBlend) {
             SetBlendStates(r.ParticleSourceMode, r.ParticleDestinationMode);
         }
     }
 
-    const PylXY drift = SpriteContext::Current().Sprites.ParticleDrift;
-    const MapState& map = MapContext::Current().Map;
-    const MathTables& math = CoreContext::Current().Math;
+    const PylXY drift = context.Sprites.ParticleDrift;
+    const MapState& map = context.Map;
+    const MathTables& math = context.Math;
     SpriteDrawArgs& args = render.DrawArgs;
     const std::int32_t srcLeft = Round(r.ParticleSrcX);
     const std::int32_t srcTop = Round(r.ParticleSrcY);

@@ -32,13 +32,11 @@ void StartStraight(SpriteRecord& r, std::int32_t code, float xDir, float yDir, c
 }
 
 // The thrust family (Thrust, YBounce, XBounce) shares its arguments and stores.
-void StartThrust(std::int32_t sprite, std::int32_t code, float startXThrust, float startYThrust, float thrustXSpeed,
+void StartThrust(SpriteRecord& r, std::int32_t code, float startXThrust, float startYThrust, float thrustXSpeed,
                  float thrustYSpeed, const MoveBounds& bounds, float length) {
-    Starting(sprite, [&](SpriteRecord& r) {
-        r.BehaviourParam1 = thrustXSpeed;
-        r.BehaviourParam2 = thrustYSpeed;
-        StartStraight(r, code, startXThrust, startYThrust, bounds, length);
-    });
+    r.BehaviourParam1 = thrustXSpeed;
+    r.BehaviourParam2 = thrustYSpeed;
+    StartStraight(r, code, startXThrust, startYThrust, bounds, length);
 }
 
 // The random whole spread of a shot: -diff to 2 x diff, each end rounded.
@@ -188,17 +186,23 @@ void SpriteEngine::TurnOffMovement(std::int32_t sprite) {
 
 void SpriteEngine::Thrust(std::int32_t sprite, float startXThrust, float startYThrust, float thrustXSpeed,
                           float thrustYSpeed, float xMin, float yMin, float xMax, float yMax, float length) {
-    StartThrust(sprite, 14, startXThrust, startYThrust, thrustXSpeed, thrustYSpeed, {xMin, yMin, xMax, yMax}, length);
+    Starting(sprite, [&](SpriteRecord& r) {
+        StartThrust(r, 14, startXThrust, startYThrust, thrustXSpeed, thrustYSpeed, {xMin, yMin, xMax, yMax}, length);
+    });
 }
 
 void SpriteEngine::YBounce(std::int32_t sprite, float startXThrust, float startYThrust, float thrustXSpeed,
                            float thrustYSpeed, float xMin, float yMin, float xMax, float yMax, float length) {
-    StartThrust(sprite, 18, startXThrust, startYThrust, thrustXSpeed, thrustYSpeed, {xMin, yMin, xMax, yMax}, length);
+    Starting(sprite, [&](SpriteRecord& r) {
+        StartThrust(r, 18, startXThrust, startYThrust, thrustXSpeed, thrustYSpeed, {xMin, yMin, xMax, yMax}, length);
+    });
 }
 
 void SpriteEngine::XBounce(std::int32_t sprite, float startXThrust, float startYThrust, float thrustXSpeed,
                            float thrustYSpeed, float xMin, float yMin, float xMax, float yMax, float length) {
-    StartThrust(sprite, 19, startXThrust, startYThrust, thrustXSpeed, thrustYSpeed, {xMin, yMin, xMax, yMax}, length);
+    Starting(sprite, [&](SpriteRecord& r) {
+        StartThrust(r, 19, startXThrust, startYThrust, thrustXSpeed, thrustYSpeed, {xMin, yMin, xMax, yMax}, length);
+    });
 }
 
 void SpriteEngine::BounceY(std::int32_t sprite, float yBounce, float yMin, float yMax, bool bounceDown, float length) {

@@ -9,6 +9,22 @@
 
 namespace pyl {
 
+struct MapState;
+struct MathTables;
+struct RenderContext;
+
+// The parts of the engine context that the drawing of sprites and particles reads. A public render member
+// looks them up once for its whole pass (SpritePassContext::Current) and hands them down.
+struct SpritePassContext {
+    // The parts of the calling thread's context.
+    static SpritePassContext Current();
+
+    RenderContext& Render;
+    SpriteStore& Sprites;
+    const MapState& Map;
+    const MathTables& Math;
+};
+
 // What the step did with a sprite.
 enum class StepResult {
     Stepped,      // the sprite was on and stays on: it is drawn in this frame
@@ -28,6 +44,8 @@ enum class StepOutcome {
 // animation step (when AnimMode is above 0), then its value effects; any of them may switch it off. A
 // sprite outside the store is left alone (Off).
 StepResult RunSpriteEngine(std::int32_t sprite, float delta);
+// The same step for the record of `sprite`, which the caller has already found in the store.
+StepResult RunSpriteEngine(std::int32_t sprite, SpriteRecord& record, float delta);
 
 // Counts down the Delay of an off sprite: Delay = Round(Delay - delta); below 1 the sprite switches on with
 // its saved behaviour. Nothing happens when no delay is pending.
@@ -40,13 +58,6 @@ void TurnOffInStep(std::int32_t sprite, SpriteRecord& record, float delta);
 // The behaviour step of one code (codes outside the table, and codes without movement, go on).
 StepOutcome RunBehaviour(std::int32_t sprite, SpriteRecord& record, float delta);
 
-// Draws one sprite: particles behind, shadow, image with its shake, particles on top. A sprite whose
-// texture slot holds no texture draws no shadow or image. A failing device call raises EngineError.
-void DrawSprite(std::int32_t sprite, SpriteRecord& record, float delta);
-
-// The shadow and image of a sprite at (x, y) instead of its position, without shake or particles.
-void DrawSpriteCopy(SpriteRecord& record, float x, float y);
-
 // The animation step of a sprite whose AnimMode is above 0. False when the animation switched the sprite off
 // (through TurnOffInStep).
 bool StepAnimation(std::int32_t sprite, SpriteRecord& record, float delta);
@@ -56,7 +67,8 @@ bool StepAnimation(std::int32_t sprite, SpriteRecord& record, float delta);
 bool StepValueEffects(std::int32_t sprite, SpriteRecord& record, float delta);
 
 // The particle step of a sprite with an emitter: emits while the sprite is on, moves, fades and draws the
-// live particles.
+// live particles. The second form looks the context's parts up itself, for a caller outside a pass.
+void DrawParticles(const SpritePassContext& context, SpriteRecord& record, float delta);
 void DrawParticles(std::int32_t sprite, SpriteRecord& record, float delta);
 
 }  // namespace pyl

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/core_context.h"
 #include "core/helpers.h"
@@ -26,8 +27,11 @@ namespace {
 
 namespace gfx = plat::gfx;
 
+// Int(component) kept to 0 to 255 (NaN gives 0), without branches: the tints of neighbouring sprites
+// differ.
 std::uint32_t ColorByte(float component) {
-    return static_cast<std::uint32_t>(std::clamp(Int(component), 0, 255));
+    const float low = component >= 0.0F ? component : 0.0F;
+    return static_cast<std::uint32_t>(low <= 255.0F ? low : 255.0F);
 }
 
 // ARGB(Int(a), Int(r), Int(g), Int(b)); each component is kept to 0 to 255.
@@ -35,31 +39,31 @@ std::uint32_t DrawColor(float a, float r, float g, float b) {
     return (ColorByte(a) << 24U) | (ColorByte(r) << 16U) | (ColorByte(g) << 8U) | ColorByte(b);
 }
 
-// The device rotation of a sprite turned Int(degrees) compass degrees; any finite angle has one.
+std::int32_t Saturate(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// The device rotation of a sprite turned Int(degrees) compass degrees; any finite angle has one. The index
+// is always inside the radian table.
 float Rotation(const MathTables& math, float degrees) {
-    return math.Radian(AngleTableIndex(Int(degrees)));
+    return math.RadianTable[static_cast<std::size_t>(AngleTableIndex(Int(degrees)))];
 }
 
-float Frame() {
-    return RenderContext::Current().Timing.Delta;
+}  // namespace
+
+SpritePassContext SpritePassContext::Current() {
+    return {RenderContext::Current(), SpriteContext::Current().Sprites, MapContext::Current().Map,
+            CoreContext::Current().Math};
 }
 
-// What drawing sprites reads from the thread's engine context, looked up once for a whole pass rather than
-// for every sprite.
-struct DrawContext {
-    DrawContext()
-        : render(RenderContext::Current()), map(MapContext::Current().Map), math(CoreContext::Current().Math) {}
-
-    RenderContext& render;
-    const MapState& map;
-    const MathTables& math;
-};
+namespace {
 
 // The draws of one sprite: its texture, the frame's draw arguments and the map placement.
 class SpriteDraw {
 public:
-    explicit SpriteDraw(const DrawContext& context)
-        : render_(context.render), args_(context.render.DrawArgs), map_(context.map), math_(context.math) {}
+    explicit SpriteDraw(const SpritePassContext& context)
+        : render_(context.Render), args_(context.Render.DrawArgs), map_(context.Map), math_(context.Math) {}
 
     // False when the sprite's texture slot holds no texture: nothing is to be drawn.
     bool Start(const SpriteRecord& record) {
@@ -74,29 +78,35 @@ public:
         if (record.SourceMode != cache.SrcBlend || record.DestinationMode != cache.DestBlend) {
             SetBlendStates(record.SourceMode, record.DestinationMode);
         }
-        // Frame (XFrame, YFrame) of a grid of Width x Height frames with a 1-pixel gutter between them.
-        const double left = record.SrcX + static_cast<double>(record.XFrame) * (static_cast<double>(record.Width) + 1);
-        const double top = record.SrcY + static_cast<double>(record.YFrame) * (static_cast<double>(record.Height) + 1);
-        args_.SrcRect = {SaturateToInt32(left), SaturateToInt32(top), SaturateToInt32(left + record.Width),
-                         SaturateToInt32(top + record.Height)};
+        // Frame (XFrame, YFrame) of a grid of Width x Height frames with a 1-pixel gutter between them; the
+        // sums cannot overflow 64 bits, and each edge saturates at the ends of the 32-bit range.
+        const std::int64_t left =
+            record.SrcX + static_cast<std::int64_t>(record.XFrame) * (static_cast<std::int64_t>(record.Width) + 1);
+        const std::int64_t top =
+            record.SrcY + static_cast<std::int64_t>(record.YFrame) * (static_cast<std::int64_t>(record.Height) + 1);
+        args_.SrcRect = {Saturate(left), Saturate(top), Saturate(left + record.Width), Saturate(top + record.Height)};
         return true;
     }
 
-    // Places the frame scaled by (kx, ky) at (x, y) plus a whole-pixel offset, in screen pixels.
+    // Places the frame scaled by (kx, ky) at (x, y) plus a whole-pixel offset, in screen pixels. The
+    // corner is a sum of whole numbers, kept exactly in 64 bits before it becomes a float.
     void Place(const SpriteRecord& record, float x, float y, float kx, float ky, std::int32_t offsetX,
                std::int32_t offsetY) {
         const float width = static_cast<float>(record.Width) * kx;
         const float height = static_cast<float>(record.Height) * ky;
         args_.RotationCenter = {static_cast<float>(record.Width / 2) * kx, static_cast<float>(record.Height / 2) * ky};
         args_.Scaling = {kx * static_cast<float>(record.Mirror), ky * static_cast<float>(record.Flip)};
-        double left = Int(x);
-        double top = Int(y);
-        if (!record.OriginTopLeft) {
+        std::int64_t left = 0;
+        std::int64_t top = 0;
+        if (record.OriginTopLeft) {
+            left = Int(x);
+            top = Int(y);
+        } else {
             left = Int(ToSingle(x - static_cast<double>(Round(width) / 2)));
             top = Int(ToSingle(y - static_cast<double>(Round(height) / 2)));
         }
-        left += static_cast<double>(map_.ScreenX) - Int(map_.CameraX) + offsetX;
-        top += static_cast<double>(map_.ScreenY) - Int(map_.CameraY) + offsetY;
+        left += static_cast<std::int64_t>(map_.ScreenX) - Int(map_.CameraX) + offsetX;
+        top += static_cast<std::int64_t>(map_.ScreenY) - Int(map_.CameraY) + offsetY;
         // A mirrored or flipped image turns about its far edge, so it covers the same pixels.
         if (record.Mirror == -1) {
             left += Int(width);
@@ -150,9 +160,9 @@ public:
 
 private:
     void Draw(float degrees, std::uint32_t color) {
-        CheckGraphics(batch_->Draw(texture_, &args_.SrcRect, args_.Scaling, args_.RotationCenter,
-                                   Rotation(math_, degrees), args_.Translation, color),
-                      "SpriteBatch.Draw");
+        const gfx::Result result = batch_->Draw(texture_, &args_.SrcRect, args_.Scaling, args_.RotationCenter,
+                                                Rotation(math_, degrees), args_.Translation, color);
+        if (gfx::Failed(result)) CheckGraphics(result, "SpriteBatch.Draw");
     }
 
     RenderContext& render_;
@@ -171,8 +181,10 @@ SpriteRecord* AtPosition(SpriteStore& store, std::int32_t position, std::int32_t
     return store.Record(sprite);
 }
 
-void DrawSprite(const DrawContext& context, std::int32_t sprite, SpriteRecord& record, float delta) {
-    if (record.ParticleStyle != 0.0F && !record.ParticleOnTop) DrawParticles(sprite, record, delta);
+// Draws one sprite: particles behind, shadow, image with its shake, particles on top. A sprite whose
+// texture slot holds no texture draws no shadow or image. A failing device call raises EngineError.
+void DrawSprite(const SpritePassContext& context, SpriteRecord& record, float delta) {
+    if (record.ParticleStyle != 0.0F && !record.ParticleOnTop) DrawParticles(context, record, delta);
     SpriteDraw draw(context);
     if (draw.Start(record)) {
         if (record.ShadowOn) draw.Shadow(record, record.X, record.Y);
@@ -180,39 +192,36 @@ void DrawSprite(const DrawContext& context, std::int32_t sprite, SpriteRecord& r
         if (record.ShakeOn) draw.Shake(record, delta);
         draw.Image(record);
     }
-    if (record.ParticleStyle != 0.0F && record.ParticleOnTop) DrawParticles(sprite, record, delta);
+    if (record.ParticleStyle != 0.0F && record.ParticleOnTop) DrawParticles(context, record, delta);
 }
 
 // The step of a sprite followed by its drawing, as RenderSprites and RenderSprite do it: a sprite that is on
 // after its step is drawn, also one whose Delay ran out in that step; an off sprite's particles play out,
 // also while its Delay is pending, unless the step switched it off and so drew them already.
-void StepAndDraw(const DrawContext& context, std::int32_t sprite, SpriteRecord& record, float delta) {
-    const StepResult result = RunSpriteEngine(sprite, delta);
+void StepAndDraw(const SpritePassContext& context, std::int32_t sprite, SpriteRecord& record, float delta) {
+    const StepResult result = RunSpriteEngine(sprite, record, delta);
     if (record.Enabled != 0) {
-        DrawSprite(context, sprite, record, delta);
+        DrawSprite(context, record, delta);
     } else if (result != StepResult::SwitchedOff && record.ParticleStyle != 0.0F) {
-        DrawParticles(sprite, record, delta);
+        DrawParticles(context, record, delta);
     }
 }
 
-}  // namespace
-
-void DrawSprite(std::int32_t sprite, SpriteRecord& record, float delta) {
-    DrawSprite(DrawContext(), sprite, record, delta);
-}
-
-void DrawSpriteCopy(SpriteRecord& record, float x, float y) {
-    SpriteDraw draw{DrawContext()};
+// The shadow and image of a sprite at (x, y) instead of its position, without shake or particles.
+void DrawSpriteCopy(const SpritePassContext& context, SpriteRecord& record, float x, float y) {
+    SpriteDraw draw(context);
     if (!draw.Start(record)) return;
     if (record.ShadowOn) draw.Shadow(record, x, y);
     draw.PlaceImage(record, x, y);
     draw.Image(record);
 }
 
+}  // namespace
+
 void Sprite::Render() {
-    SpriteStore& store = Store();
-    const DrawContext context;
-    const float delta = context.render.Timing.Delta;
+    const SpritePassContext context = SpritePassContext::Current();
+    SpriteStore& store = context.Sprites;
+    const float delta = context.Render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
     for (std::int32_t position = 1; position <= total; ++position) {
         std::int32_t sprite = 0;
@@ -223,30 +232,30 @@ void Sprite::Render() {
             if (record->Delay != 0) {
                 CountDownDelay(*record, delta);
             } else if (record->ParticleStyle != 0.0F) {
-                DrawParticles(sprite, *record, delta);
+                DrawParticles(context, *record, delta);
             }
             continue;
         }
-        if (RunSpriteEngine(sprite, delta) == StepResult::Stepped) DrawSprite(context, sprite, *record, delta);
+        if (RunSpriteEngine(sprite, *record, delta) == StepResult::Stepped) DrawSprite(context, *record, delta);
     }
 }
 
 void Sprite::RenderFast(bool /*renderParticles*/) {
-    SpriteStore& store = Store();
-    const DrawContext context;
-    const float delta = context.render.Timing.Delta;
+    const SpritePassContext context = SpritePassContext::Current();
+    SpriteStore& store = context.Sprites;
+    const float delta = context.Render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
     for (std::int32_t position = 1; position <= total; ++position) {
         std::int32_t sprite = 0;
         SpriteRecord* record = AtPosition(store, position, sprite);
-        if (record != nullptr && record->Enabled != 0) DrawSprite(context, sprite, *record, delta);
+        if (record != nullptr && record->Enabled != 0) DrawSprite(context, *record, delta);
     }
 }
 
 void Sprite::RenderSprites(std::int32_t startingSprite, std::int32_t endingSprite) {
-    SpriteStore& store = Store();
-    const DrawContext context;
-    const float delta = context.render.Timing.Delta;
+    const SpritePassContext context = SpritePassContext::Current();
+    SpriteStore& store = context.Sprites;
+    const float delta = context.Render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
     for (std::int32_t position = 1; position <= total; ++position) {
         std::int32_t sprite = 0;
@@ -258,20 +267,25 @@ void Sprite::RenderSprites(std::int32_t startingSprite, std::int32_t endingSprit
 }
 
 void Sprite::RenderSprite(std::int32_t sprite) {
-    SpriteRecord* record = Store().Record(sprite);
-    if (record != nullptr) StepAndDraw(DrawContext(), sprite, *record, Frame());
+    const SpritePassContext context = SpritePassContext::Current();
+    SpriteRecord* record = context.Sprites.Record(sprite);
+    if (record != nullptr) StepAndDraw(context, sprite, *record, context.Render.Timing.Delta);
 }
 
 void Sprite::RenderEngine(std::int32_t startingSprite, std::int32_t endingSprite) {
-    const float delta = Frame();
+    SpriteStore& store = Store();
+    const float delta = RenderContext::Current().Timing.Delta;
     const std::int32_t first = std::max(startingSprite, 1);
-    const std::int32_t last = std::min(endingSprite, Store().SpriteTotal);
-    for (std::int32_t sprite = first; sprite <= last; ++sprite) RunSpriteEngine(sprite, delta);
+    const std::int32_t last = std::min(endingSprite, store.SpriteTotal);
+    for (std::int32_t sprite = first; sprite <= last; ++sprite) {
+        if (SpriteRecord* record = store.Record(sprite); record != nullptr) RunSpriteEngine(sprite, *record, delta);
+    }
 }
 
 void Sprite::RenderCopyOf(std::int32_t sprite, float xpos, float ypos) {
-    SpriteRecord* record = Store().Record(sprite);
-    if (record != nullptr) DrawSpriteCopy(*record, xpos, ypos);
+    const SpritePassContext context = SpritePassContext::Current();
+    SpriteRecord* record = context.Sprites.Record(sprite);
+    if (record != nullptr) DrawSpriteCopy(context, *record, xpos, ypos);
 }
 
 }  // namespace pyl

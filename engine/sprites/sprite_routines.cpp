@@ -28,7 +28,11 @@ PylCollideArea CollideArea(const SpriteRecord& record, CollideShape shape) {
 }
 
 bool IsSpriteOverBox(std::int32_t sprite, float x, float y, float width, float height) {
-    const SpriteRecord* record = SpriteContext::Current().Sprites.Record(sprite);
+    return IsSpriteOverBox(SpriteContext::Current().Sprites, sprite, x, y, width, height);
+}
+
+bool IsSpriteOverBox(const SpriteStore& store, std::int32_t sprite, float x, float y, float width, float height) {
+    const SpriteRecord* record = store.Record(sprite);
     if (record == nullptr || record->Enabled == 0 || !record->CollideEnabled) return false;
     const PylCollideArea area = CollideArea(*record);
     if (area.IsCircle) return CircleOverlapsBox(area.Xpos, area.Ypos, area.Radius, x, y, width, height);
@@ -38,24 +42,6 @@ bool IsSpriteOverBox(std::int32_t sprite, float x, float y, float width, float h
 PylXY SpriteCentre(const SpriteRecord& record) {
     if (!record.OriginTopLeft) return {record.X, record.Y};
     return {ToSingle(record.X + record.Width / 2.0), ToSingle(record.Y + record.Height / 2.0)};
-}
-
-std::int32_t GetMoveDirectionIndex(float xDir, float yDir) {
-    const std::int32_t x = Round(xDir);
-    const std::int32_t y = Round(yDir);
-    if (x == 0) return y < 0 ? 0 : (y > 0 ? 4 : 8);
-    if (x > 0) return y < 0 ? 1 : (y > 0 ? 3 : 2);
-    return y > 0 ? 5 : (y < 0 ? 7 : 6);
-}
-
-std::int32_t AngleTableIndex(std::int32_t degree, std::int32_t tableTop) {
-    if (degree >= 0 && degree <= tableTop) return degree;
-    const std::int32_t wrapped = degree % 360;
-    return wrapped < 0 ? wrapped + 360 : wrapped;
-}
-
-std::int32_t GetMoveDirectionIndex(const SpriteRecord& record) {
-    return GetMoveDirectionIndex(record.XDir, record.YDir);
 }
 
 void StoreBounds(SpriteRecord& record, const MoveBounds& bounds) {
@@ -72,11 +58,6 @@ void SetMoveEngine(SpriteRecord& record, const PlainMove& move) {
     record.Length = move.Length;
     record.EngineType = 1;
     record.MoveDirection = GetMoveDirectionIndex(record);
-}
-
-void SetMoveEngine(std::int32_t sprite, const PlainMove& move) {
-    SpriteRecord* record = SpriteContext::Current().Sprites.Record(sprite);
-    if (record != nullptr) SetMoveEngine(*record, move);
 }
 
 }  // namespace pyl

@@ -92,23 +92,26 @@ StepOutcome RunBehaviour(std::int32_t sprite, SpriteRecord& record, float delta)
 
 StepResult RunSpriteEngine(std::int32_t sprite, float delta) {
     SpriteRecord* record = SpriteContext::Current().Sprites.Record(sprite);
-    if (record == nullptr) return StepResult::Off;
-    if (record->Enabled == 0) {
-        CountDownDelay(*record, delta);
+    return record != nullptr ? RunSpriteEngine(sprite, *record, delta) : StepResult::Off;
+}
+
+StepResult RunSpriteEngine(std::int32_t sprite, SpriteRecord& record, float delta) {
+    if (record.Enabled == 0) {
+        CountDownDelay(record, delta);
         return StepResult::Off;
     }
-    switch (RunBehaviour(sprite, *record, delta)) {
+    switch (RunBehaviour(sprite, record, delta)) {
         case StepOutcome::GoOn:
             break;
         case StepOutcome::Stop:
-            record->EngineType = 0;
+            record.EngineType = 0;
             break;
         case StepOutcome::SwitchOff:
-            TurnOffInStep(sprite, *record, delta);
+            TurnOffInStep(sprite, record, delta);
             return StepResult::SwitchedOff;
     }
-    if (record->AnimMode > 0 && !StepAnimation(sprite, *record, delta)) return StepResult::SwitchedOff;
-    if (!StepValueEffects(sprite, *record, delta)) return StepResult::SwitchedOff;
+    if (record.AnimMode > 0 && !StepAnimation(sprite, record, delta)) return StepResult::SwitchedOff;
+    if (!StepValueEffects(sprite, record, delta)) return StepResult::SwitchedOff;
     return StepResult::Stepped;
 }
 

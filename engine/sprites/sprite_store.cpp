@@ -21,7 +21,10 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 void ResetSpriteRecord(std::int32_t sprite) {
-    SpriteStore& store = SpriteContext::Current().Sprites;
+    ResetSpriteRecord(SpriteContext::Current().Sprites, sprite);
+}
+
+void ResetSpriteRecord(SpriteStore& store, std::int32_t sprite) {
     SpriteRecord* record = store.Record(sprite);
     if (record == nullptr) return;
     SpriteRecord& r = *record;
@@ -95,7 +98,10 @@ void ResetSpriteRecord(std::int32_t sprite) {
 }
 
 std::int32_t FindSpriteDefinition(std::string_view name) {
-    const SpriteStore& store = SpriteContext::Current().Sprites;
+    return FindSpriteDefinition(SpriteContext::Current().Sprites, name);
+}
+
+std::int32_t FindSpriteDefinition(const SpriteStore& store, std::string_view name) {
     const std::int32_t count = store.SpriteDefinitionCount();
     for (std::int32_t i = 1; i <= count; ++i) {
         if (EqualIgnoringCase(store.SpriteDefinitions[static_cast<std::size_t>(i)].Name, name)) return i;

@@ -97,17 +97,64 @@ private:
 // (0 up, clockwise) unless a field says radians. Enabled is 1 (on) or 0; Mirror and Flip are 1 or -1.
 // Every field is zero, false or empty after Sprite::Init; ResetSpriteRecord gives the activation defaults.
 // The particle entries are held apart (ParticleEntries), so that the records of many sprites lie close.
+//
+// The fields that the per-frame pass reads for every sprite (the switches, a straight mover's state, the
+// frame, scale, turn and tint of the draw) come first and together, in the first three cache lines of the
+// record; the rest of a record is read only by the behaviours, effects and emitters a sprite runs.
 struct SpriteRecord {
-    // Drawing state.
+    // The per-frame switches and a straight mover's state.
+    std::int32_t Enabled = 0;
+    std::int32_t EngineType = 0;  // behaviour code, 0 none
+    float X = 0.0F;               // top-left corner when OriginTopLeft, else the centre
+    float Y = 0.0F;
+    float XDir = 0.0F;
+    float YDir = 0.0F;
+    float XMin = 0.0F;
+    float XMax = 0.0F;
+    float YMin = 0.0F;
+    float YMax = 0.0F;
+    float Length = 0.0F;               // ms left of the behaviour; 0 or less: no limit
+    std::int32_t MoveDirection = 0;    // direction index of the movement
+    std::int32_t TurnOffOnExpiry = 0;  // straight movers: the end of Length switches off; billboards: phase
+    std::int32_t Delay = 0;            // ms until a sprite that is off switches itself on; never below 0
+    std::int32_t AnimMode = 0;
+    float ParticleStyle = 0.0F;  // the emitter is on while this is not 0
+
+    // The draw: the frame cell (XFrame, YFrame) of a grid whose cell (0, 0) lies at (SrcX, SrcY), its blend
+    // values, scale, mirror, turn and tint.
+    std::int32_t Texture = 0;
+    std::int32_t SrcX = 0;
+    std::int32_t SrcY = 0;
+    std::int32_t XFrame = 0;
+    std::int32_t YFrame = 0;
+    std::int32_t Width = 0;  // unscaled frame size in pixels
+    std::int32_t Height = 0;
     std::int32_t SourceMode = 0;  // blend values of the draw
     std::int32_t DestinationMode = 0;
-    std::int32_t Enabled = 0;
-    std::int32_t TurnOffOnExpiry = 0;  // straight movers: the end of Length switches off; billboards: phase
-    float X = 0.0F;                    // top-left corner when OriginTopLeft, else the centre
-    float Y = 0.0F;
-    std::int32_t Zorder = 0;  // draw value as last assigned by ResetZorder or the Zorder setter
+    float Scaled = 0.0F;
+    float XScaled = 0.0F;
+    float YScaled = 0.0F;
+    std::int32_t Mirror = 0;
+    std::int32_t Flip = 0;
+    float Rotate = 0.0F;
+    float Alpha = 0.0F;
+    float Red = 0.0F;
+    float Green = 0.0F;
+    float Blue = 0.0F;
     bool OriginTopLeft = false;
-    bool Blend = false;  // additive blending chosen through Sprite::Blend
+    bool ShadowOn = false;
+    bool ShakeOn = false;
+    bool ParticleOnTop = false;
+    // The switches of the value effects.
+    bool ScalingOn = false;
+    bool XScalingOn = false;
+    bool YScalingOn = false;
+    bool RotatingOn = false;
+    bool AlphaFadingOn = false;
+
+    // Draw order and blend choice.
+    std::int32_t Zorder = 0;  // draw value as last assigned by ResetZorder or the Zorder setter
+    bool Blend = false;       // additive blending chosen through Sprite::Blend
 
     // Button sounds (0: none).
     std::uint8_t UpSFXChannel = 0;
@@ -117,10 +164,7 @@ struct SpriteRecord {
     bool OverSoundPlayed = false;
     bool DownSoundPlayed = false;
 
-    // Tint.
-    float Red = 0.0F;
-    float Green = 0.0F;
-    float Blue = 0.0F;
+    // Saved tints.
     float SavedRed = 0.0F;  // the tint last set by Sprite::SetRGB
     float SavedGreen = 0.0F;
     float SavedBlue = 0.0F;
@@ -129,7 +173,6 @@ struct SpriteRecord {
     float FlashBlue = 0.0F;
 
     // Drop shadow.
-    bool ShadowOn = false;
     float ShadowAlpha = 0.0F;
     std::int32_t ShadowXOffset = 0;
     std::int32_t ShadowYOffset = 0;
@@ -143,44 +186,30 @@ struct SpriteRecord {
     bool ShadowAutoRotate = false;
     bool ShadowAutoScale = false;
 
-    // Scale and mirror.
-    float XScaled = 0.0F;
-    float YScaled = 0.0F;
-    float Scaled = 0.0F;
-    std::int32_t Mirror = 0;
-    std::int32_t Flip = 0;
-
     // Value effects.
-    bool ScalingOn = false;
     float ScalingDir = 0.0F;
     float ScalingMin = 0.0F;
     float ScalingMax = 0.0F;
     float ScalingLength = 0.0F;
     std::int32_t ScalingStyle = 0;
     float ScalingHold = 0.0F;
-    bool XScalingOn = false;
     float XScalingDir = 0.0F;
     float XScalingBaseDir = 0.0F;
     float XScalingMin = 0.0F;
     float XScalingMax = 0.0F;
     float XScalingLength = 0.0F;
     std::int32_t XScalingStyle = 0;
-    bool YScalingOn = false;
     float YScalingDir = 0.0F;
     float YScalingBaseDir = 0.0F;
     float YScalingMin = 0.0F;
     float YScalingMax = 0.0F;
     float YScalingLength = 0.0F;
     std::int32_t YScalingStyle = 0;
-    float Alpha = 0.0F;
-    bool AlphaFadingOn = false;
     float AlphaDir = 0.0F;
     float AlphaMin = 0.0F;
     float AlphaMax = 0.0F;
     float AlphaLength = 0.0F;
     std::int32_t AlphaStyle = 0;
-    float Rotate = 0.0F;
-    bool RotatingOn = false;
     float RotateDir = 0.0F;
     float RotateMin = 0.0F;
     float RotateMax = 0.0F;
@@ -192,17 +221,8 @@ struct SpriteRecord {
     std::int32_t RotateUpdateStep = 0;
 
     // Behaviour.
-    std::int32_t EngineType = 0;       // behaviour code, 0 none
     std::int32_t SavedEngineType = 0;  // behaviour resumed when a pending Delay runs out
-    std::int32_t Delay = 0;            // ms until a sprite that is off switches itself on; never below 0
-    float XDir = 0.0F;
-    float YDir = 0.0F;
     float BillboardTimer = 0.0F;
-    float Length = 0.0F;  // ms left of the behaviour; 0 or less: no limit
-    float XMin = 0.0F;
-    float XMax = 0.0F;
-    float YMin = 0.0F;
-    float YMax = 0.0F;
     float BehaviourParam1 = 0.0F;
     float BehaviourParam2 = 0.0F;
     float BehaviourParam3 = 0.0F;
@@ -220,7 +240,6 @@ struct SpriteRecord {
     std::int32_t FrameMoveEdge = 0;
     std::array<std::int32_t, kDirectionIndexes> DirectionAnim{};       // by direction index 0 to 8
     std::array<std::int32_t, kDirectionIndexes> DirectionAnimSpeed{};  // by direction index 0 to 8
-    std::int32_t MoveDirection = 0;                                    // direction index of the movement
     std::int32_t LastMoveDirection = 0;
     float OffsetX = 0.0F;
     float OffsetY = 0.0F;
@@ -230,17 +249,7 @@ struct SpriteRecord {
     float LatchXOffset = 0.0F;
     float LatchYOffset = 0.0F;
 
-    // Image: the frame cell (XFrame, YFrame) of a grid whose cell (0, 0) lies at (SrcX, SrcY).
-    std::int32_t Texture = 0;
-    std::int32_t SrcX = 0;
-    std::int32_t SrcY = 0;
-    std::int32_t XFrame = 0;
-    std::int32_t YFrame = 0;
-    std::int32_t Width = 0;  // unscaled frame size in pixels
-    std::int32_t Height = 0;
-
     // Animation.
-    std::int32_t AnimMode = 0;
     std::int32_t SavedAnimMode = 0;
     std::int32_t AnimIndex = 0;
     float AnimPosition = 0.0F;
@@ -290,10 +299,8 @@ struct SpriteRecord {
     float ShakeSpeed = 0.0F;
     float ShakeTimer = 0.0F;
     float ShakeLength = 0.0F;
-    bool ShakeOn = false;
 
-    // Particle emitter (on while ParticleStyle is not 0); its particles are the last field.
-    float ParticleStyle = 0.0F;
+    // Particle emitter; its particles are the last field.
     float ParticleKind = 0.0F;
     bool ParticleRandomRotate = false;
     bool ParticleRandomPlacement = false;
@@ -323,7 +330,6 @@ struct SpriteRecord {
     float ParticleAlphaDirection = 0.0F;
     float ParticleXOffset = 0.0F;
     float ParticleYOffset = 0.0F;
-    bool ParticleOnTop = false;
     float ParticleXScale = 0.0F;
     float ParticleYScale = 0.0F;
     float ParticleRandomPlacementScale = 0.0F;
@@ -449,11 +455,14 @@ struct SpriteStore {
 // identifiers, hit count, shake, emitter switch). The collision and movement boxes are derived from Width
 // and Height as they stand, so callers store the new frame size first. Position, Enabled, frame, Zorder
 // and all behaviour, effect and emitter parameters keep their values. A sprite outside the store is
-// ignored.
+// ignored. The first form looks the store up in the current context, for a caller that holds none.
 void ResetSpriteRecord(std::int32_t sprite);
+void ResetSpriteRecord(SpriteStore& store, std::int32_t sprite);
 
-// The first definition whose name equals `name` without regard to letter case; 0 when there is none.
+// The first definition whose name equals `name` without regard to letter case; 0 when there is none. The
+// first form looks the store up in the current context, for a caller that holds none.
 std::int32_t FindSpriteDefinition(std::string_view name);
+std::int32_t FindSpriteDefinition(const SpriteStore& store, std::string_view name);
 
 // The sprite store part of the engine context.
 struct SpriteContext {

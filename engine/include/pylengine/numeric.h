@@ -45,6 +45,12 @@ namespace pyl {
 }
 // The greatest whole number not above the value (-1.5 -> -2).
 [[nodiscard]] PYL_API inline std::int32_t Int(double value) {
+    // Inside the range the truncation, one lower for a negative fraction, is the floor; this costs a few
+    // instructions where a floor without SSE4.1 costs a long sequence. NaN fails the range test.
+    if (value > -2147483648.0 && value < 2147483648.0) {
+        const auto truncated = static_cast<std::int32_t>(value);
+        return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+    }
     return SaturateToInt32(std::floor(value));
 }
 // The value with its fraction dropped toward zero (-1.5 -> -1).

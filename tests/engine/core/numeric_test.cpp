@@ -35,6 +35,24 @@ TEST(Numeric, ConversionsSaturateInsteadOfOverflowing) {
     EXPECT_EQ(pyl::Int(-1e12), kMin);
     EXPECT_EQ(pyl::Fix(std::numeric_limits<double>::infinity()), kMax);
     EXPECT_EQ(pyl::Round(std::nan("")), 0);
+    // Int at the ends of the range and beyond it.
+    struct Case {
+        double value;
+        std::int32_t floor;
+    };
+    const Case cases[] = {
+        {2147483647.5, kMax},
+        {2147483648.0, kMax},
+        {-2147483647.5, kMin},
+        {-2147483648.0, kMin},
+        {-2147483648.5, kMin},
+        {-2147483646.5, kMin + 1},
+        {std::nan(""), 0},
+        {-std::numeric_limits<double>::infinity(), kMin},
+        {-0.0, 0},
+        {-1e-300, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pyl::Int(c.value), c.floor) << c.value;
 }
 
 TEST(Numeric, IntegerDivisionRoundsItsOperandsFirst) {

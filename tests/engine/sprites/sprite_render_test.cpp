@@ -212,6 +212,34 @@ ENGINE_TEST(SpriteRender, AnyFiniteRotationIsDrawnAsItsWholeDegreeAndStoredAsGiv
     EXPECT_EQ(scene.Render(), minus);
 }
 
+ENGINE_TEST(SpriteRender, ATintComponentOutsideZeroTo255DrawsAsItsWholeNumberKeptInRange) {
+    struct Tint {
+        float alpha, red, green, blue;
+    };
+    struct Case {
+        Tint given, drawnAs;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {{300.0F, 255.5F, 1.0e9F, 128.7F}, {255.0F, 255.0F, 255.0F, 128.0F}},
+        {{200.0F, -0.5F, nan, 64.99F}, {200.0F, 0.0F, 0.0F, 64.0F}},
+        {{-1.0e9F, 10.0F, 20.0F, 30.0F}, {0.0F, 10.0F, 20.0F, 30.0F}},
+    };
+    SpriteScene scene(1);
+    scene.sprite.Activate(1, 8.0F, 8.0F, 1, 0, 0, 0, 0, 32, 32);
+    const auto renderWith = [&scene](const Tint& tint) {
+        Rec(1).Alpha = tint.alpha;
+        Rec(1).Red = tint.red;
+        Rec(1).Green = tint.green;
+        Rec(1).Blue = tint.blue;
+        return scene.Render();
+    };
+    ASSERT_NE(renderWith(cases[0].drawnAs), renderWith({255.0F, 255.0F, 255.0F, 255.0F})) << "the tint shows";
+    for (const Case& c : cases) {
+        EXPECT_EQ(renderWith(c.given), renderWith(c.drawnAs)) << c.given.alpha << " " << c.given.red;
+    }
+}
+
 ENGINE_TEST(SpriteRender, TheDrawOrderPutsTheLastPositionOnTopAndTheShadowUnderItsSprite) {
     SpriteScene scene(2);
     // Sprite 1 (frame at texel 0, 0) and sprite 2 (texel 64, 64) overlap at 20..27, 20..27.

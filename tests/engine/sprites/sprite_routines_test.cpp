@@ -117,9 +117,14 @@ ENGINE_TEST(SpriteRoutines, DirectionIndexOfAVelocity) {
         std::int32_t index;
     };
     const Case cases[] = {
-        {0, -1, 0},      {1, -1, 1},    {1, 0, 2},         {1, 1, 3},        {0, 1, 4},
-        {-1, 1, 5},      {-1, 0, 6},    {-1, -1, 7},       {0, 0, 8},        {0.5F, -0.5F, 8},
-        {1.5F, 0.4F, 2}, {0.49F, 2, 4}, {-0.5F, -1.5F, 0}, {-0.6F, 0.3F, 6}, {2.5F, -2.5F, 1},
+        {0, -1, 0},        {1, -1, 1},
+        {1, 0, 2},         {1, 1, 3},
+        {0, 1, 4},         {-1, 1, 5},
+        {-1, 0, 6},        {-1, -1, 7},
+        {0, 0, 8},         {0.5F, -0.5F, 8},
+        {1.5F, 0.4F, 2},   {0.49F, 2, 4},
+        {-0.5F, -1.5F, 0}, {-0.6F, 0.3F, 6},
+        {2.5F, -2.5F, 1},  {std::nanf(""), 1e30F, 4},  // NaN rounds to 0, a huge value to the end of the range
     };
     for (const Case& c : cases) EXPECT_EQ(pyl::GetMoveDirectionIndex(c.x, c.y), c.index) << c.x << "," << c.y;
 }
@@ -149,7 +154,7 @@ ENGINE_TEST(SpriteRoutines, SetMoveEngineHandsTheSpriteOverToPlainMovement) {
     Rec(1).Delay = 40;
     Rec(1).TurnOffOnExpiry = 1;
     pyl::SetMoveEngine(
-        1, {.XDir = 0.7F, .YDir = -0.2F, .Bounds = {.XMin = 1, .YMin = 2, .XMax = 3, .YMax = 4}, .Length = 0});
+        Rec(1), {.XDir = 0.7F, .YDir = -0.2F, .Bounds = {.XMin = 1, .YMin = 2, .XMax = 3, .YMax = 4}, .Length = 0});
     const pyl::SpriteRecord& r = Rec(1);
     EXPECT_EQ(r.EngineType, 1);
     EXPECT_EQ(r.XDir, 0.7F);
@@ -163,7 +168,6 @@ ENGINE_TEST(SpriteRoutines, SetMoveEngineHandsTheSpriteOverToPlainMovement) {
     EXPECT_EQ(r.Enabled, 0);
     EXPECT_EQ(r.Delay, 40);
     EXPECT_EQ(r.TurnOffOnExpiry, 1);
-    pyl::SetMoveEngine(3, {.XDir = 1, .YDir = 1, .Bounds = {}, .Length = 0});  // outside the store: ignored
 }
 
 }  // namespace
