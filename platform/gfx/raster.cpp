@@ -266,8 +266,12 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     }
     const double inverseDu = InverseStep(first.du);
     const double inverseDv = InverseStep(first.dv);
-    thread_local std::vector<SampleSpan> spans;
+    thread_local std::vector<SampleSpan> spanList;
+    std::vector<SampleSpan>& spans = spanList;  // the thread's list looked up once, not at every row
     spans.clear();
+    // What the rows below ask of the draw, settled once.
+    const bool unscaledRows = first.du == kOne && first.dv == 0;
+    const bool onePass = draw.linear && !general;
     std::uint32_t* pendingDst = nullptr;
     const std::uint32_t* pendingSrc = nullptr;
     int pendingCount = 0;
@@ -280,7 +284,7 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.boundLeft + lo;
 
         // An unscaled whole-pixel row: every sample falls on a texel centre, so the texels are used as stored.
-        if (first.du == kOne && first.dv == 0 && ((u - kHalf) & (kOne - 1)) == 0 && ((v - kHalf) & (kOne - 1)) == 0) {
+        if (unscaledRows && ((u - kHalf) & (kOne - 1)) == 0 && ((v - kHalf) & (kOne - 1)) == 0) {
             const std::int64_t texelX = draw.srcLeft + ((u - kHalf) >> 16);
             const std::int64_t texelY = draw.srcTop + ((v - kHalf) >> 16);
             if (texelX >= 0 && texelX + count <= tex.width && texelY >= 0 && texelY < tex.height) {
@@ -291,7 +295,7 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
 
         const std::int64_t sx = u - kHalf + draw.srcLeft * kOne;
         const std::int64_t sy = v - kHalf + draw.srcTop * kOne;
-        if (draw.linear && !general) {  // sampled and blended in one pass, all rows at once below
+        if (onePass) {  // sampled and blended in one pass, all rows at once below
             spans.push_back(SampleSpan{dst, count, sx, sy});
             return;
         }
