@@ -176,6 +176,51 @@ void DrawStretched(const AffineDraw& draw, const RowStarts& rows, const RowKerne
 
 }  // namespace
 
+bool SetAffineBounds(AffineDraw& draw, const double (&map)[6], double width, double height) {
+    constexpr double kMaxTexelReach = 1099511627776.0;  // 2^40 texels
+    // The image's corners on screen: (0,0), (w,0), (0,h) and (w,h).
+    const double xs[4] = {map[2], map[0] * width + map[2], map[1] * height + map[2],
+                          map[0] * width + map[1] * height + map[2]};
+    const double ys[4] = {map[5], map[3] * width + map[5], map[4] * height + map[5],
+                          map[3] * width + map[4] * height + map[5]};
+    const double minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
+    const double maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
+    const double minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
+    const double maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
+    const auto clampTo = [](double value, int lo, int hi) {
+        return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));
+    };
+    // Columns whose centres may fall inside: one spare pixel each way; the rasterizer decides exactly.
+    draw.boundLeft = clampTo(std::floor(minX) - 1.0, draw.clipLeft, draw.clipRight);
+    draw.boundRight = clampTo(std::ceil(maxX) + 1.0, draw.clipLeft, draw.clipRight);
+    // Rows: those whose centres y + 0.5 lie between the image's top and bottom, so that no row without a
+    // covered pixel is visited. A pixel's 16.16 texel position is off the exact one by at most half a unit
+    // at the row's start and half a unit a step along it, and a little more from the doubles it comes from
+    // (growing with the size of the positions); an error of e texels moves a point on screen by at most
+    // e * (|map[3]| + |map[4]|) rows, so centres that far beyond the top and bottom are kept too.
+    const double reach = std::max({std::abs(minX), std::abs(maxX), std::abs(minY), std::abs(maxY)}) + 1.0;
+    const double positions =
+        (std::abs(draw.inv[0]) + std::abs(draw.inv[1]) + std::abs(draw.inv[3]) + std::abs(draw.inv[4])) * reach +
+        std::abs(draw.inv[2]) + std::abs(draw.inv[5]);
+    const double texelError = static_cast<double>(draw.boundRight - draw.boundLeft + 2) / 65536.0 + positions * 0x1p-40;
+    const double slack = texelError * (std::abs(map[3]) + std::abs(map[4])) + reach * 0x1p-40 + 0x1p-20;
+    draw.boundTop = clampTo(std::ceil(minY - slack - 0.5), draw.clipTop, draw.clipBottom);
+    draw.boundBottom = clampTo(std::floor(maxY + slack - 0.5) + 1.0, draw.clipTop, draw.clipBottom);
+    if (draw.boundLeft >= draw.boundRight || draw.boundTop >= draw.boundBottom) return false;
+    // Where any pixel of the bounds is covered, texel coordinates across the bounds stay within
+    // 2^20 * 2^15 of the image; far larger ones at a corner mean nothing is covered (and would not fit
+    // the rasterizer's fixed point).
+    for (const double x : {static_cast<double>(draw.boundLeft), static_cast<double>(draw.boundRight)}) {
+        for (const double y : {static_cast<double>(draw.boundTop), static_cast<double>(draw.boundBottom)}) {
+            if (std::abs(draw.inv[0] * x + draw.inv[1] * y + draw.inv[2]) > kMaxTexelReach ||
+                std::abs(draw.inv[3] * x + draw.inv[4] * y + draw.inv[5]) > kMaxTexelReach) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void DrawAffineReference(const AffineDraw& draw) {
     const std::int64_t width = draw.srcWidth * kOne;
     const std::int64_t height = draw.srcHeight * kOne;
@@ -266,8 +311,12 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     }
     const double inverseDu = InverseStep(first.du);
     const double inverseDv = InverseStep(first.dv);
-    thread_local std::vector<SampleSpan> spans;
+    thread_local std::vector<SampleSpan> spanList;
+    std::vector<SampleSpan>& spans = spanList;  // the thread's list looked up once, not at every row
     spans.clear();
+    // What the rows below ask of the draw, settled once.
+    const bool unscaledRows = first.du == kOne && first.dv == 0;
+    const bool onePass = draw.linear && !general;
     std::uint32_t* pendingDst = nullptr;
     const std::uint32_t* pendingSrc = nullptr;
     int pendingCount = 0;
@@ -280,7 +329,7 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.boundLeft + lo;
 
         // An unscaled whole-pixel row: every sample falls on a texel centre, so the texels are used as stored.
-        if (first.du == kOne && first.dv == 0 && ((u - kHalf) & (kOne - 1)) == 0 && ((v - kHalf) & (kOne - 1)) == 0) {
+        if (unscaledRows && ((u - kHalf) & (kOne - 1)) == 0 && ((v - kHalf) & (kOne - 1)) == 0) {
             const std::int64_t texelX = draw.srcLeft + ((u - kHalf) >> 16);
             const std::int64_t texelY = draw.srcTop + ((v - kHalf) >> 16);
             if (texelX >= 0 && texelX + count <= tex.width && texelY >= 0 && texelY < tex.height) {
@@ -291,7 +340,7 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
 
         const std::int64_t sx = u - kHalf + draw.srcLeft * kOne;
         const std::int64_t sy = v - kHalf + draw.srcTop * kOne;
-        if (draw.linear && !general) {  // sampled and blended in one pass, all rows at once below
+        if (onePass) {  // sampled and blended in one pass, all rows at once below
             spans.push_back(SampleSpan{dst, count, sx, sy});
             return;
         }

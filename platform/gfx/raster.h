@@ -198,6 +198,11 @@ private:
     std::int64_t dv_;
 };
 
+// Sets the draw's bounds for an image of width x height texels that `map` takes to the screen
+// ((x, y) -> (map[0]x + map[1]y + map[2], map[3]x + map[4]y + map[5]); `inv` its inverse, the clip
+// rectangle set). False when there is nothing to draw.
+bool SetAffineBounds(AffineDraw& draw, const double (&map)[6], double width, double height);
+
 void DrawAffineReference(const AffineDraw& draw);
 
 // ---- Row kernels ------------------------------------------------------------------------------------------

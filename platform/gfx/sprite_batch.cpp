@@ -12,8 +12,7 @@ namespace plat::gfx {
 
 namespace {
 
-constexpr double kMaxInverse = 1048576.0;           // shrinking a texel below 1/2^20 pixel draws nothing
-constexpr double kMaxTexelReach = 1099511627776.0;  // 2^40 texels
+constexpr double kMaxInverse = 1048576.0;  // shrinking a texel below 1/2^20 pixel draws nothing
 
 }  // namespace
 
@@ -79,35 +78,7 @@ Result SpriteBatch::DrawAffine(const Texture* texture, const Rect* source, const
     }
 
     device_->PrepareAffine(draw, std::abs(det));
-    // The image's corners on screen: (0,0), (w,0), (0,h) and (w,h).
-    const double w = static_cast<double>(width);
-    const double h = static_cast<double>(height);
-    const double xs[4] = {map[2], map[0] * w + map[2], map[1] * h + map[2], map[0] * w + map[1] * h + map[2]};
-    const double ys[4] = {map[5], map[3] * w + map[5], map[4] * h + map[5], map[3] * w + map[4] * h + map[5]};
-    const double minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
-    const double maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
-    const double minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
-    const double maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
-    // Pixels whose centres may fall inside: one spare pixel each way; the rasterizer decides exactly.
-    const auto clampTo = [](double value, int lo, int hi) {
-        return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));
-    };
-    draw.boundLeft = clampTo(std::floor(minX) - 1.0, draw.clipLeft, draw.clipRight);
-    draw.boundRight = clampTo(std::ceil(maxX) + 1.0, draw.clipLeft, draw.clipRight);
-    draw.boundTop = clampTo(std::floor(minY) - 1.0, draw.clipTop, draw.clipBottom);
-    draw.boundBottom = clampTo(std::ceil(maxY) + 1.0, draw.clipTop, draw.clipBottom);
-    if (draw.boundLeft >= draw.boundRight || draw.boundTop >= draw.boundBottom) return kOk;
-    // Where any pixel of the bounds is covered, texel coordinates across the bounds stay within
-    // 2^20 * 2^15 of the image; far larger ones at a corner mean nothing is covered (and would not fit
-    // the rasterizer's fixed point).
-    for (const double x : {static_cast<double>(draw.boundLeft), static_cast<double>(draw.boundRight)}) {
-        for (const double y : {static_cast<double>(draw.boundTop), static_cast<double>(draw.boundBottom)}) {
-            if (std::abs(draw.inv[0] * x + draw.inv[1] * y + draw.inv[2]) > kMaxTexelReach ||
-                std::abs(draw.inv[3] * x + draw.inv[4] * y + draw.inv[5]) > kMaxTexelReach) {
-                return kOk;
-            }
-        }
-    }
+    if (!SetAffineBounds(draw, map, static_cast<double>(width), static_cast<double>(height))) return kOk;
 
     draw.texture = pixel::TexelSource{level.Data(), level.Pitch(), level.Width(), level.Height(),
                                       level.HasAlpha() ? 0U : 0xFF000000U};

@@ -4,13 +4,17 @@
 // unit off or a quotient rounded the wrong way shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "gfx/raster.h"
 #include "pylplatform/system/random.h"
 
 namespace {
 
+using plat::gfx::AffineDraw;
 using plat::gfx::NarrowSpan;
 
 struct Span {
@@ -85,6 +89,90 @@ TEST(RowSpanTest, BoundsMatchAWalkOverTheRowAtAndBesideEveryEdge) {
         const std::int64_t u = random.Range(-40 * kOne, 45 * kOne);
         const std::int64_t v = random.Range(-40 * kOne, 43 * kOne);
         ExpectSameSpan(u, v, du, dv, width, height, length);
+    }
+}
+
+// A draw of a width x height image placed by `map` on a 200 x 200 target, its bounds set as the sprite batch
+// sets them (false when nothing is drawn).
+bool BoundDraw(const double (&map)[6], double width, double height, AffineDraw& draw) {
+    const double invDet = 1.0 / (map[0] * map[4] - map[1] * map[3]);
+    draw.inv[0] = map[4] * invDet;
+    draw.inv[1] = -map[1] * invDet;
+    draw.inv[2] = (map[1] * map[5] - map[4] * map[2]) * invDet;
+    draw.inv[3] = -map[3] * invDet;
+    draw.inv[4] = map[0] * invDet;
+    draw.inv[5] = (map[3] * map[2] - map[0] * map[5]) * invDet;
+    draw.clipRight = 200;
+    draw.clipBottom = 200;
+    draw.srcWidth = static_cast<int>(width);
+    draw.srcHeight = static_cast<int>(height);
+    return plat::gfx::SetAffineBounds(draw, map, width, height);
+}
+
+// The rows from two above the draw's bounds to two below them that hold a covered pixel, as the rasterizer
+// solves them.
+std::vector<int> CoveredRows(const AffineDraw& draw) {
+    constexpr std::int64_t kOne = 65536;
+    AffineDraw wide = draw;
+    wide.boundTop = std::max(draw.clipTop, draw.boundTop - 2);
+    wide.boundBottom = std::min(draw.clipBottom, draw.boundBottom + 2);
+    const plat::gfx::RowStarts rows(wide);
+    std::vector<int> covered;
+    for (int y = wide.boundTop; y < wide.boundBottom; ++y) {
+        const plat::gfx::RowSetup row = rows.Row(y);
+        std::int64_t lo = 0;
+        std::int64_t hi = draw.boundRight - draw.boundLeft;
+        NarrowSpan(row.u, row.du, draw.srcWidth * kOne, lo, hi);
+        NarrowSpan(row.v, row.dv, draw.srcHeight * kOne, lo, hi);
+        if (lo < hi) covered.push_back(y);
+    }
+    return covered;
+}
+
+// A draw's bounds run from its first row with a covered pixel centre to its last: no spare rows to visit,
+// and none that holds a covered pixel left out.
+TEST(RowSpanTest, DrawBoundsHoldExactlyTheRowsWithCoveredPixels) {
+    struct Case {
+        const char* name;
+        double map[6];
+        double width;
+        double height;
+    };
+    const double c30 = std::cos(0.5235987755982988);
+    const double s30 = std::sin(0.5235987755982988);
+    const Case cases[] = {
+        {"upright at whole pixels", {1, 0, 10, 0, 1, 20}, 16, 16},
+        {"upright at quarter pixels", {1, 0, 10.25, 0, 1, 20.75}, 16, 16},
+        {"scaled down off the grid", {0.37, 0, 30.2, 0, 0.37, 40.7}, 16, 16},
+        {"scaled up, flipped", {-2.5, 0, 90.3, 0, -1.75, 80.1}, 12, 9},
+        {"turned 30 degrees", {c30, s30, 50.25, -s30, c30, 60.6}, 16, 16},
+        {"turned and squeezed", {0.45 * c30, 0.8 * s30, 70.4, -0.45 * s30, 0.8 * c30, 33.3}, 16, 16},
+        {"one texel row", {1, 0, 5.2, 0, 1, 7.3}, 30, 1},
+        {"cut by the top edge", {1, 0, 5, 0, 1, -4.4}, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AffineDraw draw;
+        ASSERT_TRUE(BoundDraw(c.map, c.width, c.height, draw));
+        const std::vector<int> covered = CoveredRows(draw);
+        ASSERT_FALSE(covered.empty());
+        EXPECT_EQ(draw.boundTop, covered.front());
+        EXPECT_EQ(draw.boundBottom, covered.back() + 1);
+    }
+    // Turned and scaled draws at random: never a covered row outside the bounds.
+    plat::Random random(11);
+    for (int i = 0; i < 3000; ++i) {
+        const double angle = 6.3 * random.UnitFloat();
+        const double sx = 0.2 + 3.0 * random.UnitFloat();
+        const double sy = 0.2 + 3.0 * random.UnitFloat();
+        const double map[6] = {std::cos(angle) * sx,  std::sin(angle) * sy, 10.0 + 150.0 * random.UnitFloat(),
+                               -std::sin(angle) * sx, std::cos(angle) * sy, 10.0 + 150.0 * random.UnitFloat()};
+        AffineDraw draw;
+        if (!BoundDraw(map, 1 + random.Range(0, 20), 1 + random.Range(0, 20), draw)) continue;
+        for (const int y : CoveredRows(draw)) {
+            ASSERT_GE(y, draw.boundTop) << "draw " << i;
+            ASSERT_LT(y, draw.boundBottom) << "draw " << i;
+        }
     }
 }
 
