@@ -26,7 +26,7 @@ bool IsWallCode(float code) {
 }
 
 void PelletBurst(pyl::PylarnEngine& engine, float x, float y) {
-    engine.SpritePFX().Explosion(52, x, y, 0.25F, 1.0F, 0.0F, 2, 128, 255, 128, 5, 2);
+    engine.SpritePFX().Explosion(52, x, y, 0.25F, 1.0F, 0.0F, kExplosionsAbove, 128, 255, 128, 5, 2);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void PelletAttack(GameState& state, const GemTurn& turn) {
     static_cast<void>(engine.SpriteEngine().Shoot(shot, angle, kPelletSpeed, 0.0F, 0.0F, 1000.0F, 760.0F, 0.0F, 0.0F));
     engine.Sound().Play(kSoundPelletAway);
     sprite.Data(gem, kGemLastAttackTick, static_cast<float>(GameTick(state)));
-    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, 2, 128, 128, 128, 5, 2);
+    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, kExplosionsAbove, 128, 128, 128, 5, 2);
 }
 
 void PelletStep(GameState& state, std::int32_t shot) {
@@ -69,7 +69,7 @@ void PelletStep(GameState& state, std::int32_t shot) {
     pyl::Sprite& sprite = engine.Sprite();
     const float x = sprite.X(shot);
     const float y = sprite.Y(shot);
-    if (IsWallCode(engine.Map().GetAtPixelXY(x, y, 1))) {
+    if (IsWallCode(engine.Map().GetAtPixelXY(x, y, kSectorLayer))) {
         PelletBurst(engine, x, y);
         RemoveEnemyShot(state, shot);
         engine.Sound().Play(kSoundPelletExplode);

@@ -66,7 +66,7 @@ void SeekerAttack(GameState& state, const GemTurn& turn, bool seekerTimerFired) 
     engine.Sound().Play(kSoundSeekerAway);
     engine.Sound().Play(kSoundSeekerFlying, true);
     ++state.Sector.SeekerCount;
-    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, 2, 128, 128, 128, 5, 2);
+    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, kExplosionsAbove, 128, 128, 128, 5, 2);
 }
 
 void SeekerStep(GameState& state, std::int32_t shot, bool steerTimerFired) {

@@ -19,7 +19,7 @@ namespace vostrel {
 namespace {
 
 bool IsFloor(const pyl::Map& map, std::int32_t column, std::int32_t row) {
-    return std::lround(map.GetAtXY(static_cast<float>(column), static_cast<float>(row), 1)) == kTileFloor;
+    return std::lround(map.GetAtXY(static_cast<float>(column), static_cast<float>(row), kSectorLayer)) == kTileFloor;
 }
 
 bool IsPickUpCell(const GameState& state, std::int32_t column, std::int32_t row) {
@@ -49,7 +49,7 @@ void StartPickUp(GameState& state, std::int32_t slot, const char* definition, st
     sprite.SetShadow(slot, 64.0F, 3.0F, 5.0F, true, 0.0F, 0.0F, 0.0F, 0.0F, 1.0F, 1.0F, 1.0F, true, true);
     sprite.ID1(slot, kind);
     engine.SpriteEngine().SetFadeIn(slot, 0.075F, 200.0F);
-    engine.SpritePFX().Explosion(19, x, y, 0.5F, 1.0F, 0.0F, 2, 128, 128, 255, 5, 2);
+    engine.SpritePFX().Explosion(19, x, y, 0.5F, 1.0F, 0.0F, kExplosionsAbove, 128, 128, 255, 5, 2);
     engine.Sound().Play(kSoundPickUpShow);
 }
 

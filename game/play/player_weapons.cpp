@@ -100,7 +100,7 @@ void StartGrenade(GameState& state, std::int32_t shot, float targetX, float targ
     sprite.Data(shot, kGrenadeGroundY, y);
     sprite.Data(shot, kGrenadeHeading, engine.Lib().GetAngle(x, y, targetX, targetY));
     engine.SpriteEngine().SetRotatingRandom(shot, 5);
-    engine.SpritePFX().Explosion(5, x, y, 2.0F, 0.5F, 0.0F, 2, 128, 128, 255, 5, 6);
+    engine.SpritePFX().Explosion(5, x, y, 2.0F, 0.5F, 0.0F, kExplosionsAbove, 128, 128, 255, 5, 6);
 }
 
 // One missile or grenade used; the stock never goes below 0, and cheat code 1 refills it.

@@ -198,14 +198,14 @@ void EnterFade(GameState& state) {
     for (std::int32_t i = kGemFirst; i <= kDiamondLast; ++i) {
         if (sprite.ID1(i) != kGemNone) sprite.Enabled(i, true);
     }
-    static_cast<void>(map.BufferToMap(1, 1));
+    static_cast<void>(map.BufferToMap(kSectorBuffer, kSectorLayer));
     for (std::int32_t y = 0; y < kSectorRows; ++y) {
         for (std::int32_t x = 0; x < kSectorColumns; ++x)
-            map.Alpha(static_cast<float>(x), static_cast<float>(y), 1, 255.0F);
+            map.Alpha(static_cast<float>(x), static_cast<float>(y), kSectorLayer, 255.0F);
     }
     // Play finds the switch sprite of a switch cell through the cell's ID1.
     for (std::int32_t i = kSwitchSpriteFirst; i < kSwitchSpriteFirst + kSectorSwitches; ++i)
-        map.ID1(sprite.Data(i, kSwitchColumn), sprite.Data(i, kSwitchRow), 1, i);
+        map.ID1(sprite.Data(i, kSwitchColumn), sprite.Data(i, kSwitchRow), kSectorLayer, i);
     engine.Sound().Play(kSoundPort);
     engine.Music().StopMusic();
     state.MusicHold = true;
@@ -248,7 +248,7 @@ void FadeFromWhite(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     UpdateColorStrobes(state);
     DrawBackground(engine);
-    engine.Map().Render(1);
+    engine.Map().Render(kSectorLayer);
     engine.Sprite().Render();
     pyl::Shape& shape = engine.Shape();
     shape.ShapeStart(5, 6);
@@ -269,7 +269,7 @@ void LaunchKorvan(GameState& state) {
     const auto startX = static_cast<float>(state.Sector.StartX);
     const auto startY = static_cast<float>(state.Sector.StartY);
     DrawBackground(engine);
-    engine.Map().Render(1);
+    engine.Map().Render(kSectorLayer);
     sprite.Render();
     for (const float delay : {0.0F, 100.0F, 200.0F, 400.0F, 500.0F, 700.0F}) {
         const std::int32_t a = lib.GetNumber(0, 50);
@@ -278,7 +278,7 @@ void LaunchKorvan(GameState& state) {
         const std::int32_t green = lib.GetNumber(0, 255);
         const std::int32_t blue = lib.GetNumber(0, 255);
         const auto size = static_cast<float>(100 - a + b) / 100.0F;
-        engine.SpritePFX().Explosion(72, startX, startY, size, 1.0F, delay, 1, red, green, blue, 5, 6);
+        engine.SpritePFX().Explosion(72, startX, startY, size, 1.0F, delay, kExplosionsBelow, red, green, blue, 5, 6);
     }
     static_cast<void>(engine.SpriteDefine().Activate(kCraftBaseSprite, "Korvan_Base", startX, startY, true));
     static_cast<void>(engine.SpriteDefine().Activate(kCraftTurretSprite, "Korvan_Top", startX, startY, true));
@@ -332,7 +332,7 @@ void FadeKorvan(GameState& state) {
                                                  sprite.X(kCraftTurretSprite), sprite.Y(kCraftTurretSprite)));
     sprite.SetShadow(kCraftTurretSprite, sprite.Alpha(kCraftTurretSprite) / 255.0F * 96.0F, 3.0F, 3.0F);
     DrawBackground(engine);
-    engine.Map().Render(1);
+    engine.Map().Render(kSectorLayer);
     engine.SpritePFX().RenderExplosions(kExplosionsBelow);
     sprite.Render();
     if (!engine.SpriteEngine().IsAlphaFading(kCraftTurretSprite)) EnterPlay(state);

@@ -133,13 +133,13 @@ std::string FormatMoney(std::int32_t amount) {
 std::string ContinueSummary(const ContinueMemory& saved) {
     std::string text;
     switch (saved.LevelType) {
-        case 1:
+        case kLevelLight:
             text = "Light, ";
             break;
-        case 2:
+        case kLevelNormal:
             text = "Normal, ";
             break;
-        case 3:
+        case kLevelHeavy:
             text = "Heavy, ";
             break;
         default:

@@ -322,7 +322,7 @@ void TitleScreen::MainMenu() {
                 engine.Sound().Play(kPracticeSound);
                 state_.PracticeMode = true;
                 state_.ContinueGame = false;
-                state_.LevelType = 2;
+                state_.LevelType = kLevelNormal;
                 titleState_ = TitleState::ToGame;
                 state_.Log("Title choice: Practice");
                 break;
@@ -430,15 +430,15 @@ void TitleScreen::PlayPage() {
                 break;
             case 8:
                 engine.Sound().Play(kLightSound);
-                state_.LevelType = 1;
+                state_.LevelType = kLevelLight;
                 break;
             case 9:
                 engine.Sound().Play(kNormalSound);
-                state_.LevelType = 2;
+                state_.LevelType = kLevelNormal;
                 break;
             default:
                 engine.Sound().Play(kHeavySound);
-                state_.LevelType = 3;
+                state_.LevelType = kLevelHeavy;
                 break;
         }
         state_.Log(std::string("Title choice: ") + std::string(kMenuItems[static_cast<std::size_t>(hoverPlay_)].Text));

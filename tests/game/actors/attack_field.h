@@ -42,7 +42,7 @@ protected:
     static float CellPixel(std::int32_t cell) { return static_cast<float>(vostrel::CellCentre(cell)); }
 
     void SetTile(std::int32_t x, std::int32_t y, std::int32_t code) {
-        Map().Value(static_cast<float>(x), static_cast<float>(y), 1, static_cast<float>(code));
+        Map().Value(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer, static_cast<float>(code));
     }
 
     // The craft's base at (x, y), heading for the cell it stands in.

@@ -41,7 +41,7 @@ protected:
         Sprites().Data(kMissile, 1, static_cast<float>(now_));
     }
     std::int32_t WallDamage(std::int32_t x, std::int32_t y) {
-        return Map().ID1(static_cast<float>(x), static_cast<float>(y), 1);
+        return Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer);
     }
 
     std::int32_t now_ = 80000;
@@ -73,7 +73,7 @@ TEST_F(FlatLiners, DamagesTheWallCellUnderItsTruncatedPosition) {
 
 TEST_F(FlatLiners, CrackedWallsStopItAndOuterWallsTakeNoDamage) {
     SetTile(10, 7, vostrel::kTileFirstCracked);
-    Map().ID1(10.0F, 7.0F, 1, 9);
+    Map().ID1(10.0F, 7.0F, vostrel::kSectorLayer, 9);
     Launch(FlatPx(10), FlatPx(7), 90.0F);
     vostrel::FlatLinerStep(state_, kMissile);
     EXPECT_EQ(Tile(10, 7), vostrel::kTileFloor);  // the tenth point destroys it

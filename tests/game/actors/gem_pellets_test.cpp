@@ -145,7 +145,7 @@ TEST_F(GemPellets, APelletEndsOnTheFirstWallGemDiamondOrCraftItTouches) {
         if (thing != 0) {
             EXPECT_EQ(Sprites().Hits(thing), c.WantHits);
         }
-        EXPECT_EQ(Map().ID1(10.0F, 9.0F, 1), 0);  // walls take no damage from pellets
+        EXPECT_EQ(Map().ID1(10.0F, 9.0F, vostrel::kSectorLayer), 0);  // walls take no damage from pellets
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(SectorRules, EachGemKindBurstsInItsOwnColour) {
         Build(1);
         state_.CheatCodes = {};
         state_.CheatCodes[12] = c.Aqua;
-        Engine().SpritePFX().ExplosionsOff(2);
+        Engine().SpritePFX().ExplosionsOff(vostrel::kExplosionsAbove);
         const std::int32_t gem = FirstGem();
         ASSERT_NE(gem, 0);
         Sprites().ID1(gem, c.Kind);
@@ -145,7 +145,7 @@ TEST_F(SectorRules, EachGemKindBurstsInItsOwnColour) {
         scene.Render();
         vostrel::DamageGem(state_, gem, 5);
         scene.Begin();
-        Engine().SpritePFX().RenderExplosions(2);
+        Engine().SpritePFX().RenderExplosions(vostrel::kExplosionsAbove);
         int lit = 0;
         int unmixed = 0;  // pixels of exactly the burst colour
         int beyond = 0;   // pixels with a channel above the burst colour's
@@ -249,7 +249,7 @@ class WallDamage : public SectorRules {
 protected:
     void SetUp() override {
         SectorRules::SetUp();
-        ASSERT_TRUE(Map().BufferToMap(1, 1));
+        ASSERT_TRUE(Map().BufferToMap(vostrel::kSectorBuffer, vostrel::kSectorLayer));
         wallX_ = wallY_ = 0;
         for (std::int32_t y = 1; y < 18 && wallX_ == 0; ++y) {
             for (std::int32_t x = 1; x < 24 && wallX_ == 0; ++x) {
@@ -261,7 +261,9 @@ protected:
         }
         ASSERT_NE(wallX_, 0);
     }
-    std::int32_t Total() { return Map().ID1(static_cast<float>(wallX_), static_cast<float>(wallY_), 1); }
+    std::int32_t Total() {
+        return Map().ID1(static_cast<float>(wallX_), static_cast<float>(wallY_), vostrel::kSectorLayer);
+    }
     std::int32_t wallX_ = 0;
     std::int32_t wallY_ = 0;
 };
@@ -291,7 +293,7 @@ TEST_F(WallDamage, WallsCrackAtFiveAndBreakAboveNine) {
         {{6}, {{9, true, 0, 1}, {9, false, 0, 1}}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(Map().BufferToMap(1, 1));
+        ASSERT_TRUE(Map().BufferToMap(vostrel::kSectorBuffer, vostrel::kSectorLayer));
         state_.CheatCodes = {};
         for (const int code : c.Codes) state_.CheatCodes[static_cast<std::size_t>(code - 1)] = true;
         int step = 0;
@@ -309,7 +311,7 @@ TEST_F(WallDamage, TheRingAndOtherCellsNeverChange) {
         ASSERT_EQ(Tile(x, y), 1);
         vostrel::DamageWall(state_, x, y, 20, true);
         EXPECT_EQ(Tile(x, y), 1);
-        EXPECT_EQ(Map().ID1(static_cast<float>(x), static_cast<float>(y), 1), 0);
+        EXPECT_EQ(Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer), 0);
     }
     // Map 1's start cell, a floor cell beside it, and a gem site.
     for (std::int32_t y = 1; y < 18; ++y) {
@@ -318,12 +320,12 @@ TEST_F(WallDamage, TheRingAndOtherCellsNeverChange) {
             if (code == 0 || code >= 17) {
                 vostrel::DamageWall(state_, x, y, 20, true);
                 ASSERT_EQ(Tile(x, y), code);
-                ASSERT_EQ(Map().ID1(static_cast<float>(x), static_cast<float>(y), 1), 0);
+                ASSERT_EQ(Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer), 0);
             }
         }
     }
     // A cracked code that has taken no damage (not in shipped maps) gains a total but never a second crack.
-    Map().Value(static_cast<float>(wallX_), static_cast<float>(wallY_), 1, 25.0F);
+    Map().Value(static_cast<float>(wallX_), static_cast<float>(wallY_), vostrel::kSectorLayer, 25.0F);
     vostrel::DamageWall(state_, wallX_, wallY_, 6, false);
     EXPECT_EQ(Tile(wallX_, wallY_), 25);
     EXPECT_EQ(Total(), 6);

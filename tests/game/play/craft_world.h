@@ -47,10 +47,11 @@ protected:
     void BringIn(std::int32_t mapNumber) {
         Build(mapNumber);
         pyl::Map& map = Map();
-        static_cast<void>(map.BufferToMap(1, 1));
+        static_cast<void>(map.BufferToMap(vostrel::kSectorBuffer, vostrel::kSectorLayer));
         for (std::int32_t i = vostrel::kSwitchSpriteFirst; i < vostrel::kSwitchSpriteFirst + vostrel::kSectorSwitches;
              ++i)
-            map.ID1(Sprites().Data(i, 1), Sprites().Data(i, 2), 1, i);
+            map.ID1(Sprites().Data(i, vostrel::kSwitchColumn), Sprites().Data(i, vostrel::kSwitchRow),
+                    vostrel::kSectorLayer, i);
         for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast; ++i) {
             if (Sprites().ID1(i) != vostrel::kGemNone) Sprites().Enabled(i, true);
         }
@@ -78,7 +79,8 @@ protected:
         Sprites().SetXY(kTurret, Sprites().X(kBase), Sprites().Y(kBase));
     }
     void SetTile(std::int32_t column, std::int32_t row, std::int32_t code) {
-        Map().Value(static_cast<float>(column), static_cast<float>(row), 1, static_cast<float>(code));
+        Map().Value(static_cast<float>(column), static_cast<float>(row), vostrel::kSectorLayer,
+                    static_cast<float>(code));
     }
     // No gem or diamond anywhere, so the map alone decides where the craft may go.
     void ClearGems() {

@@ -44,10 +44,10 @@ protected:
     void OnlyFloorAt(const std::vector<vostrel::FieldCell>& cells) {
         for (std::int32_t row = 0; row < vostrel::kSectorRows; ++row) {
             for (std::int32_t column = 0; column < vostrel::kSectorColumns; ++column)
-                Map().Value(static_cast<float>(column), static_cast<float>(row), 1, 1.0F);
+                Map().Value(static_cast<float>(column), static_cast<float>(row), vostrel::kSectorLayer, 1.0F);
         }
         for (const vostrel::FieldCell& cell : cells)
-            Map().Value(static_cast<float>(cell.Column), static_cast<float>(cell.Row), 1, 0.0F);
+            Map().Value(static_cast<float>(cell.Column), static_cast<float>(cell.Row), vostrel::kSectorLayer, 0.0F);
     }
 };
 

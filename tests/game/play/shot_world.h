@@ -43,11 +43,11 @@ protected:
 
     // A layer-1 tile with a fresh damage total.
     void SetTile(std::int32_t x, std::int32_t y, std::int32_t code) {
-        Map().Value(static_cast<float>(x), static_cast<float>(y), 1, static_cast<float>(code));
-        Map().ID1(static_cast<float>(x), static_cast<float>(y), 1, 0);
+        Map().Value(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer, static_cast<float>(code));
+        Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer, 0);
     }
     std::int32_t WallTotal(std::int32_t x, std::int32_t y) {
-        return Map().ID1(static_cast<float>(x), static_cast<float>(y), 1);
+        return Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer);
     }
 
     // A pellet or missile of the player at (x, y); a missile's last turn is now.

@@ -70,7 +70,7 @@ TEST_F(Switches, OnlyTheFourSwitchSpritesCount) {
     for (const std::int32_t bound : {0, 12, vostrel::kCraftBaseSprite, vostrel::kSwitchSpriteFirst - 1, 199, -5}) {
         SCOPED_TRACE(bound);
         SetTile(column, row, vostrel::kTileSwitch);
-        Map().ID1(static_cast<float>(column), static_cast<float>(row), 1, bound);
+        Map().ID1(static_cast<float>(column), static_cast<float>(row), vostrel::kSectorLayer, bound);
         PlaceCraft(column, row);
         CraftFrame();
         EXPECT_EQ(state_.Sector.SwitchesOn, 0);
