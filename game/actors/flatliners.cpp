@@ -12,6 +12,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -59,7 +60,7 @@ void FlatLinerAttack(GameState& state, const GemTurn& turn) {
 
     const float gemX = sprite.X(gem);
     const float gemY = sprite.Y(gem);
-    static_cast<void>(engine.SpriteDefine().Activate(shot, "FL_Red", gemX, gemY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(shot, kSheetFlatLinerRed, gemX, gemY, true));
     sprite.Hits(shot, 0);
     sprite.ID1(shot, kShotFlatLiner);
     sprite.ID2(shot, gem);

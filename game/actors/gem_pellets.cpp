@@ -10,6 +10,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -47,7 +48,7 @@ void PelletAttack(GameState& state, const GemTurn& turn) {
 
     const float gemX = sprite.X(gem);
     const float gemY = sprite.Y(gem);
-    static_cast<void>(engine.SpriteDefine().Activate(shot, "Pellet", gemX, gemY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(shot, kSheetPellet, gemX, gemY, true));
     sprite.Hits(shot, 0);
     sprite.ID1(shot, kShotGemPellet);
     sprite.ID2(shot, gem);

@@ -12,13 +12,12 @@
 #include "pylengine/sprite.h"
 #include "pylengine/sprite_define.h"
 #include "pylengine/timer.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
 namespace {
 
-constexpr const char* kGemDefinitions[kGemColours + 1] = {"",           "Gem_Yellow", "Gem_Green", "Gem_Red",
-                                                          "Gem_Purple", "Gem_Orange", "Gem_Black"};
 constexpr std::int32_t kGemValues[kGemColours + 1] = {0, 100, 200, 300, 500, 300, 500};
 constexpr std::int32_t kMaxDiamonds = kDiamondLast - kDiamondFirst + 1;
 // A diamond cell is searched at random; a map without room would otherwise never let the search end.
@@ -211,7 +210,8 @@ bool BuildSector(GameState& state) {
             const GemSite& site = sites[entry];
             if (!site.Filled) continue;
             const std::int32_t gem = kGemFirst + static_cast<std::int32_t>(entry);
-            const char* definition = (c == kGemYellow && aqua) ? "Gem_Aqua" : kGemDefinitions[c];
+            const char* definition =
+                (c == kGemYellow && aqua) ? kSheetGemAqua : kGemSheetNames[static_cast<std::size_t>(c)];
             static_cast<void>(engine.SpriteDefine().Activate(gem, definition, static_cast<float>(CellCentre(site.X)),
                                                              static_cast<float>(CellCentre(site.Y)), false));
             sprite.ID1(gem, c);
@@ -245,7 +245,7 @@ bool BuildSector(GameState& state) {
         sprite.Data(diamond, kGemLastAttackTick, 0.0F);
         if (i >= diamondCount) continue;
         const auto [x, y] = diamonds[static_cast<std::size_t>(i)];
-        static_cast<void>(engine.SpriteDefine().Activate(diamond, "Gem_White", static_cast<float>(CellCentre(x)),
+        static_cast<void>(engine.SpriteDefine().Activate(diamond, kSheetGemWhite, static_cast<float>(CellCentre(x)),
                                                          static_cast<float>(CellCentre(y)), false));
         sprite.ID1(diamond, kGemWhiteDiamond);
         map.ID1(static_cast<float>(x), static_cast<float>(y), kSectorLayer, 0);

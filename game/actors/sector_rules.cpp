@@ -11,6 +11,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -104,7 +105,8 @@ void DamageGem(GameState& state, std::int32_t gem, std::int32_t damage) {
     }
     const float x = sprite.X(gem);
     const float y = sprite.Y(gem);
-    static_cast<void>(engine.SpriteDefine().Activate(gem, kind == kGemWhiteDiamond ? "50Red" : "100Green", x, y, true));
+    static_cast<void>(
+        engine.SpriteDefine().Activate(gem, kind == kGemWhiteDiamond ? kSheet50Red : kSheet100Green, x, y, true));
     sprite.SetShadow(gem, 64.0F, 3.0F, 3.0F);
     engine.SpriteEngine().SetAlphaFading(gem, 250.0F, -0.1F, 0.0F, 255.0F, 1000.0F, 5.0F, true);
     engine.SpriteEngine().Move(gem, 0.0F, -0.03F, 0.0F, 0.0F, 1024.0F, 768.0F, 1000.0F);

@@ -12,6 +12,7 @@
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
 #include "pylengine/timer.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -52,7 +53,7 @@ void SeekerAttack(GameState& state, const GemTurn& turn, bool seekerTimerFired) 
     if (shot == 0) return;
     const float gemX = sprite.X(gem);
     const float gemY = sprite.Y(gem);
-    static_cast<void>(engine.SpriteDefine().Activate(shot, "Seeker", gemX, gemY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(shot, kSheetSeeker, gemX, gemY, true));
     sprite.Hits(shot, 0);
     sprite.ID1(shot, kShotSeeker);
     sprite.ID2(shot, gem);

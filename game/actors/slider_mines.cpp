@@ -11,6 +11,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -77,7 +78,7 @@ void MineAttack(GameState& state, const GemTurn& turn, bool mineTimerFired) {
     const std::int32_t shot = TakeEnemyShotSlot(state);
     if (shot == 0) return;
     const pyl::PylXY start = lib.GetDirection(angle, kLayDistance);
-    const char* name = CheatOn(state, CheatCode::AquaMines) ? "Slider_Aqua" : "Slider_Yellow";
+    const char* name = CheatOn(state, CheatCode::AquaMines) ? kSheetSliderAqua : kSheetSliderYellow;
     static_cast<void>(engine.SpriteDefine().Activate(shot, name, gemX + start.X, gemY + start.Y, true));
     sprite.Hits(shot, 0);
     sprite.ID1(shot, kShotSliderMine);

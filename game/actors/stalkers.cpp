@@ -13,6 +13,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -50,7 +51,7 @@ void Hatch(GameState& state, std::int32_t gem, std::int32_t tick) {
     if (shot == 0) return;
     const float x = sprite.Data(gem, kPurpleGemHatchX);
     const float y = sprite.Data(gem, kPurpleGemHatchY);
-    static_cast<void>(engine.SpriteDefine().Activate(shot, "Stalker", x, y, true));
+    static_cast<void>(engine.SpriteDefine().Activate(shot, kSheetStalker, x, y, true));
     sprite.Hits(shot, 0);
     engine.SpriteEngine().SetFadeIn(shot, 0.3F, 255.0F, true);
     engine.Sound().Play(kSoundStalkerAway);

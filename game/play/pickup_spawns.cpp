@@ -13,6 +13,7 @@
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
 #include "pylengine/timer.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -87,13 +88,15 @@ void SpawnPickUps(GameState& state) {
     const bool shieldRoom = (s.Shield > 7 && s.ShieldPickUpsOut < 1) || (s.Shield < 8 && s.ShieldPickUpsOut < 2) ||
                             (s.Shield < 5 && s.ShieldPickUpsOut < 3);
     if (shieldChance && shieldRoom)
-        PlacePickUp(state, kShieldPickUpFirst, kShieldPickUpLast, "PickUp_Shield", kPickUpShield, s.ShieldPickUpsOut);
+        PlacePickUp(state, kShieldPickUpFirst, kShieldPickUpLast, kSheetPickUpShield, kPickUpShield,
+                    s.ShieldPickUpsOut);
 
     const bool fullStockChance = lib.Chance(15);
     const bool lowStockChance = lib.Chance(20 * (5 - s.MissileStock));
     if ((fullStockChance && s.MissileStock > 4 && s.MissilePickUpsOut < 1) ||
         (lowStockChance && s.MissileStock < 5 && s.MissilePickUpsOut < 2))
-        PlacePickUp(state, kMissilePickUpFirst, kMissilePickUpLast, "PickUp_FL", kPickUpMissile, s.MissilePickUpsOut);
+        PlacePickUp(state, kMissilePickUpFirst, kMissilePickUpLast, kSheetPickUpFlatLiner, kPickUpMissile,
+                    s.MissilePickUpsOut);
 }
 
 }  // namespace vostrel

@@ -110,7 +110,7 @@ void SetUpGame(GameState& state) {
     pointer.OriginTopLeft(true);
     pointer.Enabled(true);
     pointer.Texture(kTextureSheet);
-    constexpr SheetFrame kPointer = SheetFrameNamed("MousePointer");
+    constexpr SheetFrame kPointer = SheetFrameNamed(kSheetMousePointer);
     pointer.TextureRect(kPointer.SrcX, kPointer.SrcY, kPointer.Width, kPointer.Height);
 
     state.Play.State = PlayStateId::PreLevel;

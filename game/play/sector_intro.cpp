@@ -23,6 +23,7 @@
 #include "pylengine/sprite_pfx.h"
 #include "pylengine/texture.h"
 #include "pylengine/timer.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -280,8 +281,8 @@ void LaunchKorvan(GameState& state) {
         const auto size = static_cast<float>(100 - a + b) / 100.0F;
         engine.SpritePFX().Explosion(72, startX, startY, size, 1.0F, delay, kExplosionsBelow, red, green, blue, 5, 6);
     }
-    static_cast<void>(engine.SpriteDefine().Activate(kCraftBaseSprite, "Korvan_Base", startX, startY, true));
-    static_cast<void>(engine.SpriteDefine().Activate(kCraftTurretSprite, "Korvan_Top", startX, startY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(kCraftBaseSprite, kSheetKorvanBase, startX, startY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(kCraftTurretSprite, kSheetKorvanTop, startX, startY, true));
     motion.Latch(kCraftTurretSprite, kCraftBaseSprite, 0.0F, 0.0F, 0.0F);
     motion.SetAlphaFading(kCraftBaseSprite, 1.0F, 0.1F, 0.0F, 255.0F, 800.0F, 6.0F, true);
     motion.SetAlphaFading(kCraftTurretSprite, 1.0F, 0.1F, 0.0F, 255.0F, 800.0F, 6.0F, true);
@@ -289,7 +290,7 @@ void LaunchKorvan(GameState& state) {
                                   false, 1.0F, 0.0F, 0.0F, 0.0F, 0.0F, false, 200.0F, 200.0F, 255.0F, 5, 6);
     const float mouseX = engine.Mouse().X();
     const float mouseY = engine.Mouse().Y();
-    static_cast<void>(engine.SpriteDefine().Activate(kCrossHairSprite, "CrossHairs", mouseX, mouseY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(kCrossHairSprite, kSheetCrossHairs, mouseX, mouseY, true));
     sprite.Alpha(kCrossHairSprite, 200.0F);
     sprite.SetShadow(kCrossHairSprite, 128.0F, 2.0F, 2.0F);
     sprite.Rotate(kCraftTurretSprite, lib.GetAngle(startX, startY, mouseX, mouseY));
@@ -303,7 +304,7 @@ void EnterPlay(GameState& state) {
     SectorState& s = state.Sector;
     state.Play.CraftCellX = s.StartX;
     state.Play.CraftCellY = s.StartY;
-    static_cast<void>(engine.SpriteDefine().Activate(kHudSprite, "HUD", 10.0F, 10.0F, true));
+    static_cast<void>(engine.SpriteDefine().Activate(kHudSprite, kSheetHud, 10.0F, 10.0F, true));
     sprite.Alpha(kHudSprite, 190.0F);
     state.Play.State = PlayStateId::InPlay;
     state.Play.SubState = SubStateId::None;
@@ -312,7 +313,7 @@ void EnterPlay(GameState& state) {
     state.MusicHold = false;
     const auto startX = static_cast<float>(s.StartX);
     const auto startY = static_cast<float>(s.StartY);
-    static_cast<void>(engine.SpriteDefine().Activate(kCraftShieldSprite, "Korvan_Shield", startX, startY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(kCraftShieldSprite, kSheetKorvanShield, startX, startY, true));
     engine.SpriteEngine().SetAlphaFading(kCraftShieldSprite, 64.0F, 0.1F, 64.0F, 128.0F, 500.0F, 3.0F, true);
     sprite.Scaled(kCraftShieldSprite, static_cast<float>(s.Shield) / 15.0F + 0.5F);
     engine.SpriteEngine().Latch(kCraftShieldSprite, kCraftBaseSprite, 0.0F, 0.0F, 0.0F);

@@ -13,6 +13,7 @@
 #include "pylengine/sprite_collide.h"
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -66,7 +67,7 @@ void RunSwitchStep(GameState& state) {
         engine.SpritePFX().Explosion(53, x, y, size, 1.0F, static_cast<float>(150 * burst), kExplosionsAbove, 128, 255,
                                      128, 5, 6);
     }
-    static_cast<void>(engine.SpriteDefine().Activate(s, "Switch_On", x - 20.0F, y - 20.0F, true));
+    static_cast<void>(engine.SpriteDefine().Activate(s, kSheetSwitchOn, x - 20.0F, y - 20.0F, true));
 
     ++state.Sector.SwitchesOn;
     if (state.Sector.SwitchesOn > 3) WinSector(state);

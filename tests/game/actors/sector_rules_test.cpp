@@ -6,6 +6,7 @@
 #include "pylplatform/gfx/device.h"
 #include "pylplatform/gfx/image_save.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(SectorRules, ABurstGemBecomesItsRisingBonusText) {
     EXPECT_TRUE(Sprites().Enabled(gem));
     EXPECT_EQ(Sprites().X(gem), x);
     EXPECT_EQ(Sprites().Y(gem), y);
-    EXPECT_EQ(Sprites().Width(gem), 50);  // "100Green"
+    EXPECT_EQ(Sprites().Width(gem), 50);  // vostrel::kSheet100Green
     EXPECT_EQ(state_.Sector.SectorBonus, bonus + 100);
     EXPECT_EQ(state_.Sector.SectorGemValue, bonus);  // the sector's starting figure stays
 
@@ -181,7 +182,7 @@ TEST_F(SectorRules, DiamondsCostFiftyButNeverTakeTheBonusBelowZero) {
         state_.Sector.SectorBonus = c.Before;
         vostrel::DamageGem(state_, diamond, 5);
         EXPECT_EQ(state_.Sector.SectorBonus, c.After);
-        EXPECT_EQ(Sprites().Width(diamond), 35);  // "50Red"
+        EXPECT_EQ(Sprites().Width(diamond), 35);  // vostrel::kSheet50Red
     }
 }
 
@@ -215,7 +216,7 @@ TEST_F(SectorRules, PickUpsRefillOrRaiseTheirWeapon) {
         s.ShieldPickUpsOut = 1;
         s.MissilePickUpsOut = 0;
         const std::int32_t sprite = c.Kind == 2 ? 7 : 4;
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "PickUp_Shield", 100, 100));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, vostrel::kSheetPickUpShield, 100, 100));
         Sprites().ID1(sprite, c.Kind);
         vostrel::CollectPickUp(state_, sprite);
         EXPECT_EQ(s.Shield, c.WantShield);
@@ -232,12 +233,12 @@ TEST_F(SectorRules, PickUpsOffOrOutsideTheirSlotsGiveNothing) {
     vostrel::SectorState& s = state_.Sector;
     s.Shield = 3;
     for (const std::int32_t sprite : {3, 10}) {
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "PickUp_Shield", 100, 100));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, vostrel::kSheetPickUpShield, 100, 100));
         Sprites().ID1(sprite, 1);
         vostrel::CollectPickUp(state_, sprite);
         EXPECT_TRUE(Sprites().Enabled(sprite));
     }
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(5, "PickUp_Shield", 100, 100, false));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(5, vostrel::kSheetPickUpShield, 100, 100, false));
     Sprites().ID1(5, 1);
     vostrel::CollectPickUp(state_, 5);
     EXPECT_EQ(s.Shield, 3);
@@ -343,7 +344,7 @@ TEST_F(SectorRules, CellTestsMatchExactCentresOfCountingSprites) {
     EXPECT_TRUE(vostrel::IsCellClearOfGems(state_, gx, gy));
 
     // A slider mine counts only at rest on the centre; a stalker by its step target.
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(120, "Gem_White", 300, 300));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(120, vostrel::kSheetGemWhite, 300, 300));
     Sprites().ID1(120, vostrel::kShotSliderMine);
     EXPECT_FALSE(vostrel::IsCellClearOfMines(state_, 300, 300));
     EXPECT_TRUE(vostrel::IsCellClearOfStalkers(state_, 300, 300));

@@ -24,6 +24,7 @@
 #include "shell/engine_startup.h"
 #include "shell/game_state.h"
 #include "shell/resource_stages.h"
+#include "shell/sprite_sheet.h"
 #include "temp_dir.h"
 
 namespace sector_test {
@@ -131,7 +132,7 @@ protected:
             }
         }
         for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast; ++i) Sprites().Enabled(i, false);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(vostrel::kCraftBaseSprite, "Korvan_Base",
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(vostrel::kCraftBaseSprite, vostrel::kSheetKorvanBase,
                                                      static_cast<float>(vostrel::CellCentre(craftColumn)),
                                                      static_cast<float>(vostrel::CellCentre(craftRow))));
     }

@@ -15,6 +15,7 @@
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/input/key_codes.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace craft_test {
 
@@ -30,11 +31,12 @@ protected:
         plat::InputScript().Reset();
         SectorWorld::SetUp();
         pyl::SpriteDefine& define = Engine().SpriteDefine();
-        for (const auto& [name, srcX, srcY] : {std::tuple{"Korvan_Base", 0, 0}, std::tuple{"Korvan_Top", 41, 0},
-                                               std::tuple{"Korvan_Shield", 82, 0}, std::tuple{"CrossHairs", 0, 123}})
+        for (const auto& [name, srcX, srcY] :
+             {std::tuple{vostrel::kSheetKorvanBase, 0, 0}, std::tuple{vostrel::kSheetKorvanTop, 41, 0},
+              std::tuple{vostrel::kSheetKorvanShield, 82, 0}, std::tuple{vostrel::kSheetCrossHairs, 0, 123}})
             define.Add(name, 3, srcX, srcY, 40, 40, false, false, 0, 0, -1, -1, 18);
-        define.Add("Switch_On", 3, 41, 41, 40, 40, true, true);
-        define.Add("HUD", 3, 0, 180, 176, 56, true, true);
+        define.Add(vostrel::kSheetSwitchOn, 3, 41, 41, 40, 40, true, true);
+        define.Add(vostrel::kSheetHud, 3, 0, 180, 176, 56, true, true);
         state_.Sector.Clock = [this] { return clock_.Now(); };
         BringIn(1);
     }
@@ -58,11 +60,11 @@ protected:
         const auto x = static_cast<float>(state_.Sector.StartX);
         const auto y = static_cast<float>(state_.Sector.StartY);
         pyl::SpriteDefine& define = Engine().SpriteDefine();
-        ASSERT_TRUE(define.Activate(kBase, "Korvan_Base", x, y));
-        ASSERT_TRUE(define.Activate(kTurret, "Korvan_Top", x, y));
-        ASSERT_TRUE(define.Activate(kShieldRing, "Korvan_Shield", x, y));
-        ASSERT_TRUE(define.Activate(kCrossHair, "CrossHairs", x, y));
-        ASSERT_TRUE(define.Activate(kHud, "HUD", 10.0F, 10.0F));
+        ASSERT_TRUE(define.Activate(kBase, vostrel::kSheetKorvanBase, x, y));
+        ASSERT_TRUE(define.Activate(kTurret, vostrel::kSheetKorvanTop, x, y));
+        ASSERT_TRUE(define.Activate(kShieldRing, vostrel::kSheetKorvanShield, x, y));
+        ASSERT_TRUE(define.Activate(kCrossHair, vostrel::kSheetCrossHairs, x, y));
+        ASSERT_TRUE(define.Activate(kHud, vostrel::kSheetHud, 10.0F, 10.0F));
         Engine().SpriteEngine().Latch(kTurret, kBase, 0.0F, 0.0F);
         Engine().SpriteEngine().Latch(kShieldRing, kBase, 0.0F, 0.0F);
         state_.Play.CraftCellX = state_.Sector.StartX;

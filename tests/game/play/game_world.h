@@ -19,6 +19,7 @@
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/system/settings_store.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace play_test {
 
@@ -28,9 +29,10 @@ protected:
         plat::InputScript().Reset();
         SectorWorld::SetUp();
         pyl::PylarnEngine& engine = Engine();
-        for (const char* craft : {"Korvan_Base", "Korvan_Top", "Korvan_Shield", "CrossHairs"})
+        for (const char* craft : {vostrel::kSheetKorvanBase, vostrel::kSheetKorvanTop, vostrel::kSheetKorvanShield,
+                                  vostrel::kSheetCrossHairs})
             engine.SpriteDefine().Add(craft, 3, 0, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
-        engine.SpriteDefine().Add("HUD", 3, 0, 180, 176, 56, true, true);
+        engine.SpriteDefine().Add(vostrel::kSheetHud, 3, 0, 180, 176, 56, true, true);
         state_.Settings = std::make_unique<plat::SettingsStore>(state_.Paths.SettingsFile());
         state_.PlayerName = "Tester";
         testing_support::WriteText(state_.AppPath + "quiet.wav", testing_support::game_packs_detail::Wav());

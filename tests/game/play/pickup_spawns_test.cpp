@@ -13,6 +13,7 @@
 #include "pylengine/sprite_engine.h"
 #include "pylengine/timer.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -136,7 +137,8 @@ TEST_F(PickUpSpawns, APickUpCellIsAFloorCellWithoutAGemAtItsCentre) {
 
     // Two floor cells, a gem standing on one: only the other will do. A gem beside a centre does not count.
     OnlyFloorAt({{3, 3}, {20, 15}});
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(15, "Gem_Red", vostrel::CellCentre(3), vostrel::CellCentre(3)));
+    ASSERT_TRUE(
+        Engine().SpriteDefine().Activate(15, vostrel::kSheetGemRed, vostrel::CellCentre(3), vostrel::CellCentre(3)));
     for (int draw = 0; draw < 5; ++draw) {
         const std::optional<vostrel::FieldCell> cell = vostrel::FindPickUpCell(state_);
         ASSERT_TRUE(cell.has_value());
@@ -151,7 +153,8 @@ TEST_F(PickUpSpawns, APickUpCellIsAFloorCellWithoutAGemAtItsCentre) {
 
 TEST_F(PickUpSpawns, WithNoCellFreeNoPickUpIsPlaced) {
     OnlyFloorAt({{5, 5}});
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(20, "Gem_Red", vostrel::CellCentre(5), vostrel::CellCentre(5)));
+    ASSERT_TRUE(
+        Engine().SpriteDefine().Activate(20, vostrel::kSheetGemRed, vostrel::CellCentre(5), vostrel::CellCentre(5)));
     EXPECT_FALSE(vostrel::FindPickUpCell(state_).has_value());
     state_.Sector.MissileStock = 0;
     Frame(5000);

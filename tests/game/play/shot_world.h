@@ -11,6 +11,7 @@
 #include "pylengine/sprite.h"
 #include "pylengine/sprite_define.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace shot_test {
 
@@ -62,12 +63,12 @@ protected:
     }
     // A gem of the kind (-1: a burst gem's bonus text) with a collision circle of radius 18.
     void Gem(std::int32_t sprite, std::int32_t kind, float x, float y) {
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "Gem_Yellow", x, y));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, vostrel::kSheetGemYellow, x, y));
         Sprites().ID1(sprite, kind);
     }
     // A pick-up with a collision circle of radius 9.
     void PickUp(std::int32_t sprite, std::int32_t kind, float x, float y) {
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "PickUp_Shield", x, y));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, vostrel::kSheetPickUpShield, x, y));
         Sprites().ID1(sprite, kind);
     }
 
