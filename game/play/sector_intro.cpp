@@ -40,62 +40,52 @@ struct Rgb {
 constexpr Rgb kWhite{255.0F, 255.0F, 255.0F};
 constexpr Rgb kYellow{255.0F, 255.0F, 0.0F};
 
-// What the panel shows of each gem colour: its icon, its mark (none for orange, which gets circles), the
-// colour of its description, and the description.
+// The gem icons by colour, kGemYellow to kGemBlack.
+constexpr std::array<SheetFrame, kGemColours + 1> kGemIcons = {
+    SheetFrame{},
+    SheetFrameNamed(kSheetGemYellow),
+    SheetFrameNamed(kSheetGemGreen),
+    SheetFrameNamed(kSheetGemRed),
+    SheetFrameNamed(kSheetGemPurple),
+    SheetFrameNamed(kSheetGemOrange),
+    SheetFrameNamed(kSheetGemBlack),
+};
+
+// What the panel shows of each gem colour besides its icon: its mark, the frame of the weapon it uses (none
+// for orange, which gets circles), the colour of its description, and the description.
 struct GemInfo {
-    std::int32_t IconX;
-    std::int32_t IconY;
-    std::int32_t MarkX;
-    std::int32_t MarkY;
+    SheetFrame Mark;
     Rgb TextColour;
     std::vector<const char*> Lines;
 };
 
 const std::array<GemInfo, kGemColours + 1>& GemInfos() {
     static const std::array<GemInfo, kGemColours + 1> infos = {{
-        {0, 0, 0, 0, kWhite, {}},
-        {0,
-         82,
-         82,
-         144,
+        {{}, kWhite, {}},
+        {SheetFrameNamed(kSheetSliderYellow),
          {255.0F, 255.0F, 0.0F},
          {"Yellow Gems plant 'Slider Mines' around their corner of the",
           "Sector.  Running into a Mine will damage your Korvan, but",
           "they can be destroyed with a single Pellet shot."}},
-        {82,
-         82,
-         82,
-         123,
+        {SheetFrameNamed(kSheetPellet),
          {128.0F, 255.0F, 128.0F},
          {"Green Gems shoot Pellets at you.  While 1 Pellet does",
           "little damage, these Gems will throw a lot of them at you."}},
-        {41,
-         82,
-         103,
-         144,
+        {SheetFrameNamed(kSheetFlatLinerRed),
          {255.0F, 128.0F, 128.0F},
          {"Red Gems launch 'FlatLiner' Missiles at you when your",
           "Korvan is within range.  These weapons damage walls too."}},
-        {123,
-         82,
-         145,
-         144,
+        {SheetFrameNamed(kSheetStalker),
          {64.0F, 0.0F, 64.0F},
          {"Purple Gems spawn 'Stalkers' ... annoying pests that",
           "flock toward your Korvan.  While they deliver serious",
           "damage, they can be destroyed with a single Pellet shot."}},
-        {164,
-         41,
-         -1,
-         -1,
+        {{},
          {255.0F, 190.0F, 128.0F},
          {"Orange Gems set off a chain reaction of EMPs at the grid",
           "grid coordinates that surround it.  While each small pop",
           "doesn't deliver much damage, the reaction travels under", "walls, making it hard to get away from."}},
-        {205,
-         82,
-         187,
-         144,
+        {SheetFrameNamed(kSheetSeeker),
          {0.0F, 0.0F, 0.0F},
          {"Black Gems launch very dangerous 'Seekers'.  Avoid",
           "getting hit by one of those -- luckily they move slowly.", "Only missiles/grenades will destroy Seekers."}},
@@ -122,8 +112,8 @@ void DrawPanel(pyl::PylarnEngine& engine) {
 }
 
 void DrawGemIcon(pyl::PylarnEngine& engine, std::size_t colour, float x, float y) {
-    const GemInfo& info = GemInfos()[colour];
-    engine.Texture().RenderFastest(kTextureSheet, info.IconX, info.IconY, 40, 40, x, y);
+    const SheetFrame& icon = kGemIcons[colour];
+    engine.Texture().RenderFastest(kTextureSheet, icon.SrcX, icon.SrcY, icon.Width, icon.Height, x, y);
 }
 
 void DrawNewGem(pyl::PylarnEngine& engine, std::size_t colour) {
@@ -138,7 +128,8 @@ void DrawNewGem(pyl::PylarnEngine& engine, std::size_t colour) {
         shape.RenderCircle(345.0F, 450.0F, 3.0F, 128.0F, 255.0F, 128.0F, 0.0F, false, false);
         shape.ShapeEnd();
     } else {
-        engine.Texture().RenderFastest(kTextureSheet, info.MarkX, info.MarkY, 20, 20, 325.0F, 440.0F);
+        engine.Texture().RenderFastest(kTextureSheet, info.Mark.SrcX, info.Mark.SrcY, info.Mark.Width, info.Mark.Height,
+                                       325.0F, 440.0F);
     }
     float y = 475.0F;
     for (const char* line : info.Lines) {

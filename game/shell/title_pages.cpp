@@ -9,17 +9,17 @@
 namespace vostrel {
 
 const std::array<MenuItem, kMenuItemCount + 1> kMenuItems = {{
-    {"", 0, 0, {0, 0, 0}},
-    {"High Scores", 123, 82, {128, 0, 128}},
-    {"Credits", 164, 41, {255, 128, 0}},
-    {"How to Play", 0, 82, {255, 255, 0}},
-    {"Practice", 41, 82, {128, 0, 0}},
-    {"Play", 82, 82, {0, 128, 0}},
-    {"Exit", 205, 82, {96, 96, 96}},
-    {"Continue Previous", 164, 41, {255, 128, 0}},
-    {"New- 10 Light Sectors", 0, 82, {255, 255, 0}},
-    {"New- 20 Normal Sectors", 82, 82, {0, 128, 0}},
-    {"New- 20 Heavy Sectors", 41, 82, {128, 0, 0}},
+    {"", {}, {0, 0, 0}},
+    {"High Scores", SheetFrameNamed(kSheetGemPurple), {128, 0, 128}},
+    {"Credits", SheetFrameNamed(kSheetGemOrange), {255, 128, 0}},
+    {"How to Play", SheetFrameNamed(kSheetGemYellow), {255, 255, 0}},
+    {"Practice", SheetFrameNamed(kSheetGemRed), {128, 0, 0}},
+    {"Play", SheetFrameNamed(kSheetGemGreen), {0, 128, 0}},
+    {"Exit", SheetFrameNamed(kSheetGemBlack), {96, 96, 96}},
+    {"Continue Previous", SheetFrameNamed(kSheetGemOrange), {255, 128, 0}},
+    {"New- 10 Light Sectors", SheetFrameNamed(kSheetGemYellow), {255, 255, 0}},
+    {"New- 20 Normal Sectors", SheetFrameNamed(kSheetGemGreen), {0, 128, 0}},
+    {"New- 20 Heavy Sectors", SheetFrameNamed(kSheetGemRed), {128, 0, 0}},
 }};
 
 namespace {

@@ -121,7 +121,7 @@ void TitleScreen::SetUp() {
         icon.Enabled(true);
         icon.OriginTopLeft(true);
         const MenuItem& item = kMenuItems[static_cast<std::size_t>(i)];
-        icon.TextureRect(item.IconX, item.IconY, 40, 40);
+        icon.TextureRect(item.Icon.SrcX, item.Icon.SrcY, item.Icon.Width, item.Icon.Height);
     }
 
     engine.Mouse().X(512.0F);

@@ -1,12 +1,11 @@
-// The sector test world with the craft in play: the craft's, panel's and switch's sprite definitions, a
-// built sector brought in (map restored, switch cells bound, gems on), the craft standing on its start
-// cell with turret and shield ring latched to it, and frames driven by scripted keys and mouse.
+// The sector test world with the craft in play (its sprites defined from the sheet table, as the game does): a
+// built sector brought in (map restored, switch cells bound, gems on), the craft standing on its start cell
+// with turret and shield ring latched to it, and frames driven by scripted keys and mouse.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <tuple>
 
 #include "play/sector_play.h"
 #include "pylengine/mouse.h"
@@ -30,13 +29,6 @@ protected:
     void SetUp() override {
         plat::InputScript().Reset();
         SectorWorld::SetUp();
-        pyl::SpriteDefine& define = Engine().SpriteDefine();
-        for (const auto& [name, srcX, srcY] :
-             {std::tuple{vostrel::kSheetKorvanBase, 0, 0}, std::tuple{vostrel::kSheetKorvanTop, 41, 0},
-              std::tuple{vostrel::kSheetKorvanShield, 82, 0}, std::tuple{vostrel::kSheetCrossHairs, 0, 123}})
-            define.Add(name, 3, srcX, srcY, 40, 40, false, false, 0, 0, -1, -1, 18);
-        define.Add(vostrel::kSheetSwitchOn, 3, 41, 41, 40, 40, true, true);
-        define.Add(vostrel::kSheetHud, 3, 0, 180, 176, 56, true, true);
         state_.Sector.Clock = [this] { return clock_.Now(); };
         BringIn(1);
     }

@@ -31,11 +31,6 @@ protected:
         SectorWorld::SetUp();
         plat::InputScript().Reset();
         pyl::SpriteDefine& define = Engine().SpriteDefine();
-        define.Add(vostrel::kSheetKorvanBase, 3, 0, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
-        define.Add(vostrel::kSheetKorvanTop, 3, 41, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
-        define.Add(vostrel::kSheetPellet, 3, 82, 123, 20, 20, false, false, 0, 0, -1, -1, 3);
-        define.Add(vostrel::kSheetFlatLinerBlue, 3, 103, 123, 20, 20, false, false, 0, 0, -1, -1, 3);
-        define.Add(vostrel::kSheetGrenadeBlue, 3, 124, 123, 20, 20, false, false, 0, 0, -1, -1, 4);
         Build(1);
         ASSERT_TRUE(define.Activate(kWeaponsBase, vostrel::kSheetKorvanBase, kCraftX, kCraftY));
         ASSERT_TRUE(define.Activate(kWeaponsTurret, vostrel::kSheetKorvanTop, kCraftX, kCraftY));
