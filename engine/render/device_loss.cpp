@@ -158,10 +158,10 @@ bool RestoreLostDevice() {
         ReleaseAllTextures();
         const FrameServices& services = RenderContext::Current().Services;
         if (services.ReleaseInput != nullptr) services.ReleaseInput();
-        ReleaseDirect3D();
+        RenderContext& context = RenderContext::Current();
+        ReleaseDirect3D(context.Graphics);
         const auto inputBack = [&] { return services.RestartInput == nullptr || services.RestartInput(); };
-        if (InitDirect3DDevice() && inputBack() && RestoreTexturesFromDisk()) {
-            RenderContext& context = RenderContext::Current();
+        if (InitDirect3DDevice(context, CoreContext::Current().Settings) && inputBack() && RestoreTexturesFromDisk()) {
             CheckGraphics(RequireDevice().GetRenderTarget(context.Graphics.SavedBackBuffer), "Device.GetRenderTarget");
             WriteLog("Device restored ok.");
             return true;

@@ -60,9 +60,13 @@ void CreateTextureTable(std::int32_t maxTextures) {
     Table().Slots.assign(maxTextures >= 1 ? static_cast<std::size_t>(maxTextures) + 1U : 0U, TextureSlot{});
 }
 
-gfx::Texture* SlotTextureOrNull(std::int32_t index) {
-    TextureSlot* slot = Table().Find(index);
+gfx::Texture* SlotTextureOrNull(const TextureTable& textures, std::int32_t index) {
+    const TextureSlot* slot = textures.Find(index);
     return slot != nullptr ? slot->Texture.get() : nullptr;
+}
+
+gfx::Texture* SlotTextureOrNull(std::int32_t index) {
+    return SlotTextureOrNull(RenderContext::Current().Textures, index);
 }
 
 void LoadSlotFromFile(TextureSlot& slot, const std::string& path, std::int32_t colorKey, std::int32_t size) {

@@ -19,18 +19,24 @@ namespace pyl {
 
 namespace gfx = plat::gfx;
 
-void SetBlendStates(std::int32_t sourceMode, std::int32_t destinationMode) {
-    BlendStateCache& cache = RenderContext::Current().BlendCache;
+void SetBlendStates(RenderContext& context, std::int32_t sourceMode, std::int32_t destinationMode) {
+    BlendStateCache& cache = context.BlendCache;
     if (sourceMode != cache.SrcBlend) {
-        CheckGraphics(RequireDevice().SetRenderState(gfx::kRsSrcBlend, static_cast<std::uint32_t>(sourceMode)),
-                      "Device.SetRenderState");
+        CheckGraphics(
+            RequireDevice(context.Graphics).SetRenderState(gfx::kRsSrcBlend, static_cast<std::uint32_t>(sourceMode)),
+            "Device.SetRenderState");
         cache.SrcBlend = sourceMode;
     }
     if (destinationMode != cache.DestBlend) {
-        CheckGraphics(RequireDevice().SetRenderState(gfx::kRsDestBlend, static_cast<std::uint32_t>(destinationMode)),
+        CheckGraphics(RequireDevice(context.Graphics)
+                          .SetRenderState(gfx::kRsDestBlend, static_cast<std::uint32_t>(destinationMode)),
                       "Device.SetRenderState");
         cache.DestBlend = destinationMode;
     }
+}
+
+void SetBlendStates(std::int32_t sourceMode, std::int32_t destinationMode) {
+    SetBlendStates(RenderContext::Current(), sourceMode, destinationMode);
 }
 
 namespace {

@@ -182,14 +182,14 @@ bool PylarnEngine::InitDevice() {
         context.OpaqueWhite = -1;  // alpha, red, green and blue all 255
         Scene().FrameRate(0);
         context.Timing.Delta = 1.0F;
-        InitFrameTimeHistory(50);
+        InitFrameTimeHistory(context.Timing, 50);
         BuildAngleTables(context.Math);
         BuildDirectionTables(context.Math);
         // The platform clock already counts whole milliseconds: no timer resolution to ask for.
         context.Scene.SceneInfo = false;
         Timer().Init(0);
         WriteLog("Adapter #" + std::to_string(context.Device.Adapter + 1) + " : " + Device().GetAdapterDescription());
-        if (!InitDirect3DDevice()) {
+        if (!InitDirect3DDevice(context, context.Settings)) {
             WriteLog("Device Init Failed");
             WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
             return false;
@@ -232,7 +232,7 @@ void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { EndDirectInput(InputContext::Current().Input); });
     RunIgnoringFailure([] { ReleaseSoundBuffers(AudioContext::Current().Sound); });
     RunIgnoringFailure([] { ReleaseMusicGraph(); });
-    RunIgnoringFailure([] { ReleaseDirect3D(); });
+    RunIgnoringFailure([] { ReleaseDirect3D(RenderContext::Current().Graphics); });
     RunIgnoringFailure([] { DeleteUnpackedFiles(); });
 #define PYL_RELEASE_SERVICE(Name, member) member.reset();
     PYL_SERVICES(PYL_RELEASE_SERVICE)
