@@ -116,7 +116,9 @@ bool BackupTexturesToDisk() {
             // A work file left from an earlier loss must never stand in for a save that fails now.
             const std::string path = TextureWorkFilePath(i);
             plat::DeleteFile(path);
-            if (!SaveTextureToFile(i, path, true, PylTextureSaveFormat::DDS)) result = false;
+            if (!SaveTextureToFile(RenderContext::Current().Textures, CoreContext::Current().Settings, i, path, true,
+                                   PylTextureSaveFormat::DDS))
+                result = false;
         }
     } catch (...) {
         return false;
@@ -155,10 +157,10 @@ bool RestoreLostDevice() {
         WriteLog("Device lost. Attempting full restore.");
         ReleaseFontCopySurfaces();
         BackupTexturesToDisk();
-        ReleaseAllTextures();
-        const FrameServices& services = RenderContext::Current().Services;
-        if (services.ReleaseInput != nullptr) services.ReleaseInput();
         RenderContext& context = RenderContext::Current();
+        ReleaseAllTextures(context);
+        const FrameServices& services = context.Services;
+        if (services.ReleaseInput != nullptr) services.ReleaseInput();
         ReleaseDirect3D(context.Graphics);
         const auto inputBack = [&] { return services.RestartInput == nullptr || services.RestartInput(); };
         if (InitDirect3DDevice(context, CoreContext::Current().Settings) && inputBack() && RestoreTexturesFromDisk()) {

@@ -185,7 +185,7 @@ void Font::RenderToTexture(std::int32_t textureIndex, std::int32_t index, std::s
     const FontRecord* font = nullptr;
     gfx::Texture* dest = SlotTextureOrNull(textureIndex);
     if (dest == nullptr || FontTexture(index, font) == nullptr) return;
-    DrawIntoTexture(*dest, false, [&] {
+    DrawIntoTexture(RenderContext::Current(), *dest, false, [&] {
         Render(index, text, xpos, ypos, spacing, alpha, scaled, xScaled, yScaled, r, g, b, sourceMode, destinationMode);
     });
 }

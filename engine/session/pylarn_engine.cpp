@@ -169,7 +169,7 @@ bool PylarnEngine::Initialize() {
 bool PylarnEngine::InitDevice() {
     EngineContext& context = EngineContext::Current();
     try {
-        CreateTextureTable(context.Device.MaxTextures);
+        CreateTextureTable(context.Textures, context.Device.MaxTextures);
         context.Skew = SkewMatrix{};
         context.Skew.M[3][3] = 1.0F;
         MouseState& mouse = context.Input.Mouse;
@@ -228,7 +228,7 @@ void FlushStartupFrames() {
 void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { WriteLog("Terminating Pylarn Engine Session"); });
     RunIgnoringFailure([] { ReleaseFontCopySurfaces(); });
-    RunIgnoringFailure([] { ReleaseAllTextures(); });
+    RunIgnoringFailure([] { ReleaseAllTextures(RenderContext::Current()); });
     RunIgnoringFailure([] { EndDirectInput(InputContext::Current().Input); });
     RunIgnoringFailure([] { ReleaseSoundBuffers(AudioContext::Current().Sound); });
     RunIgnoringFailure([] { ReleaseMusicGraph(); });
