@@ -155,7 +155,7 @@ bool RestoreTexturesFromDisk(RenderContext& context, const EngineSettings& engin
 bool RestoreLostDevice(RenderContext& context, const EngineSettings& engine) {
     try {
         WriteLog("Device lost. Attempting full restore.");
-        ReleaseFontCopySurfaces();
+        ReleaseFontCopySurfaces(context.Fonts);
         BackupTexturesToDisk(context.Textures, engine);
         ReleaseAllTextures(context);
         const FrameServices& services = context.Services;

@@ -227,7 +227,7 @@ void FlushStartupFrames() {
 
 void PylarnEngine::Terminate() {
     RunIgnoringFailure([] { WriteLog("Terminating Pylarn Engine Session"); });
-    RunIgnoringFailure([] { ReleaseFontCopySurfaces(); });
+    RunIgnoringFailure([] { ReleaseFontCopySurfaces(RenderContext::Current().Fonts); });
     RunIgnoringFailure([] { ReleaseAllTextures(RenderContext::Current()); });
     RunIgnoringFailure([] { EndDirectInput(InputContext::Current().Input); });
     RunIgnoringFailure([] { ReleaseSoundBuffers(AudioContext::Current().Sound); });
