@@ -105,10 +105,6 @@ gfx::Device& RequireDevice(const GraphicsObjects& graphics) {
     return *graphics.Direct3DDevice8;
 }
 
-gfx::Device& RequireDevice() {
-    return RequireDevice(RenderContext::Current().Graphics);
-}
-
 gfx::SpriteBatch& RequireSpriteBatch(const GraphicsObjects& graphics) {
     if (!graphics.SpriteBatch) throw EngineError("pylengine", kErrObjectNotSet, "The sprite batch is not open.");
     return *graphics.SpriteBatch;
@@ -121,10 +117,6 @@ gfx::SpriteBatch& RequireSpriteBatch() {
 void ResetBlendStateCache(BlendStateCache& cache) {
     cache.SrcBlend = -1;
     cache.DestBlend = -1;
-}
-
-void ResetBlendStateCache() {
-    ResetBlendStateCache(RenderContext::Current().BlendCache);
 }
 
 // ---- Device properties -------------------------------------------------------------------------------------

@@ -18,8 +18,6 @@ struct BlendStateCache {
 
 // Sets both cached blend values to -1.
 void ResetBlendStateCache(BlendStateCache& cache);
-// The same for the calling thread's current context, for the callers that have not looked it up.
-void ResetBlendStateCache();
 
 struct RenderContext;
 

@@ -39,7 +39,6 @@ plat::gfx::Device& RequireDevice(const GraphicsObjects& graphics);
 plat::gfx::SpriteBatch& RequireSpriteBatch(const GraphicsObjects& graphics);
 
 // The same for the calling thread's current context, for the callers that have not looked it up.
-plat::gfx::Device& RequireDevice();
 plat::gfx::SpriteBatch& RequireSpriteBatch();
 
 // True for the results of a device that is lost (whether or not it can be reset yet).

@@ -78,7 +78,7 @@ struct PolySprite::State {
         const double texWidth = slot->Texture->Width();
         const double texHeight = slot->Texture->Height();
         if (texWidth < 1.0 || texHeight < 1.0) return;
-        gfx::Device& device = RequireDevice();
+        gfx::Device& device = RequireDevice(RenderContext::Current().Graphics);
         CheckGraphics(device.SetTexture(0, slot->Texture), "Device.SetTexture");
         CheckGraphics(device.SetVertexShader(gfx::kFvfTlVertex), "Device.SetVertexShader");
         const auto left = ToSingle(srcX / texWidth);
@@ -119,7 +119,8 @@ class VertexDrawBracket {
 public:
     VertexDrawBracket() {
         CheckGraphics(RequireSpriteBatch().End(), "Sprite.End");
-        CheckGraphics(RequireDevice().SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate),
+        CheckGraphics(RequireDevice(RenderContext::Current().Graphics)
+                          .SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate),
                       "Device.SetTextureStageState");
     }
     ~VertexDrawBracket() noexcept(false) {
@@ -130,13 +131,14 @@ public:
                 context.Graphics.Direct3DDevice8->SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopSelectArg1);
             }
             if (context.Graphics.SpriteBatch) context.Graphics.SpriteBatch->Begin();
-            ResetBlendStateCache();
+            ResetBlendStateCache(context.BlendCache);
             return;
         }
-        CheckGraphics(RequireDevice().SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopSelectArg1),
+        RenderContext& context = RenderContext::Current();
+        CheckGraphics(RequireDevice(context.Graphics).SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopSelectArg1),
                       "Device.SetTextureStageState");
         CheckGraphics(RequireSpriteBatch().Begin(), "Sprite.Begin");
-        ResetBlendStateCache();
+        ResetBlendStateCache(context.BlendCache);
     }
     VertexDrawBracket(const VertexDrawBracket&) = delete;
     VertexDrawBracket& operator=(const VertexDrawBracket&) = delete;

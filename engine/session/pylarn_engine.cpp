@@ -202,7 +202,8 @@ bool PylarnEngine::InitDevice() {
             WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
             return false;
         }
-        CheckGraphics(RequireDevice().GetRenderTarget(context.Graphics.SavedBackBuffer), "Device.GetRenderTarget");
+        CheckGraphics(RequireDevice(context.Graphics).GetRenderTarget(context.Graphics.SavedBackBuffer),
+                      "Device.GetRenderTarget");
         FlushStartupFrames();
         if (context.Device.ShowLogo) PylShowLogo();
         context.Sprites.SortCursor = 1;
