@@ -67,7 +67,7 @@ void LoadSplineSegment(const std::vector<SplineSegment>& table, const DeviceSett
     r.Y = r.SplineStartY;
 }
 
-StepOutcome StepSpline(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepSpline(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.SplineT += r.SplineSpeed * delta;
     const double t = r.SplineT;
     r.X = ToSingle(Bezier(r.SplineStartX, r.SplineBend1X, r.SplineBend2X, r.SplineStopX, t));
@@ -78,11 +78,11 @@ StepOutcome StepSpline(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
         r.Y = r.SplineStopY;
         if (r.SplineIndex < r.SplineLastIndex) {
             ++r.SplineIndex;
-            LoadSplineSegment(SpriteContext::Current().SplineSegments, RenderContext::Current().Device, r);
+            LoadSplineSegment(steps.SplineSegments, steps.Pass.Render.Device, r);
             r.SplineT = 0.0F;
         } else if (r.SplineRepeat) {
             r.SplineIndex = r.SplineFirstIndex;
-            LoadSplineSegment(SpriteContext::Current().SplineSegments, RenderContext::Current().Device, r);
+            LoadSplineSegment(steps.SplineSegments, steps.Pass.Render.Device, r);
             r.SplineT = 0.0F;
         } else {
             if (!r.SplineLeaveOn) return StepOutcome::SwitchOff;
@@ -92,8 +92,7 @@ StepOutcome StepSpline(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     }
     if (r.BehaviourFlag1 && (r.X != r.LastRotateX || r.Y != r.LastRotateY) &&
         PointDistance(r.LastRotateX, r.LastRotateY, r.X, r.Y) > static_cast<double>(r.RotateUpdateStep)) {
-        r.Rotate =
-            static_cast<float>(AngleBetweenPoints(CoreContext::Current().Math, r.LastRotateX, r.LastRotateY, r.X, r.Y));
+        r.Rotate = static_cast<float>(AngleBetweenPoints(steps.Core.Math, r.LastRotateX, r.LastRotateY, r.X, r.Y));
         r.LastRotateX = r.X;
         r.LastRotateY = r.Y;
     }

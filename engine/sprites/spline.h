@@ -35,6 +35,6 @@ SplineFileResult ReadSplineFile(std::string_view text, std::vector<SplineSegment
 void LoadSplineSegment(const std::vector<SplineSegment>& table, const DeviceSettings& display, SpriteRecord& record);
 
 // The per-frame step of behaviour code 41.
-StepOutcome StepSpline(std::int32_t sprite, SpriteRecord& record, float delta);
+StepOutcome StepSpline(const SpriteStepContext& steps, std::int32_t sprite, SpriteRecord& record, float delta);
 
 }  // namespace pyl

@@ -3,6 +3,7 @@
 // the per-frame step of FrameMove, which runs round the sides of its box.
 #include <cmath>
 
+#include "core/core_context.h"
 #include "core/helpers.h"
 #include "pylengine/numeric.h"
 #include "pylengine/sprite_engine.h"
@@ -90,40 +91,43 @@ void StartLatch(SpriteRecord& r, std::int32_t code, std::int32_t spriteToLatchOn
 
 }  // namespace
 
-StepOutcome StepLatch(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
-    if (FollowedIsOff(r.LatchSprite)) return StepOutcome::SwitchOff;
+StepOutcome StepLatch(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    const SpriteStore& store = steps.Pass.Sprites;
+    if (FollowedIsOff(store, r.LatchSprite)) return StepOutcome::SwitchOff;
     if (LengthExpired(r, delta)) return StepOutcome::SwitchOff;
-    const SpriteRecord& latched = *Followed(r.LatchSprite);
+    const SpriteRecord& latched = *Followed(store, r.LatchSprite);
     r.X = static_cast<float>(Int(latched.X)) + r.LatchXOffset;
     r.Y = static_cast<float>(Int(latched.Y)) + r.LatchYOffset;
     r.MoveDirection = latched.MoveDirection;
     return StepOutcome::GoOn;
 }
 
-StepOutcome StepLatchMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepLatchMove(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    const SpriteStore& store = steps.Pass.Sprites;
     r.BaseX += r.XDir * delta;
     r.BaseY += r.YDir * delta;
-    const SpriteRecord* latched = Followed(r.LatchSprite);
+    const SpriteRecord* latched = Followed(store, r.LatchSprite);
     if (latched != nullptr) {
         r.X = latched->X + r.LatchXOffset + r.BaseX;
         r.Y = latched->Y + r.LatchYOffset + r.BaseY;
     }
     if (LengthExpired(r, delta)) return StepOutcome::SwitchOff;
-    return FollowedIsOff(r.LatchSprite) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
+    return FollowedIsOff(store, r.LatchSprite) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
 }
 
-StepOutcome StepLatchRotate(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
-    const SpriteRecord* latched = Followed(r.LatchSprite);
+StepOutcome StepLatchRotate(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    const SpriteRecord* latched = Followed(steps.Pass.Sprites, r.LatchSprite);
     if (latched != nullptr) {
         // The offsets turn with the latched sprite: X along its right-hand side (the starter stores the X
         // offset negated), Y toward its bottom. It follows a latched sprite that is off as well.
         const float rotate = latched->Rotate;
         r.X = latched->X;
         r.Y = latched->Y;
-        const PylXY across = DirectionStep(rotate < 91.0F ? rotate + 270.0F : rotate - 90.0F, r.LatchXOffset);
+        const MathTables& math = steps.Core.Math;
+        const PylXY across = DirectionStep(math, rotate < 91.0F ? rotate + 270.0F : rotate - 90.0F, r.LatchXOffset);
         r.X += across.X;
         r.Y += across.Y;
-        const PylXY down = DirectionStep(rotate < 181.0F ? rotate + 180.0F : rotate - 180.0F, r.LatchYOffset);
+        const PylXY down = DirectionStep(math, rotate < 181.0F ? rotate + 180.0F : rotate - 180.0F, r.LatchYOffset);
         r.X += down.X;
         r.Y += down.Y;
         if (r.BehaviourParam1 == 1.0F) r.Rotate = rotate;
@@ -131,7 +135,7 @@ StepOutcome StepLatchRotate(std::int32_t /*sprite*/, SpriteRecord& r, float delt
     return LengthExpired(r, delta) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
 }
 
-StepOutcome StepFrameMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepFrameMove(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     if (r.FrameMoveEdge >= 0 && r.FrameMoveEdge <= 7) {
         const FrameSide& side = kFrameSides[r.FrameMoveEdge];
         // XDir and YDir are speeds: the side gives the sign. The corner is reached exactly; the overshoot
@@ -149,11 +153,11 @@ StepOutcome StepFrameMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta)
     return LengthExpired(r, delta) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
 }
 
-StepOutcome StepBillboardX(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepBillboardX(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     return StepBillboard(r, delta, &SpriteRecord::X, &SpriteRecord::XDir, &SpriteRecord::XMin, &SpriteRecord::XMax);
 }
 
-StepOutcome StepBillboardY(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepBillboardY(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     return StepBillboard(r, delta, &SpriteRecord::Y, &SpriteRecord::YDir, &SpriteRecord::YMin, &SpriteRecord::YMax);
 }
 

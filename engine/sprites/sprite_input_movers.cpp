@@ -27,8 +27,8 @@ void PlayButtonSound(void (*play)(std::int32_t), std::uint8_t slot) {
 
 }  // namespace
 
-StepOutcome StepKeyMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
-    const KeyboardState& keys = InputContext::Current().Input.Keyboard;
+StepOutcome StepKeyMove(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    const KeyboardState& keys = steps.Input.Keyboard;
     r.MoveDirection = 8;
     if (KeyIsDown(keys, r.KeyUp)) {
         r.Y = std::max(r.Y - r.YDir * delta, r.YMin);
@@ -48,18 +48,18 @@ StepOutcome StepKeyMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     return StepOutcome::GoOn;
 }
 
-StepOutcome StepMouse(std::int32_t /*sprite*/, SpriteRecord& r, float /*delta*/) {
-    const MouseState& mouse = InputContext::Current().Input.Mouse;
-    const MapState& map = MapContext::Current().Map;
+StepOutcome StepMouse(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float /*delta*/) {
+    const MouseState& mouse = steps.Input.Mouse;
+    const MapState& map = steps.Pass.Map;
     // Clamped after the camera is added, so bounds equal to the screen keep it on screen.
     r.X = std::clamp(mouse.X + r.OffsetX + map.CameraX, r.XMin, std::max(r.XMin, r.XMax));
     r.Y = std::clamp(mouse.Y + r.OffsetY + map.CameraY, r.YMin, std::max(r.YMin, r.YMax));
     return StepOutcome::GoOn;
 }
 
-StepOutcome StepButton(std::int32_t sprite, SpriteRecord& r, float /*delta*/) {
-    const MouseState& mouse = InputContext::Current().Input.Mouse;
-    const bool over = IsSpriteOverBox(sprite, mouse.X, mouse.Y, 1.0F, 1.0F);
+StepOutcome StepButton(const SpriteStepContext& steps, std::int32_t sprite, SpriteRecord& r, float /*delta*/) {
+    const MouseState& mouse = steps.Input.Mouse;
+    const bool over = IsSpriteOverBox(steps.Pass.Sprites, sprite, mouse.X, mouse.Y, 1.0F, 1.0F);
     if (IsMouseButton1Down(mouse) == 0) {
         r.DownSoundPlayed = false;
         if (!over) {
@@ -75,11 +75,11 @@ StepOutcome StepButton(std::int32_t sprite, SpriteRecord& r, float /*delta*/) {
             r.ButtonClickedFlag = true;
             r.YFrame = kRowUp;
             r.ButtonState = 0;
-            PlayButtonSound(SpriteContext::Current().PlaySound, r.UpSFXChannel);
+            PlayButtonSound(steps.PlaySound, r.UpSFXChannel);
         } else {
             r.YFrame = kRowOver;
             if (!r.OverSoundPlayed && r.OverSFXChannel > 0) {
-                PlayButtonSound(SpriteContext::Current().PlaySound, r.OverSFXChannel);
+                PlayButtonSound(steps.PlaySound, r.OverSFXChannel);
                 r.OverSoundPlayed = true;
             }
         }
@@ -88,7 +88,7 @@ StepOutcome StepButton(std::int32_t sprite, SpriteRecord& r, float /*delta*/) {
         r.ButtonState = 1;
         if (!r.DownSoundPlayed) {
             r.DownSoundPlayed = true;
-            PlayButtonSound(SpriteContext::Current().PlaySound, r.DownSFXChannel);
+            PlayButtonSound(steps.PlaySound, r.DownSFXChannel);
         }
     } else {
         r.YFrame = kRowUp;

@@ -62,23 +62,24 @@ inline void UpdateMoveDirection(SpriteRecord& r) {
     r.MoveDirection = GetMoveDirectionIndex(r);
 }
 
-// A random whole coordinate from the rounded low bound to the rounded high bound.
-inline float RandomCoordinate(float low, float high) {
-    return static_cast<float>(RandomInRange(Round(low), Round(high)));
+// A random whole coordinate from the rounded low bound to the rounded high bound, drawn from `random`.
+inline float RandomCoordinate(plat::Random& random, float low, float high) {
+    return static_cast<float>(RandomInRange(random, Round(low), Round(high)));
 }
 
 // The record of a sprite another one follows; nullptr for a number outside the store.
-inline const SpriteRecord* Followed(std::int32_t sprite) {
-    return sprite_fields::Store().Record(sprite);
+inline const SpriteRecord* Followed(const SpriteStore& store, std::int32_t sprite) {
+    return store.Record(sprite);
 }
 
 // Whether a followed sprite counts as off: a number outside the store has nothing on to follow.
-inline bool FollowedIsOff(std::int32_t sprite) {
-    const SpriteRecord* followed = Followed(sprite);
+inline bool FollowedIsOff(const SpriteStore& store, std::int32_t sprite) {
+    const SpriteRecord* followed = Followed(store, sprite);
     return followed == nullptr || followed->Enabled == 0;
 }
 
-// Writes a behaviour through `start` when the sprite is in the store.
+// Writes a behaviour through `start` when the sprite is in the store. The SpriteEngine starter members
+// call it on entry: it looks the store up in the calling thread's context.
 template <class Start>
 void Starting(std::int32_t sprite, Start start) {
     SpriteRecord* record = sprite_fields::Store().Record(sprite);

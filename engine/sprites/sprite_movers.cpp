@@ -32,14 +32,14 @@ void BounceAxis(float& position, float& velocity, float pull, bool restsAtLow, f
 
 }  // namespace
 
-StepOutcome StepMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepMove(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     Integrate(r, delta);
     if (OutsideBox(r)) return StepOutcome::SwitchOff;
     if (LengthExpired(r, delta)) return r.TurnOffOnExpiry == 1 ? StepOutcome::SwitchOff : StepOutcome::Stop;
     return StepOutcome::GoOn;
 }
 
-StepOutcome StepPong(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepPong(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     Integrate(r, delta);
     // Outside on an axis: the velocity turns and the sprite takes one step back along it (no clamping).
     if (OutsideX(r)) {
@@ -54,10 +54,11 @@ StepOutcome StepPong(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     return LengthExpired(r, delta) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
 }
 
-StepOutcome StepMoveToXY(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepMoveToXY(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     // The bearing from the position itself (not the centre) to the target, whole degrees.
-    CoreContext& core = CoreContext::Current();
-    SetDirectionVector(core, static_cast<float>(AngleBetweenPoints(r.X, r.Y, r.TargetX, r.TargetY)), r.BehaviourParam1);
+    CoreContext& core = steps.Core;
+    SetDirectionVector(core, static_cast<float>(AngleBetweenPoints(core.Math, r.X, r.Y, r.TargetX, r.TargetY)),
+                       r.BehaviourParam1);
     const DirectionVector& direction = core.Direction;
     r.XDir = direction.Rx;
     r.YDir = direction.Ry;
@@ -73,7 +74,7 @@ StepOutcome StepMoveToXY(std::int32_t /*sprite*/, SpriteRecord& r, float delta) 
     return StepOutcome::GoOn;
 }
 
-StepOutcome StepThrust(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepThrust(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.XDir += r.BehaviourParam1 * delta;
     r.YDir += r.BehaviourParam2 * delta;
     Integrate(r, delta);
@@ -82,7 +83,7 @@ StepOutcome StepThrust(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     return LengthExpired(r, delta) ? StepOutcome::Stop : StepOutcome::GoOn;
 }
 
-StepOutcome StepYBounce(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepYBounce(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.XDir += r.BehaviourParam1 * delta;
     r.YDir += r.BehaviourParam2 * delta;
     Integrate(r, delta);
@@ -101,7 +102,7 @@ StepOutcome StepYBounce(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     return LengthExpired(r, delta) ? StepOutcome::Stop : StepOutcome::GoOn;
 }
 
-StepOutcome StepXBounce(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepXBounce(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.XDir += r.BehaviourParam1 * delta;
     r.YDir += r.BehaviourParam2 * delta;
     Integrate(r, delta);
@@ -119,25 +120,25 @@ StepOutcome StepXBounce(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     return LengthExpired(r, delta) ? StepOutcome::Stop : StepOutcome::GoOn;
 }
 
-StepOutcome StepWrap(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepWrap(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     Integrate(r, delta);
     WrapBox(r);
     return LengthExpired(r, delta) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
 }
 
-StepOutcome StepBounceY(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepBounceY(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     BounceAxis(r.Y, r.YDir, r.BehaviourParam1, r.BehaviourParam2 == 1.0F, r.YMin, r.YMax, delta);
     UpdateMoveDirection(r);
     return LengthExpired(r, delta) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
 }
 
-StepOutcome StepBounceX(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepBounceX(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     BounceAxis(r.X, r.XDir, r.BehaviourParam1, r.BehaviourParam2 == 1.0F, r.XMin, r.XMax, delta);
     UpdateMoveDirection(r);
     return LengthExpired(r, delta) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
 }
 
-StepOutcome StepRoboMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepRoboMove(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.BehaviourParam7 += r.BehaviourParam8 * delta;
     if (static_cast<float>(Int(r.BehaviourParam7)) > r.BehaviourParam9) {
         // A whole jump, not scaled by Delta; the box is tested only after a jump.
@@ -149,19 +150,19 @@ StepOutcome StepRoboMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta) 
     return LengthExpired(r, delta) ? StepOutcome::Stop : StepOutcome::GoOn;
 }
 
-StepOutcome StepMoveYRepeat(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepMoveYRepeat(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     Integrate(r, delta);
-    if (WrapAxis(r.Y, r.YMin, r.YMax) && !r.Wrap) r.X = RandomCoordinate(r.XMin, r.XMax);
+    if (WrapAxis(r.Y, r.YMin, r.YMax) && !r.Wrap) r.X = RandomCoordinate(steps.Core.Random, r.XMin, r.XMax);
     return StepOutcome::GoOn;
 }
 
-StepOutcome StepMoveXRepeat(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepMoveXRepeat(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     Integrate(r, delta);
-    if (WrapAxis(r.X, r.XMin, r.XMax) && !r.Wrap) r.Y = RandomCoordinate(r.YMin, r.YMax);
+    if (WrapAxis(r.X, r.XMin, r.XMax) && !r.Wrap) r.Y = RandomCoordinate(steps.Core.Random, r.YMin, r.YMax);
     return StepOutcome::GoOn;
 }
 
-StepOutcome StepJumpAndMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepJumpAndMove(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.X += r.XDir * delta;
     r.YDir += r.BehaviourParam1 * delta;
     r.Y += r.YDir * delta;
@@ -181,7 +182,7 @@ StepOutcome StepJumpAndMove(std::int32_t /*sprite*/, SpriteRecord& r, float delt
     return StepOutcome::GoOn;
 }
 
-StepOutcome StepThrottle(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepThrottle(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.XDir += r.BehaviourParam1 * delta;
     r.YDir += r.BehaviourParam4 * delta;
     Integrate(r, delta);

@@ -86,9 +86,10 @@ void StartWave(SpriteRecord& r, std::int32_t code, float xDir, float yDir, float
 
 }  // namespace
 
-StepOutcome StepOrbit(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
-    if (r.TurnOffWhenOrbitedIsOff && FollowedIsOff(r.TargetSprite)) return StepOutcome::SwitchOff;
-    const SpriteRecord* centre = Followed(r.TargetSprite);
+StepOutcome StepOrbit(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    const SpriteStore& store = steps.Pass.Sprites;
+    if (r.TurnOffWhenOrbitedIsOff && FollowedIsOff(store, r.TargetSprite)) return StepOutcome::SwitchOff;
+    const SpriteRecord* centre = Followed(store, r.TargetSprite);
     if (centre == nullptr) return StepOutcome::GoOn;  // nothing to circle
     // The orbited sprite's raw position, not its centre.
     const float cx = centre->X + r.OrbitXOffset;
@@ -96,7 +97,7 @@ StepOutcome StepOrbit(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.X = r.OrbitStyle == 2 ? cx : CosTerm(r, cx, r.OrbitDirection);
     r.Y = r.OrbitStyle == 1 ? cy : SinTerm(r, cy, 1);
     Advance(r, delta);
-    r.MoveDirection = GetDirectionToSprite(r, r.TargetSprite);
+    r.MoveDirection = GetDirectionToSprite(store, r, r.TargetSprite);
     // The radius grows by BehaviourParam6 every BehaviourParam8 ms (never with a period of 0).
     if (r.BehaviourParam7 > 0.0F) {
         r.BehaviourParam7 -= delta;
@@ -108,25 +109,25 @@ StepOutcome StepOrbit(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     return LengthExpired(r, delta) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
 }
 
-StepOutcome StepOrbitStill(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepOrbitStill(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.X = CosTerm(r, r.BaseX, r.OrbitDirection);
     r.Y = SinTerm(r, r.BaseY, 1);
     return AboutBase(r, delta);
 }
 
-StepOutcome StepOrbitStillX(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepOrbitStillX(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.X = CosTerm(r, r.BaseX, r.OrbitDirection);
     r.Y = r.BaseY;
     return AboutBase(r, delta);
 }
 
-StepOutcome StepOrbitStillY(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepOrbitStillY(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.X = r.BaseX;
     r.Y = SinTerm(r, r.BaseY, r.OrbitDirection);
     return AboutBase(r, delta);
 }
 
-StepOutcome StepOrbitMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepOrbitMove(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.X = CosTerm(r, r.BaseX, r.OrbitDirection);
     r.Y = SinTerm(r, r.BaseY, 1);
     Advance(r, delta);
@@ -136,11 +137,11 @@ StepOutcome StepOrbitMove(std::int32_t /*sprite*/, SpriteRecord& r, float delta)
     return BoxThenLength(r, delta);
 }
 
-StepOutcome StepOrbitMoveXY(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepOrbitMoveXY(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     if (r.BehaviourParam1 > 0.0F) {
         r.BehaviourParam1 -= delta;
         if (r.BehaviourParam1 < 1.0F) {
-            r.BehaviourParam1 = RandomCoordinate(r.BehaviourParam2, r.BehaviourParam3);
+            r.BehaviourParam1 = RandomCoordinate(steps.Core.Random, r.BehaviourParam2, r.BehaviourParam3);
             r.OrbitSpeed = -r.OrbitSpeed;
         }
     }
@@ -157,14 +158,14 @@ StepOutcome StepOrbitMoveXY(std::int32_t /*sprite*/, SpriteRecord& r, float delt
     return LengthExpired(r, delta) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
 }
 
-StepOutcome StepYCos(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepYCos(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.X = CosTerm(r, r.BaseX, r.OrbitDirection);
     r.Y += r.YDir * delta;
     Advance(r, delta);
     return BoxThenLength(r, delta);
 }
 
-StepOutcome StepYCosYThrust(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepYCosYThrust(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.X = CosTerm(r, r.BaseX, r.OrbitDirection);
     r.Y += r.YDir * delta;
     r.YDir += r.BehaviourParam1 * delta;  // takes effect next frame
@@ -172,31 +173,31 @@ StepOutcome StepYCosYThrust(std::int32_t /*sprite*/, SpriteRecord& r, float delt
     return BoxThenLength(r, delta);
 }
 
-StepOutcome StepXSin(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepXSin(const SpriteStepContext& /*steps*/, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.X += r.XDir * delta;
     r.Y = SinTerm(r, r.BaseY, r.OrbitDirection);
     Advance(r, delta);
     return BoxThenLength(r, delta);
 }
 
-StepOutcome StepYCosRepeat(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepYCosRepeat(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.X = CosTerm(r, r.BaseX, r.OrbitDirection);
     r.Y += r.YDir * delta;
     Advance(r, delta);
     // Re-enters at the other Y bound, on a random column unless Wrap keeps its line.
     if (WrapAxis(r.Y, r.YMin, r.YMax) && !r.Wrap) {
-        r.X = RandomCoordinate(r.XMin, r.XMax);
+        r.X = RandomCoordinate(steps.Core.Random, r.XMin, r.XMax);
         r.BaseX = r.X;
     }
     return StepOutcome::GoOn;
 }
 
-StepOutcome StepXSinRepeat(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepXSinRepeat(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     r.X += r.XDir * delta;
     r.Y = SinTerm(r, r.BaseY, r.OrbitDirection);
     Advance(r, delta);
     if (WrapAxis(r.X, r.XMin, r.XMax) && !r.Wrap) {
-        r.Y = RandomCoordinate(r.YMin, r.YMax);
+        r.Y = RandomCoordinate(steps.Core.Random, r.YMin, r.YMax);
         r.BaseY = r.Y;
     }
     return StepOutcome::GoOn;
@@ -273,6 +274,7 @@ void SpriteEngine::OrbitMove(std::int32_t sprite, float radius, float orbitSpeed
 void SpriteEngine::OrbitMoveXY(std::int32_t sprite, float radius, float orbitSpeed, float xDir, float yDir, float xMin,
                                float yMin, float xMax, float yMax, bool orbitRight, float length, bool wrap,
                                float randomMovementLengthMin, float randomMovementLengthMax) {
+    plat::Random& random = CoreContext::Current().Random;
     Starting(sprite, [&](SpriteRecord& r) {
         StartCircle(r, 42, radius, orbitSpeed, kRepeatStartAngle, Sense(orbitRight));
         r.XDir = xDir;
@@ -282,7 +284,7 @@ void SpriteEngine::OrbitMoveXY(std::int32_t sprite, float radius, float orbitSpe
         r.Wrap = wrap;
         r.BehaviourParam1 = 0.0F;
         if (randomMovementLengthMin > 0.0F) {
-            r.BehaviourParam1 = RandomCoordinate(randomMovementLengthMin, randomMovementLengthMax);
+            r.BehaviourParam1 = RandomCoordinate(random, randomMovementLengthMin, randomMovementLengthMax);
             r.BehaviourParam2 = randomMovementLengthMin;
             r.BehaviourParam3 = randomMovementLengthMax;
         }

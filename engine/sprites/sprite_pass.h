@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sprites/sprite_store.h"
 
 namespace pyl {
 
+struct CoreContext;
+struct InputState;
 struct MapState;
 struct MathTables;
 struct RenderContext;
@@ -23,6 +26,23 @@ struct SpritePassContext {
     SpriteStore& Sprites;
     const MapState& Map;
     const MathTables& Math;
+};
+
+// The parts of the engine context that the behaviour steps read and change: the pass's parts (the sprite
+// store for followed sprites, the map camera, the display), the core part (angle tables, direction cell,
+// random generator), the frame's polled input, the button sound player and the spline table. A pass builds
+// it once and hands it to the step of every sprite.
+struct SpriteStepContext {
+    // The pass's parts and the rest of the calling thread's context.
+    static SpriteStepContext Current(const SpritePassContext& pass);
+    // The same for a caller that holds no pass: every part from the calling thread's context.
+    static SpriteStepContext Current();
+
+    SpritePassContext Pass;
+    CoreContext& Core;
+    const InputState& Input;
+    void (*PlaySound)(std::int32_t slot);
+    const std::vector<SpriteContext::SplineSegment>& SplineSegments;
 };
 
 // What the step did with a sprite.
@@ -42,21 +62,24 @@ enum class StepOutcome {
 // The step of one sprite for a frame of `delta` ms. An off sprite only counts down its Delay (the frame
 // in which it switches on is neither stepped nor drawn). An on sprite runs its behaviour, then its
 // animation step (when AnimMode is above 0), then its value effects; any of them may switch it off. A
-// sprite outside the store is left alone (Off).
+// sprite outside the store is left alone (Off). This form looks the context's parts up itself, for a
+// caller outside a pass.
 StepResult RunSpriteEngine(std::int32_t sprite, float delta);
 // The same step for the record of `sprite`, which the caller has already found in the store.
-StepResult RunSpriteEngine(std::int32_t sprite, SpriteRecord& record, float delta);
+StepResult RunSpriteEngine(const SpriteStepContext& steps, std::int32_t sprite, SpriteRecord& record, float delta);
 
 // Counts down the Delay of an off sprite: Delay = Round(Delay - delta); below 1 the sprite switches on with
 // its saved behaviour. Nothing happens when no delay is pending.
 void CountDownDelay(SpriteRecord& record, float delta);
 
 // Switches the stepped sprite off from inside its step: Enabled, EngineType and Delay 0, and its particles
-// advanced and drawn once (a frame of `delta` ms) when it has an emitter.
+// advanced and drawn once (a frame of `delta` ms) when it has an emitter. The second form draws them with
+// the pass's parts.
 void TurnOffInStep(std::int32_t sprite, SpriteRecord& record, float delta);
+void TurnOffInStep(const SpritePassContext& context, SpriteRecord& record, float delta);
 
 // The behaviour step of one code (codes outside the table, and codes without movement, go on).
-StepOutcome RunBehaviour(std::int32_t sprite, SpriteRecord& record, float delta);
+StepOutcome RunBehaviour(const SpriteStepContext& steps, std::int32_t sprite, SpriteRecord& record, float delta);
 
 // The animation step of a sprite whose AnimMode is above 0. False when the animation switched the sprite off
 // (through TurnOffInStep).

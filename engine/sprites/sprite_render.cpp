@@ -198,8 +198,9 @@ void DrawSprite(const SpritePassContext& context, SpriteRecord& record, float de
 // The step of a sprite followed by its drawing, as RenderSprites and RenderSprite do it: a sprite that is on
 // after its step is drawn, also one whose Delay ran out in that step; an off sprite's particles play out,
 // also while its Delay is pending, unless the step switched it off and so drew them already.
-void StepAndDraw(const SpritePassContext& context, std::int32_t sprite, SpriteRecord& record, float delta) {
-    const StepResult result = RunSpriteEngine(sprite, record, delta);
+void StepAndDraw(const SpriteStepContext& steps, std::int32_t sprite, SpriteRecord& record, float delta) {
+    const SpritePassContext& context = steps.Pass;
+    const StepResult result = RunSpriteEngine(steps, sprite, record, delta);
     if (record.Enabled != 0) {
         DrawSprite(context, record, delta);
     } else if (result != StepResult::SwitchedOff && record.ParticleStyle != 0.0F) {
@@ -219,7 +220,8 @@ void DrawSpriteCopy(const SpritePassContext& context, SpriteRecord& record, floa
 }  // namespace
 
 void Sprite::Render() {
-    const SpritePassContext context = SpritePassContext::Current();
+    const SpriteStepContext steps = SpriteStepContext::Current();
+    const SpritePassContext& context = steps.Pass;
     SpriteStore& store = context.Sprites;
     const float delta = context.Render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
@@ -236,7 +238,7 @@ void Sprite::Render() {
             }
             continue;
         }
-        if (RunSpriteEngine(sprite, *record, delta) == StepResult::Stepped) DrawSprite(context, *record, delta);
+        if (RunSpriteEngine(steps, sprite, *record, delta) == StepResult::Stepped) DrawSprite(context, *record, delta);
     }
 }
 
@@ -253,7 +255,8 @@ void Sprite::RenderFast(bool /*renderParticles*/) {
 }
 
 void Sprite::RenderSprites(std::int32_t startingSprite, std::int32_t endingSprite) {
-    const SpritePassContext context = SpritePassContext::Current();
+    const SpriteStepContext steps = SpriteStepContext::Current();
+    const SpritePassContext& context = steps.Pass;
     SpriteStore& store = context.Sprites;
     const float delta = context.Render.Timing.Delta;
     const std::int32_t total = store.SpriteTotal;
@@ -261,24 +264,26 @@ void Sprite::RenderSprites(std::int32_t startingSprite, std::int32_t endingSprit
         std::int32_t sprite = 0;
         SpriteRecord* record = AtPosition(store, position, sprite);
         if (record != nullptr && sprite >= startingSprite && sprite <= endingSprite) {
-            StepAndDraw(context, sprite, *record, delta);
+            StepAndDraw(steps, sprite, *record, delta);
         }
     }
 }
 
 void Sprite::RenderSprite(std::int32_t sprite) {
-    const SpritePassContext context = SpritePassContext::Current();
-    SpriteRecord* record = context.Sprites.Record(sprite);
-    if (record != nullptr) StepAndDraw(context, sprite, *record, context.Render.Timing.Delta);
+    const SpriteStepContext steps = SpriteStepContext::Current();
+    SpriteRecord* record = steps.Pass.Sprites.Record(sprite);
+    if (record != nullptr) StepAndDraw(steps, sprite, *record, steps.Pass.Render.Timing.Delta);
 }
 
 void Sprite::RenderEngine(std::int32_t startingSprite, std::int32_t endingSprite) {
-    SpriteStore& store = Store();
-    const float delta = RenderContext::Current().Timing.Delta;
+    const SpriteStepContext steps = SpriteStepContext::Current();
+    SpriteStore& store = steps.Pass.Sprites;
+    const float delta = steps.Pass.Render.Timing.Delta;
     const std::int32_t first = std::max(startingSprite, 1);
     const std::int32_t last = std::min(endingSprite, store.SpriteTotal);
     for (std::int32_t sprite = first; sprite <= last; ++sprite) {
-        if (SpriteRecord* record = store.Record(sprite); record != nullptr) RunSpriteEngine(sprite, *record, delta);
+        SpriteRecord* record = store.Record(sprite);
+        if (record != nullptr) RunSpriteEngine(steps, sprite, *record, delta);
     }
 }
 

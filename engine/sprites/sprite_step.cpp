@@ -2,6 +2,8 @@
 // code table, the outcomes of a behaviour step, then the animation step and the value effects.
 #include <array>
 
+#include "core/core_context.h"
+#include "input/input_state.h"
 #include "pylengine/numeric.h"
 #include "sprites/spline.h"
 #include "sprites/sprite_behaviours.h"
@@ -11,7 +13,8 @@ namespace pyl {
 
 namespace {
 
-using BehaviourStep = StepOutcome (*)(std::int32_t sprite, SpriteRecord& record, float delta);
+using BehaviourStep = StepOutcome (*)(const SpriteStepContext& steps, std::int32_t sprite, SpriteRecord& record,
+                                      float delta);
 
 inline constexpr std::int32_t kHighestBehaviourCode = 45;
 
@@ -64,7 +67,23 @@ constexpr std::array<BehaviourStep, kHighestBehaviourCode + 1> kBehaviourSteps =
     return steps;
 }();
 
+// Enabled, EngineType and Delay 0.
+void SwitchOff(SpriteRecord& record) {
+    record.Enabled = 0;
+    record.EngineType = 0;
+    record.Delay = 0;
+}
+
 }  // namespace
+
+SpriteStepContext SpriteStepContext::Current(const SpritePassContext& pass) {
+    SpriteContext& sprites = SpriteContext::Current();
+    return {pass, CoreContext::Current(), InputContext::Current().Input, sprites.PlaySound, sprites.SplineSegments};
+}
+
+SpriteStepContext SpriteStepContext::Current() {
+    return Current(SpritePassContext::Current());
+}
 
 void CountDownDelay(SpriteRecord& record, float delta) {
     if (record.Delay == 0) return;
@@ -77,37 +96,41 @@ void CountDownDelay(SpriteRecord& record, float delta) {
 }
 
 void TurnOffInStep(std::int32_t sprite, SpriteRecord& record, float delta) {
-    record.Enabled = 0;
-    record.EngineType = 0;
-    record.Delay = 0;
+    SwitchOff(record);
     if (record.ParticleStyle != 0.0F) DrawParticles(sprite, record, delta);
 }
 
-StepOutcome RunBehaviour(std::int32_t sprite, SpriteRecord& record, float delta) {
+void TurnOffInStep(const SpritePassContext& context, SpriteRecord& record, float delta) {
+    SwitchOff(record);
+    if (record.ParticleStyle != 0.0F) DrawParticles(context, record, delta);
+}
+
+StepOutcome RunBehaviour(const SpriteStepContext& steps, std::int32_t sprite, SpriteRecord& record, float delta) {
     const std::int32_t code = record.EngineType;
     if (code < 1 || code > kHighestBehaviourCode) return StepOutcome::GoOn;
     const BehaviourStep step = kBehaviourSteps[static_cast<std::size_t>(code)];
-    return step != nullptr ? step(sprite, record, delta) : StepOutcome::GoOn;
+    return step != nullptr ? step(steps, sprite, record, delta) : StepOutcome::GoOn;
 }
 
 StepResult RunSpriteEngine(std::int32_t sprite, float delta) {
-    SpriteRecord* record = SpriteContext::Current().Sprites.Record(sprite);
-    return record != nullptr ? RunSpriteEngine(sprite, *record, delta) : StepResult::Off;
+    const SpriteStepContext steps = SpriteStepContext::Current();
+    SpriteRecord* record = steps.Pass.Sprites.Record(sprite);
+    return record != nullptr ? RunSpriteEngine(steps, sprite, *record, delta) : StepResult::Off;
 }
 
-StepResult RunSpriteEngine(std::int32_t sprite, SpriteRecord& record, float delta) {
+StepResult RunSpriteEngine(const SpriteStepContext& steps, std::int32_t sprite, SpriteRecord& record, float delta) {
     if (record.Enabled == 0) {
         CountDownDelay(record, delta);
         return StepResult::Off;
     }
-    switch (RunBehaviour(sprite, record, delta)) {
+    switch (RunBehaviour(steps, sprite, record, delta)) {
         case StepOutcome::GoOn:
             break;
         case StepOutcome::Stop:
             record.EngineType = 0;
             break;
         case StepOutcome::SwitchOff:
-            TurnOffInStep(sprite, record, delta);
+            TurnOffInStep(steps.Pass, record, delta);
             return StepResult::SwitchedOff;
     }
     if (record.AnimMode > 0 && !StepAnimation(sprite, record, delta)) return StepResult::SwitchedOff;

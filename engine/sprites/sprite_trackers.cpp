@@ -4,6 +4,7 @@
 // round it.
 #include <algorithm>
 
+#include "core/core_context.h"
 #include "core/helpers.h"
 #include "pylengine/numeric.h"
 #include "pylengine/sprite_engine.h"
@@ -31,8 +32,8 @@ std::int32_t DirectionBetween(std::int64_t dx, std::int64_t dy) {
 
 // The centre of the followed sprite; the sprite's own centre (nothing to steer toward) for a number
 // outside the store.
-PylXY TargetCentre(const SpriteRecord& r) {
-    const SpriteRecord* target = Followed(r.TargetSprite);
+PylXY TargetCentre(const SpriteStore& store, const SpriteRecord& r) {
+    const SpriteRecord* target = Followed(store, r.TargetSprite);
     return SpriteCentre(target != nullptr ? *target : r);
 }
 
@@ -48,18 +49,18 @@ void SteerAxis(float& position, float& speed, float change, float limit, float o
     position += speed * delta;
 }
 
-void SteerInertially(SpriteRecord& r, float delta) {
+void SteerInertially(const SpriteStore& store, SpriteRecord& r, float delta) {
     const PylXY a = SpriteCentre(r);
-    const PylXY b = TargetCentre(r);
+    const PylXY b = TargetCentre(store, r);
     SteerAxis(r.X, r.BehaviourParam1, r.BehaviourParam2, r.BehaviourParam3, a.X, b.X, delta);
     SteerAxis(r.Y, r.BehaviourParam4, r.BehaviourParam5, r.BehaviourParam6, a.Y, b.Y, delta);
 }
 
 // XDir, YDir = Velocity (BehaviourParam1) along the whole-degree bearing from the sprite's centre to `to`.
-void AimAt(SpriteRecord& r, const PylXY& to) {
+void AimAt(const MathTables& math, SpriteRecord& r, const PylXY& to) {
     const PylXY from = SpriteCentre(r);
-    const PylXY step =
-        DirectionStep(static_cast<float>(AngleBetweenPoints(from.X, from.Y, to.X, to.Y)), r.BehaviourParam1);
+    const PylXY step = DirectionStep(math, static_cast<float>(AngleBetweenPoints(math, from.X, from.Y, to.X, to.Y)),
+                                     r.BehaviourParam1);
     r.XDir = step.X;
     r.YDir = step.Y;
 }
@@ -78,8 +79,8 @@ void Wobble(float& wobble, float& change, float limit, float delta) {
 }
 
 // ChaseC and ChaseCToXY up to their Length: chase velocity plus wobble, then wrap or the box.
-StepOutcome ChaseWithWobble(SpriteRecord& r, const PylXY& to, float delta) {
-    AimAt(r, to);
+StepOutcome ChaseWithWobble(const MathTables& math, SpriteRecord& r, const PylXY& to, float delta) {
+    AimAt(math, r, to);
     Wobble(r.BehaviourParam6, r.BehaviourParam2, r.BehaviourParam3, delta);
     Wobble(r.BehaviourParam7, r.BehaviourParam4, r.BehaviourParam5, delta);
     r.X += (r.XDir + r.BehaviourParam6) * delta;
@@ -125,17 +126,17 @@ std::int32_t GetDirectionToXY(const SpriteRecord& record, float x, float y) {
                             std::int64_t{Int(y)} - ReferencePoint(record.Y, record.Height));
 }
 
-std::int32_t GetDirectionToSprite(const SpriteRecord& record, std::int32_t otherSprite) {
-    const SpriteRecord* other = Followed(otherSprite);
+std::int32_t GetDirectionToSprite(const SpriteStore& store, const SpriteRecord& record, std::int32_t otherSprite) {
+    const SpriteRecord* other = Followed(store, otherSprite);
     if (other == nullptr) return 8;
     return DirectionBetween(
         std::int64_t{ReferencePoint(other->X, other->Width)} - ReferencePoint(record.X, record.Width),
         std::int64_t{ReferencePoint(other->Y, other->Height)} - ReferencePoint(record.Y, record.Height));
 }
 
-StepOutcome StepTrack(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+StepOutcome StepTrack(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     const PylXY a = SpriteCentre(r);
-    const PylXY b = TargetCentre(r);
+    const PylXY b = TargetCentre(steps.Pass.Sprites, r);
     const std::int32_t sx = Side(a.X, b.X);
     const std::int32_t sy = Side(a.Y, b.Y);
     // XDir and YDir are magnitudes: the side of the target gives the sign (negative values flee).
@@ -145,44 +146,48 @@ StepOutcome StepTrack(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     return LengthExpired(r, delta) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
 }
 
-StepOutcome StepTrackIWrap(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
-    SteerInertially(r, delta);
+StepOutcome StepTrackIWrap(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    SteerInertially(steps.Pass.Sprites, r, delta);
     WrapBox(r);
     return StepOutcome::GoOn;
 }
 
-StepOutcome StepTrackI(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
-    SteerInertially(r, delta);
+StepOutcome StepTrackI(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    const SpriteStore& store = steps.Pass.Sprites;
+    SteerInertially(store, r, delta);
     // The direction toward the target, not that of the movement.
-    r.MoveDirection = GetDirectionToSprite(r, r.TargetSprite);
+    r.MoveDirection = GetDirectionToSprite(store, r, r.TargetSprite);
     return LengthExpired(r, delta) ? StepOutcome::SwitchOff : StepOutcome::GoOn;
 }
 
-StepOutcome StepTrackIBoundry(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
-    SteerInertially(r, delta);
-    if (OutsideBox(r) || FollowedIsOff(r.TargetSprite)) return StepOutcome::SwitchOff;
+StepOutcome StepTrackIBoundry(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    const SpriteStore& store = steps.Pass.Sprites;
+    SteerInertially(store, r, delta);
+    if (OutsideBox(r) || FollowedIsOff(store, r.TargetSprite)) return StepOutcome::SwitchOff;
     return StepOutcome::GoOn;
 }
 
-StepOutcome StepChase(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
-    AimAt(r, TargetCentre(r));
+StepOutcome StepChase(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    const SpriteStore& store = steps.Pass.Sprites;
+    AimAt(steps.Core.Math, r, TargetCentre(store, r));
     Integrate(r, delta);
     if (OutsideBox(r)) return StepOutcome::SwitchOff;
     const bool expired = LengthExpired(r, delta);
     // A target gone off ends the chaser even in the frame its Length runs out.
-    if (r.BehaviourFlag1 && FollowedIsOff(r.TargetSprite)) return StepOutcome::SwitchOff;
+    if (r.BehaviourFlag1 && FollowedIsOff(store, r.TargetSprite)) return StepOutcome::SwitchOff;
     return expired ? StepOutcome::Stop : StepOutcome::GoOn;
 }
 
-StepOutcome StepChaseC(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
-    const StepOutcome outcome = ChaseWithWobble(r, TargetCentre(r), delta);
+StepOutcome StepChaseC(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    const SpriteStore& store = steps.Pass.Sprites;
+    const StepOutcome outcome = ChaseWithWobble(steps.Core.Math, r, TargetCentre(store, r), delta);
     if (outcome == StepOutcome::SwitchOff) return outcome;
-    if (r.BehaviourFlag1 && FollowedIsOff(r.TargetSprite)) return StepOutcome::SwitchOff;
+    if (r.BehaviourFlag1 && FollowedIsOff(store, r.TargetSprite)) return StepOutcome::SwitchOff;
     return outcome;
 }
 
-StepOutcome StepChaseCToXY(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
-    return ChaseWithWobble(r, {r.TargetX, r.TargetY}, delta);
+StepOutcome StepChaseCToXY(const SpriteStepContext& steps, std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
+    return ChaseWithWobble(steps.Core.Math, r, {r.TargetX, r.TargetY}, delta);
 }
 
 void SpriteEngine::Track(std::int32_t sprite, std::int32_t spriteToTrack, float xDir, float yDir, float length) {

@@ -45,14 +45,15 @@ ENGINE_TEST(SpriteDirection, ReferencePointsAreWholePixelsAndAnyOffsetPointIsADi
         EXPECT_EQ(pyl::GetDirectionToXY(r, c.pointX, c.pointY), c.expected) << c.what;
     }
     Steps pair(2);
+    const pyl::SpriteStore& store = pyl::SpriteContext::Current().Sprites;
     pair.sprite.SetXY(1, 10, 200);
     pair.sprite.SetXY(2, 11, 100);
-    EXPECT_EQ(pyl::GetDirectionToSprite(Rec(1), 2), 1);
+    EXPECT_EQ(pyl::GetDirectionToSprite(store, Rec(1), 2), 1);
     pair.sprite.SetXY(2, 10.4F, 200.9F);  // the same reference point
-    EXPECT_EQ(pyl::GetDirectionToSprite(Rec(1), 2), 8);
+    EXPECT_EQ(pyl::GetDirectionToSprite(store, Rec(1), 2), 8);
     pair.sprite.SetXY(1, -1.2e9F, 1.2e9F);
     pair.sprite.SetXY(2, 1.2e9F, -1.2e9F);
-    EXPECT_EQ(pyl::GetDirectionToSprite(Rec(1), 2), 1);
+    EXPECT_EQ(pyl::GetDirectionToSprite(store, Rec(1), 2), 1);
 }
 
 ENGINE_TEST(SpriteStep, TrackersAndChasersSteerTowardTheirTargetByTheirRules) {
