@@ -9,6 +9,7 @@
 
 namespace pyl::sprite_fields {
 
+// The store of the calling thread's context, which the Sprite and SpriteEngine members look up on entry.
 inline SpriteStore& Store() {
     return SpriteContext::Current().Sprites;
 }

@@ -3,6 +3,7 @@
 // a range that lie outside the store read as sprites that are off.
 #include <algorithm>
 
+#include "core/core_context.h"
 #include "core/helpers.h"
 #include "pylengine/sprite.h"
 #include "sprites/sprite_fields.h"
@@ -26,8 +27,7 @@ bool IsOnOrDelaying(const SpriteRecord& record, bool withEngineDelay) {
 // Calls `visit` for each sprite of startSprite to endSprite that lies in the store, in ascending order,
 // until it returns false.
 template <class Visit>
-void ForEachInRange(std::int32_t startSprite, std::int32_t endSprite, Visit visit) {
-    const SpriteStore& store = Store();
+void ForEachInRange(const SpriteStore& store, std::int32_t startSprite, std::int32_t endSprite, Visit visit) {
     const std::int32_t first = std::max(startSprite, 1);
     const std::int32_t last = std::min(endSprite, store.SpriteTotal);
     for (std::int32_t i = first; i <= last; ++i) {
@@ -37,10 +37,10 @@ void ForEachInRange(std::int32_t startSprite, std::int32_t endSprite, Visit visi
 
 // The sprite of the range that is on and lies strictly `beyond` every earlier one that is on.
 template <class Beyond>
-std::int32_t Furthest(std::int32_t startSprite, std::int32_t endSprite, Beyond beyond) {
+std::int32_t Furthest(const SpriteStore& store, std::int32_t startSprite, std::int32_t endSprite, Beyond beyond) {
     std::int32_t best = 0;
     const SpriteRecord* bestRecord = nullptr;
-    ForEachInRange(startSprite, endSprite, [&](std::int32_t i, const SpriteRecord& record) {
+    ForEachInRange(store, startSprite, endSprite, [&](std::int32_t i, const SpriteRecord& record) {
         if (IsOn(record) && (bestRecord == nullptr || beyond(record, *bestRecord))) {
             best = i;
             bestRecord = &record;
@@ -56,9 +56,9 @@ bool MatchesIDs(const SpriteRecord& record, std::int32_t withID1, std::int32_t w
 }
 
 template <class Match>
-std::int32_t CountOn(Match match) {
+std::int32_t CountOn(const SpriteStore& store, Match match) {
     std::int32_t count = 0;
-    ForEachInRange(1, Store().SpriteTotal, [&](std::int32_t, const SpriteRecord& record) {
+    ForEachInRange(store, 1, store.SpriteTotal, [&](std::int32_t, const SpriteRecord& record) {
         if (IsOn(record) && match(record)) ++count;
         return true;
     });
@@ -72,20 +72,20 @@ std::int32_t Sprite::GetInitializedTotal() const {
 }
 
 std::int32_t Sprite::GetHowManyOn() const {
-    return CountOn([](const SpriteRecord&) { return true; });
+    return CountOn(Store(), [](const SpriteRecord&) { return true; });
 }
 
 std::int32_t Sprite::GetHowManyOnWithID1(std::int32_t id) const {
-    return CountOn([id](const SpriteRecord& record) { return record.ID1 == id; });
+    return CountOn(Store(), [id](const SpriteRecord& record) { return record.ID1 == id; });
 }
 
 std::int32_t Sprite::GetHowManyOnWithID2(std::int32_t id) const {
-    return CountOn([id](const SpriteRecord& record) { return record.ID2 == id; });
+    return CountOn(Store(), [id](const SpriteRecord& record) { return record.ID2 == id; });
 }
 
 std::int32_t Sprite::GetHowManyOfTheseOn(std::int32_t startSprite, std::int32_t endSprite, bool withEngineDelay) const {
     std::int32_t count = 0;
-    ForEachInRange(startSprite, endSprite, [&](std::int32_t, const SpriteRecord& record) {
+    ForEachInRange(Store(), startSprite, endSprite, [&](std::int32_t, const SpriteRecord& record) {
         if (IsOnOrDelaying(record, withEngineDelay)) ++count;
         return true;
     });
@@ -94,7 +94,7 @@ std::int32_t Sprite::GetHowManyOfTheseOn(std::int32_t startSprite, std::int32_t 
 
 bool Sprite::IsAnyOfTheseOn(std::int32_t startSprite, std::int32_t endSprite, bool withEngineDelay) const {
     bool any = false;
-    ForEachInRange(startSprite, endSprite, [&](std::int32_t, const SpriteRecord& record) {
+    ForEachInRange(Store(), startSprite, endSprite, [&](std::int32_t, const SpriteRecord& record) {
         any = IsOnOrDelaying(record, withEngineDelay);
         return !any;
     });
@@ -103,9 +103,10 @@ bool Sprite::IsAnyOfTheseOn(std::int32_t startSprite, std::int32_t endSprite, bo
 
 bool Sprite::IsAllOfTheseOn(std::int32_t startSprite, std::int32_t endSprite, bool withEngineDelay) const {
     if (startSprite > endSprite) return true;
-    if (startSprite < 1 || endSprite > Store().SpriteTotal) return false;
+    const SpriteStore& store = Store();
+    if (startSprite < 1 || endSprite > store.SpriteTotal) return false;
     bool all = true;
-    ForEachInRange(startSprite, endSprite, [&](std::int32_t, const SpriteRecord& record) {
+    ForEachInRange(store, startSprite, endSprite, [&](std::int32_t, const SpriteRecord& record) {
         all = IsOnOrDelaying(record, withEngineDelay);
         return all;
     });
@@ -113,25 +114,29 @@ bool Sprite::IsAllOfTheseOn(std::int32_t startSprite, std::int32_t endSprite, bo
 }
 
 std::int32_t Sprite::GetRightMost(std::int32_t startSprite, std::int32_t endSprite) const {
-    return Furthest(startSprite, endSprite, [](const SpriteRecord& a, const SpriteRecord& b) { return a.X > b.X; });
+    return Furthest(Store(), startSprite, endSprite,
+                    [](const SpriteRecord& a, const SpriteRecord& b) { return a.X > b.X; });
 }
 
 std::int32_t Sprite::GetLeftMost(std::int32_t startSprite, std::int32_t endSprite) const {
-    return Furthest(startSprite, endSprite, [](const SpriteRecord& a, const SpriteRecord& b) { return a.X < b.X; });
+    return Furthest(Store(), startSprite, endSprite,
+                    [](const SpriteRecord& a, const SpriteRecord& b) { return a.X < b.X; });
 }
 
 std::int32_t Sprite::GetBottomMost(std::int32_t startSprite, std::int32_t endSprite) const {
-    return Furthest(startSprite, endSprite, [](const SpriteRecord& a, const SpriteRecord& b) { return a.Y > b.Y; });
+    return Furthest(Store(), startSprite, endSprite,
+                    [](const SpriteRecord& a, const SpriteRecord& b) { return a.Y > b.Y; });
 }
 
 std::int32_t Sprite::GetTopMost(std::int32_t startSprite, std::int32_t endSprite) const {
-    return Furthest(startSprite, endSprite, [](const SpriteRecord& a, const SpriteRecord& b) { return a.Y < b.Y; });
+    return Furthest(Store(), startSprite, endSprite,
+                    [](const SpriteRecord& a, const SpriteRecord& b) { return a.Y < b.Y; });
 }
 
 std::int32_t Sprite::Get1AvailableRange(std::int32_t startSprite, std::int32_t endSprite, std::int32_t withID1,
                                         std::int32_t withID2) const {
     std::int32_t found = 0;
-    ForEachInRange(startSprite, endSprite, [&](std::int32_t i, const SpriteRecord& record) {
+    ForEachInRange(Store(), startSprite, endSprite, [&](std::int32_t i, const SpriteRecord& record) {
         if (record.Enabled == 0 && record.Delay == 0 && MatchesIDs(record, withID1, withID2)) found = i;
         return found == 0;
     });
@@ -145,14 +150,15 @@ std::int32_t Sprite::Get1Available(std::int32_t withID1, std::int32_t withID2) c
 std::int32_t Sprite::Get1OnRandomRange(std::int32_t startSprite, std::int32_t endSprite, std::int32_t withID1,
                                        std::int32_t withID2) const {
     if (startSprite > endSprite) return 0;
-    const std::int32_t drawn = RandomInRange(startSprite, endSprite);
+    const std::int32_t drawn = RandomInRange(CoreContext::Current().Random, startSprite, endSprite);
     const SpriteRecord* record = Store().Record(drawn);
     return record != nullptr && record->Enabled > 0 && MatchesIDs(*record, withID1, withID2) ? drawn : 0;
 }
 
 float Sprite::GetDistanceBetweenSprites(std::int32_t sprite1, std::int32_t sprite2) const {
-    const SpriteRecord* record1 = Store().Record(sprite1);
-    const SpriteRecord* record2 = Store().Record(sprite2);
+    const SpriteStore& store = Store();
+    const SpriteRecord* record1 = store.Record(sprite1);
+    const SpriteRecord* record2 = store.Record(sprite2);
     if (record1 == nullptr || record2 == nullptr) return 0.0F;
     const PylXY one = SpriteCentre(*record1);
     const PylXY two = SpriteCentre(*record2);
@@ -166,12 +172,13 @@ PylSpriteImageRect Sprite::GetImageRect(std::int32_t sprite) const {
 }
 
 float Sprite::GetAngleBetweenSprites(std::int32_t sprite1, std::int32_t sprite2) const {
-    const SpriteRecord* record1 = Store().Record(sprite1);
-    const SpriteRecord* record2 = Store().Record(sprite2);
+    const SpriteStore& store = Store();
+    const SpriteRecord* record1 = store.Record(sprite1);
+    const SpriteRecord* record2 = store.Record(sprite2);
     if (record1 == nullptr || record2 == nullptr) return 0.0F;
     const PylXY from = SpriteCentre(*record1);
     const PylXY to = SpriteCentre(*record2);
-    return static_cast<float>(AngleBetweenPoints(from.X, from.Y, to.X, to.Y));
+    return static_cast<float>(AngleBetweenPoints(CoreContext::Current().Math, from.X, from.Y, to.X, to.Y));
 }
 
 }  // namespace pyl
