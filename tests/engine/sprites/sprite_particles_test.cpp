@@ -59,6 +59,25 @@ ENGINE_TEST(SpriteParticles, EmitsOnItsTimerIntoARingStartingAtEntryOne) {
     }
 }
 
+ENGINE_TEST(SpriteParticles, ABehaviourThatSwitchesItsSpriteOffAdvancesItsParticlesOnceInThatFrame) {
+    sprite_test::Steps steps(1);
+    pyl::SpritePFX pfx;
+    StartEmitter(pfx, 2.0F, 1000.0F);
+    pyl::SpriteRecord& r = Rec(1);
+    pyl::ParticleEntry& p = r.Particles[1];
+    p.Scale = 1.0F;
+    p.Alpha = 100.0F;
+    p.AlphaDir = -1.0F;
+    // The engine pass steps without drawing: the particles move only through the switch-off. Leaving its
+    // box in the first frame switches the mover off.
+    steps.engine.Move(1, 1.0F, 0.0F, 0.0F, 0.0F, 5.0F, 5.0F, 0.0F);
+    steps.Frames(1, 10.0F);
+    EXPECT_EQ(r.Enabled, 0);
+    EXPECT_EQ(p.Alpha, 90.0F) << "one frame of fading";
+    steps.Frames(1, 10.0F);
+    EXPECT_EQ(p.Alpha, 90.0F) << "an off sprite is not stepped by the engine pass";
+}
+
 ENGINE_TEST(SpriteParticles, TrailsIfMovedEmitOnlyWhenTheWholePixelPositionChanges) {
     sprite_test::Steps steps(1);
     pyl::SpritePFX pfx;
