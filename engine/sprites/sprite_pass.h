@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pylplatform/system/random.h"
 #include "sprites/sprite_store.h"
 
 namespace pyl {
@@ -16,7 +17,8 @@ struct MapState;
 struct MathTables;
 struct RenderContext;
 
-// The parts of the engine context that the drawing of sprites and particles reads. A public render member
+// The parts of the engine context that the drawing of sprites and particles reads (and the generator of
+// their random shakes and particle draws). A public render member
 // looks them up once for its whole pass (SpritePassContext::Current) and hands them down.
 struct SpritePassContext {
     // The parts of the calling thread's context.
@@ -26,6 +28,7 @@ struct SpritePassContext {
     SpriteStore& Sprites;
     const MapState& Map;
     const MathTables& Math;
+    plat::Random& Random;
 };
 
 // The parts of the engine context that the behaviour steps read and change: the pass's parts (the sprite
