@@ -1,10 +1,10 @@
-// Sprite pass benchmark: the bunnymark of raster_bench (the most 26x37 tinted sprites that still draw at
-// 60 frames per second at 800x450, single-threaded, each frame cleared, moved and drawn) run twice in one
-// program: through the engine, the sprites moved by their Pong and Move behaviours and drawn by
-// Sprite::Render on a headless display, and straight on the platform device and its sprite batch, moved by
-// the bench's own loop. Prints "spritepass engine=N device=M", the best of three rounds each; then the tile
-// map workload of map_workload.cpp prints "map frame_ms=N" and the particle workload of
-// particle_workload.cpp "particles frame_ms=N".
+// Sprite pass benchmark: the most 26x37 tinted sprites that still draw at 60 frames per second at 800x450,
+// single-threaded, each frame cleared, moved and drawn, found twice in one program: through the engine, the
+// sprites moved by their Pong and Move behaviours and drawn by Sprite::Render on a headless display, and
+// straight on the platform device and its sprite batch, the same sprites moved the same way by the bench's
+// own loop, so both sides draw the same frames. Prints "spritepass engine=N device=M", the best of three
+// rounds each; then the tile map workload of map_workload.cpp prints "map frame_ms=N" and the particle
+// workload of particle_workload.cpp "particles frame_ms=N".
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,7 +90,38 @@ std::size_t MostAt60(FrameSeconds frameSeconds) {
     return good;
 }
 
-// raster_bench's bunnymark on the bare device: its own physics, one batch draw per bunny.
+// One bunny of the sprite pass: where it starts, how fast it goes, and whether it bounces inside the screen
+// (three in four) or flies straight on (the fourth).
+struct PassBunny {
+    float x;
+    float y;
+    float xDir;  // pixels per millisecond
+    float yDir;
+    bool bounces;
+    std::uint32_t tint;
+};
+
+// The bunnies both sides draw, made from one seed: the engine's sprites and the device's draws start at the
+// same places with the same speeds and tints, so the two sides draw the same frames.
+std::vector<PassBunny> MakeBunnies(std::size_t count) {
+    std::vector<PassBunny> bunnies;
+    bunnies.reserve(count);
+    plat::Random random(3);
+    for (std::size_t s = 1; s <= count; ++s) {
+        PassBunny bunny{};
+        bunny.x = random.UnitFloat() * kMaxX;
+        bunny.y = random.UnitFloat() * kMaxY;
+        bunny.xDir = (random.UnitFloat() * 8.0F) / kFrameMs;
+        bunny.yDir = (random.UnitFloat() * 5.0F - 2.5F) / kFrameMs;
+        bunny.bounces = s % 4 != 0;
+        bunny.tint = kBunnyTints[s % 8];
+        bunnies.push_back(bunny);
+    }
+    return bunnies;
+}
+
+// The sprite pass's bunnies on the bare device: moved by the bench's own loop the way the engine's Pong and
+// Move behaviours move them, one batch draw per bunny.
 class DeviceBunnymark {
 public:
     DeviceBunnymark() {
@@ -107,29 +138,36 @@ public:
     }
 
     double FrameSeconds(std::size_t count) {
-        while (bunnies_.size() < count) {
-            bunnies_.push_back({0.0F, 0.0F, random_.UnitFloat() * 8.0F, random_.UnitFloat() * 5.0F - 2.5F});
-        }
-        return MedianFrameSeconds([&] { Frame(count); });
+        bunnies_ = MakeBunnies(count);
+        return MedianFrameSeconds([&] { Frame(); });
     }
 
 private:
-    void Frame(std::size_t count) {
+    void Frame() {
         device_->Clear(gfx::kClearTarget, kClear, 1.0F, 0);
-        for (std::size_t i = 0; i < count; ++i) {
-            bench::Bunny& b = bunnies_[i];
-            bench::StepBunny(b, kMaxX, kMaxY, random_);
-            batch_->Draw(texture_.get(), nullptr, {1.0F, 1.0F}, {0.0F, 0.0F}, 0.0F,
-                         {static_cast<float>(static_cast<int>(b.x)), static_cast<float>(static_cast<int>(b.y))},
-                         kBunnyTints[i % 8]);
+        for (PassBunny& b : bunnies_) {
+            b.x += b.xDir * kFrameMs;
+            b.y += b.yDir * kFrameMs;
+            if (b.bounces) {
+                // Outside on an axis: the velocity turns and the bunny takes one step back along it.
+                if (b.x < 0.0F || b.x > kMaxX) {
+                    b.xDir = -b.xDir;
+                    b.x += b.xDir * kFrameMs;
+                }
+                if (b.y < 0.0F || b.y > kMaxY) {
+                    b.yDir = -b.yDir;
+                    b.y += b.yDir * kFrameMs;
+                }
+            }
+            batch_->Draw(texture_.get(), nullptr, {1.0F, 1.0F}, {0.0F, 0.0F}, 0.0F, {std::floor(b.x), std::floor(b.y)},
+                         b.tint);
         }
     }
 
     std::shared_ptr<gfx::Device> device_;
     std::shared_ptr<gfx::Texture> texture_;
     std::unique_ptr<gfx::SpriteBatch> batch_;
-    std::vector<bench::Bunny> bunnies_;
-    plat::Random random_{3};
+    std::vector<PassBunny> bunnies_;
 };
 
 // The same bunnies through the engine: three in four bounce with Pong inside the screen, the fourth
@@ -185,21 +223,18 @@ public:
 private:
     void Start(std::int32_t count) {
         sprite_.Init(count);
-        plat::Random random(3);
+        const std::vector<PassBunny> bunnies = MakeBunnies(static_cast<std::size_t>(count));
         for (std::int32_t s = 1; s <= count; ++s) {
-            const std::uint32_t tint = kBunnyTints[static_cast<std::size_t>(s) % 8];
-            sprite_.Activate(s, random.UnitFloat() * kMaxX, random.UnitFloat() * kMaxY, 1, 0, 0, 0, 0, kBunnyWidth,
-                             kBunnyHeight);
-            sprite_.SetRGB(s, static_cast<float>((tint >> 16U) & 0xFFU), static_cast<float>((tint >> 8U) & 0xFFU),
-                           static_cast<float>(tint & 0xFFU));
-            sprite_.Alpha(s, static_cast<float>(tint >> 24U));
-            const float xDir = (random.UnitFloat() * 8.0F) / kFrameMs;
-            const float yDir = (random.UnitFloat() * 5.0F - 2.5F) / kFrameMs;
-            if (s % 4 == 0) {
-                // A box wide enough that a straight mover stays on for the measured frames.
-                mover_.Move(s, xDir, yDir, -1.0e6F, -1.0e6F, 1.0e6F, 1.0e6F);
+            const PassBunny& b = bunnies[static_cast<std::size_t>(s - 1)];
+            sprite_.Activate(s, b.x, b.y, 1, 0, 0, 0, 0, kBunnyWidth, kBunnyHeight);
+            sprite_.SetRGB(s, static_cast<float>((b.tint >> 16U) & 0xFFU), static_cast<float>((b.tint >> 8U) & 0xFFU),
+                           static_cast<float>(b.tint & 0xFFU));
+            sprite_.Alpha(s, static_cast<float>(b.tint >> 24U));
+            if (b.bounces) {
+                mover_.Pong(s, b.xDir, b.yDir, 0.0F, 0.0F, kMaxX, kMaxY);
             } else {
-                mover_.Pong(s, xDir, yDir, 0.0F, 0.0F, kMaxX, kMaxY);
+                // A box wide enough that a straight mover stays on for the measured frames.
+                mover_.Move(s, b.xDir, b.yDir, -1.0e6F, -1.0e6F, 1.0e6F, 1.0e6F);
             }
         }
     }

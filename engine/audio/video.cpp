@@ -236,7 +236,7 @@ bool Video::Play(std::string_view fileNameOnly, bool repeat, bool canSkip, std::
     try {
         const RenderContext& render = RenderContext::Current();
         const DeviceSettings& settings = render.Device;
-        plat::gfx::Device& device = RequireDevice();
+        plat::gfx::Device& device = RequireDevice(render.Graphics);
         if (!settings.Windowed) {
             ClearAndPresent(device, render.Scene);
             if (settings.TripleBufferedGraphics) ClearAndPresent(device, render.Scene);

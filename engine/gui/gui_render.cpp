@@ -426,7 +426,7 @@ private:
     void DrawText(std::int32_t fontIndex, std::string_view text, float x, float y, float spacing, float scale,
                   float red, float green, float blue) {
         w_.GlyphColor = TextColor(255.0F, red, green, blue);
-        const FontRecord* font = FindFont(fontIndex);
+        const FontRecord* font = FindFont(RenderContext::Current().Fonts, fontIndex);
         if (font == nullptr) return;
         float pen = x;
         for (const char c : text) {

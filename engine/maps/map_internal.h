@@ -41,11 +41,6 @@ bool IsLayoutSane(const MapLayout& layout);
 // of screenWidth x screenHeight, blend values 5 and 6.
 MapState NewMapState(const MapLayout& layout, std::int32_t screenWidth, std::int32_t screenHeight);
 
-// The current context's map, as the sprite layer's map members look it up on entry.
-inline MapState& CurrentMap() {
-    return MapContext::Current().Map;
-}
-
 // A column and row; Valid is false when the point lies outside what the rule accepts.
 struct CellSpot {
     bool Valid = false;

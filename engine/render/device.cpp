@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/core_context.h"
 #include "core/engine_error.h"
 #include "core/session_log.h"
 #include "pylplatform/gfx/presenter.h"
@@ -18,10 +17,6 @@ namespace pyl {
 namespace gfx = plat::gfx;
 
 namespace {
-
-DeviceSettings& Settings() {
-    return RenderContext::Current().Device;
-}
 
 // The text without its leading and trailing blanks and NULs; the argument is replaced by the result.
 std::string TrimSpacesAndNulls(std::string& text) {
@@ -61,11 +56,10 @@ std::int32_t DepthOfFormat(gfx::Format format) {
     }
 }
 
-// The modes of the current adapter in the three listed formats, in the adapter's order. Each call asks a
-// graphics root of its own.
-std::vector<PylDisplayMode> BuildDisplayModeList() {
+// The modes of `adapter` in the three listed formats, in the adapter's order. Each call asks a graphics root
+// of its own.
+std::vector<PylDisplayMode> BuildDisplayModeList(std::int32_t adapter) {
     const gfx::Direct3D root;
-    const std::int32_t adapter = Settings().Adapter;
     std::vector<PylDisplayMode> list;
     const int count = root.GetAdapterModeCount(adapter);
     for (int i = 0; i < count; ++i) {
@@ -106,20 +100,21 @@ bool IsDeviceLostResult(gfx::Result result) {
     return result == gfx::kErrDeviceLost || result == gfx::kErrDeviceNotReset;
 }
 
-gfx::Device& RequireDevice() {
-    const std::shared_ptr<gfx::Device>& device = RenderContext::Current().Graphics.Direct3DDevice8;
-    if (!device) throw EngineError("pylengine", kErrObjectNotSet, "The graphics device is not open.");
-    return *device;
+gfx::Device& RequireDevice(const GraphicsObjects& graphics) {
+    if (!graphics.Direct3DDevice8) throw EngineError("pylengine", kErrObjectNotSet, "The graphics device is not open.");
+    return *graphics.Direct3DDevice8;
+}
+
+gfx::SpriteBatch& RequireSpriteBatch(const GraphicsObjects& graphics) {
+    if (!graphics.SpriteBatch) throw EngineError("pylengine", kErrObjectNotSet, "The sprite batch is not open.");
+    return *graphics.SpriteBatch;
 }
 
 gfx::SpriteBatch& RequireSpriteBatch() {
-    const std::shared_ptr<gfx::SpriteBatch>& batch = RenderContext::Current().Graphics.SpriteBatch;
-    if (!batch) throw EngineError("pylengine", kErrObjectNotSet, "The sprite batch is not open.");
-    return *batch;
+    return RequireSpriteBatch(RenderContext::Current().Graphics);
 }
 
-void ResetBlendStateCache() {
-    BlendStateCache& cache = RenderContext::Current().BlendCache;
+void ResetBlendStateCache(BlendStateCache& cache) {
     cache.SrcBlend = -1;
     cache.DestBlend = -1;
 }
@@ -127,98 +122,98 @@ void ResetBlendStateCache() {
 // ---- Device properties -------------------------------------------------------------------------------------
 
 std::int32_t Device::ScreenWidth() const {
-    return Settings().ScreenWidth;
+    return RenderContext::Current().Device.ScreenWidth;
 }
 void Device::ScreenWidth(std::int32_t value) {
-    Settings().ScreenWidth = value;
+    RenderContext::Current().Device.ScreenWidth = value;
 }
 std::int32_t Device::ScreenHeight() const {
-    return Settings().ScreenHeight;
+    return RenderContext::Current().Device.ScreenHeight;
 }
 void Device::ScreenHeight(std::int32_t value) {
-    Settings().ScreenHeight = value;
+    RenderContext::Current().Device.ScreenHeight = value;
 }
 std::int32_t Device::RefreshRate() const {
-    return Settings().RefreshRate;
+    return RenderContext::Current().Device.RefreshRate;
 }
 void Device::RefreshRate(std::int32_t value) {
-    Settings().RefreshRate = value;
+    RenderContext::Current().Device.RefreshRate = value;
 }
 std::int32_t Device::FormhWnd() const {
-    return Settings().FormhWnd;
+    return RenderContext::Current().Device.FormhWnd;
 }
 void Device::FormhWnd(std::int32_t value) {
-    Settings().FormhWnd = value;
+    RenderContext::Current().Device.FormhWnd = value;
 }
 std::int32_t Device::TargethWnd() const {
-    return Settings().TargethWnd;
+    return RenderContext::Current().Device.TargethWnd;
 }
 void Device::TargethWnd(std::int32_t value) {
-    Settings().TargethWnd = value;
+    RenderContext::Current().Device.TargethWnd = value;
 }
 std::int32_t Device::DepthStencilFormat() const {
-    return Settings().DepthStencilFormat;
+    return RenderContext::Current().Device.DepthStencilFormat;
 }
 void Device::DepthStencilFormat(std::int32_t value) {
-    Settings().DepthStencilFormat = value;
+    RenderContext::Current().Device.DepthStencilFormat = value;
 }
 bool Device::ShowLogo() const {
-    return Settings().ShowLogo;
+    return RenderContext::Current().Device.ShowLogo;
 }
 void Device::ShowLogo(bool value) {
-    Settings().ShowLogo = value;
+    RenderContext::Current().Device.ShowLogo = value;
 }
 bool Device::TripleBufferedGraphics() const {
-    return Settings().TripleBufferedGraphics;
+    return RenderContext::Current().Device.TripleBufferedGraphics;
 }
 void Device::TripleBufferedGraphics(bool value) {
-    Settings().TripleBufferedGraphics = value;
+    RenderContext::Current().Device.TripleBufferedGraphics = value;
 }
 bool Device::EnableDepthStencil() const {
-    return Settings().EnableDepthStencil;
+    return RenderContext::Current().Device.EnableDepthStencil;
 }
 void Device::EnableDepthStencil(bool value) {
-    Settings().EnableDepthStencil = value;
+    RenderContext::Current().Device.EnableDepthStencil = value;
 }
 bool Device::Windowed() const {
-    return Settings().Windowed;
+    return RenderContext::Current().Device.Windowed;
 }
 void Device::Windowed(bool value) {
-    Settings().Windowed = value;
+    RenderContext::Current().Device.Windowed = value;
 }
 bool Device::FullScreenMouseModeExclusive() const {
-    return Settings().FullScreenMouseModeExclusive;
+    return RenderContext::Current().Device.FullScreenMouseModeExclusive;
 }
 void Device::FullScreenMouseModeExclusive(bool value) {
-    Settings().FullScreenMouseModeExclusive = value;
+    RenderContext::Current().Device.FullScreenMouseModeExclusive = value;
 }
 
 std::int32_t Device::ColorBitDepth() const {
-    return Settings().ColorBitDepth;
+    return RenderContext::Current().Device.ColorBitDepth;
 }
 void Device::ColorBitDepth(std::int32_t value) {
-    Settings().ColorBitDepth = value == 16 || value == 24 || value == 32 ? value : 16;
+    RenderContext::Current().Device.ColorBitDepth = value == 16 || value == 24 || value == 32 ? value : 16;
 }
 
 std::int32_t Device::MaxTextures() const {
-    return Settings().MaxTextures;
+    return RenderContext::Current().Device.MaxTextures;
 }
 void Device::MaxTextures(std::int32_t value) {
-    Settings().MaxTextures = value < 1 ? 1 : value;
+    RenderContext::Current().Device.MaxTextures = value < 1 ? 1 : value;
 }
 
 std::int32_t Device::Adapter() const {
-    return Settings().Adapter + 1;
+    return RenderContext::Current().Device.Adapter + 1;
 }
 void Device::Adapter(std::int32_t value) {
-    Settings().Adapter = value < 1 ? 0 : value - 1;
+    RenderContext::Current().Device.Adapter = value < 1 ? 0 : value - 1;
 }
 
 bool Device::FullScreenVsync() const {
-    return !Settings().PresentImmediately;
+    return !RenderContext::Current().Device.PresentImmediately;
 }
 void Device::FullScreenVsync(bool value) {
-    Settings().PresentImmediately = !value;
+    RenderContext::Current().Device.PresentImmediately = !value;
 }
 
 // ---- Adapter and mode queries ----------------------------------------------------------------------------
@@ -230,7 +225,7 @@ std::int32_t Device::GetAdapterCount() const {
 
 std::string Device::GetAdapterDescription(std::int32_t adapterId) const {
     const gfx::Direct3D root;
-    const std::int32_t ordinal = adapterId >= 1 ? adapterId - 1 : Settings().Adapter;
+    const std::int32_t ordinal = adapterId >= 1 ? adapterId - 1 : RenderContext::Current().Device.Adapter;
     gfx::AdapterIdentifier identifier;
     CheckGraphics(root.GetAdapterIdentifier(ordinal, 0, identifier), "Direct3D.GetAdapterIdentifier");
     std::string description(identifier.description.begin(), identifier.description.end());
@@ -242,7 +237,7 @@ bool Device::IsDisplayModeAvailable(std::int32_t width, std::int32_t height, std
     const gfx::Format format = FormatOfDepth(depth);
     if (format == gfx::kFormatUnknown) return false;
     const gfx::Direct3D root;
-    const std::int32_t adapter = Settings().Adapter;
+    const std::int32_t adapter = RenderContext::Current().Device.Adapter;
     const int count = root.GetAdapterModeCount(adapter);
     for (int i = 0; i < count; ++i) {
         gfx::DisplayMode mode;
@@ -256,20 +251,19 @@ bool Device::IsDisplayModeAvailable(std::int32_t width, std::int32_t height, std
 }
 
 std::int32_t Device::GetDisplayModeTotal() const {
-    const auto total = static_cast<std::int32_t>(BuildDisplayModeList().size());
+    const auto total = static_cast<std::int32_t>(BuildDisplayModeList(RenderContext::Current().Device.Adapter).size());
     return total == 0 ? -1 : total;
 }
 
 PylDisplayMode Device::GetDisplayMode(std::int32_t index) const {
-    const std::vector<PylDisplayMode> list = BuildDisplayModeList();
+    const std::vector<PylDisplayMode> list = BuildDisplayModeList(RenderContext::Current().Device.Adapter);
     if (index < 1 || index > static_cast<std::int32_t>(list.size())) return {-1, -1, -1, -1};
     return list[static_cast<std::size_t>(index - 1)];
 }
 
 // ---- Device start-up and release ---------------------------------------------------------------------------
 
-bool InitDirect3DDevice() {
-    RenderContext& context = RenderContext::Current();
+bool InitDirect3DDevice(RenderContext& context, const EngineSettings& engine) {
     GraphicsObjects& graphics = context.Graphics;
     const DeviceSettings& settings = context.Device;
     try {
@@ -309,10 +303,10 @@ bool InitDirect3DDevice() {
         params.deviceWindow = static_cast<std::uint32_t>(settings.TargethWnd);
 
         std::uint32_t behavior = gfx::kCreateSoftwareVertexProcessing;
-        if (HasDeviceCap(gfx::kDevCapsHwTransformAndLight)) {
+        if (HasDeviceCap(context, gfx::kDevCapsHwTransformAndLight)) {
             behavior = gfx::kCreateHardwareVertexProcessing;
             WriteLog("D3DCREATE_HARDWARE_VERTEXPROCESSING: Enabled");
-            if (HasDeviceCap(gfx::kDevCapsPureDevice)) {
+            if (HasDeviceCap(context, gfx::kDevCapsPureDevice)) {
                 behavior = gfx::kCreateHardwareVertexProcessing | gfx::kCreatePureDevice;
                 WriteLog("D3DCREATE_PUREDevice: Enabled");
             }
@@ -347,7 +341,7 @@ bool InitDirect3DDevice() {
             "Direct3D.CreateDevice");
         graphics.Direct3DDevice8 = device;
         graphics.SpriteBatch = std::make_shared<gfx::SpriteBatch>(device);
-        ApplyDefaultRenderStates();
+        ApplyDefaultRenderStates(context, engine);
         return true;
     } catch (...) {
         WriteErrorBlock(ErrorHeading("init_Device"), {}, CurrentErrorDetails());
@@ -355,9 +349,9 @@ bool InitDirect3DDevice() {
     }
 }
 
-void ApplyDefaultRenderStates() {
-    if (!CoreContext::Current().Settings.BypassRenderStateReset) {
-        gfx::Device& device = RequireDevice();
+void ApplyDefaultRenderStates(RenderContext& context, const EngineSettings& engine) {
+    if (!engine.BypassRenderStateReset) {
+        gfx::Device& device = RequireDevice(context.Graphics);
         const auto state = [&](gfx::RenderState which, std::uint32_t value) {
             CheckGraphics(device.SetRenderState(which, value), "Device.SetRenderState");
         };
@@ -377,11 +371,10 @@ void ApplyDefaultRenderStates() {
         stage(gfx::kTssMagFilter, gfx::kFilterLinear);
         stage(gfx::kTssMinFilter, gfx::kFilterLinear);
     }
-    ResetBlendStateCache();
+    ResetBlendStateCache(context.BlendCache);
 }
 
-bool HasDeviceCap(std::uint32_t cap) {
-    RenderContext& context = RenderContext::Current();
+bool HasDeviceCap(const RenderContext& context, std::uint32_t cap) {
     const std::shared_ptr<gfx::Direct3D>& root = context.Graphics.Direct3D8;
     if (!root) throw EngineError("pylengine", kErrObjectNotSet, "The graphics root is not open.");
     gfx::Caps caps;
@@ -389,8 +382,7 @@ bool HasDeviceCap(std::uint32_t cap) {
     return (caps.devCaps & cap) != 0;
 }
 
-void ReleaseDirect3D() {
-    GraphicsObjects& graphics = RenderContext::Current().Graphics;
+void ReleaseDirect3D(GraphicsObjects& graphics) {
     graphics.RenderToTextureSurface.reset();
     graphics.SavedRenderTarget.reset();
     graphics.SavedDepthStencil.reset();

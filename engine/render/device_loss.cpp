@@ -39,8 +39,9 @@ enum class LossOutcome { Usable, Restored, Failed };
 // Restores a render-target slot: an empty render target of the slot's size in the format of the slot
 // below (the slot's own recorded format in slot 1, 32-bit ARGB when that is unknown); its picture comes
 // back from the work file when one was saved.
-void RestoreRenderTarget(std::int32_t index, TextureSlot& slot) {
-    TextureTable& table = RenderContext::Current().Textures;
+void RestoreRenderTarget(const RenderContext& context, const EngineSettings& engine, std::int32_t index,
+                         TextureSlot& slot) {
+    const TextureTable& table = context.Textures;
     gfx::Format format = gfx::kFormatA8R8G8B8;
     if (index == 1) {
         if (slot.Format != gfx::kFormatUnknown) format = slot.Format;
@@ -50,10 +51,11 @@ void RestoreRenderTarget(std::int32_t index, TextureSlot& slot) {
         format = below->GetFormat();
     }
     std::shared_ptr<gfx::Texture> made;
-    CheckGraphics(RequireDevice().CreateTexture(slot.Width, slot.Height, 1, gfx::kUsageRenderTarget, format,
-                                                gfx::kPoolDefault, made),
-                  "D3DXCreateTexture");
-    const std::string path = TextureWorkFilePath(index);
+    CheckGraphics(
+        RequireDevice(context.Graphics)
+            .CreateTexture(slot.Width, slot.Height, 1, gfx::kUsageRenderTarget, format, gfx::kPoolDefault, made),
+        "D3DXCreateTexture");
+    const std::string path = TextureWorkFilePath(engine, index);
     if (plat::IsRegularFile(path)) {
         gfx::Image image;
         CheckImageResult(gfx::LoadImageFile(path, image));
@@ -67,14 +69,14 @@ void RestoreRenderTarget(std::int32_t index, TextureSlot& slot) {
 }
 
 // Waits for the device to come back and restores it. The wait ends on every answer of the device.
-LossOutcome HandleDeviceLoss() {
+LossOutcome HandleDeviceLoss(RenderContext& context, const EngineSettings& engine) {
     plat::PumpWindowEvents();
-    std::shared_ptr<gfx::Device> device = RenderContext::Current().Graphics.Direct3DDevice8;
+    std::shared_ptr<gfx::Device> device = context.Graphics.Direct3DDevice8;
     if (device == nullptr) return LossOutcome::Usable;
     gfx::Result answer = device->TestCooperativeLevel();
     if (answer == gfx::kOk) return LossOutcome::Usable;
 
-    const FrameServices& services = RenderContext::Current().Services;
+    const FrameServices& services = context.Services;
     if (services.HaltMedia != nullptr) services.HaltMedia();
     for (;;) {
         plat::PumpWindowEvents();
@@ -88,7 +90,7 @@ LossOutcome HandleDeviceLoss() {
     if (answer == gfx::kOk) {
         outcome = LossOutcome::Usable;  // back without a reset: nothing to rebuild
     } else if (answer == gfx::kErrDeviceNotReset) {
-        outcome = RestoreLostDevice() ? LossOutcome::Restored : LossOutcome::Failed;
+        outcome = RestoreLostDevice(context, engine) ? LossOutcome::Restored : LossOutcome::Failed;
     } else {
         WriteErrorBlock(ErrorHeading("private_init_restore"), {},
                         {"Device.TestCooperativeLevel", answer, "The device gave an answer other than lost or reset."});
@@ -102,21 +104,21 @@ LossOutcome HandleDeviceLoss() {
 
 }  // namespace
 
-std::string TextureWorkFilePath(std::int32_t index) {
-    return CoreContext::Current().Settings.Path + "pylrestore" + std::to_string(index) + ".dds";
+std::string TextureWorkFilePath(const EngineSettings& engine, std::int32_t index) {
+    return engine.Path + "pylrestore" + std::to_string(index) + ".dds";
 }
 
-bool BackupTexturesToDisk() {
+bool BackupTexturesToDisk(const TextureTable& textures, const EngineSettings& engine) {
     bool result = true;
     try {
-        const std::int32_t count = RenderContext::Current().Textures.MaxTextures();
+        const std::int32_t count = textures.MaxTextures();
         for (std::int32_t i = 1; i <= count; ++i) {
-            const TextureSlot& slot = *RenderContext::Current().Textures.Find(i);
+            const TextureSlot& slot = *textures.Find(i);
             if (!slot.Loaded) continue;
             // A work file left from an earlier loss must never stand in for a save that fails now.
-            const std::string path = TextureWorkFilePath(i);
+            const std::string path = TextureWorkFilePath(engine, i);
             plat::DeleteFile(path);
-            if (!SaveTextureToFile(i, path, true, PylTextureSaveFormat::DDS)) result = false;
+            if (!SaveTextureToFile(textures, engine, i, path, true, PylTextureSaveFormat::DDS)) result = false;
         }
     } catch (...) {
         return false;
@@ -124,21 +126,21 @@ bool BackupTexturesToDisk() {
     return result;
 }
 
-bool RestoreTexturesFromDisk() {
+bool RestoreTexturesFromDisk(RenderContext& context, const EngineSettings& engine) {
     try {
-        TextureTable& table = RenderContext::Current().Textures;
+        TextureTable& table = context.Textures;
         for (std::int32_t i = 1; i <= table.MaxTextures(); ++i) {
             TextureSlot& slot = *table.Find(i);
             if (!slot.Loaded) continue;
             if (slot.IsRenderTarget) {
-                RestoreRenderTarget(i, slot);
+                RestoreRenderTarget(context, engine, i, slot);
                 continue;
             }
             // The colour key was applied when the texture was first made; a created texture may hold the
             // key colour on purpose. The work file is taken as it stands.
-            const std::string path = TextureWorkFilePath(i);
+            const std::string path = TextureWorkFilePath(engine, i);
             std::shared_ptr<gfx::Texture> texture;
-            CheckImageResult(gfx::CreateTextureFromFile(RequireDevice(), path, gfx::kImageSizeFromFile,
+            CheckImageResult(gfx::CreateTextureFromFile(RequireDevice(context.Graphics), path, gfx::kImageSizeFromFile,
                                                         gfx::kImageSizeFromFile, gfx::kPoolManaged, 0, texture));
             slot.Texture = texture;
             plat::DeleteFile(path);
@@ -150,19 +152,19 @@ bool RestoreTexturesFromDisk() {
     }
 }
 
-bool RestoreLostDevice() {
+bool RestoreLostDevice(RenderContext& context, const EngineSettings& engine) {
     try {
         WriteLog("Device lost. Attempting full restore.");
-        ReleaseFontCopySurfaces();
-        BackupTexturesToDisk();
-        ReleaseAllTextures();
-        const FrameServices& services = RenderContext::Current().Services;
+        ReleaseFontCopySurfaces(context.Fonts);
+        BackupTexturesToDisk(context.Textures, engine);
+        ReleaseAllTextures(context);
+        const FrameServices& services = context.Services;
         if (services.ReleaseInput != nullptr) services.ReleaseInput();
-        ReleaseDirect3D();
+        ReleaseDirect3D(context.Graphics);
         const auto inputBack = [&] { return services.RestartInput == nullptr || services.RestartInput(); };
-        if (InitDirect3DDevice() && inputBack() && RestoreTexturesFromDisk()) {
-            RenderContext& context = RenderContext::Current();
-            CheckGraphics(RequireDevice().GetRenderTarget(context.Graphics.SavedBackBuffer), "Device.GetRenderTarget");
+        if (InitDirect3DDevice(context, engine) && inputBack() && RestoreTexturesFromDisk(context, engine)) {
+            CheckGraphics(RequireDevice(context.Graphics).GetRenderTarget(context.Graphics.SavedBackBuffer),
+                          "Device.GetRenderTarget");
             WriteLog("Device restored ok.");
             return true;
         }
@@ -174,13 +176,14 @@ bool RestoreLostDevice() {
 }
 
 bool Scene::Lost() {
-    const LossOutcome outcome = HandleDeviceLoss();
-    if (outcome != LossOutcome::Usable) RenderContext::Current().Scene.DeviceWasReset = true;
+    RenderContext& context = RenderContext::Current();
+    const LossOutcome outcome = HandleDeviceLoss(context, CoreContext::Current().Settings);
+    if (outcome != LossOutcome::Usable) context.Scene.DeviceWasReset = true;
     return outcome == LossOutcome::Failed;
 }
 
 std::int32_t Scene::DeviceLost() {
-    switch (HandleDeviceLoss()) {
+    switch (HandleDeviceLoss(RenderContext::Current(), CoreContext::Current().Settings)) {
         case LossOutcome::Usable:
             return 0;
         case LossOutcome::Failed:

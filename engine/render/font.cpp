@@ -115,15 +115,14 @@ void ReadFontDescription(std::istream& in, FontRecord& record, float xOffset, fl
     }
 }
 
-void ReleaseFontCopySurfaces() {
-    FontTable& table = RenderContext::Current().Fonts;
-    table.CopySource.reset();
-    table.CopyDest.reset();
+void ReleaseFontCopySurfaces(FontTable& fonts) {
+    fonts.CopySource.reset();
+    fonts.CopyDest.reset();
 }
 
-const FontRecord* FindFont(std::int32_t index) {
+const FontRecord* FindFont(const FontTable& fonts, std::int32_t index) {
     if (index < 1 || index > kMaxFonts) return nullptr;
-    return &RenderContext::Current().Fonts.Fonts[static_cast<std::size_t>(index)];
+    return &fonts.Fonts[static_cast<std::size_t>(index)];
 }
 
 std::size_t GlyphOf(char c) {
@@ -150,22 +149,22 @@ gfx::Rect GlyphRect(const FontRecord& font, std::size_t g) {
 }
 
 // The font and its texture for a drawing member; null when either is missing, and the member does nothing.
-gfx::Texture* FontTexture(std::int32_t index, const FontRecord*& font) {
-    font = FindFont(index);
-    return font != nullptr ? SlotTextureOrNull(font->TextureIndex) : nullptr;
+gfx::Texture* FontTexture(const RenderContext& context, std::int32_t index, const FontRecord*& font) {
+    font = FindFont(context.Fonts, index);
+    return font != nullptr ? SlotTextureOrNull(context.Textures, font->TextureIndex) : nullptr;
 }
 
 }  // namespace
 
-void DrawGlyphs(const FontRecord& font, const gfx::Texture& texture, std::string_view text, float xpos, float ypos,
-                float spacing, gfx::Vec2 scaling, float step, std::uint32_t color, std::int32_t sourceMode,
-                std::int32_t destinationMode) {
-    SetBlendStates(sourceMode, destinationMode);
-    SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
+void DrawGlyphs(RenderContext& context, const FontRecord& font, const gfx::Texture& texture, std::string_view text,
+                float xpos, float ypos, float spacing, gfx::Vec2 scaling, float step, std::uint32_t color,
+                std::int32_t sourceMode, std::int32_t destinationMode) {
+    SetBlendStates(context, sourceMode, destinationMode);
+    SpriteDrawArgs& args = context.DrawArgs;
     args.RotationCenter = {0.0F, 0.0F};
     args.Scaling = scaling;
     args.Translation.y = static_cast<float>(Int(ypos));
-    gfx::SpriteBatch& batch = RequireSpriteBatch();
+    gfx::SpriteBatch& batch = RequireSpriteBatch(context.Graphics);
     float x = xpos;
     for (const char c : text) {
         const std::size_t g = GlyphOf(c);
@@ -182,16 +181,17 @@ void DrawGlyphs(const FontRecord& font, const gfx::Texture& texture, std::string
 void Font::RenderToTexture(std::int32_t textureIndex, std::int32_t index, std::string_view text, float xpos, float ypos,
                            float spacing, float alpha, float scaled, float xScaled, float yScaled, float r, float g,
                            float b, std::int32_t sourceMode, std::int32_t destinationMode) {
+    RenderContext& context = RenderContext::Current();
     const FontRecord* font = nullptr;
-    gfx::Texture* dest = SlotTextureOrNull(textureIndex);
-    if (dest == nullptr || FontTexture(index, font) == nullptr) return;
-    DrawIntoTexture(*dest, false, [&] {
+    gfx::Texture* dest = SlotTextureOrNull(context.Textures, textureIndex);
+    if (dest == nullptr || FontTexture(context, index, font) == nullptr) return;
+    DrawIntoTexture(context, *dest, false, [&] {
         Render(index, text, xpos, ypos, spacing, alpha, scaled, xScaled, yScaled, r, g, b, sourceMode, destinationMode);
     });
 }
 
 PylFontCharRect Font::GetCharRect(std::int32_t index, std::int32_t charAscii) const {
-    const FontRecord* font = FindFont(index);
+    const FontRecord* font = FindFont(RenderContext::Current().Fonts, index);
     const std::int64_t glyph = std::max<std::int64_t>(std::int64_t{charAscii} - (kFirstGlyphCode - 1), 0);
     if (font == nullptr || glyph >= kFontGlyphs) return {};
     const auto g = static_cast<std::size_t>(glyph);
@@ -201,30 +201,33 @@ PylFontCharRect Font::GetCharRect(std::int32_t index, std::int32_t charAscii) co
 void Font::Render(std::int32_t index, std::string_view text, float xpos, float ypos, float spacing, float alpha,
                   float scaled, float xScaled, float yScaled, float red, float green, float blue,
                   std::int32_t sourceMode, std::int32_t destinationMode) {
+    RenderContext& context = RenderContext::Current();
     const FontRecord* font = nullptr;
-    const gfx::Texture* texture = FontTexture(index, font);
+    const gfx::Texture* texture = FontTexture(context, index, font);
     if (texture == nullptr) return;
     const float scaleX = scaled * xScaled;
-    DrawGlyphs(*font, *texture, text, xpos, ypos, spacing, {scaleX, scaled * yScaled}, scaleX,
+    DrawGlyphs(context, *font, *texture, text, xpos, ypos, spacing, {scaleX, scaled * yScaled}, scaleX,
                TextColor(alpha, red, green, blue), sourceMode, destinationMode);
 }
 
 void Font::RenderFast(std::int32_t index, std::string_view text, float xpos, float ypos, float spacing,
                       std::int32_t sourceMode, std::int32_t destinationMode) {
+    RenderContext& context = RenderContext::Current();
     const FontRecord* font = nullptr;
-    const gfx::Texture* texture = FontTexture(index, font);
+    const gfx::Texture* texture = FontTexture(context, index, font);
     if (texture == nullptr) return;
-    DrawGlyphs(*font, *texture, text, xpos, ypos, spacing, {1.0F, 1.0F}, 1.0F,
-               static_cast<std::uint32_t>(RenderContext::Current().OpaqueWhite), sourceMode, destinationMode);
+    DrawGlyphs(context, *font, *texture, text, xpos, ypos, spacing, {1.0F, 1.0F}, 1.0F,
+               static_cast<std::uint32_t>(context.OpaqueWhite), sourceMode, destinationMode);
 }
 
 void Font::CopyToTexture(std::int32_t textureIndex, std::int32_t index, std::string_view text, float xpos, float ypos,
                          float spacing) {
+    RenderContext& context = RenderContext::Current();
     const FontRecord* font = nullptr;
-    gfx::Texture* source = FontTexture(index, font);
-    gfx::Texture* dest = SlotTextureOrNull(textureIndex);
+    gfx::Texture* source = FontTexture(context, index, font);
+    gfx::Texture* dest = SlotTextureOrNull(context.Textures, textureIndex);
     if (source == nullptr || dest == nullptr) return;
-    FontTable& table = RenderContext::Current().Fonts;
+    FontTable& table = context.Fonts;
     table.CopySource = source->Level0Shared();
     table.CopyDest = dest->Level0Shared();
 
@@ -244,13 +247,14 @@ void Font::CopyToTexture(std::int32_t textureIndex, std::int32_t index, std::str
     }
     copyCount_ = static_cast<std::int32_t>(copyRects_.size());
     if (copyCount_ == 0) throw EngineError("pylengine", kErrInvalidCall, "Invalid procedure call or argument");
-    CheckGraphics(RequireDevice().CopyRects(*table.CopySource, copyRects_, *table.CopyDest, copyPoints_),
-                  "Device.CopyRects");
+    CheckGraphics(
+        RequireDevice(context.Graphics).CopyRects(*table.CopySource, copyRects_, *table.CopyDest, copyPoints_),
+        "Device.CopyRects");
 }
 
 float Font::GetStringWidth(std::int32_t index, std::string_view text, float spacing, float scaled,
                            float xScaled) const {
-    const FontRecord* font = FindFont(index);
+    const FontRecord* font = FindFont(RenderContext::Current().Fonts, index);
     if (font == nullptr) return 0.0F;
     const float scale = scaled * xScaled;
     float width = 0.0F;
@@ -262,7 +266,7 @@ float Font::GetStringWidth(std::int32_t index, std::string_view text, float spac
 }
 
 float Font::GetHeight(std::int32_t index, float scaled, float yScaled) const {
-    const FontRecord* font = FindFont(index);
+    const FontRecord* font = FindFont(RenderContext::Current().Fonts, index);
     if (font == nullptr) return 0.0F;
     return ToSingle(static_cast<double>(scaled * yScaled) * static_cast<double>(font->Height));
 }
@@ -278,7 +282,8 @@ bool Font::Init(std::int32_t index, std::string_view fileNameOnly, std::int32_t 
         return false;
     }
     RenderContext& context = RenderContext::Current();
-    const std::string path = CoreContext::Current().Settings.Path + std::string(fileNameOnly);
+    const std::string& enginePath = CoreContext::Current().Settings.Path;
+    const std::string path = enginePath + std::string(fileNameOnly);
     if (!FileHasData(path)) return false;
     FontRecord& record = context.Fonts.Fonts[static_cast<std::size_t>(index)];
     try {
@@ -288,10 +293,10 @@ bool Font::Init(std::int32_t index, std::string_view fileNameOnly, std::int32_t 
         ReadFontDescription(in, record, xOffset, yOffset);
         return true;
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("Font.Init"),
-                        {"File not found or file error.", "Path=" + CoreContext::Current().Settings.Path,
-                         "Filename=" + std::string(fileNameOnly)},
-                        CurrentErrorDetails());
+        WriteErrorBlock(
+            ErrorHeading("Font.Init"),
+            {"File not found or file error.", "Path=" + enginePath, "Filename=" + std::string(fileNameOnly)},
+            CurrentErrorDetails());
         return false;
     }
 }

@@ -25,9 +25,9 @@ constexpr std::int32_t kSrcAlpha = 5;
 constexpr std::int32_t kInvSrcAlpha = 6;
 constexpr std::int32_t kErrInvalidCall = 5;
 
-void DrawFadeText(const FadeText& fade) {
-    const FontRecord* font = FindFont(fade.FontIndex);
-    const gfx::Texture* texture = font != nullptr ? SlotTextureOrNull(font->TextureIndex) : nullptr;
+void DrawFadeText(RenderContext& context, const FadeText& fade) {
+    const FontRecord* font = FindFont(context.Fonts, fade.FontIndex);
+    const gfx::Texture* texture = font != nullptr ? SlotTextureOrNull(context.Textures, font->TextureIndex) : nullptr;
     if (texture == nullptr) return;
     float width = 0.0F;
     for (const char c : fade.Text) {
@@ -37,7 +37,7 @@ void DrawFadeText(const FadeText& fade) {
     float x = ToSingle(static_cast<double>(fade.X) - static_cast<double>(width) / 2.0);
     const std::int32_t top =
         Int(static_cast<double>(fade.Y) - static_cast<double>(font->Height) * static_cast<double>(fade.Scale) / 2.0);
-    DrawGlyphs(*font, *texture, fade.Text, x, static_cast<float>(top), fade.Spacing, {fade.Scale, fade.Scale},
+    DrawGlyphs(context, *font, *texture, fade.Text, x, static_cast<float>(top), fade.Spacing, {fade.Scale, fade.Scale},
                fade.Scale, TextColor(fade.Alpha, fade.Red, fade.Green, fade.Blue), kSrcAlpha, kInvSrcAlpha);
 }
 
@@ -79,8 +79,9 @@ void FontFader::Init(std::int32_t maxFades) {
 }
 
 void FontFader::Render() {
-    SetBlendStates(kSrcAlpha, kInvSrcAlpha);
-    const double delta = RenderContext::Current().Timing.Delta;
+    RenderContext& context = RenderContext::Current();
+    SetBlendStates(context, kSrcAlpha, kInvSrcAlpha);
+    const double delta = context.Timing.Delta;
     for (FadeText& fade : pool_) {
         if (!(fade.Alpha > 0.0F)) continue;
         fade.Alpha = ToSingle(fade.Alpha - static_cast<double>(fade.FadeSpeed) * delta);
@@ -89,7 +90,7 @@ void FontFader::Render() {
             continue;
         }
         fade.Scale = ToSingle(fade.Scale + static_cast<double>(fade.ScaleDirection) * delta);
-        DrawFadeText(fade);
+        DrawFadeText(context, fade);
     }
 }
 

@@ -47,10 +47,10 @@ struct FontTable {
 void ReadFontDescription(std::istream& in, FontRecord& record, float xOffset, float yOffset);
 
 // Drops the two surfaces kept by the last Font::CopyToTexture (engine shut-down and device loss).
-void ReleaseFontCopySurfaces();
+void ReleaseFontCopySurfaces(FontTable& fonts);
 
-// Font `index` of the calling thread's table, or null outside 1 to 16.
-const FontRecord* FindFont(std::int32_t index);
+// Font `index` of the table, or null outside 1 to 16.
+const FontRecord* FindFont(const FontTable& fonts, std::int32_t index);
 
 // The glyph drawn for a character: its code minus 31, or 0 for the characters below 32, which drawing and
 // measuring skip.

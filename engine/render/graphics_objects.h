@@ -33,9 +33,12 @@ inline constexpr std::int32_t kErrObjectNotSet = 91;
 // description of it. Does nothing for a success.
 void CheckGraphics(plat::gfx::Result result, std::string_view operation);
 
-// The device of the calling thread's context; raises EngineError kErrObjectNotSet when there is none.
-plat::gfx::Device& RequireDevice();
+// The device among `graphics`; raises EngineError kErrObjectNotSet when there is none.
+plat::gfx::Device& RequireDevice(const GraphicsObjects& graphics);
 // The sprite batch likewise.
+plat::gfx::SpriteBatch& RequireSpriteBatch(const GraphicsObjects& graphics);
+
+// The same for the calling thread's current context, for the callers that have not looked it up.
 plat::gfx::SpriteBatch& RequireSpriteBatch();
 
 // True for the results of a device that is lost (whether or not it can be reset yet).

@@ -26,8 +26,8 @@ struct Corners {
     std::array<double, 5> Y{};
 };
 
-Corners RotatedCorners(float x, float y, float width, float height, float rotation) {
-    const double pi = CoreContext::Current().Math.Pi;
+Corners RotatedCorners(const MathTables& math, float x, float y, float width, float height, float rotation) {
+    const double pi = math.Pi;
     const double rho = std::floor(rotation) * pi / 180.0;
     const double cx = x + width / 2.0;
     const double cy = y + height / 2.0;
@@ -58,8 +58,8 @@ bool StrictlyInside(const Corners& box, double px, double py) {
     return true;
 }
 
-float Stepped(float var, float value, bool withDelta) {
-    if (withDelta) return ToSingle(var + static_cast<double>(value) * RenderContext::Current().Timing.Delta);
+float Stepped(const FrameTiming& timing, float var, float value, bool withDelta) {
+    if (withDelta) return ToSingle(var + static_cast<double>(value) * timing.Delta);
     return ToSingle(static_cast<double>(var) + value);
 }
 
@@ -108,8 +108,9 @@ float Lib::DegreeToRad(float degree) const {
 
 bool Lib::CollideRotatedBoxes(float x1, float y1, float x1width, float y1height, float rot1, float x2, float y2,
                               float x2width, float y2height, float rot2) const {
-    const Corners one = RotatedCorners(x1, y1, x1width, y1height, rot1);
-    const Corners two = RotatedCorners(x2, y2, x2width, y2height, rot2);
+    const MathTables& math = CoreContext::Current().Math;
+    const Corners one = RotatedCorners(math, x1, y1, x1width, y1height, rot1);
+    const Corners two = RotatedCorners(math, x2, y2, x2width, y2height, rot2);
     for (std::size_t i = 0; i < 4; ++i) {
         for (std::size_t j = 0; j < 4; ++j) {
             const double na =
@@ -140,7 +141,7 @@ bool Lib::CollideRotatedBoxes(float x1, float y1, float x1width, float y1height,
 
 bool Lib::CollideRotatedBoxToCircle(float x1, float y1, float x1width, float y1height, float rot1, float x2, float y2,
                                     float radius) const {
-    const Corners box = RotatedCorners(x1, y1, x1width, y1height, rot1);
+    const Corners box = RotatedCorners(CoreContext::Current().Math, x1, y1, x1width, y1height, rot1);
     bool edgeHit = false;
     for (std::size_t i = 0; i < 4 && !edgeHit; ++i) {
         // |P + t e - centre|^2 - radius^2 = a t^2 + b t + c along the edge from P to Q.
@@ -185,7 +186,7 @@ bool Lib::FileExists(const std::string& fullFilePath) const {
 }
 
 void Lib::VarAddPong(float& var, float& value, float min, float max, bool withDelta) const {
-    var = Stepped(var, value, withDelta);
+    var = Stepped(RenderContext::Current().Timing, var, value, withDelta);
     if (var < min) {
         var = min;
         value = -value;
@@ -196,7 +197,7 @@ void Lib::VarAddPong(float& var, float& value, float min, float max, bool withDe
 }
 
 void Lib::VarAddWrap(float& var, float value, float min, float max, bool withDelta) const {
-    var = Stepped(var, value, withDelta);
+    var = Stepped(RenderContext::Current().Timing, var, value, withDelta);
     if (var < min) {
         var = max;
     } else if (var > max) {
@@ -285,7 +286,7 @@ void Lib::RandomizeSeed(std::int32_t seedValue) const {
 }
 
 void Lib::VarAddLimit(float& var, float value, float min, float max, bool withDelta) const {
-    var = Stepped(var, value, withDelta);
+    var = Stepped(RenderContext::Current().Timing, var, value, withDelta);
     if (var < min) {
         var = min;
     } else if (var > max) {

@@ -43,14 +43,35 @@ void HoldUntil(std::int32_t due) {
     plat::SpinUntil(due);
 }
 
-void StepGammaFade(SceneState& scene, float delta) {
-    scene.GammaCurrent = scene.GammaCurrent + delta * scene.GammaSpeed;
+// The work of Scene::SetGammaCorrection: the device's gamma ramp from the factor, recorded in the scene.
+bool ApplyGammaCorrection(RenderContext& context, float gammaFactor) {
+    try {
+        gfx::Device& device = RequireDevice(context.Graphics);
+        if ((device.GetDeviceCaps().caps2 & gfx::kCaps2FullScreenGamma) == 0) return false;
+        gfx::GammaRamp& ramp = context.Scene.GammaRamp;
+        for (int i = 0; i < 256; ++i) {
+            const double value = RoundHalfEven(static_cast<double>(gammaFactor) * i * 255.0);
+            const auto entry = static_cast<std::uint16_t>(value > 65535.0 ? 65535.0 : (value < 0.0 ? 0.0 : value));
+            ramp.red[static_cast<std::size_t>(i)] = entry;
+            ramp.green[static_cast<std::size_t>(i)] = entry;
+            ramp.blue[static_cast<std::size_t>(i)] = entry;
+        }
+        device.SetGammaRamp(0, ramp);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void StepGammaFade(RenderContext& context) {
+    SceneState& scene = context.Scene;
+    scene.GammaCurrent = scene.GammaCurrent + context.Timing.Delta * scene.GammaSpeed;
     if ((scene.GammaSpeed > 0.0F && scene.GammaCurrent > scene.GammaTarget) ||
         (scene.GammaSpeed <= 0.0F && scene.GammaCurrent < scene.GammaTarget)) {
         scene.GammaCurrent = scene.GammaTarget;
         scene.GammaFading = false;
     }
-    static_cast<void>(Scene().SetGammaCorrection(scene.GammaCurrent));
+    ApplyGammaCorrection(context, scene.GammaCurrent);
 }
 
 // Frame time, history, Delta and the stretch of a short frame (the frame-timing step of Render).
@@ -78,24 +99,22 @@ void StepFrameTiming(FrameTiming& timing, std::int32_t now) {
 }
 
 // The information overlay: its text, drawn after the scene has ended and before the present.
-void DrawOverlay(SceneState& scene) {
-    scene.OverlayText = BuildOverlayText();
-    Text().Render(10.0F, 10.0F, 400.0F, 50.0F, scene.OverlayText, PylTextFormat::AlignLeft, -1, "Arial", 8);
+void DrawOverlay(RenderContext& context) {
+    context.Scene.OverlayText = BuildOverlayText(context);
+    Text().Render(10.0F, 10.0F, 400.0F, 50.0F, context.Scene.OverlayText, PylTextFormat::AlignLeft, -1, "Arial", 8);
 }
 
 }  // namespace
 
 // ---- Engine-internal procedures --------------------------------------------------------------------------
 
-void InitFrameTimeHistory(std::int32_t framesPerSecond) {
+void InitFrameTimeHistory(FrameTiming& timing, std::int32_t framesPerSecond) {
     const std::int32_t period = Round(1000.0 / (framesPerSecond < 1 ? 1 : framesPerSecond));
-    FrameTiming& timing = RenderContext::Current().Timing;
     for (int slot = 1; slot <= kFrameHistorySlots; ++slot)
         timing.FrameTimeHistory[static_cast<std::size_t>(slot)] = period;
 }
 
-std::string BuildOverlayText() {
-    const RenderContext& context = RenderContext::Current();
+std::string BuildOverlayText(const RenderContext& context) {
     std::string text = "FPS=" + std::to_string(context.Timing.MeasuredFps);
     if (context.Services.OverlayDetails != nullptr) text += context.Services.OverlayDetails();
     return text;
@@ -104,7 +123,7 @@ std::string BuildOverlayText() {
 // ---- Scene members -----------------------------------------------------------------------------------------
 
 void Scene::ResetRenderStates() {
-    ApplyDefaultRenderStates();
+    ApplyDefaultRenderStates(RenderContext::Current(), CoreContext::Current().Settings);
 }
 
 void Scene::SetClearFlags(PylClearFlags flag) {
@@ -112,22 +131,7 @@ void Scene::SetClearFlags(PylClearFlags flag) {
 }
 
 bool Scene::SetGammaCorrection(float gammaFactor) {
-    try {
-        gfx::Device& device = RequireDevice();
-        if ((device.GetDeviceCaps().caps2 & gfx::kCaps2FullScreenGamma) == 0) return false;
-        gfx::GammaRamp& ramp = RenderContext::Current().Scene.GammaRamp;
-        for (int i = 0; i < 256; ++i) {
-            const double value = RoundHalfEven(static_cast<double>(gammaFactor) * i * 255.0);
-            const auto entry = static_cast<std::uint16_t>(value > 65535.0 ? 65535.0 : (value < 0.0 ? 0.0 : value));
-            ramp.red[static_cast<std::size_t>(i)] = entry;
-            ramp.green[static_cast<std::size_t>(i)] = entry;
-            ramp.blue[static_cast<std::size_t>(i)] = entry;
-        }
-        device.SetGammaRamp(0, ramp);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return ApplyGammaCorrection(RenderContext::Current(), gammaFactor);
 }
 
 void Scene::SetBackgroundFlash(float r, float g, float b, float speed) {
@@ -171,14 +175,15 @@ void Scene::Begin() {
     }
     if (scene.ClearFlags != 0) {
         IgnoringFailure([&] {
-            CheckGraphics(RequireDevice().Clear(static_cast<std::uint32_t>(scene.ClearFlags),
-                                                static_cast<std::uint32_t>(scene.BackgroundColor), 1.0F, 0),
+            CheckGraphics(RequireDevice(context.Graphics)
+                              .Clear(static_cast<std::uint32_t>(scene.ClearFlags),
+                                     static_cast<std::uint32_t>(scene.BackgroundColor), 1.0F, 0),
                           "Device.Clear");
         });
     }
-    IgnoringFailure([] { CheckGraphics(RequireDevice().BeginScene(), "Device.BeginScene"); });
-    IgnoringFailure([] { CheckGraphics(RequireSpriteBatch().Begin(), "SpriteBatch.Begin"); });
-    ResetBlendStateCache();
+    IgnoringFailure([&] { CheckGraphics(RequireDevice(context.Graphics).BeginScene(), "Device.BeginScene"); });
+    IgnoringFailure([&] { CheckGraphics(RequireSpriteBatch(context.Graphics).Begin(), "SpriteBatch.Begin"); });
+    ResetBlendStateCache(context.BlendCache);
 }
 
 void Scene::Render() {
@@ -186,11 +191,11 @@ void Scene::Render() {
     SceneState& scene = context.Scene;
     FrameTiming& timing = context.Timing;
     if (context.Services.DrawCursor != nullptr) context.Services.DrawCursor();
-    CheckGraphics(RequireSpriteBatch().End(), "SpriteBatch.End");
-    gfx::Device& device = RequireDevice();
+    CheckGraphics(RequireSpriteBatch(context.Graphics).End(), "SpriteBatch.End");
+    gfx::Device& device = RequireDevice(context.Graphics);
     CheckGraphics(device.EndScene(), "Device.EndScene");
-    if (scene.SceneInfo) DrawOverlay(scene);
-    if (scene.GammaFading) StepGammaFade(scene, timing.Delta);
+    if (scene.SceneInfo) DrawOverlay(context);
+    if (scene.GammaFading) StepGammaFade(context);
     const gfx::Result presented = device.Present();
     if (!IsDeviceLostResult(presented)) CheckGraphics(presented, "Device.Present");
 
@@ -214,11 +219,11 @@ void Scene::FrameRate(std::int32_t rate) {
     if (rate >= 1) {
         timing.TargetFrameRate = rate;
         timing.FramePeriod = Round(1000.0 / rate);
-        InitFrameTimeHistory(rate);
+        InitFrameTimeHistory(timing, rate);
     } else {
         // The limiter keeps running with period 0: it waits at most for the frame already due.
         timing.FramePeriod = 0;
-        InitFrameTimeHistory(50);
+        InitFrameTimeHistory(timing, 50);
     }
 }
 
@@ -227,12 +232,13 @@ std::int32_t Scene::FrameRate() const {
 }
 
 void Scene::SetGammaFading(float gammaStart, float gammaEnd, float speed) {
-    SceneState& scene = RenderContext::Current().Scene;
+    RenderContext& context = RenderContext::Current();
+    SceneState& scene = context.Scene;
     scene.GammaFading = true;
     scene.GammaCurrent = gammaStart;
     scene.GammaTarget = gammaEnd;
     scene.GammaSpeed = gammaStart <= gammaEnd ? speed : -speed;
-    static_cast<void>(SetGammaCorrection(gammaStart));
+    ApplyGammaCorrection(context, gammaStart);
 }
 
 bool Scene::IsGammaFading() const {
@@ -253,9 +259,9 @@ void Scene::SetBackgroundColor(std::int16_t r, std::int16_t g, std::int16_t b) {
 }
 
 void Scene::SetClipArea(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
-    SceneState& scene = RenderContext::Current().Scene;
-    scene.Viewport = gfx::Viewport{x, y, width, height, 0.0F, 1.0F};
-    CheckGraphics(RequireDevice().SetViewport(scene.Viewport), "Device.SetViewport");
+    RenderContext& context = RenderContext::Current();
+    context.Scene.Viewport = gfx::Viewport{x, y, width, height, 0.0F, 1.0F};
+    CheckGraphics(RequireDevice(context.Graphics).SetViewport(context.Scene.Viewport), "Device.SetViewport");
 }
 
 }  // namespace pyl

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/engine_settings.h"
 #include "pylplatform/gfx/gfx_types.h"
 #include "pylplatform/gfx/surface.h"
 
@@ -34,15 +35,18 @@ struct SceneState {
 
 // Engine-internal procedures of the frame cycle.
 
+struct FrameTiming;
+struct RenderContext;
+
 // Every slot of the frame-time history = 1000 / framesPerSecond (at least 1), rounded halves to even.
-void InitFrameTimeHistory(std::int32_t framesPerSecond);
-// Steps 2 to 7 of drawing into a texture: `surface` becomes the render target (without depth buffer),
-// cleared with `clearFlags` and `color` unless they are 0, and the scene and batch are opened on it.
-void StartRenderToSurface(const std::shared_ptr<plat::gfx::Surface>& surface, std::int32_t clearFlags,
-                          std::int32_t color);
-// The worker of SaveScreenShot.
-bool SaveBackBufferToFile(std::string_view fileName);
-// The overlay's text for the current state of the context.
-std::string BuildOverlayText();
+void InitFrameTimeHistory(FrameTiming& timing, std::int32_t framesPerSecond);
+// Steps 2 to 7 of drawing into a texture: `surface` becomes the context's render target (without depth
+// buffer), cleared with `clearFlags` and `color` unless they are 0, and the scene and batch are opened on it.
+void StartRenderToSurface(RenderContext& context, const std::shared_ptr<plat::gfx::Surface>& surface,
+                          std::int32_t clearFlags, std::int32_t color);
+// The worker of SaveScreenShot: an empty name saves to "screen<n>.bmp" in the engine's path.
+bool SaveBackBufferToFile(RenderContext& context, const EngineSettings& engine, std::string_view fileName);
+// The overlay's text for the state of the context.
+std::string BuildOverlayText(const RenderContext& context);
 
 }  // namespace pyl

@@ -42,8 +42,9 @@ float Floor(float value) {
     return static_cast<float>(Int(value));
 }
 
-void Draw(gfx::PrimitiveType type, int count, std::span<const gfx::TlVertex> vertices) {
-    gfx::Device& device = RequireDevice();
+void Draw(const GraphicsObjects& graphics, gfx::PrimitiveType type, int count,
+          std::span<const gfx::TlVertex> vertices) {
+    gfx::Device& device = RequireDevice(graphics);
     CheckGraphics(device.SetVertexShader(gfx::kFvfTlVertex), "Device.SetVertexShader");
     CheckGraphics(device.DrawPrimitiveUp(type, count, vertices), "Device.DrawPrimitiveUP");
 }
@@ -52,14 +53,16 @@ void Draw(gfx::PrimitiveType type, int count, std::span<const gfx::TlVertex> ver
 
 Shape::Shape() : circleSteps_(kCircleSteps) {}
 
+// Declared in the public header, and so looks the context up itself, once.
 bool Shape::PrepareTexture(bool useTexture) {
-    gfx::Device& device = RequireDevice();
+    const RenderContext& context = RenderContext::Current();
+    gfx::Device& device = RequireDevice(context.Graphics);
     corners_ = {};
     if (!useTexture) {
         CheckGraphics(device.SetTexture(0, nullptr), "Device.SetTexture");
         return true;
     }
-    const TextureSlot* slot = RenderContext::Current().Textures.Find(texture_.TextureIndex);
+    const TextureSlot* slot = context.Textures.Find(texture_.TextureIndex);
     if (slot == nullptr || !slot->Texture || slot->Texture->Width() < 1 || slot->Texture->Height() < 1) return false;
     const double width = slot->Texture->Width();
     const double height = slot->Texture->Height();
@@ -71,7 +74,9 @@ bool Shape::PrepareTexture(bool useTexture) {
     return true;
 }
 
+// Declared in the public header, and so looks the context up itself, once.
 void Shape::DrawLine(float x1, float y1, float x2, float y2, float width, std::uint32_t color, bool useTexture) {
+    const GraphicsObjects& graphics = RenderContext::Current().Graphics;
     const float ax = Floor(x1);
     const float ay = Floor(y1);
     const float bx = Floor(x2);
@@ -80,7 +85,7 @@ void Shape::DrawLine(float x1, float y1, float x2, float y2, float width, std::u
         if (!PrepareTexture(useTexture)) return;
         lineVertices_[0] = Vertex(ax, ay, color, 0.0F, 0.0F);
         lineVertices_[1] = Vertex(bx, by, color, 1.0F, 1.0F);
-        Draw(gfx::kPrimLineList, 1, lineVertices_);
+        Draw(graphics, gfx::kPrimLineList, 1, lineVertices_);
         return;
     }
     const double dx = static_cast<double>(bx) - ax;
@@ -94,7 +99,7 @@ void Shape::DrawLine(float x1, float y1, float x2, float y2, float width, std::u
     quadVertices_[1] = Vertex(bx + ox, by + oy, color, corners_.right, corners_.top);
     quadVertices_[2] = Vertex(ax - ox, ay - oy, color, corners_.left, corners_.bottom);
     quadVertices_[3] = Vertex(bx - ox, by - oy, color, corners_.right, corners_.bottom);
-    Draw(gfx::kPrimTriangleStrip, 2, quadVertices_);
+    Draw(graphics, gfx::kPrimTriangleStrip, 2, quadVertices_);
 }
 
 void Shape::RenderLineC(float x1, float y1, float x2, float y2, float width, std::int32_t argbColor, bool useTexture) {
@@ -113,6 +118,7 @@ void Shape::RenderRectangle(float x1, float y1, float x2, float y2, float alpha,
     const float right = Floor(x2);
     const float bottom = Floor(y2);
     const std::uint32_t color = ColorMake(alpha, r, g, b);
+    const GraphicsObjects& graphics = RenderContext::Current().Graphics;
     if (!filled) {
         static_cast<void>(PrepareTexture(false));
         outlineVertices_[0] = Vertex(left, top, color, 0.0F, 0.0F);
@@ -120,7 +126,7 @@ void Shape::RenderRectangle(float x1, float y1, float x2, float y2, float alpha,
         outlineVertices_[2] = Vertex(right, bottom, color, 0.0F, 0.0F);
         outlineVertices_[3] = Vertex(left, bottom, color, 0.0F, 0.0F);
         outlineVertices_[4] = outlineVertices_[0];
-        Draw(gfx::kPrimLineStrip, 4, outlineVertices_);
+        Draw(graphics, gfx::kPrimLineStrip, 4, outlineVertices_);
         return;
     }
     if (!PrepareTexture(useTexture)) return;
@@ -128,7 +134,7 @@ void Shape::RenderRectangle(float x1, float y1, float x2, float y2, float alpha,
     quadVertices_[1] = Vertex(right, top, color, corners_.right, corners_.top);
     quadVertices_[2] = Vertex(left, bottom, color, corners_.left, corners_.bottom);
     quadVertices_[3] = Vertex(right, bottom, color, corners_.right, corners_.bottom);
-    Draw(gfx::kPrimTriangleStrip, 2, quadVertices_);
+    Draw(graphics, gfx::kPrimTriangleStrip, 2, quadVertices_);
 }
 
 void Shape::SetTexture(std::int32_t textureIndex, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
@@ -141,17 +147,19 @@ void Shape::CircleQuality(std::int32_t value) {
 }
 
 void Shape::ShapeStart(std::int32_t sourceMode, std::int32_t destinationMode) {
-    CheckGraphics(RequireSpriteBatch().End(), "Sprite.End");
-    SetBlendStates(sourceMode, destinationMode);
-    CheckGraphics(RequireDevice().SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate),
+    RenderContext& context = RenderContext::Current();
+    CheckGraphics(RequireSpriteBatch(context.Graphics).End(), "Sprite.End");
+    SetBlendStates(context, sourceMode, destinationMode);
+    CheckGraphics(RequireDevice(context.Graphics).SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate),
                   "Device.SetTextureStageState");
 }
 
 void Shape::ShapeEnd() {
-    CheckGraphics(RequireDevice().SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopSelectArg1),
+    RenderContext& context = RenderContext::Current();
+    CheckGraphics(RequireDevice(context.Graphics).SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopSelectArg1),
                   "Device.SetTextureStageState");
-    CheckGraphics(RequireSpriteBatch().Begin(), "Sprite.Begin");
-    ResetBlendStateCache();
+    CheckGraphics(RequireSpriteBatch(context.Graphics).Begin(), "Sprite.Begin");
+    ResetBlendStateCache(context.BlendCache);
 }
 
 void Shape::RenderCircle(float x1, float y1, float radius, float alpha, const float& r, float g, float b, bool filled,
@@ -161,6 +169,7 @@ void Shape::RenderCircle(float x1, float y1, float radius, float alpha, const fl
     const std::int32_t step = circleSteps_[static_cast<std::size_t>(circleQuality_ - 1)];
     const std::int32_t segments = 360 / step;
     const std::uint32_t color = ColorMake(alpha, r, g, b);
+    const GraphicsObjects& graphics = RenderContext::Current().Graphics;
     const auto rimPoint = [&](std::int32_t degrees, float u, float v) {
         const double angle = static_cast<float>(degrees) * kRadiansPerDegree;
         return Vertex(static_cast<float>(cx + radius * std::cos(angle)),
@@ -171,7 +180,8 @@ void Shape::RenderCircle(float x1, float y1, float radius, float alpha, const fl
         for (std::int32_t i = 0; i <= segments; ++i) {
             circleVertices_[static_cast<std::size_t>(i)] = rimPoint(i * step, 0.0F, 0.0F);
         }
-        Draw(gfx::kPrimLineStrip, segments, std::span(circleVertices_).first(static_cast<std::size_t>(segments) + 1));
+        Draw(graphics, gfx::kPrimLineStrip, segments,
+             std::span(circleVertices_).first(static_cast<std::size_t>(segments) + 1));
         return;
     }
     if (!PrepareTexture(useTexture)) return;
@@ -186,7 +196,8 @@ void Shape::RenderCircle(float x1, float y1, float radius, float alpha, const fl
             rimPoint(degrees, static_cast<float>(corners_.left + uSpan * (std::cos(angle) * 0.5 + 0.5)),
                      static_cast<float>(corners_.top + vSpan * (std::sin(angle) * 0.5 + 0.5)));
     }
-    Draw(gfx::kPrimTriangleFan, segments, std::span(circleVertices_).first(static_cast<std::size_t>(segments) + 2));
+    Draw(graphics, gfx::kPrimTriangleFan, segments,
+         std::span(circleVertices_).first(static_cast<std::size_t>(segments) + 2));
 }
 
 }  // namespace pyl

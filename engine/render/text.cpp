@@ -9,6 +9,7 @@
 #include "pylplatform/gfx/system_font.h"
 #include "render/draw_state.h"
 #include "render/graphics_objects.h"
+#include "render/render_context.h"
 
 namespace pyl {
 
@@ -38,7 +39,8 @@ void Text::Render(float left, float top, float width, float height, std::string_
                   float shadowXOffset, float shadowYOffset, std::int32_t shadowColor) {
     const float right = left + width;
     const float bottom = top + height;
-    SetBlendStates(kSrcAlpha, kInvSrcAlpha);
+    RenderContext& context = RenderContext::Current();
+    SetBlendStates(context, kSrcAlpha, kInvSrcAlpha);
     const std::uint32_t shadow = shadowColor == 0 ? kOpaqueBlack : static_cast<std::uint32_t>(shadowColor);
 
     gfx::SystemFontDesc desc;
@@ -51,7 +53,7 @@ void Text::Render(float left, float top, float width, float height, std::string_
     const std::uint32_t format = FormatFlags(formatStyle);
 
     std::shared_ptr<gfx::Surface> target;
-    CheckGraphics(RequireDevice().GetRenderTarget(target), "Device.GetRenderTarget");
+    CheckGraphics(RequireDevice(context.Graphics).GetRenderTarget(target), "Device.GetRenderTarget");
     if (shadowXOffset != 0.0F || shadowYOffset != 0.0F) {
         const gfx::Rect shadowRect{Round(left + shadowXOffset), Round(top + shadowYOffset), Round(right),
                                    Round(bottom)};

@@ -23,16 +23,8 @@ namespace gfx = plat::gfx;
 
 namespace {
 
-TextureTable& Table() {
-    return RenderContext::Current().Textures;
-}
-
-std::string EnginePath() {
-    return CoreContext::Current().Settings.Path;
-}
-
-std::string FullPath(std::string_view fileName, bool useFullPath) {
-    return useFullPath ? std::string(fileName) : EnginePath() + std::string(fileName);
+std::string FullPath(const EngineSettings& engine, std::string_view fileName, bool useFullPath) {
+    return useFullPath ? std::string(fileName) : engine.Path + std::string(fileName);
 }
 
 std::int32_t KeyOf(std::int32_t colorKeyValue) {
@@ -56,20 +48,25 @@ const TextureSlot* TextureTable::Find(std::int32_t index) const {
     return index >= 1 && index <= MaxTextures() ? &Slots[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void CreateTextureTable(std::int32_t maxTextures) {
-    Table().Slots.assign(maxTextures >= 1 ? static_cast<std::size_t>(maxTextures) + 1U : 0U, TextureSlot{});
+void CreateTextureTable(TextureTable& textures, std::int32_t maxTextures) {
+    textures.Slots.assign(maxTextures >= 1 ? static_cast<std::size_t>(maxTextures) + 1U : 0U, TextureSlot{});
 }
 
-gfx::Texture* SlotTextureOrNull(std::int32_t index) {
-    TextureSlot* slot = Table().Find(index);
+gfx::Texture* SlotTextureOrNull(const TextureTable& textures, std::int32_t index) {
+    const TextureSlot* slot = textures.Find(index);
     return slot != nullptr ? slot->Texture.get() : nullptr;
 }
 
-void LoadSlotFromFile(TextureSlot& slot, const std::string& path, std::int32_t colorKey, std::int32_t size) {
+gfx::Texture* SlotTextureOrNull(std::int32_t index) {
+    return SlotTextureOrNull(RenderContext::Current().Textures, index);
+}
+
+void LoadSlotFromFile(const GraphicsObjects& graphics, TextureSlot& slot, const std::string& path,
+                      std::int32_t colorKey, std::int32_t size) {
     const std::int32_t side = size == 0 ? gfx::kImageSizeFromFile : size;
     std::shared_ptr<gfx::Texture> texture;
-    CheckImageResult(gfx::CreateTextureFromFile(RequireDevice(), plat::NativePath(path), side, side, gfx::kPoolManaged,
-                                                static_cast<std::uint32_t>(colorKey), texture));
+    CheckImageResult(gfx::CreateTextureFromFile(RequireDevice(graphics), plat::NativePath(path), side, side,
+                                                gfx::kPoolManaged, static_cast<std::uint32_t>(colorKey), texture));
     slot.Texture = texture;
     slot.FileName = path;
     slot.ColorKey = colorKey;
@@ -92,10 +89,11 @@ void CheckImageResult(gfx::Result result) {
     CheckGraphics(result, "D3DXCreateTextureFromFileEx");
 }
 
-bool SaveTextureToFile(std::int32_t index, std::string_view fileName, bool useFullPath, PylTextureSaveFormat format) {
-    const std::string path = FullPath(fileName, useFullPath);
+bool SaveTextureToFile(const TextureTable& textures, const EngineSettings& engine, std::int32_t index,
+                       std::string_view fileName, bool useFullPath, PylTextureSaveFormat format) {
+    const std::string path = FullPath(engine, fileName, useFullPath);
     try {
-        const gfx::Texture* texture = SlotTextureOrNull(index);
+        const gfx::Texture* texture = SlotTextureOrNull(textures, index);
         if (texture == nullptr) throw EngineError("pylengine", kErrObjectNotSet, "The texture slot holds no texture.");
         const gfx::Rect whole{0, 0, texture->Width(), texture->Height()};
         CheckGraphics(gfx::SaveSurfaceToFile(plat::NativePath(path), static_cast<std::int32_t>(format),
@@ -108,40 +106,42 @@ bool SaveTextureToFile(std::int32_t index, std::string_view fileName, bool useFu
     }
 }
 
-std::int32_t GetTextureSurfaceWidth(std::int32_t index) {
-    const gfx::Texture* texture = SlotTextureOrNull(index);
+std::int32_t GetTextureSurfaceWidth(const TextureTable& textures, std::int32_t index) {
+    const gfx::Texture* texture = SlotTextureOrNull(textures, index);
     return texture != nullptr ? texture->Width() : 0;
 }
 
-std::int32_t GetTextureSurfaceHeight(std::int32_t index) {
-    const gfx::Texture* texture = SlotTextureOrNull(index);
+std::int32_t GetTextureSurfaceHeight(const TextureTable& textures, std::int32_t index) {
+    const gfx::Texture* texture = SlotTextureOrNull(textures, index);
     return texture != nullptr ? texture->Height() : 0;
 }
 
-void ReleaseAllTextures() {
-    for (TextureSlot& slot : Table().Slots) slot.Texture.reset();
-    RenderContext::Current().Graphics.SavedBackBuffer.reset();
+void ReleaseAllTextures(RenderContext& context) {
+    for (TextureSlot& slot : context.Textures.Slots) slot.Texture.reset();
+    context.Graphics.SavedBackBuffer.reset();
 }
 
 // ---- Texture: the table --------------------------------------------------------------------------------
 
 bool Texture::Load(std::int32_t index, std::string_view fileNameOnly, std::int32_t colorKeyValue, bool useFullPath,
                    std::int32_t widthAndHeight) {
-    const std::string path = FullPath(fileNameOnly, useFullPath);
+    RenderContext& context = RenderContext::Current();
+    const EngineSettings& engine = CoreContext::Current().Settings;
+    const std::string path = FullPath(engine, fileNameOnly, useFullPath);
     const std::int32_t key = KeyOf(colorKeyValue);
-    TextureSlot* slot = Table().Find(index);
+    TextureSlot* slot = context.Textures.Find(index);
     if (slot == nullptr) return false;
     if (slot->Loaded) slot->Texture.reset();
     ErrorDetails details;
     try {
         if (FileHasData(path)) {
-            LoadSlotFromFile(*slot, path, key, widthAndHeight);
+            LoadSlotFromFile(context.Graphics, *slot, path, key, widthAndHeight);
             return true;
         }
     } catch (...) {
         details = CurrentErrorDetails();
     }
-    WriteErrorBlock(ErrorHeading("Texture.Load"), {"Path=" + EnginePath(), "Filename=" + std::string(fileNameOnly)},
+    WriteErrorBlock(ErrorHeading("Texture.Load"), {"Path=" + engine.Path, "Filename=" + std::string(fileNameOnly)},
                     details);
     EmptySlot(*slot);
     return false;
@@ -149,7 +149,9 @@ bool Texture::Load(std::int32_t index, std::string_view fileNameOnly, std::int32
 
 bool Texture::LoadBatch(float total, std::int32_t colorKeyValue, std::string_view ext) {
     const std::int32_t key = KeyOf(colorKeyValue);
-    TextureTable& table = Table();
+    RenderContext& context = RenderContext::Current();
+    const std::string& enginePath = CoreContext::Current().Settings.Path;
+    TextureTable& table = context.Textures;
     if (total < 1.0F || total > static_cast<float>(table.MaxTextures())) {
         WriteLog(kLogSeparator);
         WriteLog(ErrorHeading("Texture.LoadBatch"));
@@ -160,21 +162,21 @@ bool Texture::LoadBatch(float total, std::int32_t colorKeyValue, std::string_vie
     const std::int32_t count = Round(total);
     for (std::int32_t i = 1; i <= count; ++i) {
         const std::string name = "t" + std::to_string(i) + "." + std::string(ext);
-        const std::string path = EnginePath() + name;
+        const std::string path = enginePath + name;
         TextureSlot& slot = *table.Find(i);
         if (slot.Loaded) EmptySlot(slot);
         if (!FileHasData(path)) {
             WriteLog(kLogSeparator);
             WriteLog(ErrorHeading("Texture.LoadBatch"));
-            WriteLog("Path=" + EnginePath());
+            WriteLog("Path=" + enginePath);
             WriteLog("Filename=" + name);
             result = false;
             continue;
         }
         try {
-            LoadSlotFromFile(slot, path, key, 0);
+            LoadSlotFromFile(context.Graphics, slot, path, key, 0);
         } catch (...) {
-            WriteErrorBlock(ErrorHeading("Texture.LoadBatch"), {"Path=" + EnginePath(), "Filename=" + name},
+            WriteErrorBlock(ErrorHeading("Texture.LoadBatch"), {"Path=" + enginePath, "Filename=" + name},
                             CurrentErrorDetails());
             return false;
         }
@@ -183,7 +185,8 @@ bool Texture::LoadBatch(float total, std::int32_t colorKeyValue, std::string_vie
 }
 
 bool Texture::Create(std::int32_t index, std::int32_t widthAndHeight, bool renderTarget) {
-    TextureTable& table = Table();
+    RenderContext& context = RenderContext::Current();
+    TextureTable& table = context.Textures;
     TextureSlot* slot = table.Find(index);
     if (slot == nullptr || index < 2) return false;
     if (slot->Loaded) slot->Texture.reset();
@@ -193,9 +196,9 @@ bool Texture::Create(std::int32_t index, std::int32_t widthAndHeight, bool rende
         gfx::SurfaceDesc desc;
         CheckGraphics(below->GetLevelDesc(0, desc), "Texture.GetLevelDesc");
         std::shared_ptr<gfx::Texture> made;
-        CheckGraphics(RequireDevice().CreateTexture(widthAndHeight, widthAndHeight, 1,
-                                                    renderTarget ? gfx::kUsageRenderTarget : 0U, desc.format,
-                                                    renderTarget ? gfx::kPoolDefault : gfx::kPoolManaged, made),
+        CheckGraphics(RequireDevice(context.Graphics)
+                          .CreateTexture(widthAndHeight, widthAndHeight, 1, renderTarget ? gfx::kUsageRenderTarget : 0U,
+                                         desc.format, renderTarget ? gfx::kPoolDefault : gfx::kPoolManaged, made),
                       "D3DXCreateTexture");
         slot->Texture = made;
         slot->IsRenderTarget = renderTarget;
@@ -214,7 +217,8 @@ bool Texture::Create(std::int32_t index, std::int32_t widthAndHeight, bool rende
 }
 
 void Texture::Clone(std::int32_t srcIndex, std::int32_t dstIndex) {
-    TextureTable& table = Table();
+    RenderContext& context = RenderContext::Current();
+    TextureTable& table = context.Textures;
     TextureSlot* source = table.Find(srcIndex);
     TextureSlot* dest = table.Find(dstIndex);
     if (srcIndex == dstIndex || source == nullptr || dest == nullptr || source->Texture == nullptr) return;
@@ -222,7 +226,8 @@ void Texture::Clone(std::int32_t srcIndex, std::int32_t dstIndex) {
     gfx::SurfaceDesc desc;
     CheckGraphics(source->Texture->GetLevelDesc(0, desc), "Texture.GetLevelDesc");
     std::shared_ptr<gfx::Texture> made;
-    CheckGraphics(RequireDevice().CreateTexture(desc.width, desc.height, 1, desc.usage, desc.format, desc.pool, made),
+    CheckGraphics(RequireDevice(context.Graphics)
+                      .CreateTexture(desc.width, desc.height, 1, desc.usage, desc.format, desc.pool, made),
                   "D3DXCreateTexture");
     dest->Texture = made;
     dest->IsRenderTarget = source->IsRenderTarget;
@@ -238,25 +243,28 @@ void Texture::Clone(std::int32_t srcIndex, std::int32_t dstIndex) {
 
 void Texture::CopyToTexture(std::int32_t srcIndex, float srcX, float srcY, float srcWidth, float srcHeight,
                             std::int32_t dstIndex, float dstX, float dstY) {
-    gfx::Texture* source = SlotTextureOrNull(srcIndex);
-    gfx::Texture* dest = SlotTextureOrNull(dstIndex);
+    const RenderContext& context = RenderContext::Current();
+    gfx::Texture* source = SlotTextureOrNull(context.Textures, srcIndex);
+    gfx::Texture* dest = SlotTextureOrNull(context.Textures, dstIndex);
     if (srcIndex == dstIndex || source == nullptr || dest == nullptr) return;
     const std::int32_t left = Round(srcX);
     const std::int32_t top = Round(srcY);
     const gfx::Rect rect{left, top, Round(ToSingle(left + static_cast<double>(srcWidth))),
                          Round(ToSingle(top + static_cast<double>(srcHeight)))};
     const gfx::Point point{Round(dstX), Round(dstY)};
-    CheckGraphics(RequireDevice().CopyRects(source->Level0(), {&rect, 1}, dest->Level0(), {&point, 1}),
+    CheckGraphics(RequireDevice(context.Graphics).CopyRects(source->Level0(), {&rect, 1}, dest->Level0(), {&point, 1}),
                   "Device.CopyRects");
 }
 
 bool Texture::Save(std::int32_t index, std::string_view fileNameOnly, bool useFullPath, PylTextureSaveFormat format) {
-    return SaveTextureToFile(index, fileNameOnly, useFullPath, format);
+    return SaveTextureToFile(RenderContext::Current().Textures, CoreContext::Current().Settings, index, fileNameOnly,
+                             useFullPath, format);
 }
 
 bool Texture::Flush() {
     try {
-        CheckGraphics(RequireDevice().EvictManagedResources(), "Device.ResourceManagerDiscardBytes");
+        CheckGraphics(RequireDevice(RenderContext::Current().Graphics).EvictManagedResources(),
+                      "Device.ResourceManagerDiscardBytes");
         return true;
     } catch (...) {
         WriteErrorBlock(ErrorHeading("Texture.Flush"), {}, CurrentErrorDetails());
@@ -265,7 +273,7 @@ bool Texture::Flush() {
 }
 
 bool Texture::IsLoaded(std::int32_t index) const {
-    const TextureSlot* slot = Table().Find(index);
+    const TextureSlot* slot = RenderContext::Current().Textures.Find(index);
     if (slot == nullptr) {
         WriteLog("Error: Index passed to Texture.IsLoaded < 1 or > MaxTextures.");
         return false;
@@ -274,28 +282,29 @@ bool Texture::IsLoaded(std::int32_t index) const {
 }
 
 std::shared_ptr<gfx::Texture> Texture::GetHandle(std::int32_t index) const {
-    const TextureSlot* slot = Table().Find(index);
+    const TextureSlot* slot = RenderContext::Current().Textures.Find(index);
     return slot != nullptr && slot->Loaded ? slot->Texture : nullptr;
 }
 
 std::int32_t Texture::GetWidth(std::int32_t index) const {
-    return GetTextureSurfaceWidth(index);
+    return GetTextureSurfaceWidth(RenderContext::Current().Textures, index);
 }
 
 std::int32_t Texture::GetHeight(std::int32_t index) const {
-    return GetTextureSurfaceHeight(index);
+    return GetTextureSurfaceHeight(RenderContext::Current().Textures, index);
 }
 
 std::int32_t Texture::GetMaxTextureWidth() const {
-    return RequireDevice().GetDeviceCaps().maxTextureWidth;
+    return RequireDevice(RenderContext::Current().Graphics).GetDeviceCaps().maxTextureWidth;
 }
 
 std::int32_t Texture::GetMaxTextureHeight() const {
-    return RequireDevice().GetDeviceCaps().maxTextureHeight;
+    return RequireDevice(RenderContext::Current().Graphics).GetDeviceCaps().maxTextureHeight;
 }
 
 std::int32_t Texture::GetAvailableTextureMemory() const {
-    return static_cast<std::int32_t>(std::min<std::uint32_t>(RequireDevice().GetAvailableTextureMem(), 0x7FFFFFFFU));
+    return static_cast<std::int32_t>(std::min<std::uint32_t>(
+        RequireDevice(RenderContext::Current().Graphics).GetAvailableTextureMem(), 0x7FFFFFFFU));
 }
 
 }  // namespace pyl

@@ -19,18 +19,24 @@ namespace pyl {
 
 namespace gfx = plat::gfx;
 
-void SetBlendStates(std::int32_t sourceMode, std::int32_t destinationMode) {
-    BlendStateCache& cache = RenderContext::Current().BlendCache;
+void SetBlendStates(RenderContext& context, std::int32_t sourceMode, std::int32_t destinationMode) {
+    BlendStateCache& cache = context.BlendCache;
     if (sourceMode != cache.SrcBlend) {
-        CheckGraphics(RequireDevice().SetRenderState(gfx::kRsSrcBlend, static_cast<std::uint32_t>(sourceMode)),
-                      "Device.SetRenderState");
+        CheckGraphics(
+            RequireDevice(context.Graphics).SetRenderState(gfx::kRsSrcBlend, static_cast<std::uint32_t>(sourceMode)),
+            "Device.SetRenderState");
         cache.SrcBlend = sourceMode;
     }
     if (destinationMode != cache.DestBlend) {
-        CheckGraphics(RequireDevice().SetRenderState(gfx::kRsDestBlend, static_cast<std::uint32_t>(destinationMode)),
+        CheckGraphics(RequireDevice(context.Graphics)
+                          .SetRenderState(gfx::kRsDestBlend, static_cast<std::uint32_t>(destinationMode)),
                       "Device.SetRenderState");
         cache.DestBlend = destinationMode;
     }
+}
+
+void SetBlendStates(std::int32_t sourceMode, std::int32_t destinationMode) {
+    SetBlendStates(RenderContext::Current(), sourceMode, destinationMode);
 }
 
 namespace {
@@ -39,21 +45,22 @@ constexpr std::int32_t kSrcAlpha = 5;
 constexpr std::int32_t kInvSrcAlpha = 6;
 
 // The common start of a draw: the slot's texture (null: nothing to draw), the blend pair and SrcRect.
-gfx::Texture* StartDraw(std::int32_t index, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
-                        std::int32_t height, std::int32_t sourceMode, std::int32_t destinationMode) {
-    gfx::Texture* texture = SlotTextureOrNull(index);
+gfx::Texture* StartDraw(RenderContext& context, std::int32_t index, std::int32_t srcX, std::int32_t srcY,
+                        std::int32_t width, std::int32_t height, std::int32_t sourceMode,
+                        std::int32_t destinationMode) {
+    gfx::Texture* texture = SlotTextureOrNull(context.Textures, index);
     if (texture == nullptr) return nullptr;
-    SetBlendStates(sourceMode, destinationMode);
-    RenderContext::Current().DrawArgs.SrcRect = {srcX, srcY, SaturateToInt32(static_cast<double>(srcX) + width),
-                                                 SaturateToInt32(static_cast<double>(srcY) + height)};
+    SetBlendStates(context, sourceMode, destinationMode);
+    context.DrawArgs.SrcRect = {srcX, srcY, SaturateToInt32(static_cast<double>(srcX) + width),
+                                SaturateToInt32(static_cast<double>(srcY) + height)};
     return texture;
 }
 
 // The device rotation of Int(degrees) compass degrees; angles outside the table wrap into 0 to 359.
-float Rotation(float degrees) {
+float Rotation(const MathTables& math, float degrees) {
     std::int32_t d = Int(degrees);
     if (d < 0 || d > kAngleTableTop) d = ((d % 360) + 360) % 360;
-    return CoreContext::Current().Math.Radian(d);
+    return math.Radian(d);
 }
 
 std::uint32_t ColorByte(float component) {
@@ -83,16 +90,18 @@ gfx::Vec2 PlaceImage(float x, float y, std::int32_t width, std::int32_t height, 
 }
 
 // Draws with the context's SpriteDrawArgs.
-void DrawArgs(const gfx::Texture& texture, float rotation, std::uint32_t color) {
-    const SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
-    CheckGraphics(RequireSpriteBatch().Draw(&texture, &args.SrcRect, args.Scaling, args.RotationCenter, rotation,
-                                            args.Translation, color),
-                  "SpriteBatch.Draw");
+void DrawArgs(const RenderContext& context, const gfx::Texture& texture, float rotation, std::uint32_t color) {
+    const SpriteDrawArgs& args = context.DrawArgs;
+    CheckGraphics(
+        RequireSpriteBatch(context.Graphics)
+            .Draw(&texture, &args.SrcRect, args.Scaling, args.RotationCenter, rotation, args.Translation, color),
+        "SpriteBatch.Draw");
 }
 
-void DrawTransformed(const gfx::Texture& texture, const gfx::Matrix4& matrix, std::uint32_t color) {
+void DrawTransformed(const RenderContext& context, const gfx::Texture& texture, const gfx::Matrix4& matrix,
+                     std::uint32_t color) {
     CheckGraphics(
-        RequireSpriteBatch().DrawTransform(&texture, &RenderContext::Current().DrawArgs.SrcRect, matrix, color),
+        RequireSpriteBatch(context.Graphics).DrawTransform(&texture, &context.DrawArgs.SrcRect, matrix, color),
         "SpriteBatch.DrawTransform");
 }
 
@@ -100,37 +109,41 @@ void DrawTransformed(const gfx::Texture& texture, const gfx::Matrix4& matrix, st
 
 void Texture::RenderFastest(std::int32_t index, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
                             std::int32_t height, float destX, float destY) {
-    const gfx::Texture* texture = StartDraw(index, srcX, srcY, width, height, kSrcAlpha, kInvSrcAlpha);
-    if (texture == nullptr) return;
     RenderContext& context = RenderContext::Current();
+    const gfx::Texture* texture = StartDraw(context, index, srcX, srcY, width, height, kSrcAlpha, kInvSrcAlpha);
+    if (texture == nullptr) return;
     SpriteDrawArgs& args = context.DrawArgs;
     args.Scaling = {1.0F, 1.0F};
     args.RotationCenter = {0.0F, 0.0F};
     args.Translation = {IntF(destX), IntF(destY)};
-    DrawArgs(*texture, 0.0F, static_cast<std::uint32_t>(context.OpaqueWhite));
+    DrawArgs(context, *texture, 0.0F, static_cast<std::uint32_t>(context.OpaqueWhite));
 }
 
 void Texture::RenderFaster(std::int32_t index, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
                            std::int32_t height, float destX, float destY, float alpha, float rotate) {
-    const gfx::Texture* texture = StartDraw(index, srcX, srcY, width, height, kSrcAlpha, kInvSrcAlpha);
+    RenderContext& context = RenderContext::Current();
+    const gfx::Texture* texture = StartDraw(context, index, srcX, srcY, width, height, kSrcAlpha, kInvSrcAlpha);
     if (texture == nullptr) return;
-    SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
+    SpriteDrawArgs& args = context.DrawArgs;
     args.Scaling = {1.0F, 1.0F};
     args.RotationCenter = {static_cast<float>(width) / 2.0F, static_cast<float>(height) / 2.0F};
     args.Translation = {IntF(destX), IntF(destY)};
-    DrawArgs(*texture, Rotation(rotate), DrawColor(alpha, 255.0F, 255.0F, 255.0F));
+    DrawArgs(context, *texture, Rotation(CoreContext::Current().Math, rotate),
+             DrawColor(alpha, 255.0F, 255.0F, 255.0F));
 }
 
 void Texture::RenderFast(std::int32_t index, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
                          std::int32_t height, float destX, float destY, float alpha, float rotate, float scaled,
                          bool originTopLeft, bool rotateAsRad, std::int32_t sourceMode, std::int32_t destinationMode) {
-    const gfx::Texture* texture = StartDraw(index, srcX, srcY, width, height, sourceMode, destinationMode);
+    RenderContext& context = RenderContext::Current();
+    const gfx::Texture* texture = StartDraw(context, index, srcX, srcY, width, height, sourceMode, destinationMode);
     if (texture == nullptr) return;
-    SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
+    SpriteDrawArgs& args = context.DrawArgs;
     args.Scaling = {scaled, scaled};
     args.RotationCenter = {static_cast<float>(width) / 2.0F * scaled, static_cast<float>(height) / 2.0F * scaled};
     args.Translation = PlaceImage(destX, destY, width, height, scaled, scaled, originTopLeft);
-    DrawArgs(*texture, rotateAsRad ? rotate : Rotation(rotate), DrawColor(alpha, 255.0F, 255.0F, 255.0F));
+    DrawArgs(context, *texture, rotateAsRad ? rotate : Rotation(CoreContext::Current().Math, rotate),
+             DrawColor(alpha, 255.0F, 255.0F, 255.0F));
 }
 
 void Texture::Render(std::int32_t index, std::int32_t srcX, std::int32_t srcY, std::int32_t width, std::int32_t height,
@@ -138,9 +151,11 @@ void Texture::Render(std::int32_t index, std::int32_t srcX, std::int32_t srcY, s
                      float shadowAlpha, float shadowXOffset, float shadowYOffset, float shadowXScale,
                      float shadowYScale, float shadowRotate, float r, float g, float b, std::int32_t sourceMode,
                      std::int32_t destinationMode) {
-    const gfx::Texture* texture = StartDraw(index, srcX, srcY, width, height, sourceMode, destinationMode);
+    RenderContext& context = RenderContext::Current();
+    const gfx::Texture* texture = StartDraw(context, index, srcX, srcY, width, height, sourceMode, destinationMode);
     if (texture == nullptr) return;
-    SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
+    SpriteDrawArgs& args = context.DrawArgs;
+    const MathTables& math = CoreContext::Current().Math;
     args.RotationCenter = {static_cast<float>(width) / 2.0F * xScale, static_cast<float>(height) / 2.0F * yScale};
     if (shadowAlpha > 0.0F) {
         args.Scaling = {shadowXScale, shadowYScale};
@@ -151,20 +166,21 @@ void Texture::Render(std::int32_t index, std::int32_t srcX, std::int32_t srcY, s
                 IntF(ToSingle(dstX - static_cast<double>(ScaledHalf(width, shadowXScale)) + shadowXOffset)),
                 IntF(ToSingle(dstY - static_cast<double>(ScaledHalf(height, shadowYScale)) + shadowYOffset))};
         }
-        DrawArgs(*texture, Rotation(shadowRotate), DrawColor(shadowAlpha, 0.0F, 0.0F, 0.0F));
+        DrawArgs(context, *texture, Rotation(math, shadowRotate), DrawColor(shadowAlpha, 0.0F, 0.0F, 0.0F));
     }
     args.Scaling = {xScale, yScale};
     args.Translation = PlaceImage(dstX, dstY, width, height, xScale, yScale, originTopLeft);
-    DrawArgs(*texture, Rotation(rotate), DrawColor(alpha, r, g, b));
+    DrawArgs(context, *texture, Rotation(math, rotate), DrawColor(alpha, r, g, b));
 }
 
 void Texture::RenderSkew(std::int32_t index, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
                          std::int32_t height, float dstX, float dstY, float xScale, float yScale, float xSkew,
                          float ySkew, float alpha, bool originTopLeft, float r, float g, float b,
                          std::int32_t sourceMode, std::int32_t destinationMode) {
-    const gfx::Texture* texture = StartDraw(index, srcX, srcY, width, height, sourceMode, destinationMode);
+    RenderContext& context = RenderContext::Current();
+    const gfx::Texture* texture = StartDraw(context, index, srcX, srcY, width, height, sourceMode, destinationMode);
     if (texture == nullptr) return;
-    auto& m = RenderContext::Current().Skew.M;
+    auto& m = context.Skew.M;
     m[0][0] = xScale;
     m[0][1] = ySkew;
     m[1][0] = xSkew;
@@ -180,21 +196,22 @@ void Texture::RenderSkew(std::int32_t index, std::int32_t srcX, std::int32_t src
     }
     gfx::Matrix4 matrix;
     matrix.m = m;
-    DrawTransformed(*texture, matrix, DrawColor(alpha, r, g, b));
+    DrawTransformed(context, *texture, matrix, DrawColor(alpha, r, g, b));
 }
 
 void Texture::RenderTransform(std::int32_t index, std::int32_t srcX, std::int32_t srcY, std::int32_t width,
                               std::int32_t height, const gfx::Matrix4& matrix, float alpha, float r, float g, float b,
                               std::int32_t sourceMode, std::int32_t destinationMode) {
-    const gfx::Texture* texture = StartDraw(index, srcX, srcY, width, height, sourceMode, destinationMode);
+    RenderContext& context = RenderContext::Current();
+    const gfx::Texture* texture = StartDraw(context, index, srcX, srcY, width, height, sourceMode, destinationMode);
     if (texture == nullptr) return;
-    DrawTransformed(*texture, matrix, DrawColor(alpha, r, g, b));
+    DrawTransformed(context, *texture, matrix, DrawColor(alpha, r, g, b));
 }
 
-void DrawIntoTexture(gfx::Texture& dest, bool setSceneViewport, const std::function<void()>& draw) {
-    RenderContext& context = RenderContext::Current();
-    gfx::Device& device = RequireDevice();
-    gfx::SpriteBatch& batch = RequireSpriteBatch();
+void DrawIntoTexture(RenderContext& context, gfx::Texture& dest, bool setSceneViewport,
+                     const std::function<void()>& draw) {
+    gfx::Device& device = RequireDevice(context.Graphics);
+    gfx::SpriteBatch& batch = RequireSpriteBatch(context.Graphics);
     const bool depth = context.Device.EnableDepthStencil;
     const int width = dest.Width();
     const int height = dest.Height();
@@ -220,7 +237,7 @@ void DrawIntoTexture(gfx::Texture& dest, bool setSceneViewport, const std::funct
     CheckGraphics(device.BeginScene(), "Device.BeginScene");
     CheckGraphics(device.CopyRects(dest.Level0(), {}, scratch->Level0(), {}), "Device.CopyRects");
     CheckGraphics(batch.Begin(), "SpriteBatch.Begin");
-    ResetBlendStateCache();
+    ResetBlendStateCache(context.BlendCache);
 
     draw();
 
@@ -237,9 +254,10 @@ void Texture::RenderToTexture(std::int32_t srcIndex, float srcX, float srcY, flo
                               std::int32_t dstIndex, float dstX, float dstY, float alpha, float rotate, float scaled,
                               bool originTopLeft, float r, float g, float b, std::int32_t sourceMode,
                               std::int32_t destinationMode) {
-    gfx::Texture* dest = SlotTextureOrNull(dstIndex);
-    if (dest == nullptr || SlotTextureOrNull(srcIndex) == nullptr) return;
-    DrawIntoTexture(*dest, true, [&] {
+    RenderContext& context = RenderContext::Current();
+    gfx::Texture* dest = SlotTextureOrNull(context.Textures, dstIndex);
+    if (dest == nullptr || SlotTextureOrNull(context.Textures, srcIndex) == nullptr) return;
+    DrawIntoTexture(context, *dest, true, [&] {
         Render(srcIndex, Round(srcX), Round(srcY), Round(srcWidth), Round(srcHeight), dstX, dstY, alpha, rotate, scaled,
                scaled, originTopLeft, 0.0F, 2.0F, 2.0F, 1.0F, 1.0F, 0.0F, r, g, b, sourceMode, destinationMode);
     });

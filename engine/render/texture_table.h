@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/engine_settings.h"
 #include "pylengine/types.h"
 #include "pylplatform/gfx/gfx_types.h"
 #include "pylplatform/gfx/surface.h"
@@ -40,23 +41,29 @@ struct TextureTable {
 };
 
 // A new table of `maxTextures` empty slots (none when below 1); the previous table and its textures go.
-void CreateTextureTable(std::int32_t maxTextures);
+void CreateTextureTable(TextureTable& textures, std::int32_t maxTextures);
 
-// Saves level 0 of slot `index` to `fileName` (taken from the engine's path unless `useFullPath`). On any
+// Saves level 0 of slot `index` of `textures` to `fileName` (taken from the engine's path unless
+// `useFullPath`). On any
 // failure it logs the separator, "Error: (SaveTexture)", "File: " with the path and the failure's source,
 // number and description, and answers false.
-bool SaveTextureToFile(std::int32_t index, std::string_view fileName, bool useFullPath, PylTextureSaveFormat format);
+bool SaveTextureToFile(const TextureTable& textures, const EngineSettings& engine, std::int32_t index,
+                       std::string_view fileName, bool useFullPath, PylTextureSaveFormat format);
 
 // Width and height of level 0 of the slot's texture, read from the texture: 0 for a number outside the
 // table or an empty slot.
-std::int32_t GetTextureSurfaceWidth(std::int32_t index);
-std::int32_t GetTextureSurfaceHeight(std::int32_t index);
+std::int32_t GetTextureSurfaceWidth(const TextureTable& textures, std::int32_t index);
+std::int32_t GetTextureSurfaceHeight(const TextureTable& textures, std::int32_t index);
 
-// Drops every slot's texture, keeping the other fields, then the saved back buffer.
-void ReleaseAllTextures();
+struct RenderContext;
+
+// Drops every slot's texture of the context, keeping the other fields, then its saved back buffer.
+void ReleaseAllTextures(RenderContext& context);
 
 // The slot's texture for a member that needs one; null for a number outside the table or an empty slot,
 // and the member then does nothing.
+plat::gfx::Texture* SlotTextureOrNull(const TextureTable& textures, std::int32_t index);
+// The same in the calling thread's current context, for the callers that have not looked it up.
 plat::gfx::Texture* SlotTextureOrNull(std::int32_t index);
 
 }  // namespace pyl

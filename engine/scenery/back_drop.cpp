@@ -45,8 +45,9 @@ void BackDrop::Configure(std::int32_t index, std::int32_t texture, std::int32_t 
     drop->XSkew = xSkew;
     drop->AddAmount = addAmount;
     drop->OriginTopLeft = originTopLeft;
-    drop->TileWidth = GetTextureSurfaceWidth(texture);
-    drop->TileHeight = GetTextureSurfaceHeight(texture);
+    const TextureTable& textures = RenderContext::Current().Textures;
+    drop->TileWidth = GetTextureSurfaceWidth(textures, texture);
+    drop->TileHeight = GetTextureSurfaceHeight(textures, texture);
     drop->Width = Product(drop->TileWidth, across);
     drop->Height = Product(drop->TileHeight, down);
     drop->SourceMode = kScenerySourceAlpha;

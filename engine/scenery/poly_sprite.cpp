@@ -78,7 +78,7 @@ struct PolySprite::State {
         const double texWidth = slot->Texture->Width();
         const double texHeight = slot->Texture->Height();
         if (texWidth < 1.0 || texHeight < 1.0) return;
-        gfx::Device& device = RequireDevice();
+        gfx::Device& device = RequireDevice(RenderContext::Current().Graphics);
         CheckGraphics(device.SetTexture(0, slot->Texture), "Device.SetTexture");
         CheckGraphics(device.SetVertexShader(gfx::kFvfTlVertex), "Device.SetVertexShader");
         const auto left = ToSingle(srcX / texWidth);
@@ -118,8 +118,8 @@ namespace {
 class VertexDrawBracket {
 public:
     explicit VertexDrawBracket(RenderContext& render) : render_(render) {
-        CheckGraphics(RequireSpriteBatch().End(), "Sprite.End");
-        CheckGraphics(RequireDevice().SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate),
+        CheckGraphics(RequireSpriteBatch(render_.Graphics).End(), "Sprite.End");
+        CheckGraphics(RequireDevice(render_.Graphics).SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopModulate),
                       "Device.SetTextureStageState");
     }
     ~VertexDrawBracket() noexcept(false) {
@@ -130,13 +130,13 @@ public:
                 graphics.Direct3DDevice8->SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopSelectArg1);
             }
             if (graphics.SpriteBatch) graphics.SpriteBatch->Begin();
-            ResetBlendStateCache();
+            ResetBlendStateCache(render_.BlendCache);
             return;
         }
-        CheckGraphics(RequireDevice().SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopSelectArg1),
+        CheckGraphics(RequireDevice(render_.Graphics).SetTextureStageState(0, gfx::kTssAlphaOp, gfx::kTopSelectArg1),
                       "Device.SetTextureStageState");
-        CheckGraphics(RequireSpriteBatch().Begin(), "Sprite.Begin");
-        ResetBlendStateCache();
+        CheckGraphics(RequireSpriteBatch(render_.Graphics).Begin(), "Sprite.Begin");
+        ResetBlendStateCache(render_.BlendCache);
     }
     VertexDrawBracket(const VertexDrawBracket&) = delete;
     VertexDrawBracket& operator=(const VertexDrawBracket&) = delete;

@@ -169,7 +169,7 @@ bool PylarnEngine::Initialize() {
 bool PylarnEngine::InitDevice() {
     EngineContext& context = EngineContext::Current();
     try {
-        CreateTextureTable(context.Device.MaxTextures);
+        CreateTextureTable(context.Textures, context.Device.MaxTextures);
         context.Skew = SkewMatrix{};
         context.Skew.M[3][3] = 1.0F;
         MouseState& mouse = context.Input.Mouse;
@@ -182,14 +182,14 @@ bool PylarnEngine::InitDevice() {
         context.OpaqueWhite = -1;  // alpha, red, green and blue all 255
         Scene().FrameRate(0);
         context.Timing.Delta = 1.0F;
-        InitFrameTimeHistory(50);
+        InitFrameTimeHistory(context.Timing, 50);
         BuildAngleTables(context.Math);
         BuildDirectionTables(context.Math);
         // The platform clock already counts whole milliseconds: no timer resolution to ask for.
         context.Scene.SceneInfo = false;
         Timer().Init(0);
         WriteLog("Adapter #" + std::to_string(context.Device.Adapter + 1) + " : " + Device().GetAdapterDescription());
-        if (!InitDirect3DDevice()) {
+        if (!InitDirect3DDevice(context, context.Settings)) {
             WriteLog("Device Init Failed");
             WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
             return false;
@@ -202,7 +202,8 @@ bool PylarnEngine::InitDevice() {
             WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
             return false;
         }
-        CheckGraphics(RequireDevice().GetRenderTarget(context.Graphics.SavedBackBuffer), "Device.GetRenderTarget");
+        CheckGraphics(RequireDevice(context.Graphics).GetRenderTarget(context.Graphics.SavedBackBuffer),
+                      "Device.GetRenderTarget");
         FlushStartupFrames(context.Scene);
         if (context.Device.ShowLogo) PylShowLogo();
         context.Sprites.SortCursor = 1;
@@ -227,12 +228,12 @@ void FlushStartupFrames(SceneState& scene) {
 void PylarnEngine::Terminate() {
     EngineContext& context = EngineContext::Current();
     RunIgnoringFailure([] { WriteLog("Terminating Pylarn Engine Session"); });
-    RunIgnoringFailure([] { ReleaseFontCopySurfaces(); });
-    RunIgnoringFailure([] { ReleaseAllTextures(); });
+    RunIgnoringFailure([&] { ReleaseFontCopySurfaces(context.Fonts); });
+    RunIgnoringFailure([&] { ReleaseAllTextures(context); });
     RunIgnoringFailure([&] { EndDirectInput(context.Input); });
     RunIgnoringFailure([&] { ReleaseSoundBuffers(context.Sound); });
     RunIgnoringFailure([&] { ReleaseMusicGraph(context.Music); });
-    RunIgnoringFailure([] { ReleaseDirect3D(); });
+    RunIgnoringFailure([&] { ReleaseDirect3D(context.Graphics); });
     RunIgnoringFailure([&] { DeleteUnpackedFiles(context.UnpackedFiles); });
 #define PYL_RELEASE_SERVICE(Name, member) member.reset();
     PYL_SERVICES(PYL_RELEASE_SERVICE)

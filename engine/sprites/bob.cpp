@@ -17,10 +17,6 @@ namespace pyl {
 
 namespace {
 
-float Delta() {
-    return RenderContext::Current().Timing.Delta;
-}
-
 // One colour byte: the component kept to 0 to 255 and taken down to a whole number.
 std::uint32_t ColorByte(float component) {
     return static_cast<std::uint32_t>(Int(std::clamp(static_cast<double>(component), 0.0, 255.0)));
@@ -34,8 +30,9 @@ bool IsSlot(std::int32_t id) {
 
 void Bob::AddToPos(float xDir, float yDir, bool withDelta) {
     if (withDelta) {
-        xDir *= Delta();
-        yDir *= Delta();
+        const float delta = RenderContext::Current().Timing.Delta;
+        xDir *= delta;
+        yDir *= delta;
     }
     x_ += xDir;
     y_ += yDir;
@@ -70,11 +67,11 @@ void Bob::AddToPosWrap(float xDir, float yDir, float xMin, float yMin, float xMa
 }
 
 void Bob::XAdd(std::int32_t /*sprite*/, float value) {
-    x_ += value * Delta();
+    x_ += value * RenderContext::Current().Timing.Delta;
 }
 
 void Bob::YAdd(std::int32_t /*sprite*/, float value) {
-    y_ += value * Delta();
+    y_ += value * RenderContext::Current().Timing.Delta;
 }
 
 void Bob::SourceX(std::int32_t value) {

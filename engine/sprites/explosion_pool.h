@@ -6,7 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/math_tables.h"
+#include "pylplatform/system/random.h"
+
 namespace pyl {
+
+struct MapState;
+struct RenderContext;
+struct SpriteStore;
 
 inline constexpr int kExplosionNodes = 200;  // nodes 1 to 200 of a slot
 
@@ -77,16 +84,20 @@ struct ExplosionPool {
 
 // Advances the layer's ring cursor and gives the slot under it, made active with the start delay, texture
 // and blend values; null (nothing changed) for a layer outside the pool.
-ExplosionSlot* TakeExplosionSlot(std::int32_t layer, float startDelay, std::int32_t texture, std::int32_t sourceMode,
-                                 std::int32_t destinationMode);
+ExplosionSlot* TakeExplosionSlot(ExplosionPool& pool, std::int32_t layer, float startDelay, std::int32_t texture,
+                                 std::int32_t sourceMode, std::int32_t destinationMode);
 
-// Builds preset `style` into the next slot of `layer`; false, with nothing changed, for a style without a
+// Builds preset `style` into the next slot of `layer`, in the pool's effects texture, with the pieces' draws
+// from `random` and their launch steps from `math`; false, with nothing changed, for a style without a
 // preset or a speed scale of 0 or less.
-bool BuildExplosionPreset(std::int32_t style, float xpos, float ypos, float sizeScale, float speedScale,
-                          float startDelay, std::int32_t layer, std::int32_t red, std::int32_t green, std::int32_t blue,
+bool BuildExplosionPreset(ExplosionPool& pool, plat::Random& random, const MathTables& math, std::int32_t style,
+                          float xpos, float ypos, float sizeScale, float speedScale, float startDelay,
+                          std::int32_t layer, std::int32_t red, std::int32_t green, std::int32_t blue,
                           std::int32_t sourceMode, std::int32_t destinationMode);
 
-// Advances and draws every live explosion of the layer by `delta` ms.
-void RenderExplosionLayer(std::int32_t layer, float delta);
+// Advances and draws every live explosion of the store's layer by `delta` ms, through the map camera and the
+// frame's sprite batch; the animated pieces read the store's animation definitions.
+void RenderExplosionLayer(SpriteStore& store, RenderContext& render, const MapState& map, const MathTables& math,
+                          std::int32_t layer, float delta);
 
 }  // namespace pyl

@@ -403,15 +403,15 @@ const Family* FindFamily(std::int32_t style) {
     return nullptr;
 }
 
-float Placed(float centre, const Family& family, std::int32_t place, float s) {
+float Placed(plat::Random& random, float centre, const Family& family, std::int32_t place, float s) {
     switch (family.placement) {
         case Placement::A:
-            return centre - 4.0F * s + static_cast<float>(RandomInRange(1, Round(8.0F * s)));
+            return centre - 4.0F * s + static_cast<float>(RandomInRange(random, 1, Round(8.0F * s)));
         case Placement::B:
-            return centre + static_cast<float>(RandomInRange(Round(-8.0F * s), Round(16.0F * s)));
+            return centre + static_cast<float>(RandomInRange(random, Round(-8.0F * s), Round(16.0F * s)));
         case Placement::Ring: {
             const float radius = family.ringRadius[static_cast<std::size_t>(place)];
-            const auto spread = static_cast<float>(RandomInRange(0, Round(2.0F * radius)));
+            const auto spread = static_cast<float>(RandomInRange(random, 0, Round(2.0F * radius)));
             return centre + s * (spread - radius);
         }
         case Placement::Centre:
@@ -420,15 +420,15 @@ float Placed(float centre, const Family& family, std::int32_t place, float s) {
     return centre;
 }
 
-void BuildNode(ExplosionNode& node, const Family& family, std::int32_t place, std::int32_t n, float xpos, float ypos,
-               float s, float v) {
+void BuildNode(plat::Random& random, const MathTables& math, ExplosionNode& node, const Family& family,
+               std::int32_t place, std::int32_t n, float xpos, float ypos, float s, float v) {
     node = ExplosionNode{};
     // A family whose image does not change with the style names it once.
     const Image& cycled = family.images[static_cast<std::size_t>(place)];
     const Image& image = cycled.w > 0.0F ? cycled : family.images[0];
     node.SrcX = image.x;
     if (family.imageXSteps > 0) {
-        node.SrcX += family.imageXStep * static_cast<float>(RandomInRange(0, family.imageXSteps - 1));
+        node.SrcX += family.imageXStep * static_cast<float>(RandomInRange(random, 0, family.imageXSteps - 1));
     }
     node.SrcY = image.y;
     node.Width = image.w;
@@ -455,14 +455,14 @@ void BuildNode(ExplosionNode& node, const Family& family, std::int32_t place, st
             break;
         }
         case Motion::Random:
-            bearing = static_cast<float>(RandomInRange(0, 360));
-            speed = static_cast<float>(RandomInRange(1, 300)) * family.speedStep + family.speed;
+            bearing = static_cast<float>(RandomInRange(random, 0, 360));
+            speed = static_cast<float>(RandomInRange(random, 1, 300)) * family.speedStep + family.speed;
             break;
         case Motion::None:
             break;
     }
     if (family.motion != Motion::None) {
-        const PylXY step = DirectionStep(bearing, speed);
+        const PylXY step = DirectionStep(math, bearing, speed);
         const float sign = family.motion == Motion::Inward ? -1.0F : 1.0F;
         node.XSpeed = sign * v * step.X * s;
         node.YSpeed = sign * v * step.Y * s;
@@ -472,10 +472,10 @@ void BuildNode(ExplosionNode& node, const Family& family, std::int32_t place, st
     switch (family.spin) {
         case Spin::RandomStart:
         case Spin::Turning:
-            if (family.spin == Spin::RandomStart) node.Rotate = static_cast<float>(RandomInRange(0, 360));
+            if (family.spin == Spin::RandomStart) node.Rotate = static_cast<float>(RandomInRange(random, 0, 360));
             if (family.spinSteps > 0) {
-                node.RotateDir = static_cast<float>(RandomInRange(1, family.spinSteps)) * family.spinRate * v;
-                if (RollPercent(50)) node.RotateDir = -node.RotateDir;
+                node.RotateDir = static_cast<float>(RandomInRange(random, 1, family.spinSteps)) * family.spinRate * v;
+                if (RollPercent(random, 50)) node.RotateDir = -node.RotateDir;
             }
             break;
         case Spin::Fixed:
@@ -489,8 +489,8 @@ void BuildNode(ExplosionNode& node, const Family& family, std::int32_t place, st
             break;
     }
 
-    node.X = Placed(xpos, family, place, s);
-    node.Y = Placed(ypos, family, place, s);
+    node.X = Placed(random, xpos, family, place, s);
+    node.Y = Placed(random, ypos, family, place, s);
     node.StartDelay = static_cast<float>(n) * family.nodeDelay;
     if (family.nodeDelayScaled) node.StartDelay /= v;
     node.Life = family.life / v;
@@ -503,12 +503,12 @@ void BuildNode(ExplosionNode& node, const Family& family, std::int32_t place, st
             node.Red = node.Green = node.Blue = 80;
             break;
         case Tint::Grey:
-            node.Red = node.Green = node.Blue = RandomInRange(family.tintLow, 255);
+            node.Red = node.Green = node.Blue = RandomInRange(random, family.tintLow, 255);
             break;
         case Tint::RandomEach:
-            node.Red = RandomInRange(family.tintLow, 255);
-            node.Green = RandomInRange(family.tintLow, 255);
-            node.Blue = RandomInRange(family.tintLow, 255);
+            node.Red = RandomInRange(random, family.tintLow, 255);
+            node.Green = RandomInRange(random, family.tintLow, 255);
+            node.Blue = RandomInRange(random, family.tintLow, 255);
             break;
     }
     node.Active = true;
@@ -516,23 +516,23 @@ void BuildNode(ExplosionNode& node, const Family& family, std::int32_t place, st
 
 }  // namespace
 
-bool BuildExplosionPreset(std::int32_t style, float xpos, float ypos, float sizeScale, float speedScale,
-                          float startDelay, std::int32_t layer, std::int32_t red, std::int32_t green, std::int32_t blue,
+bool BuildExplosionPreset(ExplosionPool& pool, plat::Random& random, const MathTables& math, std::int32_t style,
+                          float xpos, float ypos, float sizeScale, float speedScale, float startDelay,
+                          std::int32_t layer, std::int32_t red, std::int32_t green, std::int32_t blue,
                           std::int32_t sourceMode, std::int32_t destinationMode) {
     const Family* family = FindFamily(style);
     // Times are divided by the speed scale, so a scale of 0 or less has no meaning.
     if (family == nullptr || !(speedScale > 0.0F)) return false;
-    const std::int32_t effectsTexture = SpriteContext::Current().Sprites.Explosions.EffectsTexture;
-    ExplosionSlot* slot = TakeExplosionSlot(layer, startDelay, effectsTexture, sourceMode, destinationMode);
+    ExplosionSlot* slot = TakeExplosionSlot(pool, layer, startDelay, pool.EffectsTexture, sourceMode, destinationMode);
     if (slot == nullptr) return false;
     const std::int32_t place = (style - family->first) % family->cycle;
     const CountRange range = family->counts[static_cast<std::size_t>(place)];
-    const std::int32_t count = std::clamp(RandomInRange(range.low, range.high), 1, kExplosionNodes);
+    const std::int32_t count = std::clamp(RandomInRange(random, range.low, range.high), 1, kExplosionNodes);
     slot->NodeCount = static_cast<float>(count);
     slot->Duration = family->duration / speedScale;
     for (std::int32_t n = 0; n < count; ++n) {
         ExplosionNode& node = slot->Nodes[static_cast<std::size_t>(n + 1)];
-        BuildNode(node, *family, place, n, xpos, ypos, sizeScale, speedScale);
+        BuildNode(random, math, node, *family, place, n, xpos, ypos, sizeScale, speedScale);
         if (red >= 0) node.Red = red;
         if (green >= 0) node.Green = green;
         if (blue >= 0) node.Blue = blue;

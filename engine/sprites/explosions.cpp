@@ -21,24 +21,20 @@ namespace pyl {
 
 namespace {
 
-ExplosionPool& Pool() {
-    return SpriteContext::Current().Sprites.Explosions;
-}
-
 std::int32_t NodeTotal(std::int32_t total) {
     return std::clamp(total, 1, kExplosionNodes);
 }
 
 // The left edge of a random frame of a strip of `frames` frames `width` wide with a 1-pixel gutter.
-float StripFrameX(std::int32_t srcX, std::int32_t width, std::int32_t frames) {
-    const std::int32_t frame = RandomInRange(0, frames - 1);
+float StripFrameX(plat::Random& random, std::int32_t srcX, std::int32_t width, std::int32_t frames) {
+    const std::int32_t frame = RandomInRange(random, 0, frames - 1);
     return static_cast<float>(static_cast<double>(frame) * (static_cast<double>(width) + 1.0) + srcX);
 }
 
 // A centre inside a box of width x height around `centre` (size 0 or less: the centre itself).
-float Scatter(float centre, float size) {
+float Scatter(plat::Random& random, float centre, float size) {
     if (size <= 0.0F) return centre;
-    return centre - size / 2.0F + static_cast<float>(RandomInRange(0, Round(size)));
+    return centre - size / 2.0F + static_cast<float>(RandomInRange(random, 0, Round(size)));
 }
 
 // The parts the custom and uniform bursts share: image, alpha, placement, stagger, life and tint.
@@ -50,15 +46,15 @@ struct BurstShape {
     std::int32_t red, green, blue;
 };
 
-void ShapeNode(ExplosionNode& node, const BurstShape& shape, std::int32_t n, std::int32_t count) {
+void ShapeNode(plat::Random& random, ExplosionNode& node, const BurstShape& shape, std::int32_t n, std::int32_t count) {
     node = ExplosionNode{};
-    node.Alpha = count > 2 ? static_cast<float>(RandomInRange(150, 255)) : 255.0F;
-    node.SrcX = StripFrameX(shape.srcX, shape.srcWidth, shape.srcFrames);
+    node.Alpha = count > 2 ? static_cast<float>(RandomInRange(random, 150, 255)) : 255.0F;
+    node.SrcX = StripFrameX(random, shape.srcX, shape.srcWidth, shape.srcFrames);
     node.SrcY = static_cast<float>(shape.srcY);
     node.Width = static_cast<float>(shape.srcWidth);
     node.Height = static_cast<float>(shape.srcHeight);
-    node.X = Scatter(shape.xpos, static_cast<float>(shape.randomPosWidth));
-    node.Y = Scatter(shape.ypos, static_cast<float>(shape.randomPosHeight));
+    node.X = Scatter(random, shape.xpos, static_cast<float>(shape.randomPosWidth));
+    node.Y = Scatter(random, shape.ypos, static_cast<float>(shape.randomPosHeight));
     node.StartDelay = static_cast<float>(n) * static_cast<float>(shape.nodeStartDelay);
     node.Life = static_cast<float>(shape.nodeDuration);
     if (shape.red != 0 || shape.green != 0 || shape.blue != 0) {
@@ -66,9 +62,9 @@ void ShapeNode(ExplosionNode& node, const BurstShape& shape, std::int32_t n, std
         node.Green = shape.green;
         node.Blue = shape.blue;
     } else {
-        node.Red = RandomInRange(50, 255);
-        node.Green = RandomInRange(50, 255);
-        node.Blue = RandomInRange(50, 255);
+        node.Red = RandomInRange(random, 50, 255);
+        node.Green = RandomInRange(random, 50, 255);
+        node.Blue = RandomInRange(random, 50, 255);
     }
     node.Kind = 0;
     node.Active = true;
@@ -89,6 +85,9 @@ std::uint32_t ColorByte(std::int32_t component) {
 // The drawing of a layer's nodes: the texture of the slot being drawn and the map placement.
 class NodeDraw {
 public:
+    NodeDraw(RenderContext& render, const MapState& map, const MathTables& math)
+        : render_(render), args_(render.DrawArgs), map_(map), math_(math) {}
+
     // False when the slot's texture is missing: the slot is stepped but not drawn.
     bool Start(const ExplosionSlot& slot) {
         texture_ = SlotTextureOrNull(slot.Texture);
@@ -130,10 +129,10 @@ public:
     }
 
 private:
-    RenderContext& render_ = RenderContext::Current();
-    SpriteDrawArgs& args_ = render_.DrawArgs;
-    const MapState& map_ = MapContext::Current().Map;
-    const MathTables& math_ = CoreContext::Current().Math;
+    RenderContext& render_;
+    SpriteDrawArgs& args_;
+    const MapState& map_;
+    const MathTables& math_;
     const plat::gfx::Texture* texture_ = nullptr;
     plat::gfx::SpriteBatch* batch_ = nullptr;
 };
@@ -166,8 +165,8 @@ void StepNode(const ExplosionSlot& slot, ExplosionNode& node, float delta, PylXY
 }
 
 // One frame of the piece of an animated explosion; false when the explosion has ended.
-bool StepAnimatedNode(ExplosionSlot& slot, ExplosionNode& node, float delta, PylXY drift, NodeDraw& draw) {
-    const SpriteStore& store = SpriteContext::Current().Sprites;
+bool StepAnimatedNode(const SpriteStore& store, ExplosionSlot& slot, ExplosionNode& node, float delta, PylXY drift,
+                      NodeDraw& draw) {
     const std::int32_t index = Round(node.AnimIndex);
     if (index < 1 || index > store.AnimationCount ||
         static_cast<std::size_t>(index) >= store.AnimationDefinitions.size()) {
@@ -194,9 +193,8 @@ bool StepAnimatedNode(ExplosionSlot& slot, ExplosionNode& node, float delta, Pyl
 
 }  // namespace
 
-ExplosionSlot* TakeExplosionSlot(std::int32_t layer, float startDelay, std::int32_t texture, std::int32_t sourceMode,
-                                 std::int32_t destinationMode) {
-    ExplosionPool& pool = Pool();
+ExplosionSlot* TakeExplosionSlot(ExplosionPool& pool, std::int32_t layer, float startDelay, std::int32_t texture,
+                                 std::int32_t sourceMode, std::int32_t destinationMode) {
     if (!pool.IsLayer(layer)) return nullptr;
     std::int32_t& cursor = pool.Cursor[static_cast<std::size_t>(layer)];
     cursor = cursor >= pool.ExplosionWrap ? 1 : cursor + 1;
@@ -209,11 +207,12 @@ ExplosionSlot* TakeExplosionSlot(std::int32_t layer, float startDelay, std::int3
     return slot;
 }
 
-void RenderExplosionLayer(std::int32_t layer, float delta) {
-    ExplosionPool& pool = Pool();
+void RenderExplosionLayer(SpriteStore& store, RenderContext& render, const MapState& map, const MathTables& math,
+                          std::int32_t layer, float delta) {
+    ExplosionPool& pool = store.Explosions;
     if (!pool.IsLayer(layer)) return;
-    const PylXY drift = SpriteContext::Current().Sprites.ParticleDrift;
-    NodeDraw draw;
+    const PylXY drift = store.ParticleDrift;
+    NodeDraw draw(render, map, math);
     for (std::int32_t k = 1; k <= pool.ExplosionWrap; ++k) {
         ExplosionSlot& slot = *pool.Slot(layer, k);
         if (!slot.Active) continue;
@@ -232,7 +231,7 @@ void RenderExplosionLayer(std::int32_t layer, float delta) {
                 continue;
             }
             if (node.Kind == 1) {
-                ended = !StepAnimatedNode(slot, node, delta, drift, draw);
+                ended = !StepAnimatedNode(store, slot, node, delta, drift, draw);
             } else {
                 StepNode(slot, node, delta, drift, draw);
             }
@@ -247,7 +246,9 @@ void RenderExplosionLayer(std::int32_t layer, float delta) {
 }
 
 void SpritePFX::RenderExplosions(std::int32_t index) {
-    RenderExplosionLayer(index, RenderContext::Current().Timing.Delta);
+    RenderContext& render = RenderContext::Current();
+    RenderExplosionLayer(SpriteContext::Current().Sprites, render, MapContext::Current().Map,
+                         CoreContext::Current().Math, index, render.Timing.Delta);
 }
 
 void SpritePFX::ExplosionCustom(float xpos, float ypos, std::int32_t textureIndex, std::int32_t srcX, std::int32_t srcY,
@@ -259,7 +260,10 @@ void SpritePFX::ExplosionCustom(float xpos, float ypos, std::int32_t textureInde
                                 std::int32_t explosionDuration, std::int32_t index, std::int32_t red,
                                 std::int32_t green, std::int32_t blue, std::int32_t sourceMode,
                                 std::int32_t destinationMode) {
-    ExplosionSlot* slot = TakeExplosionSlot(index, startDelay, textureIndex, sourceMode, destinationMode);
+    CoreContext& core = CoreContext::Current();
+    plat::Random& random = core.Random;
+    ExplosionSlot* slot = TakeExplosionSlot(SpriteContext::Current().Sprites.Explosions, index, startDelay,
+                                            textureIndex, sourceMode, destinationMode);
     if (slot == nullptr) return;
     const std::int32_t count = NodeTotal(totalNodes);
     slot->NodeCount = static_cast<float>(count);
@@ -269,23 +273,23 @@ void SpritePFX::ExplosionCustom(float xpos, float ypos, std::int32_t textureInde
         nodeStartDelay, nodeDuration, red,  green, blue};
     for (std::int32_t n = 0; n < count; ++n) {
         ExplosionNode& node = slot->Nodes[static_cast<std::size_t>(n + 1)];
-        ShapeNode(node, shape, n, count);
-        const auto bearing = static_cast<float>(RandomInRange(0, 360));
+        ShapeNode(random, node, shape, n, count);
+        const auto bearing = static_cast<float>(RandomInRange(random, 0, 360));
         node.AlphaDir = fadeDir;
-        node.Rotate = rotateTowardLaunch ? bearing : static_cast<float>(RandomInRange(0, 360));
+        node.Rotate = rotateTowardLaunch ? bearing : static_cast<float>(RandomInRange(random, 0, 360));
         node.Scale = sizeScale;
         node.ScaleDir = scalingDir;
         node.XScale = 1.0F;
         node.YScale = 1.0F;
         if (!noMovement) {
-            const float speed = static_cast<float>(RandomInRange(1, 300)) * 0.00025F + 0.025F;
-            const PylXY step = DirectionStep(bearing, speed);
+            const float speed = static_cast<float>(RandomInRange(random, 1, 300)) * 0.00025F + 0.025F;
+            const PylXY step = DirectionStep(core.Math, bearing, speed);
             node.XSpeed = speedScale * step.X;
             node.YSpeed = speedScale * step.Y;
             node.YThrust = speedScale * 0.0001F * yGravityScale;
         }
-        node.RotateDir = static_cast<float>(RandomInRange(1, 32)) * 0.01F * rotateSpeedScale;
-        if (RollPercent(50)) node.RotateDir = -node.RotateDir;
+        node.RotateDir = static_cast<float>(RandomInRange(random, 1, 32)) * 0.01F * rotateSpeedScale;
+        if (RollPercent(random, 50)) node.RotateDir = -node.RotateDir;
     }
 }
 
@@ -299,7 +303,10 @@ void SpritePFX::ExplosionCustom2(float xpos, float ypos, std::int32_t textureInd
                                  std::int32_t explosionDuration, std::int32_t index, std::int32_t red,
                                  std::int32_t green, std::int32_t blue, std::int32_t sourceMode,
                                  std::int32_t destinationMode) {
-    ExplosionSlot* slot = TakeExplosionSlot(index, startDelay, textureIndex, sourceMode, destinationMode);
+    CoreContext& core = CoreContext::Current();
+    plat::Random& random = core.Random;
+    ExplosionSlot* slot = TakeExplosionSlot(SpriteContext::Current().Sprites.Explosions, index, startDelay,
+                                            textureIndex, sourceMode, destinationMode);
     if (slot == nullptr) return;
     const std::int32_t count = NodeTotal(totalNodes);
     slot->NodeCount = static_cast<float>(count);
@@ -309,7 +316,7 @@ void SpritePFX::ExplosionCustom2(float xpos, float ypos, std::int32_t textureInd
         nodeStartDelay, nodeDuration, red,  green, blue};
     for (std::int32_t n = 0; n < count; ++n) {
         ExplosionNode& node = slot->Nodes[static_cast<std::size_t>(n + 1)];
-        ShapeNode(node, shape, n, count);
+        ShapeNode(random, node, shape, n, count);
         node.XSpeed = xMoveDir;
         node.YSpeed = yMoveDir;
         node.XThrust = xMoveThrustDir;
@@ -327,9 +334,11 @@ void SpritePFX::ExplosionCustom2(float xpos, float ypos, std::int32_t textureInd
 }
 
 void SpritePFX::ExplosionConfigure(PylExplosionConfig& config, std::int32_t index) {
-    if (!Pool().IsLayer(index)) return;
+    ExplosionPool& pool = SpriteContext::Current().Sprites.Explosions;
+    if (!pool.IsLayer(index)) return;
+    plat::Random& random = CoreContext::Current().Random;
     config.NodesTotal = NodeTotal(config.NodesTotal);
-    ExplosionSlot* slot = TakeExplosionSlot(index, static_cast<float>(config.StartDelay), config.TextureIndex,
+    ExplosionSlot* slot = TakeExplosionSlot(pool, index, static_cast<float>(config.StartDelay), config.TextureIndex,
                                             config.SourceMode, config.DestinationMode);
     const std::int32_t count = config.NodesTotal;
     slot->NodeCount = static_cast<float>(count);
@@ -347,7 +356,7 @@ void SpritePFX::ExplosionConfigure(PylExplosionConfig& config, std::int32_t inde
         node.XScaleDir = config.ScaleXDir;
         node.YScale = config.ScaleYSize;
         node.YScaleDir = config.ScaleYDir;
-        node.SrcX = StripFrameX(config.TextureSrcX, config.TextureSrcWidth, config.TextureSrcFrames);
+        node.SrcX = StripFrameX(random, config.TextureSrcX, config.TextureSrcWidth, config.TextureSrcFrames);
         node.SrcY = static_cast<float>(config.TextureSrcY);
         node.Width = static_cast<float>(config.TextureSrcWidth);
         node.Height = static_cast<float>(config.TextureSrcHeight);
@@ -355,14 +364,14 @@ void SpritePFX::ExplosionConfigure(PylExplosionConfig& config, std::int32_t inde
         node.YSpeed = config.YMoveDir;
         node.XThrust = config.XMoveThrustDir;
         node.YThrust = config.YMoveThrustDir;
-        node.X = Scatter(config.Xpos, config.RandomPosWidth);
-        node.Y = Scatter(config.Ypos, config.RandomPosHeight);
+        node.X = Scatter(random, config.Xpos, config.RandomPosWidth);
+        node.Y = Scatter(random, config.Ypos, config.RandomPosHeight);
         node.StartDelay = static_cast<float>(n) * static_cast<float>(config.NodesStartDelayMS);
         node.Life = static_cast<float>(config.NodeDurationMS);
         if (config.RandomRGB) {
-            node.Red = RandomInRange(50, 255);
-            node.Green = RandomInRange(50, 255);
-            node.Blue = RandomInRange(50, 255);
+            node.Red = RandomInRange(random, 50, 255);
+            node.Green = RandomInRange(random, 50, 255);
+            node.Blue = RandomInRange(random, 50, 255);
         } else {
             node.Red = Round(config.Red);
             node.Green = Round(config.Green);
@@ -378,14 +387,15 @@ void SpritePFX::ExplosionAnim(float xpos, float ypos, float animIndex, float ani
                               float startDelay, float borderOffset, std::int32_t index, std::int32_t red,
                               std::int32_t green, std::int32_t blue, std::int32_t sourceMode,
                               std::int32_t destinationMode) {
-    const SpriteStore& store = SpriteContext::Current().Sprites;
+    SpriteStore& store = SpriteContext::Current().Sprites;
     const std::int32_t definitionIndex = Round(animIndex);
     if (definitionIndex < 1 || definitionIndex > store.AnimationCount ||
         static_cast<std::size_t>(definitionIndex) >= store.AnimationDefinitions.size()) {
         return;
     }
     const AnimationDefinition& definition = store.AnimationDefinitions[static_cast<std::size_t>(definitionIndex)];
-    ExplosionSlot* slot = TakeExplosionSlot(index, startDelay, definition.Texture[1], sourceMode, destinationMode);
+    ExplosionSlot* slot =
+        TakeExplosionSlot(store.Explosions, index, startDelay, definition.Texture[1], sourceMode, destinationMode);
     if (slot == nullptr) return;
     slot->NodeCount = 1.0F;
     slot->Duration = 20000.0F;
@@ -410,7 +420,7 @@ void SpritePFX::ExplosionAnim(float xpos, float ypos, float animIndex, float ani
     node.YScale = 1.0F;
     node.Alpha = alphaStart;
     node.AlphaDir = alphaDir;
-    node.Rotate = randomRotateStart ? static_cast<float>(RandomInRange(0, 360)) : 0.0F;
+    node.Rotate = randomRotateStart ? static_cast<float>(RandomInRange(CoreContext::Current().Random, 0, 360)) : 0.0F;
     node.RotateDir = rotateDir;
     node.Red = red;
     node.Green = green;

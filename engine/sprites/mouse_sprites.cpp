@@ -19,13 +19,8 @@ namespace pyl {
 
 namespace {
 
-MouseCursor& Cursor() {
-    return InputContext::Current().Input.Cursor;
-}
-
 // The animation definition `index`, or null when it is not one of the table's.
-const AnimationDefinition* FindAnimation(std::int32_t index) {
-    const SpriteStore& store = SpriteContext::Current().Sprites;
+const AnimationDefinition* FindAnimation(const SpriteStore& store, std::int32_t index) {
     if (index < 1 || index > store.AnimationCount) return nullptr;
     if (static_cast<std::size_t>(index) >= store.AnimationDefinitions.size()) return nullptr;
     return &store.AnimationDefinitions[static_cast<std::size_t>(index)];
@@ -48,10 +43,10 @@ std::int32_t LastFrame(const AnimationDefinition& animation) {
     return animation.FrameCount < kAnimationFrameSlots ? animation.FrameCount : kAnimationFrameSlots;
 }
 
-// Advances a running cursor animation by one frame of Delta.
-void StepCursorAnimation(MouseCursor& cursor, float delta) {
+// Advances a running cursor animation of the store's definitions by one frame of Delta.
+void StepCursorAnimation(MouseCursor& cursor, const SpriteStore& store, float delta) {
     if (cursor.AnimMode != 1 && cursor.AnimMode != 2) return;
-    const AnimationDefinition* animation = FindAnimation(cursor.AnimIndex);
+    const AnimationDefinition* animation = FindAnimation(store, cursor.AnimIndex);
     if (animation == nullptr) {
         // The table changed under the running animation: the cursor keeps its last frame.
         cursor.AnimMode = 0;
@@ -77,10 +72,10 @@ std::uint32_t DrawColor(std::int32_t alpha, std::uint32_t rgb) {
 
 // Draws the cursor image at the mouse position through the frame's sprite batch, its shadow first. A
 // cursor whose texture slot holds no texture is not drawn.
-void DrawCursor(InputContext& context, const MouseCursor& cursor) {
+void DrawCursor(const MouseState& mouse, RenderContext& render, const MouseCursor& cursor) {
     const plat::gfx::Texture* texture = SlotTextureOrNull(cursor.Texture);
     if (texture == nullptr) return;
-    SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
+    SpriteDrawArgs& args = render.DrawArgs;
     args.SrcRect = {cursor.SrcX, cursor.SrcY, SaturateToInt32(static_cast<double>(cursor.SrcX) + cursor.Width),
                     SaturateToInt32(static_cast<double>(cursor.SrcY) + cursor.Height)};
     args.Scaling = {1.0F, 1.0F};
@@ -88,7 +83,6 @@ void DrawCursor(InputContext& context, const MouseCursor& cursor) {
     SetBlendStates(cursor.SourceMode, cursor.DestinationMode);
 
     // A centred cursor sits its whole-number half size left of and above the position.
-    const MouseState& mouse = context.Input.Mouse;
     const double left = cursor.OriginTopLeft ? mouse.X : mouse.X - static_cast<double>(cursor.Width / 2);
     const double top = cursor.OriginTopLeft ? mouse.Y : mouse.Y - static_cast<double>(cursor.Height / 2);
     plat::gfx::SpriteBatch& batch = RequireSpriteBatch();
@@ -103,26 +97,27 @@ void DrawCursor(InputContext& context, const MouseCursor& cursor) {
 }
 
 // The mouse point on the map, where the sprites live.
-PylXY MousePointOnMap() {
-    const InputContext& context = InputContext::Current();
-    const MapState& map = MapContext::Current().Map;
-    return {context.Input.Mouse.X - static_cast<float>(map.ScreenX) + map.CameraX,
-            context.Input.Mouse.Y - static_cast<float>(map.ScreenY) + map.CameraY};
+PylXY MousePointOnMap(const MouseState& mouse, const MapState& map) {
+    return {mouse.X - static_cast<float>(map.ScreenX) + map.CameraX,
+            mouse.Y - static_cast<float>(map.ScreenY) + map.CameraY};
 }
 
 }  // namespace
 
+// The cursor step is a frame service lent to the renderer: it looks its parts up on entry.
 void RenderMouseCursor() {
-    InputContext& context = InputContext::Current();
-    MouseCursor& cursor = context.Input.Cursor;
+    InputState& input = InputContext::Current().Input;
+    MouseCursor& cursor = input.Cursor;
     if (!cursor.Enabled) return;
-    StepCursorAnimation(cursor, RenderContext::Current().Timing.Delta);
-    DrawCursor(context, cursor);
+    RenderContext& render = RenderContext::Current();
+    StepCursorAnimation(cursor, SpriteContext::Current().Sprites, render.Timing.Delta);
+    DrawCursor(input.Mouse, render, cursor);
 }
+
 void Mouse::Animate(std::int32_t animIndex, float animSpeed, bool repeat) {
-    const AnimationDefinition* animation = FindAnimation(animIndex);
+    const AnimationDefinition* animation = FindAnimation(SpriteContext::Current().Sprites, animIndex);
     if (animation == nullptr) return;
-    MouseCursor& cursor = Cursor();
+    MouseCursor& cursor = InputContext::Current().Input.Cursor;
     cursor.AnimMode = repeat ? 1 : 2;
     cursor.AnimIndex = animIndex;
     cursor.AnimSrcX = animation->SrcX;
@@ -139,7 +134,7 @@ std::int32_t Mouse::IsOverSpriteRange(std::int32_t startSprite, std::int32_t end
     // Sprites outside the store are never under the mouse.
     const std::int32_t first = startSprite < 1 ? 1 : startSprite;
     const std::int32_t last = endSprite > store.SpriteTotal ? store.SpriteTotal : endSprite;
-    const PylXY point = MousePointOnMap();
+    const PylXY point = MousePointOnMap(InputContext::Current().Input.Mouse, MapContext::Current().Map);
     for (std::int32_t sprite = first; sprite <= last; ++sprite) {
         if (IsSpriteOverBox(sprite, point.X, point.Y, 1.0F, 1.0F)) return sprite;
     }

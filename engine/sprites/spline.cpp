@@ -29,15 +29,11 @@ constexpr std::int32_t kSplineCode = 41;
 // A spline file larger than this is not read.
 constexpr std::int64_t kMaxSplineFileBytes = std::int64_t{16} << 20;
 
-std::vector<SplineSegment>& Table() {
-    return SpriteContext::Current().SplineSegments;
-}
-
-bool LoadSplineFile(std::string_view fileNameOnly) {
-    const std::string path = CoreContext::Current().Settings.Path + std::string(fileNameOnly);
+bool LoadSplineFile(const EngineSettings& settings, std::vector<SplineSegment>& table, std::string_view fileNameOnly) {
+    const std::string path = settings.Path + std::string(fileNameOnly);
     std::string text;
     if (!ReadWholeFile(path, kMaxSplineFileBytes, text)) return false;
-    return ReadSplineFile(text, Table()) == SplineFileResult::Loaded;
+    return ReadSplineFile(text, table) == SplineFileResult::Loaded;
 }
 
 // The cubic Bezier point at t of one axis, in double precision.
@@ -48,12 +44,10 @@ double Bezier(double p0, double p1, double p2, double p3, double t) {
 
 }  // namespace
 
-void LoadSplineSegment(SpriteRecord& r) {
-    const std::vector<SplineSegment>& table = Table();
+void LoadSplineSegment(const std::vector<SplineSegment>& table, const DeviceSettings& display, SpriteRecord& r) {
     const SplineSegment segment = r.SplineIndex >= 0 && static_cast<std::size_t>(r.SplineIndex) < table.size()
                                       ? table[static_cast<std::size_t>(r.SplineIndex)]
                                       : SplineSegment{};
-    const DeviceSettings& display = RenderContext::Current().Device;
     const auto lastX = static_cast<float>(display.ScreenWidth - 1);
     const auto lastY = static_cast<float>(display.ScreenHeight - 1);
     const auto placeX = [&](float x) {
@@ -84,11 +78,11 @@ StepOutcome StepSpline(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
         r.Y = r.SplineStopY;
         if (r.SplineIndex < r.SplineLastIndex) {
             ++r.SplineIndex;
-            LoadSplineSegment(r);
+            LoadSplineSegment(SpriteContext::Current().SplineSegments, RenderContext::Current().Device, r);
             r.SplineT = 0.0F;
         } else if (r.SplineRepeat) {
             r.SplineIndex = r.SplineFirstIndex;
-            LoadSplineSegment(r);
+            LoadSplineSegment(SpriteContext::Current().SplineSegments, RenderContext::Current().Device, r);
             r.SplineT = 0.0F;
         } else {
             if (!r.SplineLeaveOn) return StepOutcome::SwitchOff;
@@ -98,7 +92,8 @@ StepOutcome StepSpline(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
     }
     if (r.BehaviourFlag1 && (r.X != r.LastRotateX || r.Y != r.LastRotateY) &&
         PointDistance(r.LastRotateX, r.LastRotateY, r.X, r.Y) > static_cast<double>(r.RotateUpdateStep)) {
-        r.Rotate = static_cast<float>(AngleBetweenPoints(r.LastRotateX, r.LastRotateY, r.X, r.Y));
+        r.Rotate =
+            static_cast<float>(AngleBetweenPoints(CoreContext::Current().Math, r.LastRotateX, r.LastRotateY, r.X, r.Y));
         r.LastRotateX = r.X;
         r.LastRotateY = r.Y;
     }
@@ -109,7 +104,7 @@ StepOutcome StepSpline(std::int32_t /*sprite*/, SpriteRecord& r, float delta) {
 bool SpriteEngine::SplineLoad(std::string_view fileNameOnly) {
     bool loaded = false;
     try {
-        loaded = LoadSplineFile(fileNameOnly);
+        loaded = LoadSplineFile(CoreContext::Current().Settings, SpriteContext::Current().SplineSegments, fileNameOnly);
     } catch (const std::exception&) {
         loaded = false;
     }
@@ -120,7 +115,7 @@ bool SpriteEngine::SplineLoad(std::string_view fileNameOnly) {
 void SpriteEngine::SplineAdd(std::int32_t index, float startX, float startY, float bend1X, float bend1Y, float stopX,
                              float stopY, float bend2X, float bend2Y) {
     if (index < 0) return;
-    std::vector<SplineSegment>& table = Table();
+    std::vector<SplineSegment>& table = SpriteContext::Current().SplineSegments;
     const auto slot = static_cast<std::size_t>(index);
     if (slot >= table.size()) table.resize(slot + 1);
     table[slot] = {std::floor(startX), std::floor(startY), std::floor(bend1X), std::floor(bend1Y),
@@ -131,6 +126,8 @@ void SpriteEngine::Spline(std::int32_t sprite, std::int32_t firstIndex, std::int
                           float offsetX, float offsetY, bool repeat, bool leaveOn, bool mirror, bool flip,
                           bool rotateToDirection, float rotateUpdateStep, bool xNegate, bool turnOffWhenOutOfBounds,
                           float xMin, float yMin, float xMax, float yMax) {
+    const std::vector<SplineSegment>& table = SpriteContext::Current().SplineSegments;
+    const DeviceSettings& display = RenderContext::Current().Device;
     motion::Starting(sprite, [&](SpriteRecord& r) {
         r.EngineType = kSplineCode;
         r.SplineXNegate = xNegate;
@@ -143,7 +140,7 @@ void SpriteEngine::Spline(std::int32_t sprite, std::int32_t firstIndex, std::int
         r.OffsetX = mirror ? -ox : ox;
         r.OffsetY = flip ? -oy : oy;
         r.SplineIndex = firstIndex;
-        LoadSplineSegment(r);
+        LoadSplineSegment(table, display, r);
         r.SplineRepeat = repeat;
         r.SplineLeaveOn = leaveOn;
         r.SplineSpeed = speed;

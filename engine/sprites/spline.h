@@ -11,6 +11,8 @@
 
 namespace pyl {
 
+struct DeviceSettings;
+
 using SplineSegment = SpriteContext::SplineSegment;
 
 // How reading a spline file ended.
@@ -29,8 +31,8 @@ SplineFileResult ReadSplineFile(std::string_view text, std::vector<SplineSegment
 // Puts table segment SplineIndex on the sprite: each X negated when SplineXNegate, then moved by OffsetX
 // (or mirrored on the screen width first when SplineMirror), each Y moved by OffsetY (or flipped on the
 // screen height first when SplineFlip), into the spline control points; X, Y become the placed start.
-// The table is not changed; a segment outside it counts as all zero.
-void LoadSplineSegment(SpriteRecord& record);
+// The screen size is the display's; the table is not changed; a segment outside it counts as all zero.
+void LoadSplineSegment(const std::vector<SplineSegment>& table, const DeviceSettings& display, SpriteRecord& record);
 
 // The per-frame step of behaviour code 41.
 StepOutcome StepSpline(std::int32_t sprite, SpriteRecord& record, float delta);

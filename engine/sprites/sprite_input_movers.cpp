@@ -21,8 +21,7 @@ constexpr std::int32_t kRowUp = 0;
 constexpr std::int32_t kRowOver = 1;
 constexpr std::int32_t kRowPressed = 2;
 
-void PlayButtonSound(std::uint8_t slot) {
-    const auto play = SpriteContext::Current().PlaySound;
+void PlayButtonSound(void (*play)(std::int32_t), std::uint8_t slot) {
     if (slot > 0 && play != nullptr) play(slot);
 }
 
@@ -76,11 +75,11 @@ StepOutcome StepButton(std::int32_t sprite, SpriteRecord& r, float /*delta*/) {
             r.ButtonClickedFlag = true;
             r.YFrame = kRowUp;
             r.ButtonState = 0;
-            PlayButtonSound(r.UpSFXChannel);
+            PlayButtonSound(SpriteContext::Current().PlaySound, r.UpSFXChannel);
         } else {
             r.YFrame = kRowOver;
             if (!r.OverSoundPlayed && r.OverSFXChannel > 0) {
-                PlayButtonSound(r.OverSFXChannel);
+                PlayButtonSound(SpriteContext::Current().PlaySound, r.OverSFXChannel);
                 r.OverSoundPlayed = true;
             }
         }
@@ -89,7 +88,7 @@ StepOutcome StepButton(std::int32_t sprite, SpriteRecord& r, float /*delta*/) {
         r.ButtonState = 1;
         if (!r.DownSoundPlayed) {
             r.DownSoundPlayed = true;
-            PlayButtonSound(r.DownSFXChannel);
+            PlayButtonSound(SpriteContext::Current().PlaySound, r.DownSFXChannel);
         }
     } else {
         r.YFrame = kRowUp;

@@ -28,8 +28,7 @@ constexpr float kOwnPositionSentinel = -10000.0F;
 
 // The radians of a compass start angle (whole degrees, 0 to 720): the sprite then stands at that bearing
 // from the centre of a full circle with OrbitDirection 1.
-float StartAngleRadians(float startAngle) {
-    const MathTables& math = CoreContext::Current().Math;
+float StartAngleRadians(const MathTables& math, float startAngle) {
     return math.Radian(Int(math.Compass(Int(startAngle))));
 }
 
@@ -208,7 +207,8 @@ void SpriteEngine::Orbit(std::int32_t sprite, std::int32_t spriteToOrbit, float 
                          float radiusGrowthSpeed, bool turnOffWhenOrbitedIsOff, float startAngle) {
     Starting(sprite, [&](SpriteRecord& r) {
         r.TargetSprite = spriteToOrbit;
-        StartCircle(r, 4, radius, orbitSpeed, StartAngleRadians(startAngle), Sense(orbitRight));
+        StartCircle(r, 4, radius, orbitSpeed, StartAngleRadians(CoreContext::Current().Math, startAngle),
+                    Sense(orbitRight));
         r.OrbitXOffset = xOffset;
         r.OrbitYOffset = yOffset;
         r.OrbitStyle = Round(std::clamp(style, 0.0F, 2.0F));
@@ -226,7 +226,8 @@ void SpriteEngine::OrbitStill(std::int32_t sprite, float radius, float orbitSpee
         // A zero argument takes the sprite's own coordinate, each axis on its own.
         r.BaseX = xpos == 0.0F ? r.X : xpos;
         r.BaseY = ypos == 0.0F ? r.Y : ypos;
-        StartCircle(r, 21, radius, orbitSpeed, StartAngleRadians(startAngle), Sense(orbitRight));
+        StartCircle(r, 21, radius, orbitSpeed, StartAngleRadians(CoreContext::Current().Math, startAngle),
+                    Sense(orbitRight));
         r.Length = length;
     });
 }
@@ -237,7 +238,8 @@ void SpriteEngine::OrbitStillX(std::int32_t sprite, float radius, float orbitSpe
         r.BaseX = BaseOrOwn(xpos, r.X, kOwnPositionSentinel);
         r.BaseY = BaseOrOwn(ypos, r.Y, kOwnPositionSentinel);
         // The reverse of OrbitStill: orbitRight starts the swing toward the left.
-        StartCircle(r, 6, radius, orbitSpeed, StartAngleRadians(startAngle), Sense(!orbitRight));
+        StartCircle(r, 6, radius, orbitSpeed, StartAngleRadians(CoreContext::Current().Math, startAngle),
+                    Sense(!orbitRight));
         r.Length = length;
     });
 }
@@ -247,7 +249,8 @@ void SpriteEngine::OrbitStillY(std::int32_t sprite, float radius, float orbitSpe
     Starting(sprite, [&](SpriteRecord& r) {
         r.BaseX = BaseOrOwn(xpos, r.X, kOwnPositionSentinel);
         r.BaseY = BaseOrOwn(ypos, r.Y, kOwnPositionSentinel);
-        StartCircle(r, 20, radius, orbitSpeed, StartAngleRadians(startAngle), Sense(orbitDown));
+        StartCircle(r, 20, radius, orbitSpeed, StartAngleRadians(CoreContext::Current().Math, startAngle),
+                    Sense(orbitDown));
         r.Length = length;
     });
 }
@@ -306,8 +309,8 @@ void SpriteEngine::XSin(std::int32_t sprite, float xDir, float radius, float rot
                         float xMax, float yMax, bool startDown, float length, float startAngle) {
     Starting(sprite, [&](SpriteRecord& r) {
         r.BaseY = r.Y;
-        StartWave(r, 12, xDir, 0.0F, radius, rotateSpeed, StartAngleRadians(startAngle), Sense(startDown),
-                  {xMin, yMin, xMax, yMax});
+        StartWave(r, 12, xDir, 0.0F, radius, rotateSpeed, StartAngleRadians(CoreContext::Current().Math, startAngle),
+                  Sense(startDown), {xMin, yMin, xMax, yMax});
         r.Length = length;
     });
 }
@@ -316,8 +319,8 @@ void SpriteEngine::YCos(std::int32_t sprite, float yDir, float radius, float rot
                         float xMax, float yMax, bool startRight, float length, float startAngle) {
     Starting(sprite, [&](SpriteRecord& r) {
         r.BaseX = r.X;
-        StartWave(r, 7, 0.0F, yDir, radius, rotateSpeed, StartAngleRadians(startAngle), Sense(startRight),
-                  {xMin, yMin, xMax, yMax});
+        StartWave(r, 7, 0.0F, yDir, radius, rotateSpeed, StartAngleRadians(CoreContext::Current().Math, startAngle),
+                  Sense(startRight), {xMin, yMin, xMax, yMax});
         r.Length = length;
     });
 }
@@ -327,8 +330,8 @@ void SpriteEngine::YCosYThrust(std::int32_t sprite, float yDir, float yThrust, f
                                float startAngle) {
     Starting(sprite, [&](SpriteRecord& r) {
         r.BaseX = r.X;
-        StartWave(r, 33, 0.0F, yDir, radius, rotateSpeed, StartAngleRadians(startAngle), Sense(startRight),
-                  {xMin, yMin, xMax, yMax});
+        StartWave(r, 33, 0.0F, yDir, radius, rotateSpeed, StartAngleRadians(CoreContext::Current().Math, startAngle),
+                  Sense(startRight), {xMin, yMin, xMax, yMax});
         r.BehaviourParam1 = yThrust;
         r.Length = length;
     });

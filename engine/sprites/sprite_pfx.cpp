@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/core_context.h"
 #include "pylengine/numeric.h"
 #include "sprites/explosion_pool.h"
 #include "sprites/sprite_fields.h"
@@ -376,8 +377,9 @@ void SpritePFX::Texture(std::int32_t value) {
 void SpritePFX::Explosion(std::int32_t style, float xpos, float ypos, float sizeScale, float speedScale,
                           float startDelay, std::int32_t index, std::int32_t red, std::int32_t green, std::int32_t blue,
                           std::int32_t sourceMode, std::int32_t destinationMode) {
-    BuildExplosionPreset(style, xpos, ypos, sizeScale, speedScale, startDelay, index, red, green, blue, sourceMode,
-                         destinationMode);
+    CoreContext& core = CoreContext::Current();
+    BuildExplosionPreset(Store().Explosions, core.Random, core.Math, style, xpos, ypos, sizeScale, speedScale,
+                         startDelay, index, red, green, blue, sourceMode, destinationMode);
 }
 
 void SpritePFX::ExplosionsOff(std::int32_t index) {

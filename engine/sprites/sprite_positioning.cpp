@@ -19,9 +19,9 @@ using sprite_fields::Store;
 namespace {
 
 // The step of (xDir, yDir), times Delta when `withDelta`.
-PylXY Step(float xDir, float yDir, bool withDelta) {
+PylXY Step(const RenderContext& render, float xDir, float yDir, bool withDelta) {
     if (!withDelta) return {xDir, yDir};
-    const float delta = RenderContext::Current().Timing.Delta;
+    const float delta = render.Timing.Delta;
     return {xDir * delta, yDir * delta};
 }
 
@@ -34,15 +34,14 @@ float Limit(float value, float min, float max) {
 
 // Calls `visit` with every sprite number of the range that lies in the store.
 template <class Visit>
-void ForEachSprite(std::int32_t startSprite, std::int32_t endSprite, Visit visit) {
+void ForEachSprite(const SpriteStore& store, std::int32_t startSprite, std::int32_t endSprite, Visit visit) {
     const std::int32_t first = std::max(startSprite, 1);
-    const std::int32_t last = std::min(endSprite, Store().SpriteTotal);
+    const std::int32_t last = std::min(endSprite, store.SpriteTotal);
     for (std::int32_t i = first; i <= last; ++i) visit(i);
 }
 
 // The step that SetDirectionVector leaves in the direction cell.
-PylXY DirectionCell(float angle, float velocity) {
-    CoreContext& core = CoreContext::Current();
+PylXY DirectionCell(CoreContext& core, float angle, float velocity) {
     SetDirectionVector(core, angle, velocity);
     const DirectionVector& cell = core.Direction;
     return {cell.Rx, cell.Ry};
@@ -53,7 +52,7 @@ PylXY DirectionCell(float angle, float velocity) {
 void Sprite::AddToPos(std::int32_t sprite, float xDir, float yDir, bool withDelta) {
     SpriteRecord* record = Store().Record(sprite);
     if (record == nullptr) return;
-    const PylXY step = Step(xDir, yDir, withDelta);
+    const PylXY step = Step(RenderContext::Current(), xDir, yDir, withDelta);
     record->X += step.X;
     record->Y += step.Y;
     record->BaseX += step.X;
@@ -61,27 +60,27 @@ void Sprite::AddToPos(std::int32_t sprite, float xDir, float yDir, bool withDelt
 }
 
 void Sprite::AddToPosRange(std::int32_t startSprite, std::int32_t endSprite, float xDir, float yDir, bool withDelta) {
-    ForEachSprite(startSprite, endSprite, [&](std::int32_t i) { AddToPos(i, xDir, yDir, withDelta); });
+    ForEachSprite(Store(), startSprite, endSprite, [&](std::int32_t i) { AddToPos(i, xDir, yDir, withDelta); });
 }
 
 void Sprite::AddToPosLimit(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
                            bool withDelta) {
     SpriteRecord* record = Store().Record(sprite);
     if (record == nullptr) return;
-    const PylXY step = Step(xDir, yDir, withDelta);
+    const PylXY step = Step(RenderContext::Current(), xDir, yDir, withDelta);
     record->X = Limit(record->X + step.X, xMin, xMax);
     record->Y = Limit(record->Y + step.Y, yMin, yMax);
 }
 
 void Sprite::AddToPosLimitRange(std::int32_t startSprite, std::int32_t endSprite, float xDir, float yDir, float xMin,
                                 float yMin, float xMax, float yMax, bool withDelta) {
-    ForEachSprite(startSprite, endSprite,
+    ForEachSprite(Store(), startSprite, endSprite,
                   [&](std::int32_t i) { AddToPosLimit(i, xDir, yDir, xMin, yMin, xMax, yMax, withDelta); });
 }
 
 void Sprite::AddToPosWrapRange(std::int32_t startSprite, std::int32_t endSprite, float xDir, float yDir, float xMin,
                                float yMin, float xMax, float yMax, bool withDelta) {
-    ForEachSprite(startSprite, endSprite,
+    ForEachSprite(Store(), startSprite, endSprite,
                   [&](std::int32_t i) { AddToPosWrap(i, xDir, yDir, xMin, yMin, xMax, yMax, withDelta); });
 }
 
@@ -89,7 +88,8 @@ void Sprite::PullTowards(std::int32_t sprite, std::int32_t spriteToPullTowards, 
     SpriteRecord* record = Store().Record(sprite);
     if (record == nullptr || Store().Record(spriteToPullTowards) == nullptr) return;
     if (!(GetDistanceBetweenSprites(sprite, spriteToPullTowards) < distance)) return;
-    const PylXY step = DirectionCell(GetAngleBetweenSprites(sprite, spriteToPullTowards), speed);
+    const PylXY step =
+        DirectionCell(CoreContext::Current(), GetAngleBetweenSprites(sprite, spriteToPullTowards), speed);
     const float delta = RenderContext::Current().Timing.Delta;
     record->X += step.X * delta;
     record->Y += step.Y * delta;
@@ -105,8 +105,9 @@ PylXY Sprite::GetOffsetPosition(std::int32_t sprite, float xOffset, float yOffse
     const float rotate = record->Rotate;
     const float rightAngle = rotate >= 91.0F ? rotate - 90.0F : rotate + 270.0F;
     const float downAngle = rotate >= 181.0F ? rotate - 180.0F : rotate + 180.0F;
-    const PylXY along = DirectionCell(rightAngle, -xOffset);
-    const PylXY down = DirectionCell(downAngle, yOffset);
+    CoreContext& core = CoreContext::Current();
+    const PylXY along = DirectionCell(core, rightAngle, -xOffset);
+    const PylXY down = DirectionCell(core, downAngle, yOffset);
     return {record->X + along.X + down.X, record->Y + along.Y + down.Y};
 }
 

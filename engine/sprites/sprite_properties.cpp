@@ -16,10 +16,6 @@ using sprite_fields::Write;
 
 namespace {
 
-float Delta() {
-    return RenderContext::Current().Timing.Delta;
-}
-
 // A bound crossed sends the value to the opposite bound; a value on a bound stays.
 float WrapToOppositeBound(float value, float min, float max) {
     if (value < min) return max;
@@ -60,12 +56,12 @@ PylXY Sprite::GetXY(std::int32_t sprite) const {
 
 void Sprite::XAdd(std::int32_t sprite, float value) {
     SpriteRecord* record = Store().Record(sprite);
-    if (record != nullptr) record->X += value * Delta();
+    if (record != nullptr) record->X += value * RenderContext::Current().Timing.Delta;
 }
 
 void Sprite::YAdd(std::int32_t sprite, float value) {
     SpriteRecord* record = Store().Record(sprite);
-    if (record != nullptr) record->Y += value * Delta();
+    if (record != nullptr) record->Y += value * RenderContext::Current().Timing.Delta;
 }
 
 void Sprite::AddToPosWrap(std::int32_t sprite, float xDir, float yDir, float xMin, float yMin, float xMax, float yMax,
@@ -73,8 +69,9 @@ void Sprite::AddToPosWrap(std::int32_t sprite, float xDir, float yDir, float xMi
     SpriteRecord* record = Store().Record(sprite);
     if (record == nullptr) return;
     if (withDelta) {
-        record->X += xDir * Delta();
-        record->Y += yDir * Delta();
+        const float delta = RenderContext::Current().Timing.Delta;
+        record->X += xDir * delta;
+        record->Y += yDir * delta;
     } else {
         record->X += xDir;
         record->Y += yDir;

@@ -41,7 +41,8 @@ void ArmGrid(GameState& state, std::int32_t gem, std::int32_t tick) {
             const float d = engine.Lib().GetDistance(static_cast<float>(x), static_cast<float>(y),
                                                      static_cast<float>(gx), static_cast<float>(gy));
             if (d > static_cast<float>(kReach)) continue;
-            const std::int32_t code = pyl::Round(engine.Map().Value(static_cast<float>(x), static_cast<float>(y), 1));
+            const std::int32_t code =
+                pyl::Round(engine.Map().Value(static_cast<float>(x), static_cast<float>(y), kSectorLayer));
             if (code != kTileFloor || !IsCellClearOfGems(state, CellCentre(x), CellCentre(y)) ||
                 !IsCellClearOfMines(state, CellCentre(x), CellCentre(y)))
                 continue;
@@ -67,15 +68,15 @@ void EmpChainAttack(GameState& state, const GemTurn& turn) {
         // Resting until the tick passes the stored start of the next charge.
         if (!(static_cast<double>(sprite.Data(gem, kOrangeGemChargeTick)) < static_cast<double>(tick))) return;
         engine.Sound().Play(kSoundEmpAway);
-        engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 1.0F, 0.0F, 2, 128, 128, 128, 5, 2);
-        engine.SpritePFX().Explosion(52, gemX, gemY, 3.0F, 3.0F, 0.0F, 1, 255, 128, 0, 5, 6);
+        engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 1.0F, 0.0F, kExplosionsAbove, 128, 128, 128, 5, 2);
+        engine.SpritePFX().Explosion(52, gemX, gemY, 3.0F, 3.0F, 0.0F, kExplosionsBelow, 255, 128, 0, 5, 6);
         sprite.Data(gem, kOrangeGemCharging, 1.0F);
         sprite.Data(gem, kOrangeGemChargeTick, static_cast<float>(tick));
         return;
     }
 
     if (!(static_cast<double>(tick) - sprite.Data(gem, kOrangeGemChargeTick) > kChargeMs)) return;
-    engine.SpritePFX().Explosion(52, gemX, gemY, 3.0F, 3.0F, 0.0F, 1, 128, 64, 0, 5, 6);
+    engine.SpritePFX().Explosion(52, gemX, gemY, 3.0F, 3.0F, 0.0F, kExplosionsBelow, 128, 64, 0, 5, 6);
     sprite.Data(gem, kOrangeGemCharging, 0.0F);
     sprite.Data(gem, kOrangeGemChargeTick, static_cast<float>(tick + engine.Lib().GetNumber(8000, 15000)));
     ArmGrid(state, gem, tick);
@@ -91,7 +92,7 @@ void PopEmpCells(GameState& state) {
             const auto cx = static_cast<float>(CellCentre(x));
             const auto cy = static_cast<float>(CellCentre(y));
             engine.Sound().Play(kSoundEmpChain);
-            engine.SpritePFX().Explosion(8, cx, cy, 0.25F, 2.0F, 0.0F, 1, -1, -1, -1, 5, 6);
+            engine.SpritePFX().Explosion(8, cx, cy, 0.25F, 2.0F, 0.0F, kExplosionsBelow, -1, -1, -1, 5, 6);
             cell.Active = false;
             if (pyl::IntDiv(sprite.X(kCraftBaseSprite), 40.0) == x &&
                 pyl::IntDiv(sprite.Y(kCraftBaseSprite), 40.0) == y) {

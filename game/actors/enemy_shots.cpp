@@ -47,7 +47,7 @@ void HitCraft(GameState& state, std::int32_t shot) {
     const float y = engine.Sprite().Y(shot);
     switch (engine.Sprite().ID1(shot)) {
         case kShotGemPellet:
-            pfx.Explosion(52, x, y, 0.25F, 1.0F, 0.0F, 2, 128, 255, 128, 5, 2);
+            pfx.Explosion(52, x, y, 0.25F, 1.0F, 0.0F, kExplosionsAbove, 128, 255, 128, 5, 2);
             RemoveEnemyShot(state, shot);
             sound.Play(kSoundPelletExplode);
             Damage(state, {0.1F, 0.1F, 100.0F, 1});
@@ -55,9 +55,9 @@ void HitCraft(GameState& state, std::int32_t shot) {
         case kShotSliderMine: {
             const bool aqua = CheatOn(state, CheatCode::AquaMines);
             if (aqua) {
-                pfx.Explosion(72, x, y, 1.0F, 1.0F, 0.0F, 1, 0, 255, 255, 5, 6);
+                pfx.Explosion(72, x, y, 1.0F, 1.0F, 0.0F, kExplosionsBelow, 0, 255, 255, 5, 6);
             } else {
-                pfx.Explosion(72, x, y, 1.0F, 1.0F, 0.0F, 1, 255, 255, 0, 5, 6);
+                pfx.Explosion(72, x, y, 1.0F, 1.0F, 0.0F, kExplosionsBelow, 255, 255, 0, 5, 6);
             }
             RemoveEnemyShot(state, shot);
             sound.Play(kSoundSliderExplode);
@@ -65,14 +65,14 @@ void HitCraft(GameState& state, std::int32_t shot) {
             break;
         }
         case kShotFlatLiner:
-            pfx.Explosion(12, x, y, 1.5F, 0.5F, 0.0F, 2, 255, 255, 255, 5, 6);
+            pfx.Explosion(12, x, y, 1.5F, 0.5F, 0.0F, kExplosionsAbove, 255, 255, 255, 5, 6);
             RemoveEnemyShot(state, shot);
             sound.Play(kSoundFlatLinerExplode);
             Damage(state, {0.3F, 0.3F, 200.0F, 3});
             break;
         case kShotStalker:
-            pfx.Explosion(72, x, y, 1.0F, 1.0F, 0.0F, 1, 255, 128, 255, 5, 6);
-            pfx.Explosion(87, x, y, 0.5F, 1.0F, 0.0F, 1, 128, 0, 128, 5, 6);
+            pfx.Explosion(72, x, y, 1.0F, 1.0F, 0.0F, kExplosionsBelow, 255, 128, 255, 5, 6);
+            pfx.Explosion(87, x, y, 0.5F, 1.0F, 0.0F, kExplosionsBelow, 128, 0, 128, 5, 6);
             RemoveEnemyShot(state, shot);
             sound.Play(kSoundStalkerExplode);
             --state.Sector.StalkerCount;
@@ -80,8 +80,8 @@ void HitCraft(GameState& state, std::int32_t shot) {
             BurstShotsNearStalker(state, shot);
             break;
         case kShotSeeker:
-            pfx.Explosion(72, x, y, 3.0F, 2.0F, 0.0F, 1, 0, 0, 0, 5, 6);
-            pfx.Explosion(22, x, y, 1.0F, 1.0F, 0.0F, 2, -1, -1, -1, 5, 6);
+            pfx.Explosion(72, x, y, 3.0F, 2.0F, 0.0F, kExplosionsBelow, 0, 0, 0, 5, 6);
+            pfx.Explosion(22, x, y, 1.0F, 1.0F, 0.0F, kExplosionsAbove, -1, -1, -1, 5, 6);
             RemoveEnemyShot(state, shot);
             ReleaseSeeker(state, shot);
             sound.Play(kSoundSeekerExplode);

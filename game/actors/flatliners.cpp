@@ -12,6 +12,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -38,7 +39,7 @@ float WrapHeading(float heading) {
 }
 
 void Burst(pyl::PylarnEngine& engine, float x, float y) {
-    engine.SpritePFX().Explosion(12, x, y, 1.5F, 0.5F, 0.0F, 2, 255, 255, 255, 5, 6);
+    engine.SpritePFX().Explosion(12, x, y, 1.5F, 0.5F, 0.0F, kExplosionsAbove, 255, 255, 255, 5, 6);
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ void FlatLinerAttack(GameState& state, const GemTurn& turn) {
 
     const float gemX = sprite.X(gem);
     const float gemY = sprite.Y(gem);
-    static_cast<void>(engine.SpriteDefine().Activate(shot, "FL_Red", gemX, gemY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(shot, kSheetFlatLinerRed, gemX, gemY, true));
     sprite.Hits(shot, 0);
     sprite.ID1(shot, kShotFlatLiner);
     sprite.ID2(shot, gem);
@@ -69,7 +70,7 @@ void FlatLinerAttack(GameState& state, const GemTurn& turn) {
     static_cast<void>(engine.SpriteEngine().Shoot(shot, aim, kSpeed, 0.0F, 0.0F, 1000.0F, 760.0F, 0.0F, 0.0F));
     engine.Sound().Play(kSoundFlatLinerAway);
     sprite.Data(gem, kGemLastAttackTick, static_cast<float>(tick));
-    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, 2, 128, 128, 128, 5, 2);
+    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, kExplosionsAbove, 128, 128, 128, 5, 2);
 }
 
 void FlatLinerStep(GameState& state, std::int32_t shot) {
@@ -78,7 +79,7 @@ void FlatLinerStep(GameState& state, std::int32_t shot) {
     const float x = sprite.X(shot);
     const float y = sprite.Y(shot);
 
-    const std::int32_t code = pyl::Round(engine.Map().GetAtPixelXY(x, y, 1));
+    const std::int32_t code = pyl::Round(engine.Map().GetAtPixelXY(x, y, kSectorLayer));
     if (IsWall(code)) {
         Burst(engine, x, y);
         RemoveEnemyShot(state, shot);

@@ -1,6 +1,7 @@
-// The game's vocabulary: every engine slot it uses (sprites, textures, fonts, timers, sounds), the codes it
-// stores in sprites (kinds and data slots), the cheat codes, and the play states with their log names. A
-// number that means one of these is written here and nowhere else.
+// The game's vocabulary: every engine slot it uses (sprites, textures, fonts, explosion and map layers,
+// timers, sounds), the level types, the codes it stores in sprites (kinds and data slots), the cheat codes,
+// and the play states with their log names. A number that means one of these is written here and nowhere
+// else.
 #pragma once
 
 #include <array>
@@ -57,6 +58,15 @@ enum GameFont : std::int32_t {
 enum ExplosionLayer : std::int32_t { kExplosionsBelow = 1, kExplosionsAbove = 2 };
 inline constexpr std::int32_t kExplosionLayers = 2;
 inline constexpr std::int32_t kExplosionsPerLayer = 100;
+
+// ---- The sector map: one layer of tiles, and one buffer that keeps the tiles of the sector as loaded while
+// the layer still shows the previous sector's, until the sector intro puts them back -------------------------
+inline constexpr std::int32_t kSectorLayer = 1;
+inline constexpr std::int32_t kSectorBuffer = 1;
+
+// ---- Level types: how many sectors a game has and how hard they are; a saved game stores the number ---------
+enum GameLevelType : std::int32_t { kLevelLight = 1, kLevelNormal = 2, kLevelHeavy = 3 };
+inline constexpr std::int32_t kLevelTypes = 3;
 
 // ---- Engine timers --------------------------------------------------------------------------------------
 inline constexpr std::int32_t kTimerCount = 10;

@@ -61,7 +61,8 @@ bool IsFireLaneClear(const GameState& state, const GemTurn& turn, float aimBeari
 
     // The first step always follows the bearing to the craft and must land on plain floor.
     const pyl::PylXY first = lib.GetDirection(turn.CraftBearing, kCellSize);
-    if (engine.Map().GetAtPixelXY(gemX + first.X, gemY + first.Y, 1) != static_cast<float>(kTileFloor)) return false;
+    if (engine.Map().GetAtPixelXY(gemX + first.X, gemY + first.Y, kSectorLayer) != static_cast<float>(kTileFloor))
+        return false;
 
     // Then every cell along the aim, as far as the craft is away, must hold no gem or diamond.
     const std::int32_t steps = pyl::Int(static_cast<double>(turn.CraftDistance / kCellSize) + 0.9);

@@ -10,6 +10,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -26,7 +27,7 @@ bool IsWallCode(float code) {
 }
 
 void PelletBurst(pyl::PylarnEngine& engine, float x, float y) {
-    engine.SpritePFX().Explosion(52, x, y, 0.25F, 1.0F, 0.0F, 2, 128, 255, 128, 5, 2);
+    engine.SpritePFX().Explosion(52, x, y, 0.25F, 1.0F, 0.0F, kExplosionsAbove, 128, 255, 128, 5, 2);
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ void PelletAttack(GameState& state, const GemTurn& turn) {
 
     const float gemX = sprite.X(gem);
     const float gemY = sprite.Y(gem);
-    static_cast<void>(engine.SpriteDefine().Activate(shot, "Pellet", gemX, gemY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(shot, kSheetPellet, gemX, gemY, true));
     sprite.Hits(shot, 0);
     sprite.ID1(shot, kShotGemPellet);
     sprite.ID2(shot, gem);
@@ -61,7 +62,7 @@ void PelletAttack(GameState& state, const GemTurn& turn) {
     static_cast<void>(engine.SpriteEngine().Shoot(shot, angle, kPelletSpeed, 0.0F, 0.0F, 1000.0F, 760.0F, 0.0F, 0.0F));
     engine.Sound().Play(kSoundPelletAway);
     sprite.Data(gem, kGemLastAttackTick, static_cast<float>(GameTick(state)));
-    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, 2, 128, 128, 128, 5, 2);
+    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, kExplosionsAbove, 128, 128, 128, 5, 2);
 }
 
 void PelletStep(GameState& state, std::int32_t shot) {
@@ -69,7 +70,7 @@ void PelletStep(GameState& state, std::int32_t shot) {
     pyl::Sprite& sprite = engine.Sprite();
     const float x = sprite.X(shot);
     const float y = sprite.Y(shot);
-    if (IsWallCode(engine.Map().GetAtPixelXY(x, y, 1))) {
+    if (IsWallCode(engine.Map().GetAtPixelXY(x, y, kSectorLayer))) {
         PelletBurst(engine, x, y);
         RemoveEnemyShot(state, shot);
         engine.Sound().Play(kSoundPelletExplode);

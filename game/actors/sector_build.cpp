@@ -12,13 +12,12 @@
 #include "pylengine/sprite.h"
 #include "pylengine/sprite_define.h"
 #include "pylengine/timer.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
 namespace {
 
-constexpr const char* kGemDefinitions[kGemColours + 1] = {"",           "Gem_Yellow", "Gem_Green", "Gem_Red",
-                                                          "Gem_Purple", "Gem_Orange", "Gem_Black"};
 constexpr std::int32_t kGemValues[kGemColours + 1] = {0, 100, 200, 300, 500, 300, 500};
 constexpr std::int32_t kMaxDiamonds = kDiamondLast - kDiamondFirst + 1;
 // A diamond cell is searched at random; a map without room would otherwise never let the search end.
@@ -62,7 +61,8 @@ SectorRecipe PracticeRecipe() {
 }
 
 std::int32_t BufferCode(pyl::Map& map, std::int32_t x, std::int32_t y) {
-    return static_cast<std::int32_t>(std::lround(map.GetBuffer(1, static_cast<float>(x), static_cast<float>(y))));
+    return static_cast<std::int32_t>(
+        std::lround(map.GetBuffer(kSectorBuffer, static_cast<float>(x), static_cast<float>(y))));
 }
 
 // The colour counts of the sector: each colour's least, then random colours raised up to their most
@@ -133,7 +133,7 @@ bool BuildSector(GameState& state) {
         for (std::int32_t y = 0; y < kSectorRows; ++y) {
             for (std::int32_t x = 0; x < kSectorColumns; ++x) {
                 s.PrevMapTiles[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
-                    map.Value(static_cast<float>(x), static_cast<float>(y), 1);
+                    map.Value(static_cast<float>(x), static_cast<float>(y), kSectorLayer);
             }
         }
     }
@@ -151,7 +151,7 @@ bool BuildSector(GameState& state) {
     map.SetDrawArea(12, 4, kSectorColumns, kSectorRows);
     map.ScreenX(12);
     map.ScreenY(4);
-    static_cast<void>(map.MapToBuffer(1, 1));
+    static_cast<void>(map.MapToBuffer(kSectorBuffer, kSectorLayer));
 
     std::array<GemSite, kSectorGemSites> sites{};
     std::size_t siteCount = 0;
@@ -159,9 +159,9 @@ bool BuildSector(GameState& state) {
         for (std::int32_t x = 0; x < kSectorColumns; ++x) {
             const auto fx = static_cast<float>(x);
             const auto fy = static_cast<float>(y);
-            map.Value(fx, fy, 1, s.PrevMapTiles[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]);
-            map.Alpha(fx, fy, 1, 128.0F);
-            map.ID1(fx, fy, 1, 0);
+            map.Value(fx, fy, kSectorLayer, s.PrevMapTiles[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]);
+            map.Alpha(fx, fy, kSectorLayer, 128.0F);
+            map.ID1(fx, fy, kSectorLayer, 0);
             const std::int32_t code = BufferCode(map, x, y);
             if (code == kTileGemSite && siteCount < sites.size()) {
                 sites[siteCount++] = GemSite{x, y, true};
@@ -210,7 +210,8 @@ bool BuildSector(GameState& state) {
             const GemSite& site = sites[entry];
             if (!site.Filled) continue;
             const std::int32_t gem = kGemFirst + static_cast<std::int32_t>(entry);
-            const char* definition = (c == kGemYellow && aqua) ? "Gem_Aqua" : kGemDefinitions[c];
+            const char* definition =
+                (c == kGemYellow && aqua) ? kSheetGemAqua : kGemSheetNames[static_cast<std::size_t>(c)];
             static_cast<void>(engine.SpriteDefine().Activate(gem, definition, static_cast<float>(CellCentre(site.X)),
                                                              static_cast<float>(CellCentre(site.Y)), false));
             sprite.ID1(gem, c);
@@ -230,8 +231,8 @@ bool BuildSector(GameState& state) {
             const std::int32_t y = lib.GetNumber(1, kSectorRows - 2);
             const auto fx = static_cast<float>(x);
             const auto fy = static_cast<float>(y);
-            if (BufferCode(map, x, y) == kTileFloor && map.ID1(fx, fy, 1) == 0) {
-                map.ID1(fx, fy, 1, 1);
+            if (BufferCode(map, x, y) == kTileFloor && map.ID1(fx, fy, kSectorLayer) == 0) {
+                map.ID1(fx, fy, kSectorLayer, 1);
                 diamonds[static_cast<std::size_t>(diamondCount++)] = {x, y};
                 break;
             }
@@ -244,10 +245,10 @@ bool BuildSector(GameState& state) {
         sprite.Data(diamond, kGemLastAttackTick, 0.0F);
         if (i >= diamondCount) continue;
         const auto [x, y] = diamonds[static_cast<std::size_t>(i)];
-        static_cast<void>(engine.SpriteDefine().Activate(diamond, "Gem_White", static_cast<float>(CellCentre(x)),
+        static_cast<void>(engine.SpriteDefine().Activate(diamond, kSheetGemWhite, static_cast<float>(CellCentre(x)),
                                                          static_cast<float>(CellCentre(y)), false));
         sprite.ID1(diamond, kGemWhiteDiamond);
-        map.ID1(static_cast<float>(x), static_cast<float>(y), 1, 0);
+        map.ID1(static_cast<float>(x), static_cast<float>(y), kSectorLayer, 0);
     }
 
     // Cells armed in the sector before would pop in this one.

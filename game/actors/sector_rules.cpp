@@ -11,6 +11,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -55,7 +56,7 @@ bool IsWallCode(std::int32_t code) {
 
 // One style-87 burst near (x, y), spread up to `spread` pixels either way, in a random dull wall colour.
 void WallBurst(pyl::PylarnEngine& engine, float x, float y, std::int32_t spread, float size, float speed,
-               std::int32_t index) {
+               ExplosionLayer layer) {
     pyl::Lib& lib = engine.Lib();
     const std::int32_t a = lib.GetNumber(0, spread);
     const std::int32_t b = lib.GetNumber(0, spread);
@@ -65,7 +66,7 @@ void WallBurst(pyl::PylarnEngine& engine, float x, float y, std::int32_t spread,
     const std::int32_t green = lib.GetNumber(64, 128);
     const std::int32_t blue = lib.GetNumber(0, 64);
     engine.SpritePFX().Explosion(87, x + static_cast<float>(a - b), y + static_cast<float>(c - d), size, speed, 0.0F,
-                                 index, red, green, blue);
+                                 layer, red, green, blue);
 }
 
 }  // namespace
@@ -98,13 +99,14 @@ void DamageGem(GameState& state, std::int32_t gem, std::int32_t damage) {
     if (GemBurstColour(kind, CheatOn(state, CheatCode::AquaMines), colour)) {
         constexpr float kOffsets[5][2] = {{0, 0}, {-10, -10}, {10, -10}, {-10, 10}, {10, 10}};
         for (const auto& offset : kOffsets) {
-            engine.SpritePFX().Explosion(87, sprite.X(gem) + offset[0], sprite.Y(gem) + offset[1], 0.5F, 1.0F, 0.0F, 2,
-                                         colour.Red, colour.Green, colour.Blue, 5, 6);
+            engine.SpritePFX().Explosion(87, sprite.X(gem) + offset[0], sprite.Y(gem) + offset[1], 0.5F, 1.0F, 0.0F,
+                                         kExplosionsAbove, colour.Red, colour.Green, colour.Blue, 5, 6);
         }
     }
     const float x = sprite.X(gem);
     const float y = sprite.Y(gem);
-    static_cast<void>(engine.SpriteDefine().Activate(gem, kind == kGemWhiteDiamond ? "50Red" : "100Green", x, y, true));
+    static_cast<void>(
+        engine.SpriteDefine().Activate(gem, kind == kGemWhiteDiamond ? kSheet50Red : kSheet100Green, x, y, true));
     sprite.SetShadow(gem, 64.0F, 3.0F, 3.0F);
     engine.SpriteEngine().SetAlphaFading(gem, 250.0F, -0.1F, 0.0F, 255.0F, 1000.0F, 5.0F, true);
     engine.SpriteEngine().Move(gem, 0.0F, -0.03F, 0.0F, 0.0F, 1024.0F, 768.0F, 1000.0F);
@@ -147,7 +149,8 @@ void CollectPickUp(GameState& state, std::int32_t pickUp) {
     }
 
     for (const float delay : {0.0F, 100.0F, 200.0F}) {
-        engine.SpritePFX().Explosion(71, sprite.X(pickUp), sprite.Y(pickUp), 0.5F, 1.0F, delay, 2, -1, -1, -1, 5, 6);
+        engine.SpritePFX().Explosion(71, sprite.X(pickUp), sprite.Y(pickUp), 0.5F, 1.0F, delay, kExplosionsAbove, -1,
+                                     -1, -1, 5, 6);
     }
     sprite.Enabled(pickUp, false);
     engine.Sound().Play(kSoundPickUpTaken);
@@ -161,32 +164,32 @@ void DamageWall(GameState& state, std::int32_t cellX, std::int32_t cellY, std::i
     pyl::Map& map = engine.Map();
     const auto fx = static_cast<float>(cellX);
     const auto fy = static_cast<float>(cellY);
-    const auto code = static_cast<std::int32_t>(std::lround(map.Value(fx, fy, 1)));
+    const auto code = static_cast<std::int32_t>(std::lround(map.Value(fx, fy, kSectorLayer)));
     if (!IsWallCode(code)) return;
 
-    const std::int32_t oldTotal = map.ID1(fx, fy, 1);
+    const std::int32_t oldTotal = map.ID1(fx, fy, kSectorLayer);
     const std::int32_t newTotal = oldTotal + damage;
-    map.ID1(fx, fy, 1, newTotal);
+    map.ID1(fx, fy, kSectorLayer, newTotal);
     const auto x = static_cast<float>(CellCentre(cellX));
     const auto y = static_cast<float>(CellCentre(cellY));
 
     if (newTotal > 9) {
-        for (int i = 0; i < 5; ++i) WallBurst(engine, x, y, 20, 0.5F, 1.0F, 2);
-        for (int i = 0; i < 2; ++i) WallBurst(engine, x, y, 10, 1.0F, 3.0F, 1);
-        for (int i = 0; i < 2; ++i) WallBurst(engine, x, y, 10, 1.0F, 2.0F, 1);
-        WallBurst(engine, x, y, 10, 1.0F, 1.0F, 1);
-        engine.SpritePFX().Explosion(93, x, y, 1.0F, 2.0F, 0.0F, 1, 128, 128, 0);
+        for (int i = 0; i < 5; ++i) WallBurst(engine, x, y, 20, 0.5F, 1.0F, kExplosionsAbove);
+        for (int i = 0; i < 2; ++i) WallBurst(engine, x, y, 10, 1.0F, 3.0F, kExplosionsBelow);
+        for (int i = 0; i < 2; ++i) WallBurst(engine, x, y, 10, 1.0F, 2.0F, kExplosionsBelow);
+        WallBurst(engine, x, y, 10, 1.0F, 1.0F, kExplosionsBelow);
+        engine.SpritePFX().Explosion(93, x, y, 1.0F, 2.0F, 0.0F, kExplosionsBelow, 128, 128, 0);
         engine.Sound().Play(kSoundWallExplode);
-        map.Value(fx, fy, 1, static_cast<float>(kTileFloor));
-        map.ID1(fx, fy, 1, 0);
+        map.Value(fx, fy, kSectorLayer, static_cast<float>(kTileFloor));
+        map.ID1(fx, fy, kSectorLayer, 0);
         return;
     }
     // Only an intact wall cracks: a cracked code would otherwise be raised past every known tile.
     if (newTotal > 4 && oldTotal < 5 && code <= kTileLastWall) {
-        engine.SpritePFX().Explosion(25, x, y, 0.5F, 1.0F, 0.0F, 2);
-        for (int i = 0; i < 3; ++i) WallBurst(engine, x, y, 20, 0.5F, 1.0F, 2);
+        engine.SpritePFX().Explosion(25, x, y, 0.5F, 1.0F, 0.0F, kExplosionsAbove);
+        for (int i = 0; i < 3; ++i) WallBurst(engine, x, y, 20, 0.5F, 1.0F, kExplosionsAbove);
         engine.Sound().Play(kSoundWallCrack);
-        map.Value(fx, fy, 1, static_cast<float>(code + kCrackOffset));
+        map.Value(fx, fy, kSectorLayer, static_cast<float>(code + kCrackOffset));
     }
 }
 

@@ -32,7 +32,6 @@ struct SectorRecipe {
     std::array<std::int32_t, kGemColours + 1> GemMax{};
     std::array<bool, kGemColours + 1> GemIsNew{};
 };
-inline constexpr std::int32_t kLevelTypes = 3;
 inline constexpr std::int32_t kRecipeSectors = 20;
 
 struct EmpCell {

@@ -12,6 +12,7 @@
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
 #include "pylengine/timer.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -52,7 +53,7 @@ void SeekerAttack(GameState& state, const GemTurn& turn, bool seekerTimerFired) 
     if (shot == 0) return;
     const float gemX = sprite.X(gem);
     const float gemY = sprite.Y(gem);
-    static_cast<void>(engine.SpriteDefine().Activate(shot, "Seeker", gemX, gemY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(shot, kSheetSeeker, gemX, gemY, true));
     sprite.Hits(shot, 0);
     sprite.ID1(shot, kShotSeeker);
     sprite.ID2(shot, gem);
@@ -66,7 +67,7 @@ void SeekerAttack(GameState& state, const GemTurn& turn, bool seekerTimerFired) 
     engine.Sound().Play(kSoundSeekerAway);
     engine.Sound().Play(kSoundSeekerFlying, true);
     ++state.Sector.SeekerCount;
-    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, 2, 128, 128, 128, 5, 2);
+    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 2.0F, 0.0F, kExplosionsAbove, 128, 128, 128, 5, 2);
 }
 
 void SeekerStep(GameState& state, std::int32_t shot, bool steerTimerFired) {

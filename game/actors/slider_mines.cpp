@@ -11,6 +11,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -40,7 +41,7 @@ bool MayRestAt(const GameState& state, const pyl::PylXY& probe) {
     if (!ProbeOnMap(probe)) return false;
     const std::int32_t x = CellCentreX(probe.X);
     const std::int32_t y = CellCentreY(probe.Y);
-    return state.Engine->Map().GetAtPixelXY(static_cast<float>(x), static_cast<float>(y), 1) ==
+    return state.Engine->Map().GetAtPixelXY(static_cast<float>(x), static_cast<float>(y), kSectorLayer) ==
                static_cast<float>(kTileFloor) &&
            IsCellClearOfGems(state, x, y) && IsCellClearOfMines(state, x, y);
 }
@@ -59,7 +60,7 @@ void MineAttack(GameState& state, const GemTurn& turn, bool mineTimerFired) {
         // Half a second before the next laying the gem gives a warning puff; a gem that never laid gives none.
         const float last = sprite.Data(gem, kGemLastAttackTick);
         if (static_cast<double>(tick) - static_cast<double>(last) > kPuffDelayMs && last != 0.0F) {
-            engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 1.0F, 0.0F, 2, 128, 128, 128, 5, 2);
+            engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 1.0F, 0.0F, kExplosionsAbove, 128, 128, 128, 5, 2);
             sprite.Data(gem, kGemLastAttackTick, static_cast<float>(tick));
         }
         return;
@@ -77,7 +78,7 @@ void MineAttack(GameState& state, const GemTurn& turn, bool mineTimerFired) {
     const std::int32_t shot = TakeEnemyShotSlot(state);
     if (shot == 0) return;
     const pyl::PylXY start = lib.GetDirection(angle, kLayDistance);
-    const char* name = CheatOn(state, CheatCode::AquaMines) ? "Slider_Aqua" : "Slider_Yellow";
+    const char* name = CheatOn(state, CheatCode::AquaMines) ? kSheetSliderAqua : kSheetSliderYellow;
     static_cast<void>(engine.SpriteDefine().Activate(shot, name, gemX + start.X, gemY + start.Y, true));
     sprite.Hits(shot, 0);
     sprite.ID1(shot, kShotSliderMine);

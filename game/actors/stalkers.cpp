@@ -13,6 +13,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -32,8 +33,8 @@ bool IsWalkable(std::int32_t code) {
 }
 
 void StalkerBurst(pyl::PylarnEngine& engine, float x, float y) {
-    engine.SpritePFX().Explosion(72, x, y, 1.0F, 1.0F, 0.0F, 1, 255, 128, 255, 5, 6);
-    engine.SpritePFX().Explosion(87, x, y, 0.5F, 1.0F, 0.0F, 1, 128, 0, 128, 5, 6);
+    engine.SpritePFX().Explosion(72, x, y, 1.0F, 1.0F, 0.0F, kExplosionsBelow, 255, 128, 255, 5, 6);
+    engine.SpritePFX().Explosion(87, x, y, 0.5F, 1.0F, 0.0F, kExplosionsBelow, 128, 0, 128, 5, 6);
 }
 
 // The hatch after its delay: a new stalker on the chosen cell, when a shot sprite is free.
@@ -50,7 +51,7 @@ void Hatch(GameState& state, std::int32_t gem, std::int32_t tick) {
     if (shot == 0) return;
     const float x = sprite.Data(gem, kPurpleGemHatchX);
     const float y = sprite.Data(gem, kPurpleGemHatchY);
-    static_cast<void>(engine.SpriteDefine().Activate(shot, "Stalker", x, y, true));
+    static_cast<void>(engine.SpriteDefine().Activate(shot, kSheetStalker, x, y, true));
     sprite.Hits(shot, 0);
     engine.SpriteEngine().SetFadeIn(shot, 0.3F, 255.0F, true);
     engine.Sound().Play(kSoundStalkerAway);
@@ -75,7 +76,7 @@ void BeginHatch(GameState& state, std::int32_t gem, std::int32_t tick) {
     std::array<pyl::PylXY, 4> cells{};
     std::int32_t n = 0;
     for (const pyl::PylXY& c : sides) {
-        if (pyl::Round(engine.Map().GetAtPixelXY(c.X, c.Y, 1)) == kTileFloor &&
+        if (pyl::Round(engine.Map().GetAtPixelXY(c.X, c.Y, kSectorLayer)) == kTileFloor &&
             IsCellClearOfGems(state, pyl::Round(c.X), pyl::Round(c.Y)))
             cells[static_cast<std::size_t>(n++)] = c;
     }
@@ -86,8 +87,8 @@ void BeginHatch(GameState& state, std::int32_t gem, std::int32_t tick) {
     sprite.Data(gem, kPurpleGemHatchY, cell.Y);
     sprite.Data(gem, kPurpleGemHatching, 1.0F);
     sprite.Data(gem, kPurpleGemHatchTick, static_cast<float>(tick));
-    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 1.0F, 0.0F, 2, 128, 128, 128, 5, 2);
-    engine.SpritePFX().Explosion(38, cell.X, cell.Y, 0.5F, 1.0F, 0.0F, 1, 255, 128, 255, 5, 6);
+    engine.SpritePFX().Explosion(38, gemX, gemY, 0.5F, 1.0F, 0.0F, kExplosionsAbove, 128, 128, 128, 5, 2);
+    engine.SpritePFX().Explosion(38, cell.X, cell.Y, 0.5F, 1.0F, 0.0F, kExplosionsBelow, 255, 128, 255, 5, 6);
 }
 
 // Chooses the neighbouring cell that brings the stalker nearest the craft and sets it walking there.
@@ -111,7 +112,8 @@ void ChooseStep(GameState& state, std::int32_t stalker, std::int32_t tick) {
             const std::int32_t c = column + dx;
             const std::int32_t r = row + dy;
             if (c < 0 || c >= kSectorColumns || r < 0 || r >= kSectorRows) continue;
-            const std::int32_t code = pyl::Round(engine.Map().Value(static_cast<float>(c), static_cast<float>(r), 1));
+            const std::int32_t code =
+                pyl::Round(engine.Map().Value(static_cast<float>(c), static_cast<float>(r), kSectorLayer));
             if (!IsWalkable(code) || !IsCellClearOfGems(state, CellCentre(c), CellCentre(r)) ||
                 !IsCellClearOfStalkers(state, CellCentre(c), CellCentre(r)))
                 continue;
@@ -183,12 +185,12 @@ void BurstShotsNearStalker(GameState& state, std::int32_t stalker) {
         if (!(engine.Lib().GetDistance(x, y, jx, jy) < kBurstReach)) continue;
         switch (sprite.ID1(j)) {
             case kShotSliderMine:
-                engine.SpritePFX().Explosion(72, jx, jy, 1.0F, 1.0F, 0.0F, 1, 255, 255, 0, 5, 6);
+                engine.SpritePFX().Explosion(72, jx, jy, 1.0F, 1.0F, 0.0F, kExplosionsBelow, 255, 255, 0, 5, 6);
                 RemoveEnemyShot(state, j);
                 engine.Sound().Play(kSoundSliderExplode);
                 break;
             case kShotFlatLiner:
-                engine.SpritePFX().Explosion(12, jx, jy, 1.5F, 0.5F, 0.0F, 2, 255, 255, 255, 5, 6);
+                engine.SpritePFX().Explosion(12, jx, jy, 1.5F, 0.5F, 0.0F, kExplosionsAbove, 255, 255, 255, 5, 6);
                 engine.Sound().Play(kSoundFlatLinerExplode);
                 RemoveEnemyShot(state, j);
                 break;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "actors/game_names.h"
 #include "maps/map_validator.h"
 #include "pylengine/map.h"
 
@@ -14,7 +15,7 @@ bool SectorMapFilePasses(pyl::Map& map, const std::string& path) {
     SectorGrid grid;
     for (std::int32_t y = 0; y < kSectorRows; ++y) {
         for (std::int32_t x = 0; x < kSectorColumns; ++x) {
-            const float value = map.Value(static_cast<float>(x), static_cast<float>(y), 1);
+            const float value = map.Value(static_cast<float>(x), static_cast<float>(y), kSectorLayer);
             grid.Set(x, y, static_cast<std::int32_t>(std::lround(value)));
         }
     }

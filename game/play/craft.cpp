@@ -75,7 +75,7 @@ void MoveByKeys(GameState& state) {
         const std::int32_t probeX = row.Vertical ? play.CraftCellX : play.CraftCellX + row.Step;
         const std::int32_t probeY = row.Vertical ? play.CraftCellY + row.Step : play.CraftCellY;
         const auto tile =
-            pyl::Round(engine.Map().GetAtPixelXY(static_cast<float>(probeX), static_cast<float>(probeY), 1));
+            pyl::Round(engine.Map().GetAtPixelXY(static_cast<float>(probeX), static_cast<float>(probeY), kSectorLayer));
         const bool clear = IsCellClearOfGems(state, probeX, probeY);
         if (!throughAll && !(IsOpenTile(tile) && clear)) continue;
         if (row.Vertical) {

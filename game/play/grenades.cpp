@@ -49,9 +49,9 @@ void Burst(GameState& state, std::int32_t grenade) {
     sprite.SetShadow(grenade, 0.0F, 0.0F, 0.0F, false);
     engine.Sound().Play(kSoundGrenadeExplode);
     pyl::SpritePFX& pfx = engine.SpritePFX();
-    pfx.Explosion(72, bx, by, 2.0F, 2.0F, 0.0F, 1, 0, 0, 128, 5, 6);
-    pfx.Explosion(25, bx, by, 1.0F, 1.0F, 100.0F, 2, -1, -1, -1, 5, 6);
-    pfx.Explosion(8, bx, by, 2.0F, 1.5F, 200.0F, 1, -1, -1, -1, 5, 6);
+    pfx.Explosion(72, bx, by, 2.0F, 2.0F, 0.0F, kExplosionsBelow, 0, 0, 128, 5, 6);
+    pfx.Explosion(25, bx, by, 1.0F, 1.0F, 100.0F, kExplosionsAbove, -1, -1, -1, 5, 6);
+    pfx.Explosion(8, bx, by, 2.0F, 1.5F, 200.0F, kExplosionsBelow, -1, -1, -1, 5, 6);
     sprite.Enabled(grenade, false);
 
     // Walls first, column by column; the outer ring and anything beyond it are never read.
@@ -61,7 +61,7 @@ void Burst(GameState& state, std::int32_t grenade) {
             const std::int32_t c = column + dx;
             const std::int32_t r = row + dy;
             if (c <= 0 || c >= kSectorColumns - 1 || r <= 0 || r >= kSectorRows - 1) continue;
-            const std::int32_t code = pyl::Round(map.Value(static_cast<float>(c), static_cast<float>(r), 1));
+            const std::int32_t code = pyl::Round(map.Value(static_cast<float>(c), static_cast<float>(r), kSectorLayer));
             if (IsWallTile(code)) DamageWall(state, c, r, kWallDamage[std::abs(dx) + std::abs(dy)], true);
         }
     }

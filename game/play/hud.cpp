@@ -20,8 +20,8 @@ namespace {
 constexpr std::int32_t kBonusFont = kFontMedium;
 constexpr std::int32_t kSmallFont = kFontSmall;
 // The stock icons are the missile's and the grenade's own frames.
-constexpr SheetFrame kMissileIcon = SheetFrameNamed("FL_Blue");
-constexpr SheetFrame kGrenadeIcon = SheetFrameNamed("Grenade_Blue");
+constexpr SheetFrame kMissileIcon = SheetFrameNamed(kSheetFlatLinerBlue);
+constexpr SheetFrame kGrenadeIcon = SheetFrameNamed(kSheetGrenadeBlue);
 
 bool GrenadesArmed(const GameState& state) {
     return state.Sector.MissileLevel > 4;

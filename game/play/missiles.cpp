@@ -26,7 +26,8 @@ constexpr std::int32_t kTurnIntervalMs = 50;
 void EndMissile(GameState& state, std::int32_t missile) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
-    engine.SpritePFX().Explosion(15, sprite.X(missile), sprite.Y(missile), 0.5F, 1.0F, 0.0F, 2, 255, 255, 255, 5, 6);
+    engine.SpritePFX().Explosion(15, sprite.X(missile), sprite.Y(missile), 0.5F, 1.0F, 0.0F, kExplosionsAbove, 255, 255,
+                                 255, 5, 6);
     sprite.Enabled(missile, false);
     sprite.ID1(missile, kPlayerShotFree);
     engine.Sound().Play(kSoundFlatLinerExplode);
@@ -63,7 +64,7 @@ void UpdateMissile(GameState& state, std::int32_t missile) {
     const float x = sprite.X(missile);
     const float y = sprite.Y(missile);
 
-    if (IsWallTile(pyl::Round(engine.Map().GetAtPixelXY(x, y, 1)))) {
+    if (IsWallTile(pyl::Round(engine.Map().GetAtPixelXY(x, y, kSectorLayer)))) {
         const pyl::PylXY cell = engine.Map().GetSpriteToXY(missile);
         DamageWall(state, pyl::Round(cell.X), pyl::Round(cell.Y), damage - 1, true);
         EndMissile(state, missile);

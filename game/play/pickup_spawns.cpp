@@ -13,13 +13,14 @@
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
 #include "pylengine/timer.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
 namespace {
 
 bool IsFloor(const pyl::Map& map, std::int32_t column, std::int32_t row) {
-    return std::lround(map.GetAtXY(static_cast<float>(column), static_cast<float>(row), 1)) == kTileFloor;
+    return std::lround(map.GetAtXY(static_cast<float>(column), static_cast<float>(row), kSectorLayer)) == kTileFloor;
 }
 
 bool IsPickUpCell(const GameState& state, std::int32_t column, std::int32_t row) {
@@ -49,7 +50,7 @@ void StartPickUp(GameState& state, std::int32_t slot, const char* definition, st
     sprite.SetShadow(slot, 64.0F, 3.0F, 5.0F, true, 0.0F, 0.0F, 0.0F, 0.0F, 1.0F, 1.0F, 1.0F, true, true);
     sprite.ID1(slot, kind);
     engine.SpriteEngine().SetFadeIn(slot, 0.075F, 200.0F);
-    engine.SpritePFX().Explosion(19, x, y, 0.5F, 1.0F, 0.0F, 2, 128, 128, 255, 5, 2);
+    engine.SpritePFX().Explosion(19, x, y, 0.5F, 1.0F, 0.0F, kExplosionsAbove, 128, 128, 255, 5, 2);
     engine.Sound().Play(kSoundPickUpShow);
 }
 
@@ -87,13 +88,15 @@ void SpawnPickUps(GameState& state) {
     const bool shieldRoom = (s.Shield > 7 && s.ShieldPickUpsOut < 1) || (s.Shield < 8 && s.ShieldPickUpsOut < 2) ||
                             (s.Shield < 5 && s.ShieldPickUpsOut < 3);
     if (shieldChance && shieldRoom)
-        PlacePickUp(state, kShieldPickUpFirst, kShieldPickUpLast, "PickUp_Shield", kPickUpShield, s.ShieldPickUpsOut);
+        PlacePickUp(state, kShieldPickUpFirst, kShieldPickUpLast, kSheetPickUpShield, kPickUpShield,
+                    s.ShieldPickUpsOut);
 
     const bool fullStockChance = lib.Chance(15);
     const bool lowStockChance = lib.Chance(20 * (5 - s.MissileStock));
     if ((fullStockChance && s.MissileStock > 4 && s.MissilePickUpsOut < 1) ||
         (lowStockChance && s.MissileStock < 5 && s.MissilePickUpsOut < 2))
-        PlacePickUp(state, kMissilePickUpFirst, kMissilePickUpLast, "PickUp_FL", kPickUpMissile, s.MissilePickUpsOut);
+        PlacePickUp(state, kMissilePickUpFirst, kMissilePickUpLast, kSheetPickUpFlatLiner, kPickUpMissile,
+                    s.MissilePickUpsOut);
 }
 
 }  // namespace vostrel

@@ -23,8 +23,8 @@ namespace {
 
 // A stalker's hits are counted; it dies on a hit count that depends on the game's weight and progress.
 bool StalkerDies(const GameState& state, std::int32_t hits) {
-    if (state.LevelType == 1 && hits > 0) return true;
-    if (state.LevelType > 1 && state.Successes < 10 && hits > 1) return true;
+    if (state.LevelType == kLevelLight && hits > 0) return true;
+    if (state.LevelType > kLevelLight && state.Successes < 10 && hits > 1) return true;
     return hits > 2;
 }
 
@@ -32,7 +32,8 @@ bool StalkerDies(const GameState& state, std::int32_t hits) {
 void SpendPellet(GameState& state, std::int32_t pellet, float size) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
-    engine.SpritePFX().Explosion(52, sprite.X(pellet), sprite.Y(pellet), size, 1.0F, 0.0F, 2, 128, 128, 255, 5, 2);
+    engine.SpritePFX().Explosion(52, sprite.X(pellet), sprite.Y(pellet), size, 1.0F, 0.0F, kExplosionsAbove, 128, 128,
+                                 255, 5, 2);
     sprite.Enabled(pellet, false);
     sprite.ID1(pellet, kPlayerShotFree);
     engine.Sound().Play(kSoundPelletExplode);
@@ -48,8 +49,8 @@ void DestroySliderMine(GameState& state, std::int32_t shot) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
     const bool aqua = CheatOn(state, CheatCode::AquaMines);
-    engine.SpritePFX().Explosion(72, sprite.X(shot), sprite.Y(shot), 1.0F, 1.0F, 0.0F, 1, aqua ? 0 : 255, 255,
-                                 aqua ? 255 : 0, 5, 6);
+    engine.SpritePFX().Explosion(72, sprite.X(shot), sprite.Y(shot), 1.0F, 1.0F, 0.0F, kExplosionsBelow, aqua ? 0 : 255,
+                                 255, aqua ? 255 : 0, 5, 6);
     sprite.Enabled(shot, false);
     sprite.ID1(shot, kShotFree);
     engine.Sound().Play(kSoundSliderExplode);
@@ -58,7 +59,8 @@ void DestroySliderMine(GameState& state, std::int32_t shot) {
 void DestroyFlatLiner(GameState& state, std::int32_t shot) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
-    engine.SpritePFX().Explosion(15, sprite.X(shot), sprite.Y(shot), 0.5F, 1.0F, 0.0F, 2, 255, 255, 255, 5, 6);
+    engine.SpritePFX().Explosion(15, sprite.X(shot), sprite.Y(shot), 0.5F, 1.0F, 0.0F, kExplosionsAbove, 255, 255, 255,
+                                 5, 6);
     sprite.Enabled(shot, false);
     sprite.ID1(shot, kShotFree);
     engine.Sound().Play(kSoundFlatLinerExplode);
@@ -69,8 +71,8 @@ void DestroyStalker(GameState& state, std::int32_t shot) {
     pyl::Sprite& sprite = engine.Sprite();
     const float x = sprite.X(shot);
     const float y = sprite.Y(shot);
-    engine.SpritePFX().Explosion(72, x, y, 1.0F, 1.0F, 0.0F, 1, 255, 128, 255, 5, 6);
-    engine.SpritePFX().Explosion(87, x, y, 0.5F, 1.0F, 0.0F, 1, 128, 0, 128, 5, 6);
+    engine.SpritePFX().Explosion(72, x, y, 1.0F, 1.0F, 0.0F, kExplosionsBelow, 255, 128, 255, 5, 6);
+    engine.SpritePFX().Explosion(87, x, y, 0.5F, 1.0F, 0.0F, kExplosionsBelow, 128, 0, 128, 5, 6);
     sprite.Enabled(shot, false);
     sprite.ID1(shot, kShotFree);
     --state.Sector.StalkerCount;
@@ -80,7 +82,7 @@ void DestroyStalker(GameState& state, std::int32_t shot) {
 void DestroySeeker(GameState& state, std::int32_t shot) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
-    engine.SpritePFX().Explosion(72, sprite.X(shot), sprite.Y(shot), 3.0F, 2.0F, 0.0F, 1, 0, 0, 0, 5, 6);
+    engine.SpritePFX().Explosion(72, sprite.X(shot), sprite.Y(shot), 3.0F, 2.0F, 0.0F, kExplosionsBelow, 0, 0, 0, 5, 6);
     // The gem is freed while the seeker still carries its link and kind.
     ReleaseSeeker(state, shot);
     sprite.Enabled(shot, false);
@@ -132,7 +134,7 @@ void UpdatePellet(GameState& state, std::int32_t pellet) {
     const std::int32_t damage = state.Sector.PelletLevel > 3 ? 2 : 1;
 
     // Pellets burst on walls without harming them.
-    if (IsWallTile(pyl::Round(engine.Map().GetAtPixelXY(x, y, 1)))) {
+    if (IsWallTile(pyl::Round(engine.Map().GetAtPixelXY(x, y, kSectorLayer)))) {
         SpendPellet(state, pellet, 0.25F * sprite.Scaled(pellet));
         return;
     }

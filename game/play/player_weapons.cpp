@@ -15,6 +15,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_engine.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -53,8 +54,8 @@ void StartPellet(GameState& state, std::int32_t shot) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
     const std::int32_t level = PelletLevelOf(state);
-    static_cast<void>(
-        engine.SpriteDefine().Activate(shot, "Pellet", sprite.X(kCraftBaseSprite), sprite.Y(kCraftBaseSprite), true));
+    static_cast<void>(engine.SpriteDefine().Activate(shot, kSheetPellet, sprite.X(kCraftBaseSprite),
+                                                     sprite.Y(kCraftBaseSprite), true));
     sprite.ID1(shot, kPlayerShotPellet);
     sprite.SetRGB(shot, 128.0F, 128.0F, 255.0F);
     sprite.Alpha(shot, 200.0F);
@@ -71,8 +72,8 @@ void StartPellet(GameState& state, std::int32_t shot) {
 void StartMissile(GameState& state, std::int32_t shot, std::int32_t now) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
-    static_cast<void>(
-        engine.SpriteDefine().Activate(shot, "FL_Blue", sprite.X(kCraftBaseSprite), sprite.Y(kCraftBaseSprite), true));
+    static_cast<void>(engine.SpriteDefine().Activate(shot, kSheetFlatLinerBlue, sprite.X(kCraftBaseSprite),
+                                                     sprite.Y(kCraftBaseSprite), true));
     sprite.ID1(shot, kPlayerShotMissile);
     sprite.Data(shot, kMissileTurnTick, static_cast<float>(now));
     // The heading is kept as flown, unwrapped; drawing takes it through the engine's angle table.
@@ -88,7 +89,7 @@ void StartGrenade(GameState& state, std::int32_t shot, float targetX, float targ
     pyl::Sprite& sprite = engine.Sprite();
     const float x = sprite.X(kCraftBaseSprite);
     const float y = sprite.Y(kCraftBaseSprite);
-    static_cast<void>(engine.SpriteDefine().Activate(shot, "Grenade_Blue", x, y, true));
+    static_cast<void>(engine.SpriteDefine().Activate(shot, kSheetGrenadeBlue, x, y, true));
     sprite.ID1(shot, kPlayerShotGrenade);
     // Launch point, target point, ground point (starting at the launch point) and heading: the grenade's
     // flight is stepped from these by the shot pass.
@@ -100,7 +101,7 @@ void StartGrenade(GameState& state, std::int32_t shot, float targetX, float targ
     sprite.Data(shot, kGrenadeGroundY, y);
     sprite.Data(shot, kGrenadeHeading, engine.Lib().GetAngle(x, y, targetX, targetY));
     engine.SpriteEngine().SetRotatingRandom(shot, 5);
-    engine.SpritePFX().Explosion(5, x, y, 2.0F, 0.5F, 0.0F, 2, 128, 128, 255, 5, 6);
+    engine.SpritePFX().Explosion(5, x, y, 2.0F, 0.5F, 0.0F, kExplosionsAbove, 128, 128, 255, 5, 6);
 }
 
 // One missile or grenade used; the stock never goes below 0, and cheat code 1 refills it.

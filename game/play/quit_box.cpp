@@ -11,6 +11,7 @@
 #include "pylengine/sprite_define.h"
 #include "pylengine/text.h"
 #include "pylplatform/input/key_codes.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -62,7 +63,7 @@ void RunQuitBox(GameState& state) {
     }
     // Refusal first: with N pressed, a Yes click of the same frame is not taken and Y is not read.
     if (engine.Key().PressedOnce(plat::kKeyN) || answer == 2) {
-        static_cast<void>(engine.SpriteDefine().Activate(kCrossHairSprite, "CrossHairs", engine.Mouse().X(),
+        static_cast<void>(engine.SpriteDefine().Activate(kCrossHairSprite, kSheetCrossHairs, engine.Mouse().X(),
                                                          engine.Mouse().Y(), true));
         play.State = play.ReturnState;
         play.SubState = play.ReturnSubState;

@@ -31,11 +31,11 @@ constexpr std::int32_t kPlayTimerIntervals[kPlayTimerCount] = {1000, 5000, 2000,
 
 std::string LevelName(std::int32_t levelType) {
     switch (levelType) {
-        case 1:
+        case kLevelLight:
             return "light";
-        case 2:
+        case kLevelNormal:
             return "normal";
-        case 3:
+        case kLevelHeavy:
             return "heavy";
         default:
             return "level type " + std::to_string(levelType);
@@ -110,7 +110,7 @@ void SetUpGame(GameState& state) {
     pointer.OriginTopLeft(true);
     pointer.Enabled(true);
     pointer.Texture(kTextureSheet);
-    constexpr SheetFrame kPointer = SheetFrameNamed("MousePointer");
+    constexpr SheetFrame kPointer = SheetFrameNamed(kSheetMousePointer);
     pointer.TextureRect(kPointer.SrcX, kPointer.SrcY, kPointer.Width, kPointer.Height);
 
     state.Play.State = PlayStateId::PreLevel;
@@ -150,7 +150,7 @@ void RunGameFrame(GameState& state) {
     StepGameKeys(state);
     engine.Texture().RenderFast(kTextureBackground, 0, 0, 500, 380, 12.0F, 4.0F, 255.0F, 0.0F, 2.0F, true, false, 5, 6);
     engine.SpritePFX().RenderExplosions(kExplosionsBelow);
-    if (!state.Sector.FirstSector) engine.Map().Render(1);
+    if (!state.Sector.FirstSector) engine.Map().Render(kSectorLayer);
 
     // The state's work is chosen by the state this frame began it with: a change made inside it takes
     // effect in the next frame.

@@ -23,6 +23,7 @@
 #include "pylengine/sprite_pfx.h"
 #include "pylengine/texture.h"
 #include "pylengine/timer.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -39,62 +40,52 @@ struct Rgb {
 constexpr Rgb kWhite{255.0F, 255.0F, 255.0F};
 constexpr Rgb kYellow{255.0F, 255.0F, 0.0F};
 
-// What the panel shows of each gem colour: its icon, its mark (none for orange, which gets circles), the
-// colour of its description, and the description.
+// The gem icons by colour, kGemYellow to kGemBlack.
+constexpr std::array<SheetFrame, kGemColours + 1> kGemIcons = {
+    SheetFrame{},
+    SheetFrameNamed(kSheetGemYellow),
+    SheetFrameNamed(kSheetGemGreen),
+    SheetFrameNamed(kSheetGemRed),
+    SheetFrameNamed(kSheetGemPurple),
+    SheetFrameNamed(kSheetGemOrange),
+    SheetFrameNamed(kSheetGemBlack),
+};
+
+// What the panel shows of each gem colour besides its icon: its mark, the frame of the weapon it uses (none
+// for orange, which gets circles), the colour of its description, and the description.
 struct GemInfo {
-    std::int32_t IconX;
-    std::int32_t IconY;
-    std::int32_t MarkX;
-    std::int32_t MarkY;
+    SheetFrame Mark;
     Rgb TextColour;
     std::vector<const char*> Lines;
 };
 
 const std::array<GemInfo, kGemColours + 1>& GemInfos() {
     static const std::array<GemInfo, kGemColours + 1> infos = {{
-        {0, 0, 0, 0, kWhite, {}},
-        {0,
-         82,
-         82,
-         144,
+        {{}, kWhite, {}},
+        {SheetFrameNamed(kSheetSliderYellow),
          {255.0F, 255.0F, 0.0F},
          {"Yellow Gems plant 'Slider Mines' around their corner of the",
           "Sector.  Running into a Mine will damage your Korvan, but",
           "they can be destroyed with a single Pellet shot."}},
-        {82,
-         82,
-         82,
-         123,
+        {SheetFrameNamed(kSheetPellet),
          {128.0F, 255.0F, 128.0F},
          {"Green Gems shoot Pellets at you.  While 1 Pellet does",
           "little damage, these Gems will throw a lot of them at you."}},
-        {41,
-         82,
-         103,
-         144,
+        {SheetFrameNamed(kSheetFlatLinerRed),
          {255.0F, 128.0F, 128.0F},
          {"Red Gems launch 'FlatLiner' Missiles at you when your",
           "Korvan is within range.  These weapons damage walls too."}},
-        {123,
-         82,
-         145,
-         144,
+        {SheetFrameNamed(kSheetStalker),
          {64.0F, 0.0F, 64.0F},
          {"Purple Gems spawn 'Stalkers' ... annoying pests that",
           "flock toward your Korvan.  While they deliver serious",
           "damage, they can be destroyed with a single Pellet shot."}},
-        {164,
-         41,
-         -1,
-         -1,
+        {{},
          {255.0F, 190.0F, 128.0F},
          {"Orange Gems set off a chain reaction of EMPs at the grid",
           "grid coordinates that surround it.  While each small pop",
           "doesn't deliver much damage, the reaction travels under", "walls, making it hard to get away from."}},
-        {205,
-         82,
-         187,
-         144,
+        {SheetFrameNamed(kSheetSeeker),
          {0.0F, 0.0F, 0.0F},
          {"Black Gems launch very dangerous 'Seekers'.  Avoid",
           "getting hit by one of those -- luckily they move slowly.", "Only missiles/grenades will destroy Seekers."}},
@@ -121,8 +112,8 @@ void DrawPanel(pyl::PylarnEngine& engine) {
 }
 
 void DrawGemIcon(pyl::PylarnEngine& engine, std::size_t colour, float x, float y) {
-    const GemInfo& info = GemInfos()[colour];
-    engine.Texture().RenderFastest(kTextureSheet, info.IconX, info.IconY, 40, 40, x, y);
+    const SheetFrame& icon = kGemIcons[colour];
+    engine.Texture().RenderFastest(kTextureSheet, icon.SrcX, icon.SrcY, icon.Width, icon.Height, x, y);
 }
 
 void DrawNewGem(pyl::PylarnEngine& engine, std::size_t colour) {
@@ -137,7 +128,8 @@ void DrawNewGem(pyl::PylarnEngine& engine, std::size_t colour) {
         shape.RenderCircle(345.0F, 450.0F, 3.0F, 128.0F, 255.0F, 128.0F, 0.0F, false, false);
         shape.ShapeEnd();
     } else {
-        engine.Texture().RenderFastest(kTextureSheet, info.MarkX, info.MarkY, 20, 20, 325.0F, 440.0F);
+        engine.Texture().RenderFastest(kTextureSheet, info.Mark.SrcX, info.Mark.SrcY, info.Mark.Width, info.Mark.Height,
+                                       325.0F, 440.0F);
     }
     float y = 475.0F;
     for (const char* line : info.Lines) {
@@ -198,14 +190,14 @@ void EnterFade(GameState& state) {
     for (std::int32_t i = kGemFirst; i <= kDiamondLast; ++i) {
         if (sprite.ID1(i) != kGemNone) sprite.Enabled(i, true);
     }
-    static_cast<void>(map.BufferToMap(1, 1));
+    static_cast<void>(map.BufferToMap(kSectorBuffer, kSectorLayer));
     for (std::int32_t y = 0; y < kSectorRows; ++y) {
         for (std::int32_t x = 0; x < kSectorColumns; ++x)
-            map.Alpha(static_cast<float>(x), static_cast<float>(y), 1, 255.0F);
+            map.Alpha(static_cast<float>(x), static_cast<float>(y), kSectorLayer, 255.0F);
     }
     // Play finds the switch sprite of a switch cell through the cell's ID1.
     for (std::int32_t i = kSwitchSpriteFirst; i < kSwitchSpriteFirst + kSectorSwitches; ++i)
-        map.ID1(sprite.Data(i, kSwitchColumn), sprite.Data(i, kSwitchRow), 1, i);
+        map.ID1(sprite.Data(i, kSwitchColumn), sprite.Data(i, kSwitchRow), kSectorLayer, i);
     engine.Sound().Play(kSoundPort);
     engine.Music().StopMusic();
     state.MusicHold = true;
@@ -248,7 +240,7 @@ void FadeFromWhite(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     UpdateColorStrobes(state);
     DrawBackground(engine);
-    engine.Map().Render(1);
+    engine.Map().Render(kSectorLayer);
     engine.Sprite().Render();
     pyl::Shape& shape = engine.Shape();
     shape.ShapeStart(5, 6);
@@ -269,7 +261,7 @@ void LaunchKorvan(GameState& state) {
     const auto startX = static_cast<float>(state.Sector.StartX);
     const auto startY = static_cast<float>(state.Sector.StartY);
     DrawBackground(engine);
-    engine.Map().Render(1);
+    engine.Map().Render(kSectorLayer);
     sprite.Render();
     for (const float delay : {0.0F, 100.0F, 200.0F, 400.0F, 500.0F, 700.0F}) {
         const std::int32_t a = lib.GetNumber(0, 50);
@@ -278,10 +270,10 @@ void LaunchKorvan(GameState& state) {
         const std::int32_t green = lib.GetNumber(0, 255);
         const std::int32_t blue = lib.GetNumber(0, 255);
         const auto size = static_cast<float>(100 - a + b) / 100.0F;
-        engine.SpritePFX().Explosion(72, startX, startY, size, 1.0F, delay, 1, red, green, blue, 5, 6);
+        engine.SpritePFX().Explosion(72, startX, startY, size, 1.0F, delay, kExplosionsBelow, red, green, blue, 5, 6);
     }
-    static_cast<void>(engine.SpriteDefine().Activate(kCraftBaseSprite, "Korvan_Base", startX, startY, true));
-    static_cast<void>(engine.SpriteDefine().Activate(kCraftTurretSprite, "Korvan_Top", startX, startY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(kCraftBaseSprite, kSheetKorvanBase, startX, startY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(kCraftTurretSprite, kSheetKorvanTop, startX, startY, true));
     motion.Latch(kCraftTurretSprite, kCraftBaseSprite, 0.0F, 0.0F, 0.0F);
     motion.SetAlphaFading(kCraftBaseSprite, 1.0F, 0.1F, 0.0F, 255.0F, 800.0F, 6.0F, true);
     motion.SetAlphaFading(kCraftTurretSprite, 1.0F, 0.1F, 0.0F, 255.0F, 800.0F, 6.0F, true);
@@ -289,7 +281,7 @@ void LaunchKorvan(GameState& state) {
                                   false, 1.0F, 0.0F, 0.0F, 0.0F, 0.0F, false, 200.0F, 200.0F, 255.0F, 5, 6);
     const float mouseX = engine.Mouse().X();
     const float mouseY = engine.Mouse().Y();
-    static_cast<void>(engine.SpriteDefine().Activate(kCrossHairSprite, "CrossHairs", mouseX, mouseY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(kCrossHairSprite, kSheetCrossHairs, mouseX, mouseY, true));
     sprite.Alpha(kCrossHairSprite, 200.0F);
     sprite.SetShadow(kCrossHairSprite, 128.0F, 2.0F, 2.0F);
     sprite.Rotate(kCraftTurretSprite, lib.GetAngle(startX, startY, mouseX, mouseY));
@@ -303,7 +295,7 @@ void EnterPlay(GameState& state) {
     SectorState& s = state.Sector;
     state.Play.CraftCellX = s.StartX;
     state.Play.CraftCellY = s.StartY;
-    static_cast<void>(engine.SpriteDefine().Activate(kHudSprite, "HUD", 10.0F, 10.0F, true));
+    static_cast<void>(engine.SpriteDefine().Activate(kHudSprite, kSheetHud, 10.0F, 10.0F, true));
     sprite.Alpha(kHudSprite, 190.0F);
     state.Play.State = PlayStateId::InPlay;
     state.Play.SubState = SubStateId::None;
@@ -312,7 +304,7 @@ void EnterPlay(GameState& state) {
     state.MusicHold = false;
     const auto startX = static_cast<float>(s.StartX);
     const auto startY = static_cast<float>(s.StartY);
-    static_cast<void>(engine.SpriteDefine().Activate(kCraftShieldSprite, "Korvan_Shield", startX, startY, true));
+    static_cast<void>(engine.SpriteDefine().Activate(kCraftShieldSprite, kSheetKorvanShield, startX, startY, true));
     engine.SpriteEngine().SetAlphaFading(kCraftShieldSprite, 64.0F, 0.1F, 64.0F, 128.0F, 500.0F, 3.0F, true);
     sprite.Scaled(kCraftShieldSprite, static_cast<float>(s.Shield) / 15.0F + 0.5F);
     engine.SpriteEngine().Latch(kCraftShieldSprite, kCraftBaseSprite, 0.0F, 0.0F, 0.0F);
@@ -332,7 +324,7 @@ void FadeKorvan(GameState& state) {
                                                  sprite.X(kCraftTurretSprite), sprite.Y(kCraftTurretSprite)));
     sprite.SetShadow(kCraftTurretSprite, sprite.Alpha(kCraftTurretSprite) / 255.0F * 96.0F, 3.0F, 3.0F);
     DrawBackground(engine);
-    engine.Map().Render(1);
+    engine.Map().Render(kSectorLayer);
     engine.SpritePFX().RenderExplosions(kExplosionsBelow);
     sprite.Render();
     if (!engine.SpriteEngine().IsAlphaFading(kCraftTurretSprite)) EnterPlay(state);

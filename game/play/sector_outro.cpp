@@ -77,7 +77,7 @@ void Prep(GameState& state) {
     pyl::Map& map = engine.Map();
     for (std::int32_t y = 0; y < kSectorRows; ++y) {
         for (std::int32_t x = 0; x < kSectorColumns; ++x)
-            map.Alpha(static_cast<float>(x), static_cast<float>(y), 1, 128.0F);
+            map.Alpha(static_cast<float>(x), static_cast<float>(y), kSectorLayer, 128.0F);
     }
     state.Play.Caption.SlideX = -500.0F;
     state.Play.SubState = SubStateId::SlideSquare;
@@ -104,13 +104,13 @@ void SlideSquare(GameState& state) {
 
 bool GameFinished(std::int32_t levelType, bool practice, std::int32_t sectorsPlayed) {
     if (practice) return false;
-    if (levelType == 1) return sectorsPlayed >= 10;
-    return (levelType == 2 || levelType == 3) && sectorsPlayed >= 20;
+    if (levelType == kLevelLight) return sectorsPlayed >= 10;
+    return (levelType == kLevelNormal || levelType == kLevelHeavy) && sectorsPlayed >= 20;
 }
 
 std::int32_t StreakBonus(std::int32_t levelType, std::int32_t bestStreak) {
     // Worked in double, where the product is exact, and held at the ends of the 32-bit range.
-    return pyl::SaturateToInt32(static_cast<double>(bestStreak) * (levelType == 3 ? 2000 : 1000));
+    return pyl::SaturateToInt32(static_cast<double>(bestStreak) * (levelType == kLevelHeavy ? 2000 : 1000));
 }
 
 void RunSectorOutro(GameState& state) {

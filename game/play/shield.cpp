@@ -26,8 +26,8 @@ struct Burst {
 
 void StartBursts(pyl::PylarnEngine& engine, float x, float y, const Burst* first, const Burst* last) {
     for (const Burst* b = first; b != last; ++b) {
-        engine.SpritePFX().Explosion(b->Style, x + b->OffsetX, y + b->OffsetY, b->Size, b->Speed, b->Delay, 1, b->Red,
-                                     b->Green, b->Blue, 5, 6);
+        engine.SpritePFX().Explosion(b->Style, x + b->OffsetX, y + b->OffsetY, b->Size, b->Speed, b->Delay,
+                                     kExplosionsBelow, b->Red, b->Green, b->Blue, 5, 6);
     }
 }
 
@@ -81,7 +81,7 @@ void RunShieldStep(GameState& state) {
         const DamageFlash flash = DamageFlashFor(sector.Shield);
         pyl::Sprite& sprite = engine.Sprite();
         engine.SpritePFX().Explosion(18, sprite.X(kCraftBaseSprite), sprite.Y(kCraftBaseSprite), flash.SizeScale, 2.0F,
-                                     0.0F, 2, flash.Grey, flash.Grey, flash.Grey, 5, 2);
+                                     0.0F, kExplosionsAbove, flash.Grey, flash.Grey, flash.Grey, 5, 2);
     }
     // A sector is booked once: when the fourth switch was reached earlier in this frame, the win stands.
     if (!state.PracticeMode && sector.Shield < 0 && play.State != PlayStateId::PostLevel) LoseCraft(state);

@@ -13,6 +13,7 @@
 #include "pylengine/sprite_collide.h"
 #include "pylengine/sprite_define.h"
 #include "pylengine/sprite_pfx.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -31,7 +32,7 @@ void WinSector(GameState& state) {
         const std::int32_t y = lib.GetNumber(100, 660);
         const std::int32_t d = lib.GetNumber(0, 5);
         engine.SpritePFX().Explosion(29, static_cast<float>(x), static_cast<float>(y), 1.0F, 0.75F,
-                                     static_cast<float>(100 * d), 2, -1, -1, -1, 5, 2);
+                                     static_cast<float>(100 * d), kExplosionsAbove, -1, -1, -1, 5, 2);
     }
     if (!state.PracticeMode) {
         ++state.Successes;
@@ -51,9 +52,9 @@ void RunSwitchStep(GameState& state) {
     pyl::PylarnEngine& engine = *state.Engine;
     pyl::Sprite& sprite = engine.Sprite();
     const PlayState& play = state.Play;
-    if (pyl::Round(engine.Map().GetAtSprite(kCraftBaseSprite, 0.0F, 0.0F, 1)) != kTileSwitch) return;
-    const std::int32_t s =
-        engine.Map().ID1(static_cast<float>(play.CraftCellX / 40), static_cast<float>(play.CraftCellY / 40), 1);
+    if (pyl::Round(engine.Map().GetAtSprite(kCraftBaseSprite, 0.0F, 0.0F, kSectorLayer)) != kTileSwitch) return;
+    const std::int32_t s = engine.Map().ID1(static_cast<float>(play.CraftCellX / 40),
+                                            static_cast<float>(play.CraftCellY / 40), kSectorLayer);
     // Only the four switch sprites are switches: a switch cell bound to no sprite is never counted.
     if (s < kSwitchSpriteFirst || s > kSwitchSpriteLast) return;
     if (sprite.Enabled(s)) return;
@@ -63,9 +64,10 @@ void RunSwitchStep(GameState& state) {
     const auto y = static_cast<float>(play.CraftCellY);
     for (int burst = 0; burst < 4; ++burst) {
         const float size = pyl::ToSingle(state.Sector.Random.Next() + 0.5);
-        engine.SpritePFX().Explosion(53, x, y, size, 1.0F, static_cast<float>(150 * burst), 2, 128, 255, 128, 5, 6);
+        engine.SpritePFX().Explosion(53, x, y, size, 1.0F, static_cast<float>(150 * burst), kExplosionsAbove, 128, 255,
+                                     128, 5, 6);
     }
-    static_cast<void>(engine.SpriteDefine().Activate(s, "Switch_On", x - 20.0F, y - 20.0F, true));
+    static_cast<void>(engine.SpriteDefine().Activate(s, kSheetSwitchOn, x - 20.0F, y - 20.0F, true));
 
     ++state.Sector.SwitchesOn;
     if (state.Sector.SwitchesOn > 3) WinSector(state);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "actors/game_names.h"
 #include "shell/settings.h"
 
 namespace vostrel {
@@ -71,10 +72,10 @@ bool IsPossibleGame(const ContinueMemory& record) {
 
 std::int32_t SectorsInGame(std::int32_t levelType) {
     switch (levelType) {
-        case 1:
+        case kLevelLight:
             return 10;
-        case 2:
-        case 3:
+        case kLevelNormal:
+        case kLevelHeavy:
             return 20;
         default:
             return 0;

@@ -9,17 +9,17 @@
 namespace vostrel {
 
 const std::array<MenuItem, kMenuItemCount + 1> kMenuItems = {{
-    {"", 0, 0, {0, 0, 0}},
-    {"High Scores", 123, 82, {128, 0, 128}},
-    {"Credits", 164, 41, {255, 128, 0}},
-    {"How to Play", 0, 82, {255, 255, 0}},
-    {"Practice", 41, 82, {128, 0, 0}},
-    {"Play", 82, 82, {0, 128, 0}},
-    {"Exit", 205, 82, {96, 96, 96}},
-    {"Continue Previous", 164, 41, {255, 128, 0}},
-    {"New- 10 Light Sectors", 0, 82, {255, 255, 0}},
-    {"New- 20 Normal Sectors", 82, 82, {0, 128, 0}},
-    {"New- 20 Heavy Sectors", 41, 82, {128, 0, 0}},
+    {"", {}, {0, 0, 0}},
+    {"High Scores", SheetFrameNamed(kSheetGemPurple), {128, 0, 128}},
+    {"Credits", SheetFrameNamed(kSheetGemOrange), {255, 128, 0}},
+    {"How to Play", SheetFrameNamed(kSheetGemYellow), {255, 255, 0}},
+    {"Practice", SheetFrameNamed(kSheetGemRed), {128, 0, 0}},
+    {"Play", SheetFrameNamed(kSheetGemGreen), {0, 128, 0}},
+    {"Exit", SheetFrameNamed(kSheetGemBlack), {96, 96, 96}},
+    {"Continue Previous", SheetFrameNamed(kSheetGemOrange), {255, 128, 0}},
+    {"New- 10 Light Sectors", SheetFrameNamed(kSheetGemYellow), {255, 255, 0}},
+    {"New- 20 Normal Sectors", SheetFrameNamed(kSheetGemGreen), {0, 128, 0}},
+    {"New- 20 Heavy Sectors", SheetFrameNamed(kSheetGemRed), {128, 0, 0}},
 }};
 
 namespace {
@@ -100,13 +100,13 @@ std::vector<PageRow> HowToPlayPage() {
             Text(kFontSmall, 60, 380, "the colorful mutant gems.  For additional bonus"),
             Text(kFontSmall, 60, 395, "money, destroy as many of the mutant gems as"),
             Text(kFontSmall, 60, 410, "you can while protecting the white diamonds."),
-            Picture(420, 385, SheetFrameNamed("Switch_Off")),
+            Picture(420, 385, SheetFrameNamed(kSheetSwitchOff)),
             Text(kFontMedium, 50, 440, "Controls ..."),
             Text(kFontSmall, 60, 470, "-MOVE the Korvan using the Arrow Keys (OR WASD Keys)"),
             Text(kFontSmall, 60, 485, "-AIM the Crosshairs by moving the Mouse"),
             Text(kFontSmall, 60, 500, "-FIRE Pellets with Mouse Button 1 (hold down to repeat)"),
             Text(kFontSmall, 60, 515, "-LAUNCH Missile/Grenade with Mouse Button 2"),
-            Picture(210, 433, SheetFrameNamed("CrossHairs")),
+            Picture(210, 433, SheetFrameNamed(kSheetCrossHairs)),
             Picture(415, 513, SheetFrameNamed("how to play: missile and grenade")),
             Text(kFontMedium, 50, 545, "Pick-Ups ..."),
             Text(kFontSmall, 60, 575, "Move over OR shoot the bonus items to restore and"),
@@ -133,13 +133,13 @@ std::string FormatMoney(std::int32_t amount) {
 std::string ContinueSummary(const ContinueMemory& saved) {
     std::string text;
     switch (saved.LevelType) {
-        case 1:
+        case kLevelLight:
             text = "Light, ";
             break;
-        case 2:
+        case kLevelNormal:
             text = "Normal, ";
             break;
-        case 3:
+        case kLevelHeavy:
             text = "Heavy, ";
             break;
         default:

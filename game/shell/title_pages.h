@@ -13,6 +13,7 @@
 #include "pylplatform/system/clock.h"
 #include "shell/continue_memory.h"
 #include "shell/high_scores.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel {
 
@@ -24,11 +25,10 @@ struct MenuRGB {
     bool operator==(const MenuRGB&) const = default;
 };
 
-// One title-menu item: its text, the top-left corner of its 40 x 40 gem icon on the sprite sheet, its colour.
+// One title-menu item: its text, the sprite-sheet frame of its gem icon, its colour.
 struct MenuItem {
     std::string_view Text;
-    std::int32_t IconX = 0;
-    std::int32_t IconY = 0;
+    SheetFrame Icon;
     MenuRGB Color;
 };
 

@@ -48,8 +48,6 @@ constexpr float kRightPanelX = 515.0F;
 constexpr float kPanelTop = 265.0F;
 constexpr float kTitleRestY = 12.0F;
 
-const char* const kGemNames[] = {"", "Gem_Yellow", "Gem_Green", "Gem_Red", "Gem_Purple", "Gem_Orange", "Gem_Black"};
-
 const char* PageName(std::int32_t page) {
     switch (page) {
         case 1:
@@ -114,7 +112,7 @@ void TitleScreen::SetUp() {
     cursorBob_.OriginTopLeft(true);
     cursorBob_.Enabled(true);
     cursorBob_.Texture(kTextureSheet);
-    constexpr SheetFrame kPointer = SheetFrameNamed("MousePointer");
+    constexpr SheetFrame kPointer = SheetFrameNamed(kSheetMousePointer);
     cursorBob_.TextureRect(kPointer.SrcX, kPointer.SrcY, kPointer.Width, kPointer.Height);
     for (std::int32_t i = 1; i <= kMenuItemCount; ++i) {
         pyl::Bob& icon = menuIcon_[static_cast<std::size_t>(i)];
@@ -123,7 +121,7 @@ void TitleScreen::SetUp() {
         icon.Enabled(true);
         icon.OriginTopLeft(true);
         const MenuItem& item = kMenuItems[static_cast<std::size_t>(i)];
-        icon.TextureRect(item.IconX, item.IconY, 40, 40);
+        icon.TextureRect(item.Icon.SrcX, item.Icon.SrcY, item.Icon.Width, item.Icon.Height);
     }
 
     engine.Mouse().X(512.0F);
@@ -246,7 +244,7 @@ void TitleScreen::StepGems() {
             const auto x = static_cast<float>(lib.GetNumber(300, 700));
             const auto y = static_cast<float>(lib.GetNumber(250, 500));
             std::int32_t kind = lib.GetNumber(1, 7);
-            const char* name = kind == 7 ? "Gem_White" : kGemNames[kind];
+            const char* name = kind == 7 ? kSheetGemWhite : kGemSheetNames[static_cast<std::size_t>(kind)];
             static_cast<void>(engine.SpriteDefine().Activate(sprite, name, x, y, true));
             AimGem(sprite);
             return;  // at most one new gem per frame
@@ -322,7 +320,7 @@ void TitleScreen::MainMenu() {
                 engine.Sound().Play(kPracticeSound);
                 state_.PracticeMode = true;
                 state_.ContinueGame = false;
-                state_.LevelType = 2;
+                state_.LevelType = kLevelNormal;
                 titleState_ = TitleState::ToGame;
                 state_.Log("Title choice: Practice");
                 break;
@@ -430,15 +428,15 @@ void TitleScreen::PlayPage() {
                 break;
             case 8:
                 engine.Sound().Play(kLightSound);
-                state_.LevelType = 1;
+                state_.LevelType = kLevelLight;
                 break;
             case 9:
                 engine.Sound().Play(kNormalSound);
-                state_.LevelType = 2;
+                state_.LevelType = kLevelNormal;
                 break;
             default:
                 engine.Sound().Play(kHeavySound);
-                state_.LevelType = 3;
+                state_.LevelType = kLevelHeavy;
                 break;
         }
         state_.Log(std::string("Title choice: ") + std::string(kMenuItems[static_cast<std::size_t>(hoverPlay_)].Text));

@@ -10,6 +10,7 @@
 
 #include "pylplatform/system/files.h"
 #include "sector_maps.h"
+#include "shell/sprite_sheet.h"
 #include "source_file.h"
 
 namespace vostrel_media {
@@ -83,8 +84,8 @@ Canvas SectorPicture(const vostrel::SectorGrid& grid, const std::vector<NamedPic
     Canvas sector(static_cast<int>(vostrel::kSectorColumns * kTileSize * kScale),
                   static_cast<int>(vostrel::kSectorRows * kTileSize * kScale));
     DrawPart(sector, backdrop, kBackdropRects[0], 0, 0, 2.0 * kScale);
-    constexpr std::string_view kGems[] = {"Gem_Yellow", "Gem_Green",  "Gem_Red",
-                                          "Gem_Purple", "Gem_Orange", "Gem_Black"};
+    constexpr std::string_view kGems[] = {vostrel::kSheetGemYellow, vostrel::kSheetGemGreen,  vostrel::kSheetGemRed,
+                                          vostrel::kSheetGemPurple, vostrel::kSheetGemOrange, vostrel::kSheetGemBlack};
     int gem = 0;
     for (int y = 0; y < vostrel::kSectorRows; ++y) {
         for (int x = 0; x < vostrel::kSectorColumns; ++x) {
@@ -92,10 +93,11 @@ Canvas SectorPicture(const vostrel::SectorGrid& grid, const std::vector<NamedPic
             const double px = x * kTileSize * kScale;
             const double py = y * kTileSize * kScale;
             if (code >= 1) DrawPart(sector, tiles, kTileRects[code - 1], px, py, kScale);
-            if (code == vostrel::kTileSwitch) DrawPart(sector, sheet, SpriteRect("Switch_Off"), px, py, kScale);
+            if (code == vostrel::kTileSwitch)
+                DrawPart(sector, sheet, SpriteRect(vostrel::kSheetSwitchOff), px, py, kScale);
             if (code == vostrel::kTileStart) {
-                DrawPart(sector, sheet, SpriteRect("Korvan_Base"), px, py, kScale);
-                DrawPart(sector, sheet, SpriteRect("Korvan_Top"), px, py, kScale);
+                DrawPart(sector, sheet, SpriteRect(vostrel::kSheetKorvanBase), px, py, kScale);
+                DrawPart(sector, sheet, SpriteRect(vostrel::kSheetKorvanTop), px, py, kScale);
             }
             if (code == vostrel::kTileGemSite) {
                 DrawPart(sector, sheet, SpriteRect(kGems[gem % 6]), px, py, kScale);
@@ -131,15 +133,18 @@ bool WriteHelpPage(const std::string& gameSource, const std::string& outputFolde
     }
     const Canvas& sheet = Picture(pictures, "gfx");
     return WritePng(SectorPicture(ReadSectorMap(gameSource + "/maps", "1"), pictures), outputFolder, kHelpSector) &&
-           WritePng(SpriteRow(sheet, {"Korvan_Base", "Korvan_Top", "Korvan_Shield", "CrossHairs", "Switch_Off",
-                                      "Switch_On", "PickUp_Shield", "PickUp_FL"}),
+           WritePng(SpriteRow(sheet, {vostrel::kSheetKorvanBase, vostrel::kSheetKorvanTop, vostrel::kSheetKorvanShield,
+                                      vostrel::kSheetCrossHairs, vostrel::kSheetSwitchOff, vostrel::kSheetSwitchOn,
+                                      vostrel::kSheetPickUpShield, vostrel::kSheetPickUpFlatLiner}),
                     outputFolder, kHelpCraft) &&
-           WritePng(SpriteRow(sheet, {"Gem_Yellow", "Gem_Green", "Gem_Red", "Gem_Purple", "Gem_Orange", "Gem_Black",
-                                      "Gem_White"}),
+           WritePng(SpriteRow(sheet, {vostrel::kSheetGemYellow, vostrel::kSheetGemGreen, vostrel::kSheetGemRed,
+                                      vostrel::kSheetGemPurple, vostrel::kSheetGemOrange, vostrel::kSheetGemBlack,
+                                      vostrel::kSheetGemWhite}),
                     outputFolder, kHelpGems) &&
-           WritePng(
-               SpriteRow(sheet, {"Slider_Yellow", "Pellet", "FL_Red", "Stalker", "Seeker", "FL_Blue", "Grenade_Blue"}),
-               outputFolder, kHelpShots);
+           WritePng(SpriteRow(sheet, {vostrel::kSheetSliderYellow, vostrel::kSheetPellet, vostrel::kSheetFlatLinerRed,
+                                      vostrel::kSheetStalker, vostrel::kSheetSeeker, vostrel::kSheetFlatLinerBlue,
+                                      vostrel::kSheetGrenadeBlue}),
+                    outputFolder, kHelpShots);
 }
 
 }  // namespace vostrel_media

@@ -82,7 +82,7 @@ inline constexpr Rect kBackdropRects[] = {{"backdrop", 0, 0, 500, 380}};
 
 // ---- Sprite sheet "gfx": the 31 sprite definitions, the how-to-play pictures and the HUD stock icons ------
 // The layout is the game's own (shell/sprite_sheet.h): its sprite definitions first, then the how-to-play
-// pictures; the HUD's stock icons are the frames "FL_Blue" and "Grenade_Blue".
+// pictures; the HUD's stock icons are the frames kSheetFlatLinerBlue and kSheetGrenadeBlue.
 inline constexpr int kSpriteDefinitions = static_cast<int>(vostrel::kSpriteFrames.size());
 inline constexpr auto kSpriteRects = [] {
     std::array<Rect, vostrel::kSpriteFrames.size() + vostrel::kHowToPlayFrames.size()> rects{};

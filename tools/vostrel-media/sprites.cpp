@@ -10,6 +10,7 @@
 
 #include "lettering.h"
 #include "media.h"
+#include "shell/sprite_sheet.h"
 
 namespace vostrel_media {
 
@@ -520,13 +521,13 @@ void DrawHud(Canvas& c) {
 
 Canvas DrawSpriteSheet(std::uint64_t /*seed*/) {
     Canvas sheet(kPictures[2].width, kPictures[2].height);
-    Place(sheet, "Korvan_Base", [](Canvas& c, double x, double y) { DrawCraftBase(c, x, y); });
-    Place(sheet, "Korvan_Top", [](Canvas& c, double x, double y) { DrawTurret(c, x, y); });
-    Place(sheet, "Korvan_Shield", [](Canvas& c, double x, double y) { DrawShield(c, x, y); });
-    Place(sheet, "Switch_Off", [](Canvas& c, double x, double y) { DrawSwitch(c, x, y, false); });
-    Place(sheet, "Switch_On", [](Canvas& c, double x, double y) { DrawSwitch(c, x, y, true); });
-    Place(sheet, "Port", [](Canvas& c, double x, double y) { DrawPort(c, x, y); });
-    Place(sheet, "GemSite", [](Canvas& c, double x, double y) { DrawGemSite(c, x, y); });
+    Place(sheet, vostrel::kSheetKorvanBase, [](Canvas& c, double x, double y) { DrawCraftBase(c, x, y); });
+    Place(sheet, vostrel::kSheetKorvanTop, [](Canvas& c, double x, double y) { DrawTurret(c, x, y); });
+    Place(sheet, vostrel::kSheetKorvanShield, [](Canvas& c, double x, double y) { DrawShield(c, x, y); });
+    Place(sheet, vostrel::kSheetSwitchOff, [](Canvas& c, double x, double y) { DrawSwitch(c, x, y, false); });
+    Place(sheet, vostrel::kSheetSwitchOn, [](Canvas& c, double x, double y) { DrawSwitch(c, x, y, true); });
+    Place(sheet, vostrel::kSheetPort, [](Canvas& c, double x, double y) { DrawPort(c, x, y); });
+    Place(sheet, vostrel::kSheetGemSite, [](Canvas& c, double x, double y) { DrawGemSite(c, x, y); });
     struct GemLook {
         std::string_view name;
         Rgb colour;
@@ -534,34 +535,42 @@ Canvas DrawSpriteSheet(std::uint64_t /*seed*/) {
         double darkness;
     };
     const GemLook gems[] = {
-        {"Gem_Orange", Rgb8(255, 140, 20), Rgb8(255, 120, 0), 0.6},
-        {"Gem_Aqua", Rgb8(40, 230, 230), Rgb8(0, 220, 255), 0.6},
-        {"Gem_Yellow", Rgb8(255, 225, 30), Rgb8(255, 230, 0), 0.6},
-        {"Gem_Red", Rgb8(235, 30, 45), Rgb8(255, 30, 30), 0.6},
-        {"Gem_Green", Rgb8(40, 220, 70), Rgb8(30, 255, 80), 0.6},
-        {"Gem_Purple", Rgb8(170, 60, 240), Rgb8(180, 70, 255), 0.6},
-        {"Gem_White", Rgb8(235, 240, 255), Rgb8(200, 230, 255), 0.45},
-        {"Gem_Black", Rgb8(62, 60, 76), Rgb8(150, 140, 190), 0.8},
+        {vostrel::kSheetGemOrange, Rgb8(255, 140, 20), Rgb8(255, 120, 0), 0.6},
+        {vostrel::kSheetGemAqua, Rgb8(40, 230, 230), Rgb8(0, 220, 255), 0.6},
+        {vostrel::kSheetGemYellow, Rgb8(255, 225, 30), Rgb8(255, 230, 0), 0.6},
+        {vostrel::kSheetGemRed, Rgb8(235, 30, 45), Rgb8(255, 30, 30), 0.6},
+        {vostrel::kSheetGemGreen, Rgb8(40, 220, 70), Rgb8(30, 255, 80), 0.6},
+        {vostrel::kSheetGemPurple, Rgb8(170, 60, 240), Rgb8(180, 70, 255), 0.6},
+        {vostrel::kSheetGemWhite, Rgb8(235, 240, 255), Rgb8(200, 230, 255), 0.45},
+        {vostrel::kSheetGemBlack, Rgb8(62, 60, 76), Rgb8(150, 140, 190), 0.8},
     };
     for (const GemLook& gem : gems) {
         Place(sheet, gem.name, [&](Canvas& c, double, double) { DrawGem(c, gem.colour, gem.glow, gem.darkness); });
     }
-    Place(sheet, "CrossHairs", [](Canvas& c, double x, double y) { DrawCrossHairs(c, x, y); });
-    Place(sheet, "MousePointer", [](Canvas& c, double, double) { DrawPointer(c); });
-    Place(sheet, "Pellet", [](Canvas& c, double x, double y) { DrawPellet(c, x, y); });
-    Place(sheet, "FL_Blue", [](Canvas& c, double x, double) { DrawMissile(c, x, Rgb8(60, 150, 255)); });
-    Place(sheet, "FL_Red", [](Canvas& c, double x, double) { DrawMissile(c, x, Rgb8(255, 60, 50)); });
-    Place(sheet, "Grenade_Blue", [](Canvas& c, double x, double y) { DrawGrenade(c, x, y, Rgb8(60, 150, 255)); });
-    Place(sheet, "Grenade_Orange", [](Canvas& c, double x, double y) { DrawGrenade(c, x, y, Rgb8(255, 140, 20)); });
-    Place(sheet, "PickUp_Shield", [](Canvas& c, double x, double y) { DrawPickUp(c, x, y, Rgb8(60, 230, 90), true); });
-    Place(sheet, "PickUp_FL", [](Canvas& c, double x, double y) { DrawPickUp(c, x, y, Rgb8(255, 150, 30), false); });
-    Place(sheet, "Slider_Yellow", [](Canvas& c, double x, double y) { DrawMine(c, x, y, Rgb8(255, 225, 30)); });
-    Place(sheet, "Slider_Aqua", [](Canvas& c, double x, double y) { DrawMine(c, x, y, Rgb8(40, 230, 230)); });
-    Place(sheet, "Stalker", [](Canvas& c, double x, double y) { DrawStalker(c, x, y); });
-    Place(sheet, "Seeker", [](Canvas& c, double x, double y) { DrawSeeker(c, x, y); });
-    Place(sheet, "HUD", [](Canvas& c, double, double) { DrawHud(c); });
-    Place(sheet, "100Green", [](Canvas& c, double, double) { DrawBonus(c, "+100", Rgb8(60, 255, 90)); });
-    Place(sheet, "50Red", [](Canvas& c, double, double) { DrawBonus(c, "-50", Rgb8(255, 60, 50)); });
+    Place(sheet, vostrel::kSheetCrossHairs, [](Canvas& c, double x, double y) { DrawCrossHairs(c, x, y); });
+    Place(sheet, vostrel::kSheetMousePointer, [](Canvas& c, double, double) { DrawPointer(c); });
+    Place(sheet, vostrel::kSheetPellet, [](Canvas& c, double x, double y) { DrawPellet(c, x, y); });
+    Place(sheet, vostrel::kSheetFlatLinerBlue,
+          [](Canvas& c, double x, double) { DrawMissile(c, x, Rgb8(60, 150, 255)); });
+    Place(sheet, vostrel::kSheetFlatLinerRed,
+          [](Canvas& c, double x, double) { DrawMissile(c, x, Rgb8(255, 60, 50)); });
+    Place(sheet, vostrel::kSheetGrenadeBlue,
+          [](Canvas& c, double x, double y) { DrawGrenade(c, x, y, Rgb8(60, 150, 255)); });
+    Place(sheet, vostrel::kSheetGrenadeOrange,
+          [](Canvas& c, double x, double y) { DrawGrenade(c, x, y, Rgb8(255, 140, 20)); });
+    Place(sheet, vostrel::kSheetPickUpShield,
+          [](Canvas& c, double x, double y) { DrawPickUp(c, x, y, Rgb8(60, 230, 90), true); });
+    Place(sheet, vostrel::kSheetPickUpFlatLiner,
+          [](Canvas& c, double x, double y) { DrawPickUp(c, x, y, Rgb8(255, 150, 30), false); });
+    Place(sheet, vostrel::kSheetSliderYellow,
+          [](Canvas& c, double x, double y) { DrawMine(c, x, y, Rgb8(255, 225, 30)); });
+    Place(sheet, vostrel::kSheetSliderAqua,
+          [](Canvas& c, double x, double y) { DrawMine(c, x, y, Rgb8(40, 230, 230)); });
+    Place(sheet, vostrel::kSheetStalker, [](Canvas& c, double x, double y) { DrawStalker(c, x, y); });
+    Place(sheet, vostrel::kSheetSeeker, [](Canvas& c, double x, double y) { DrawSeeker(c, x, y); });
+    Place(sheet, vostrel::kSheetHud, [](Canvas& c, double, double) { DrawHud(c); });
+    Place(sheet, vostrel::kSheet100Green, [](Canvas& c, double, double) { DrawBonus(c, "+100", Rgb8(60, 255, 90)); });
+    Place(sheet, vostrel::kSheet50Red, [](Canvas& c, double, double) { DrawBonus(c, "-50", Rgb8(255, 60, 50)); });
     return sheet;
 }
 

@@ -259,8 +259,8 @@ ENGINE_TEST(MapFile, TextureNamesAreKeptWithForwardSlashes) {
 
 ENGINE_TEST(MapFile, TextureLinesComeFromTheTextureTable) {
     TempDir dir;
-    pyl::CreateTextureTable(2);
     pyl::TextureTable& textures = pyl::EngineContext::Current().Textures;
+    pyl::CreateTextureTable(textures, 2);
     textures.Find(1)->FileName = "/games/media/walls.png";
     textures.Find(2)->FileName = "floor.png";
     pyl::Map map;

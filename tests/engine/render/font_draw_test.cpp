@@ -97,7 +97,7 @@ ENGINE_TEST(FontDraw, CopyToTextureCopiesGlyphPixelsAtRoundedPoints) {
     EXPECT_EQ(dest.Pixel(7, 4), before);
     // The surfaces of the last copy stay in the context until released.
     EXPECT_EQ(scene.Context().Fonts.CopyDest.get(), &dest);
-    pyl::ReleaseFontCopySurfaces();
+    pyl::ReleaseFontCopySurfaces(scene.Context().Fonts);
     EXPECT_EQ(scene.Context().Fonts.CopySource, nullptr);
     EXPECT_EQ(scene.Context().Fonts.CopyDest, nullptr);
 

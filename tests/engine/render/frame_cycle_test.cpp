@@ -22,8 +22,8 @@ using engine_test::HeadlessEngine;
 // Starts the frame timing over: every history slot `slotMs`, the next frame written to slot 1, and the
 // last frame ending now.
 void RestartTiming(HeadlessEngine& display, std::int32_t framesPerSecond) {
-    pyl::InitFrameTimeHistory(framesPerSecond);
     pyl::FrameTiming& timing = display.Context().Timing;
+    pyl::InitFrameTimeHistory(timing, framesPerSecond);
     timing.HistoryIndex = 0;
     timing.LastFrameTick = display.clock.Now();
 }
@@ -296,13 +296,13 @@ ENGINE_TEST(FrameCycle, OverlayTextOfTheFrame) {
     context.Input.Mouse.X = 50.0F;  // column (10 + 50 - 10) / 40 = 1
     context.Input.Mouse.Y = 40.0F;  // row (40 + 3) / 40 = 1
     const std::string head = "FPS=60 Sprites=3 Mouse=50/40 Button=0 Map= 10/3 Tile= ";
-    EXPECT_EQ(pyl::BuildOverlayText(), head + "7");
+    EXPECT_EQ(pyl::BuildOverlayText(context), head + "7");
     map.Cells[4].RemoveWhenDone = true;
-    EXPECT_EQ(pyl::BuildOverlayText(), head + "0");
+    EXPECT_EQ(pyl::BuildOverlayText(context), head + "0");
     context.Input.Mouse.X = 9.0F;  // left of the draw area
-    EXPECT_EQ(pyl::BuildOverlayText(), "FPS=60 Sprites=3 Mouse=9/40 Button=0 Map= 10/3 Tile= -1");
+    EXPECT_EQ(pyl::BuildOverlayText(context), "FPS=60 Sprites=3 Mouse=9/40 Button=0 Map= 10/3 Tile= -1");
     context.Input.Mouse.X = 90.0F;  // the right edge itself still counts
-    EXPECT_EQ(pyl::BuildOverlayText(), "FPS=60 Sprites=3 Mouse=90/40 Button=0 Map= 10/3 Tile= 0");
+    EXPECT_EQ(pyl::BuildOverlayText(context), "FPS=60 Sprites=3 Mouse=90/40 Button=0 Map= 10/3 Tile= 0");
 }
 
 }  // namespace

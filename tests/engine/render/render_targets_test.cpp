@@ -47,7 +47,7 @@ ENGINE_TEST(RenderTargets, DrawingIntoATextureAndBack) {
 
     display.engine.Scene().Begin();
     context.BlendCache = {5, 6};
-    pyl::StartRenderToSurface(texture->Level0Shared(), 1, static_cast<std::int32_t>(0xFF00FF00U));
+    pyl::StartRenderToSurface(context, texture->Level0Shared(), 1, static_cast<std::int32_t>(0xFF00FF00U));
     EXPECT_EQ(CurrentTarget(device), texture->Level0Shared());
     EXPECT_EQ(context.Graphics.SavedRenderTarget.get(), &display.BackBuffer());
     EXPECT_EQ(context.Graphics.SavedDepthStencil, depth);
@@ -67,7 +67,7 @@ ENGINE_TEST(RenderTargets, DrawingIntoATextureAndBack) {
     EXPECT_EQ(context.BlendCache.SrcBlend, 5);
 
     // Without clear flags the texture keeps its picture.
-    pyl::StartRenderToSurface(texture->Level0Shared(), 0, 0);
+    pyl::StartRenderToSurface(context, texture->Level0Shared(), 0, 0);
     EXPECT_EQ(texture->Level0().Pixel(0, 0), 0xFF00FF00U);
     display.engine.Scene().RenderToTextureEnd();
     display.engine.Scene().Render();

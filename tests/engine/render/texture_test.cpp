@@ -247,7 +247,7 @@ ENGINE_TEST(TextureTable, SaveFlushAndRelease) {
     EXPECT_EQ(texture.GetMaxTextureHeight(), 4096);
     EXPECT_GT(texture.GetAvailableTextureMemory(), 0);
 
-    pyl::ReleaseAllTextures();
+    pyl::ReleaseAllTextures(display.Context());
     EXPECT_TRUE(texture.IsLoaded(1));  // the record stays for the device-loss recovery
     EXPECT_EQ(texture.GetHandle(1), nullptr);
     EXPECT_EQ(texture.GetWidth(1), 0);
@@ -283,7 +283,7 @@ ENGINE_TEST(TextureTable, BadSlotNumbersAreRefusedOrIgnored) {
         texture.CopyToTexture(1, 0, 0, 1, 1, outside, 0, 0);
         EXPECT_EQ(texture.GetWidth(outside), 0);
         EXPECT_EQ(texture.GetHeight(outside), 0);
-        EXPECT_EQ(pyl::GetTextureSurfaceWidth(outside), 0);
+        EXPECT_EQ(pyl::GetTextureSurfaceWidth(display.Context().Textures, outside), 0);
         EXPECT_EQ(texture.GetHandle(outside), nullptr);
         EXPECT_FALSE(texture.Create(outside, 4));
         drawAll(outside);

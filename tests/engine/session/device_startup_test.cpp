@@ -272,7 +272,7 @@ ENGINE_TEST(DeviceStartup, InitDeviceFailsCleanlyWhenTheDeviceCannotBeMade) {
     // The root made before the failing step stays until released.
     EXPECT_NE(display.Context().Graphics.Direct3D8, nullptr);
     EXPECT_EQ(display.Context().Graphics.Direct3DDevice8, nullptr);
-    pyl::ReleaseDirect3D();
+    pyl::ReleaseDirect3D(display.Context().Graphics);
     EXPECT_EQ(display.Context().Graphics.Direct3D8, nullptr);
     display.engine.Terminate();
     lines = LogLines(display.LogPath());

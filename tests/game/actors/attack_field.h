@@ -10,6 +10,7 @@
 #include "actors/gem_attack.h"
 #include "pylengine/lib.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace sector_test {
 
@@ -42,26 +43,31 @@ protected:
     static float CellPixel(std::int32_t cell) { return static_cast<float>(vostrel::CellCentre(cell)); }
 
     void SetTile(std::int32_t x, std::int32_t y, std::int32_t code) {
-        Map().Value(static_cast<float>(x), static_cast<float>(y), 1, static_cast<float>(code));
+        Map().Value(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer, static_cast<float>(code));
     }
 
     // The craft's base at (x, y), heading for the cell it stands in.
     void PlaceCraft(float x, float y) {
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(vostrel::kCraftBaseSprite, "Korvan_Base", x, y, true));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(vostrel::kCraftBaseSprite, vostrel::kSheetKorvanBase, x, y, true));
         state_.Play.CraftCellX = vostrel::CellCentreX(x);
         state_.Play.CraftCellY = vostrel::CellCentreY(y);
     }
 
     // A living gem of `kind` on cell (x, y), switched on; a white diamond for kind 9.
     std::int32_t PlaceGem(std::int32_t kind, std::int32_t x, std::int32_t y) {
-        static const char* const kNames[] = {"",           "Gem_Yellow", "Gem_Green", "Gem_Red",
-                                             "Gem_Purple", "Gem_Orange", "Gem_Black"};
+        static const char* const kNames[] = {"",
+                                             vostrel::kSheetGemYellow,
+                                             vostrel::kSheetGemGreen,
+                                             vostrel::kSheetGemRed,
+                                             vostrel::kSheetGemPurple,
+                                             vostrel::kSheetGemOrange,
+                                             vostrel::kSheetGemBlack};
         const bool diamond = kind == vostrel::kGemWhiteDiamond;
         const std::int32_t first = diamond ? vostrel::kDiamondFirst : vostrel::kGemFirst;
         const std::int32_t last = diamond ? vostrel::kDiamondLast : vostrel::kGemLast;
         for (std::int32_t i = first; i <= last; ++i) {
             if (Sprites().ID1(i) != 0) continue;
-            const char* name = diamond ? "Gem_White" : kNames[kind > 0 && kind <= 6 ? kind : 1];
+            const char* name = diamond ? vostrel::kSheetGemWhite : kNames[kind > 0 && kind <= 6 ? kind : 1];
             EXPECT_TRUE(Engine().SpriteDefine().Activate(i, name, CellPixel(x), CellPixel(y), true));
             Sprites().ID1(i, kind);
             return i;

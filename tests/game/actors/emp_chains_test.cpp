@@ -7,6 +7,7 @@
 
 #include "actors/gem_attack.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
         state_.Sector.EmpGrid = {};
     }
     void PlaceGem(std::int32_t sprite, std::int32_t column, std::int32_t row) {
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "Gem_Orange", EmpPx(column), EmpPx(row)));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, vostrel::kSheetGemOrange, EmpPx(column), EmpPx(row)));
         Sprites().ID1(sprite, vostrel::kGemOrange);
     }
     void Turn(std::int32_t gem = kEmpGem) { vostrel::EmpChainAttack(state_, vostrel::GemTurn{gem}); }
@@ -130,10 +131,10 @@ TEST_F(EmpChains, ArmsOnlyClearFloorCells) {
     SetTile(12, 10, vostrel::kTileStart);
     SetTile(14, 9, vostrel::kTileGemSite);
     PlaceGem(kEmpGem + 1, 10, 9);  // another gem, still resting
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(45, "Gem_White", EmpPx(12), EmpPx(11)));
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(110, "Stalker", EmpPx(13), EmpPx(10)));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(45, vostrel::kSheetGemWhite, EmpPx(12), EmpPx(11)));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(110, vostrel::kSheetStalker, EmpPx(13), EmpPx(10)));
     Sprites().ID1(110, vostrel::kShotSliderMine);  // a mine resting on the centre
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(111, "Stalker", EmpPx(11) + 5.0F, EmpPx(10)));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(111, vostrel::kSheetStalker, EmpPx(11) + 5.0F, EmpPx(10)));
     Sprites().ID1(111, vostrel::kShotSliderMine);  // a mine still sliding
     ChargeAndArm();
     const std::pair<std::int32_t, std::int32_t> skipped[] = {{13, 9}, {11, 9}, {12, 8},  {12, 10},

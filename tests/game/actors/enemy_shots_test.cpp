@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "attack_field.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(EnemyShots, AHitOnTheCraftRemovesTheShotAndCostsShieldByKind) {
         state_.CheatCodes[12] = c.Aqua;
         state_.Sector.StalkerCount = 5;
         const std::int32_t gem = PlaceGem(vostrel::kGemBlack, 5, 9);
-        const std::int32_t shot = PlaceShot(140, c.Kind, "Pellet", CellPixel(20), CellPixel(9), gem);
+        const std::int32_t shot = PlaceShot(140, c.Kind, vostrel::kSheetPellet, CellPixel(20), CellPixel(9), gem);
         ASSERT_TRUE(vostrel::ShotHitsCraft(state_, shot));
         vostrel::HitCraft(state_, shot);
         EXPECT_EQ(state_.Sector.Shield, c.WantShield);
@@ -62,7 +63,7 @@ TEST_F(EnemyShots, AShotHitsTheCraftWhenTheirShapesOverlap) {
         SCOPED_TRACE(c.What);
         ClearField();
         const std::int32_t shot =
-            PlaceShot(110, vostrel::kShotGemPellet, "Pellet", CellPixel(20) - c.Gap, CellPixel(9), 0);
+            PlaceShot(110, vostrel::kShotGemPellet, vostrel::kSheetPellet, CellPixel(20) - c.Gap, CellPixel(9), 0);
         Sprites().Enabled(vostrel::kCraftBaseSprite, c.CraftOn);
         Sprites().Enabled(shot, c.ShotOn);
         EXPECT_EQ(vostrel::ShotHitsCraft(state_, shot), c.WantHit);
@@ -72,11 +73,11 @@ TEST_F(EnemyShots, AShotHitsTheCraftWhenTheirShapesOverlap) {
 TEST_F(EnemyShots, EveryShotThatHitsInOnePassCostsItsOwnDamage) {
     const float x = CellPixel(20);
     const float y = CellPixel(9);
-    const std::int32_t pellet = PlaceShot(105, vostrel::kShotGemPellet, "Pellet", x, y);
-    const std::int32_t mine = PlaceShot(170, vostrel::kShotSliderMine, "Slider_Yellow", x + 5.0F, y);
-    const std::int32_t idle = PlaceShot(120, vostrel::kShotFree, "Pellet", x, y);
-    const std::int32_t unused = PlaceShot(121, 5, "Pellet", x, y);
-    const std::int32_t far = PlaceShot(122, vostrel::kShotSliderMine, "Slider_Yellow", x - 200.0F, y);
+    const std::int32_t pellet = PlaceShot(105, vostrel::kShotGemPellet, vostrel::kSheetPellet, x, y);
+    const std::int32_t mine = PlaceShot(170, vostrel::kShotSliderMine, vostrel::kSheetSliderYellow, x + 5.0F, y);
+    const std::int32_t idle = PlaceShot(120, vostrel::kShotFree, vostrel::kSheetPellet, x, y);
+    const std::int32_t unused = PlaceShot(121, 5, vostrel::kSheetPellet, x, y);
+    const std::int32_t far = PlaceShot(122, vostrel::kShotSliderMine, vostrel::kSheetSliderYellow, x - 200.0F, y);
 
     vostrel::UpdateEnemyShots(state_);
     EXPECT_EQ(state_.Sector.Shield, 10 - 1 - 3);
@@ -100,7 +101,8 @@ TEST_F(EnemyShots, AnEmpPopAndAShotOnTheCraftInOnePassAreBothCounted) {
         ClearField();
         state_.Sector.EmpGrid = {};
         state_.Sector.EmpGrid[20][9] = {true, now + dueIn};  // the craft's cell
-        const std::int32_t pellet = PlaceShot(105, vostrel::kShotGemPellet, "Pellet", CellPixel(20), CellPixel(9));
+        const std::int32_t pellet =
+            PlaceShot(105, vostrel::kShotGemPellet, vostrel::kSheetPellet, CellPixel(20), CellPixel(9));
         vostrel::UpdateEnemyShots(state_);
         EXPECT_EQ(state_.Sector.Shield, wantShield);
         EXPECT_FALSE(Sprites().Enabled(pellet));
@@ -110,7 +112,7 @@ TEST_F(EnemyShots, AnEmpPopAndAShotOnTheCraftInOnePassAreBothCounted) {
 }
 
 TEST_F(EnemyShots, RemovingAShotFreesItsSlotAndKeepsItsGem) {
-    const std::int32_t shot = PlaceShot(160, vostrel::kShotSliderMine, "Slider_Yellow", 100.0F, 100.0F, 17);
+    const std::int32_t shot = PlaceShot(160, vostrel::kShotSliderMine, vostrel::kSheetSliderYellow, 100.0F, 100.0F, 17);
     vostrel::RemoveEnemyShot(state_, shot);
     EXPECT_FALSE(Sprites().Enabled(shot));
     EXPECT_EQ(Sprites().ID1(shot), vostrel::kShotFree);

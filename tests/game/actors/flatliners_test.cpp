@@ -8,6 +8,7 @@
 #include "pylengine/lib.h"
 #include "pylengine/sprite_engine.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -29,19 +30,19 @@ protected:
         state_.Sector.Clock = [this] { return now_; };
         state_.RankIndex = 1;
         OpenSector(20, 15);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, "Gem_Red", FlatPx(5), FlatPx(5)));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, vostrel::kSheetGemRed, FlatPx(5), FlatPx(5)));
         Sprites().ID1(kOwnGem, vostrel::kGemRed);
     }
     // A missile of the red gem at (x, y) with the given heading, its last wobble just now.
     void Launch(float x, float y, float heading) {
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kMissile, "FL_Red", x, y));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kMissile, vostrel::kSheetFlatLinerRed, x, y));
         Sprites().ID1(kMissile, vostrel::kShotFlatLiner);
         Sprites().ID2(kMissile, kOwnGem);
         Sprites().Rotate(kMissile, heading);
         Sprites().Data(kMissile, 1, static_cast<float>(now_));
     }
     std::int32_t WallDamage(std::int32_t x, std::int32_t y) {
-        return Map().ID1(static_cast<float>(x), static_cast<float>(y), 1);
+        return Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer);
     }
 
     std::int32_t now_ = 80000;
@@ -73,7 +74,7 @@ TEST_F(FlatLiners, DamagesTheWallCellUnderItsTruncatedPosition) {
 
 TEST_F(FlatLiners, CrackedWallsStopItAndOuterWallsTakeNoDamage) {
     SetTile(10, 7, vostrel::kTileFirstCracked);
-    Map().ID1(10.0F, 7.0F, 1, 9);
+    Map().ID1(10.0F, 7.0F, vostrel::kSectorLayer, 9);
     Launch(FlatPx(10), FlatPx(7), 90.0F);
     vostrel::FlatLinerStep(state_, kMissile);
     EXPECT_EQ(Tile(10, 7), vostrel::kTileFloor);  // the tenth point destroys it
@@ -85,7 +86,7 @@ TEST_F(FlatLiners, CrackedWallsStopItAndOuterWallsTakeNoDamage) {
 }
 
 TEST_F(FlatLiners, DamagesAnotherGemByThreeAndPassesOverItsOwn) {
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(kOtherGem, "Gem_Green", FlatPx(10), FlatPx(10)));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(kOtherGem, vostrel::kSheetGemGreen, FlatPx(10), FlatPx(10)));
     Sprites().ID1(kOtherGem, vostrel::kGemGreen);
 
     Launch(FlatPx(5), FlatPx(5), 90.0F);  // still over its own gem
@@ -187,7 +188,7 @@ TEST_F(FlatLiners, ARedGemFiresOnlyInRangeReloadedAndWhileTheCraftIsNotHeadingFo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         OpenSector(20, 15);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, "Gem_Red", FlatPx(5), FlatPx(5)));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, vostrel::kSheetGemRed, FlatPx(5), FlatPx(5)));
         Sprites().ID1(kOwnGem, vostrel::kGemRed);
         Sprites().Data(kOwnGem, 1, static_cast<float>(now_ - c.SinceLast));
         state_.Play.CraftCellX = state_.Sector.StartX + (c.HeadsForStart ? 0 : 40);
@@ -209,7 +210,7 @@ TEST_F(FlatLiners, FromRank12TheGemsAimAtTheCraftsTargetCell) {
     for (const auto& [rank, aim] : {std::pair{11, 90.0F}, {12, 100.0F}, {20, 100.0F}}) {
         SCOPED_TRACE(rank);
         OpenSector(20, 15);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, "Gem_Red", FlatPx(5), FlatPx(5)));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kOwnGem, vostrel::kSheetGemRed, FlatPx(5), FlatPx(5)));
         Sprites().ID1(kOwnGem, vostrel::kGemRed);
         state_.RankIndex = rank;
         vostrel::FlatLinerAttack(state_, vostrel::GemTurn{kOwnGem, 200.0F, 90.0F, 100.0F});

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "attack_field.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(GemPellets, APelletEndsOnTheFirstWallGemDiamondOrCraftItTouches) {
         if (c.Thing == Under::BonusText) Sprites().ID1(thing, vostrel::kGemDestroyed);
         if (c.Thing == Under::Diamond) thing = PlaceGem(vostrel::kGemWhiteDiamond, 10, 9);
         if (c.Thing == Under::Craft || c.Thing == Under::OwnGemAndCraft) PlaceCraft(x, y);
-        const std::int32_t pellet = PlaceShot(120, vostrel::kShotGemPellet, "Pellet", x, y, own);
+        const std::int32_t pellet = PlaceShot(120, vostrel::kShotGemPellet, vostrel::kSheetPellet, x, y, own);
 
         vostrel::UpdateEnemyShots(state_);
         EXPECT_EQ(Sprites().Enabled(pellet), !c.WantRemoved);
@@ -145,7 +146,7 @@ TEST_F(GemPellets, APelletEndsOnTheFirstWallGemDiamondOrCraftItTouches) {
         if (thing != 0) {
             EXPECT_EQ(Sprites().Hits(thing), c.WantHits);
         }
-        EXPECT_EQ(Map().ID1(10.0F, 9.0F, 1), 0);  // walls take no damage from pellets
+        EXPECT_EQ(Map().ID1(10.0F, 9.0F, vostrel::kSectorLayer), 0);  // walls take no damage from pellets
     }
 }
 

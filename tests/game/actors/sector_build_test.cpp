@@ -122,7 +122,8 @@ TEST_F(SectorWorld, DiamondsStandOnDistinctInnerFloorCellsAndGemsOnShuffledSites
         std::pair<std::int32_t, std::int32_t> firstSite{-1, -1};
         for (std::int32_t y = 0; y < vostrel::kSectorRows && firstSite.first < 0; ++y) {
             for (std::int32_t x = 0; x < vostrel::kSectorColumns && firstSite.first < 0; ++x) {
-                if (Map().GetBuffer(1, static_cast<float>(x), static_cast<float>(y)) == 19.0F) firstSite = {x, y};
+                if (Map().GetBuffer(vostrel::kSectorBuffer, static_cast<float>(x), static_cast<float>(y)) == 19.0F)
+                    firstSite = {x, y};
             }
         }
         const std::pair<std::int32_t, std::int32_t> firstGem{
@@ -142,9 +143,9 @@ TEST_F(SectorWorld, DiamondsStandOnDistinctInnerFloorCellsAndGemsOnShuffledSites
             EXPECT_LE(x, 23);
             EXPECT_GE(y, 1);
             EXPECT_LE(y, 17);
-            EXPECT_EQ(Map().GetBuffer(1, static_cast<float>(x), static_cast<float>(y)), 0.0F);
+            EXPECT_EQ(Map().GetBuffer(vostrel::kSectorBuffer, static_cast<float>(x), static_cast<float>(y)), 0.0F);
             EXPECT_TRUE(cells.emplace(x, y).second) << "two diamonds on " << x << "," << y;
-            EXPECT_EQ(Map().ID1(static_cast<float>(x), static_cast<float>(y), 1), 0);
+            EXPECT_EQ(Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer), 0);
         }
         EXPECT_GE(count, 10);  // normal sector 1 draws 10 to 15
         EXPECT_LE(count, 15);
@@ -160,11 +161,11 @@ TEST_F(SectorWorld, DiamondsStandOnDistinctInnerFloorCellsAndGemsOnShuffledSites
 TEST_F(SectorWorld, BindsTheSwitchesAndLeavesThePreviousSectorDimmed) {
     Build(1);
     // Every tile of the first built sector as layer 1 held it; the next sector shows them behind it.
-    state_.Engine->Map().Value(3.0F, 3.0F, 1, 7.0F);
+    state_.Engine->Map().Value(3.0F, 3.0F, vostrel::kSectorLayer, 7.0F);
     std::vector<float> before;
     for (std::int32_t y = 0; y < vostrel::kSectorRows; ++y) {
         for (std::int32_t x = 0; x < vostrel::kSectorColumns; ++x)
-            before.push_back(Map().Value(static_cast<float>(x), static_cast<float>(y), 1));
+            before.push_back(Map().Value(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer));
     }
     state_.Sector.FirstSector = false;
     Build(7);
@@ -173,8 +174,8 @@ TEST_F(SectorWorld, BindsTheSwitchesAndLeavesThePreviousSectorDimmed) {
         for (std::int32_t x = 0; x < vostrel::kSectorColumns; ++x, ++n) {
             const auto fx = static_cast<float>(x);
             const auto fy = static_cast<float>(y);
-            ASSERT_EQ(Map().Value(fx, fy, 1), before[n]);
-            ASSERT_EQ(Map().Alpha(fx, fy, 1), 128.0F);
+            ASSERT_EQ(Map().Value(fx, fy, vostrel::kSectorLayer), before[n]);
+            ASSERT_EQ(Map().Alpha(fx, fy, vostrel::kSectorLayer), 128.0F);
         }
     }
     // Map 7's switches in scan order: (5, 5), (19, 5), (5, 13), (19, 13).
@@ -198,7 +199,8 @@ TEST_F(SectorWorld, MapIndexWrapsAfterTheTenth) {
     const vostrel::SectorGrid mapX = sector_test::ReadTextMap(sector_test::ShippedMapText("x"));
     for (std::int32_t y = 0; y < vostrel::kSectorRows; ++y) {
         for (std::int32_t x = 0; x < vostrel::kSectorColumns; ++x)
-            ASSERT_EQ(Map().GetBuffer(1, static_cast<float>(x), static_cast<float>(y)), mapX.At(x, y));
+            ASSERT_EQ(Map().GetBuffer(vostrel::kSectorBuffer, static_cast<float>(x), static_cast<float>(y)),
+                      mapX.At(x, y));
     }
     state_.MapIndex = 9;
     ASSERT_TRUE(vostrel::BuildSector(state_));
@@ -223,7 +225,8 @@ TEST_F(SectorWorld, EveryShippedMapTakesEveryRecipe) {
                     ++counts[static_cast<std::size_t>(kind)];
                     const auto x = static_cast<std::int32_t>(Sprites().X(i)) / 40;
                     const auto y = static_cast<std::int32_t>(Sprites().Y(i)) / 40;
-                    ASSERT_EQ(Map().GetBuffer(1, static_cast<float>(x), static_cast<float>(y)), 19.0F);
+                    ASSERT_EQ(Map().GetBuffer(vostrel::kSectorBuffer, static_cast<float>(x), static_cast<float>(y)),
+                              19.0F);
                 }
                 std::int32_t total = 0;
                 for (std::size_t c = 1; c <= 6; ++c) {
@@ -253,7 +256,7 @@ TEST_F(SectorWorld, AMissingOrBrokenMapEndsTheGameWithALogLine) {
     for (std::int32_t y = 0; y < 19; ++y) {
         for (std::int32_t x = 0; x < 25; ++x) {
             const bool ring = x == 0 || y == 0 || x == 24 || y == 18;
-            map.Value(static_cast<float>(x), static_cast<float>(y), 1, ring ? 1.0F : 0.0F);
+            map.Value(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer, ring ? 1.0F : 0.0F);
         }
     }
     ASSERT_TRUE(map.SaveMap(path));

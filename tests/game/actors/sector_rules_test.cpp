@@ -6,6 +6,7 @@
 #include "pylplatform/gfx/device.h"
 #include "pylplatform/gfx/image_save.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(SectorRules, ABurstGemBecomesItsRisingBonusText) {
     EXPECT_TRUE(Sprites().Enabled(gem));
     EXPECT_EQ(Sprites().X(gem), x);
     EXPECT_EQ(Sprites().Y(gem), y);
-    EXPECT_EQ(Sprites().Width(gem), 50);  // "100Green"
+    EXPECT_EQ(Sprites().Width(gem), 50);  // vostrel::kSheet100Green
     EXPECT_EQ(state_.Sector.SectorBonus, bonus + 100);
     EXPECT_EQ(state_.Sector.SectorGemValue, bonus);  // the sector's starting figure stays
 
@@ -136,7 +137,7 @@ TEST_F(SectorRules, EachGemKindBurstsInItsOwnColour) {
         Build(1);
         state_.CheatCodes = {};
         state_.CheatCodes[12] = c.Aqua;
-        Engine().SpritePFX().ExplosionsOff(2);
+        Engine().SpritePFX().ExplosionsOff(vostrel::kExplosionsAbove);
         const std::int32_t gem = FirstGem();
         ASSERT_NE(gem, 0);
         Sprites().ID1(gem, c.Kind);
@@ -145,7 +146,7 @@ TEST_F(SectorRules, EachGemKindBurstsInItsOwnColour) {
         scene.Render();
         vostrel::DamageGem(state_, gem, 5);
         scene.Begin();
-        Engine().SpritePFX().RenderExplosions(2);
+        Engine().SpritePFX().RenderExplosions(vostrel::kExplosionsAbove);
         int lit = 0;
         int unmixed = 0;  // pixels of exactly the burst colour
         int beyond = 0;   // pixels with a channel above the burst colour's
@@ -181,7 +182,7 @@ TEST_F(SectorRules, DiamondsCostFiftyButNeverTakeTheBonusBelowZero) {
         state_.Sector.SectorBonus = c.Before;
         vostrel::DamageGem(state_, diamond, 5);
         EXPECT_EQ(state_.Sector.SectorBonus, c.After);
-        EXPECT_EQ(Sprites().Width(diamond), 35);  // "50Red"
+        EXPECT_EQ(Sprites().Width(diamond), 35);  // vostrel::kSheet50Red
     }
 }
 
@@ -215,7 +216,7 @@ TEST_F(SectorRules, PickUpsRefillOrRaiseTheirWeapon) {
         s.ShieldPickUpsOut = 1;
         s.MissilePickUpsOut = 0;
         const std::int32_t sprite = c.Kind == 2 ? 7 : 4;
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "PickUp_Shield", 100, 100));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, vostrel::kSheetPickUpShield, 100, 100));
         Sprites().ID1(sprite, c.Kind);
         vostrel::CollectPickUp(state_, sprite);
         EXPECT_EQ(s.Shield, c.WantShield);
@@ -232,12 +233,12 @@ TEST_F(SectorRules, PickUpsOffOrOutsideTheirSlotsGiveNothing) {
     vostrel::SectorState& s = state_.Sector;
     s.Shield = 3;
     for (const std::int32_t sprite : {3, 10}) {
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "PickUp_Shield", 100, 100));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, vostrel::kSheetPickUpShield, 100, 100));
         Sprites().ID1(sprite, 1);
         vostrel::CollectPickUp(state_, sprite);
         EXPECT_TRUE(Sprites().Enabled(sprite));
     }
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(5, "PickUp_Shield", 100, 100, false));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(5, vostrel::kSheetPickUpShield, 100, 100, false));
     Sprites().ID1(5, 1);
     vostrel::CollectPickUp(state_, 5);
     EXPECT_EQ(s.Shield, 3);
@@ -249,7 +250,7 @@ class WallDamage : public SectorRules {
 protected:
     void SetUp() override {
         SectorRules::SetUp();
-        ASSERT_TRUE(Map().BufferToMap(1, 1));
+        ASSERT_TRUE(Map().BufferToMap(vostrel::kSectorBuffer, vostrel::kSectorLayer));
         wallX_ = wallY_ = 0;
         for (std::int32_t y = 1; y < 18 && wallX_ == 0; ++y) {
             for (std::int32_t x = 1; x < 24 && wallX_ == 0; ++x) {
@@ -261,7 +262,9 @@ protected:
         }
         ASSERT_NE(wallX_, 0);
     }
-    std::int32_t Total() { return Map().ID1(static_cast<float>(wallX_), static_cast<float>(wallY_), 1); }
+    std::int32_t Total() {
+        return Map().ID1(static_cast<float>(wallX_), static_cast<float>(wallY_), vostrel::kSectorLayer);
+    }
     std::int32_t wallX_ = 0;
     std::int32_t wallY_ = 0;
 };
@@ -291,7 +294,7 @@ TEST_F(WallDamage, WallsCrackAtFiveAndBreakAboveNine) {
         {{6}, {{9, true, 0, 1}, {9, false, 0, 1}}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(Map().BufferToMap(1, 1));
+        ASSERT_TRUE(Map().BufferToMap(vostrel::kSectorBuffer, vostrel::kSectorLayer));
         state_.CheatCodes = {};
         for (const int code : c.Codes) state_.CheatCodes[static_cast<std::size_t>(code - 1)] = true;
         int step = 0;
@@ -309,7 +312,7 @@ TEST_F(WallDamage, TheRingAndOtherCellsNeverChange) {
         ASSERT_EQ(Tile(x, y), 1);
         vostrel::DamageWall(state_, x, y, 20, true);
         EXPECT_EQ(Tile(x, y), 1);
-        EXPECT_EQ(Map().ID1(static_cast<float>(x), static_cast<float>(y), 1), 0);
+        EXPECT_EQ(Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer), 0);
     }
     // Map 1's start cell, a floor cell beside it, and a gem site.
     for (std::int32_t y = 1; y < 18; ++y) {
@@ -318,12 +321,12 @@ TEST_F(WallDamage, TheRingAndOtherCellsNeverChange) {
             if (code == 0 || code >= 17) {
                 vostrel::DamageWall(state_, x, y, 20, true);
                 ASSERT_EQ(Tile(x, y), code);
-                ASSERT_EQ(Map().ID1(static_cast<float>(x), static_cast<float>(y), 1), 0);
+                ASSERT_EQ(Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer), 0);
             }
         }
     }
     // A cracked code that has taken no damage (not in shipped maps) gains a total but never a second crack.
-    Map().Value(static_cast<float>(wallX_), static_cast<float>(wallY_), 1, 25.0F);
+    Map().Value(static_cast<float>(wallX_), static_cast<float>(wallY_), vostrel::kSectorLayer, 25.0F);
     vostrel::DamageWall(state_, wallX_, wallY_, 6, false);
     EXPECT_EQ(Tile(wallX_, wallY_), 25);
     EXPECT_EQ(Total(), 6);
@@ -341,7 +344,7 @@ TEST_F(SectorRules, CellTestsMatchExactCentresOfCountingSprites) {
     EXPECT_TRUE(vostrel::IsCellClearOfGems(state_, gx, gy));
 
     // A slider mine counts only at rest on the centre; a stalker by its step target.
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(120, "Gem_White", 300, 300));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(120, vostrel::kSheetGemWhite, 300, 300));
     Sprites().ID1(120, vostrel::kShotSliderMine);
     EXPECT_FALSE(vostrel::IsCellClearOfMines(state_, 300, 300));
     EXPECT_TRUE(vostrel::IsCellClearOfStalkers(state_, 300, 300));

@@ -24,6 +24,7 @@
 #include "shell/engine_startup.h"
 #include "shell/game_state.h"
 #include "shell/resource_stages.h"
+#include "shell/sprite_sheet.h"
 #include "temp_dir.h"
 
 namespace sector_test {
@@ -90,7 +91,7 @@ protected:
         WriteShippedMaps();
         for (std::int32_t i = 0; i < vostrel::kMapCount; ++i) state_.MapOrder[static_cast<std::size_t>(i)] = i + 1;
         state_.MapIndex = 1;
-        state_.LevelType = 2;
+        state_.LevelType = vostrel::kLevelNormal;
         state_.Sector.FirstSector = true;
     }
     void TearDown() override { vostrel::ShutDownEngine(state_); }
@@ -104,7 +105,8 @@ protected:
             map.Init(40, 40, vostrel::kSectorColumns, vostrel::kSectorRows, 240, 240, 6, 6, 1, 1, 1);
             for (std::int32_t y = 0; y < vostrel::kSectorRows; ++y) {
                 for (std::int32_t x = 0; x < vostrel::kSectorColumns; ++x)
-                    map.Value(static_cast<float>(x), static_cast<float>(y), 1, static_cast<float>(grid.At(x, y)));
+                    map.Value(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer,
+                              static_cast<float>(grid.At(x, y)));
             }
             ASSERT_TRUE(map.SaveMap(vostrel::SectorMapPath(state_.Paths.MediaFolder(), n)));
         }
@@ -124,13 +126,13 @@ protected:
         for (std::int32_t y = 0; y < vostrel::kSectorRows; ++y) {
             for (std::int32_t x = 0; x < vostrel::kSectorColumns; ++x) {
                 const bool ring = x == 0 || y == 0 || x == vostrel::kSectorColumns - 1 || y == vostrel::kSectorRows - 1;
-                Map().Value(static_cast<float>(x), static_cast<float>(y), 1,
+                Map().Value(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer,
                             static_cast<float>(ring ? vostrel::kTileFirstWall : vostrel::kTileFloor));
-                Map().ID1(static_cast<float>(x), static_cast<float>(y), 1, 0);
+                Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer, 0);
             }
         }
         for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast; ++i) Sprites().Enabled(i, false);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(vostrel::kCraftBaseSprite, "Korvan_Base",
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(vostrel::kCraftBaseSprite, vostrel::kSheetKorvanBase,
                                                      static_cast<float>(vostrel::CellCentre(craftColumn)),
                                                      static_cast<float>(vostrel::CellCentre(craftRow))));
     }
@@ -150,7 +152,7 @@ protected:
         return 0;
     }
     void SetTile(std::int32_t x, std::int32_t y, std::int32_t code) {
-        Map().Value(static_cast<float>(x), static_cast<float>(y), 1, static_cast<float>(code));
+        Map().Value(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer, static_cast<float>(code));
     }
 
     std::string LogText() const {
@@ -164,7 +166,8 @@ protected:
     pyl::Sprite& Sprites() { return state_.Engine->Sprite(); }
     pyl::Map& Map() { return state_.Engine->Map(); }
     std::int32_t Tile(std::int32_t x, std::int32_t y) {
-        return static_cast<std::int32_t>(Map().Value(static_cast<float>(x), static_cast<float>(y), 1));
+        return static_cast<std::int32_t>(
+            Map().Value(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer));
     }
 
     plat::ManualClock clock_{1000};

@@ -10,6 +10,7 @@
 #include "pylengine/scene.h"
 #include "pylengine/sprite_engine.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ protected:
         // The craft is on its way somewhere other than its start cell.
         state_.Play.CraftCellX = state_.Sector.StartX + 40;
         state_.Play.CraftCellY = state_.Sector.StartY;
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kSeekerGem, "Gem_Black", 100.0F, 100.0F));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kSeekerGem, vostrel::kSheetGemBlack, 100.0F, 100.0F));
         Sprites().ID1(kSeekerGem, vostrel::kGemBlack);
         Sprites().ID2(kSeekerGem, kSeeker);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kSeeker, "Seeker", 300.0F, 300.0F));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kSeeker, vostrel::kSheetSeeker, 300.0F, 300.0F));
         Sprites().ID1(kSeeker, vostrel::kShotSeeker);
         Sprites().ID2(kSeeker, kSeekerGem);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "attack_field.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -59,8 +60,10 @@ TEST_F(SliderMines, TheWalkStopsBeforeTheFirstBlockedCell) {
         if (c.Kind == Block::Tile) SetTile(9, 9, c.Tile);
         if (c.Kind == Block::Gem) PlaceGem(vostrel::kGemPurple, 9, 9);
         if (c.Kind == Block::Diamond) PlaceGem(vostrel::kGemWhiteDiamond, 9, 9);
-        if (c.Kind == Block::RestingMine) PlaceShot(150, vostrel::kShotSliderMine, "Slider_Yellow", 380.0F, 380.0F);
-        if (c.Kind == Block::SlidingMine) PlaceShot(150, vostrel::kShotSliderMine, "Slider_Yellow", 375.0F, 380.0F);
+        if (c.Kind == Block::RestingMine)
+            PlaceShot(150, vostrel::kShotSliderMine, vostrel::kSheetSliderYellow, 380.0F, 380.0F);
+        if (c.Kind == Block::SlidingMine)
+            PlaceShot(150, vostrel::kShotSliderMine, vostrel::kSheetSliderYellow, 375.0F, 380.0F);
 
         NextWalkAlong(90);
         vostrel::MineAttack(state_, TurnOf(gem), true);
@@ -68,7 +71,7 @@ TEST_F(SliderMines, TheWalkStopsBeforeTheFirstBlockedCell) {
         ASSERT_EQ(Sprites().ID1(mine), vostrel::kShotSliderMine);
         EXPECT_EQ(Sprites().ID2(mine), gem);
         EXPECT_EQ(Sprites().Hits(mine), 0);
-        EXPECT_EQ(Sprites().SrcX(mine), 82);         // "Slider_Yellow"
+        EXPECT_EQ(Sprites().SrcX(mine), 82);         // vostrel::kSheetSliderYellow
         EXPECT_FLOAT_EQ(Sprites().X(mine), 250.0F);  // laid 30 pixels out from the gem's centre
         EXPECT_FLOAT_EQ(Sprites().Y(mine), 380.0F);
         const pyl::PylXY rest = Rest(mine);
@@ -175,7 +178,7 @@ TEST_F(SliderMines, AMineTouchingTheCraftBurstsAndCostsShieldByItsColour) {
         PlaceGem(vostrel::kGemGreen, 10, 9);
         PlaceCraft(CellPixel(10) + c.Gap, CellPixel(9));
         const std::int32_t mine =
-            PlaceShot(130, vostrel::kShotSliderMine, "Slider_Yellow", CellPixel(10), CellPixel(9));
+            PlaceShot(130, vostrel::kShotSliderMine, vostrel::kSheetSliderYellow, CellPixel(10), CellPixel(9));
         vostrel::UpdateEnemyShots(state_);
         EXPECT_EQ(Sprites().Enabled(mine), !c.WantBurst);
         EXPECT_EQ(state_.Sector.Shield, c.WantShield);
@@ -188,7 +191,7 @@ TEST_F(SliderMines, AquaGemsLayAquaMines) {
     vostrel::MineAttack(state_, TurnOf(gem), true);
     const std::vector<std::int32_t> mines = Shots(vostrel::kShotSliderMine);
     ASSERT_EQ(mines.size(), 1U);
-    EXPECT_EQ(Sprites().SrcX(mines[0]), 166);  // "Slider_Aqua"
+    EXPECT_EQ(Sprites().SrcX(mines[0]), 166);  // vostrel::kSheetSliderAqua
 }
 
 }  // namespace

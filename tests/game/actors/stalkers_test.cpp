@@ -7,6 +7,7 @@
 
 #include "actors/gem_attack.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     void PlaceStalker(std::int32_t sprite, std::int32_t column, std::int32_t row) {
         const float x = StalkPx(column);
         const float y = StalkPx(row);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "Stalker", x, y));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, vostrel::kSheetStalker, x, y));
         Sprites().ID1(sprite, vostrel::kShotStalker);
         Sprites().Data(sprite, 1, x);
         Sprites().Data(sprite, 2, y);
@@ -73,7 +74,8 @@ TEST_F(Stalkers, StepsToTheFreeNeighbourNearestTheCraft) {
         PlaceStalker(kStalker, 10, 9);
         if (c.What == kTile) SetTile(11, 10, c.Code);
         if (c.What == kGemThere) {
-            ASSERT_TRUE(Engine().SpriteDefine().Activate(kStalkerGem, "Gem_Purple", StalkPx(11), StalkPx(10)));
+            ASSERT_TRUE(
+                Engine().SpriteDefine().Activate(kStalkerGem, vostrel::kSheetGemPurple, StalkPx(11), StalkPx(10)));
         }
         if (c.What == kOtherStalkerTarget) {
             PlaceStalker(kStalker + 1, 12, 11);
@@ -187,7 +189,7 @@ protected:
     void SetUp() override {
         Stalkers::SetUp();
         OpenSector(20, 15);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kStalkerGem, "Gem_Purple", StalkPx(10), StalkPx(9)));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kStalkerGem, vostrel::kSheetGemPurple, StalkPx(10), StalkPx(9)));
         Sprites().ID1(kStalkerGem, vostrel::kGemPurple);
         for (const auto& [x, y] : {std::pair{10, 8}, {9, 9}, {10, 10}}) SetTile(x, y, vostrel::kTileFirstWall);
     }
@@ -230,7 +232,7 @@ TEST_F(PurpleGem, BeginsAHatchOnAFreeFloorNeighbourOnceTheCycleHasRun) {
 }
 
 TEST_F(PurpleGem, AGemOnTheOnlyFreeNeighbourStopsTheHatch) {
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(kStalkerGem + 1, "Gem_Green", StalkPx(11), StalkPx(9)));
+    ASSERT_TRUE(Engine().SpriteDefine().Activate(kStalkerGem + 1, vostrel::kSheetGemGreen, StalkPx(11), StalkPx(9)));
     Turn();
     EXPECT_EQ(Sprites().Data(kStalkerGem, 2), 0.0F);
 }

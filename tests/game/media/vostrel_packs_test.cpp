@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actors/game_names.h"
 #include "engine_display.h"
 #include "maps/map_validator.h"
 #include "pack_table.h"
@@ -112,8 +113,8 @@ LoadedSector ReadEngineMap(pyl::Map& map) {
         for (std::int32_t x = 0; x < vostrel::kSectorColumns; ++x) {
             const auto fx = static_cast<float>(x);
             const auto fy = static_cast<float>(y);
-            sector.layer.Set(x, y, static_cast<std::int32_t>(map.Value(fx, fy, 1)));
-            sector.buffer.Set(x, y, static_cast<std::int32_t>(map.GetBuffer(1, fx, fy)));
+            sector.layer.Set(x, y, static_cast<std::int32_t>(map.Value(fx, fy, vostrel::kSectorLayer)));
+            sector.buffer.Set(x, y, static_cast<std::int32_t>(map.GetBuffer(vostrel::kSectorBuffer, fx, fy)));
         }
     }
     return sector;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "craft_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(CraftStage, ThePanelKeepsToTheSideAwayFromTheBase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "base x " << c.BaseX << ", panel x " << c.PanelX);
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kHud, "HUD", c.PanelX, 10.0F));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kHud, vostrel::kSheetHud, c.PanelX, 10.0F));
         Sprites().X(kBase, c.BaseX);  // between cells: not arrived
         CraftFrame();
         EXPECT_EQ(Engine().SpriteEngine().IsMoving(kHud), c.Moves);

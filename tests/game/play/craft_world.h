@@ -1,12 +1,11 @@
-// The sector test world with the craft in play: the craft's, panel's and switch's sprite definitions, a
-// built sector brought in (map restored, switch cells bound, gems on), the craft standing on its start
-// cell with turret and shield ring latched to it, and frames driven by scripted keys and mouse.
+// The sector test world with the craft in play (its sprites defined from the sheet table, as the game does): a
+// built sector brought in (map restored, switch cells bound, gems on), the craft standing on its start cell
+// with turret and shield ring latched to it, and frames driven by scripted keys and mouse.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <tuple>
 
 #include "play/sector_play.h"
 #include "pylengine/mouse.h"
@@ -15,6 +14,7 @@
 #include "pylplatform/input/input_script.h"
 #include "pylplatform/input/key_codes.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace craft_test {
 
@@ -29,12 +29,6 @@ protected:
     void SetUp() override {
         plat::InputScript().Reset();
         SectorWorld::SetUp();
-        pyl::SpriteDefine& define = Engine().SpriteDefine();
-        for (const auto& [name, srcX, srcY] : {std::tuple{"Korvan_Base", 0, 0}, std::tuple{"Korvan_Top", 41, 0},
-                                               std::tuple{"Korvan_Shield", 82, 0}, std::tuple{"CrossHairs", 0, 123}})
-            define.Add(name, 3, srcX, srcY, 40, 40, false, false, 0, 0, -1, -1, 18);
-        define.Add("Switch_On", 3, 41, 41, 40, 40, true, true);
-        define.Add("HUD", 3, 0, 180, 176, 56, true, true);
         state_.Sector.Clock = [this] { return clock_.Now(); };
         BringIn(1);
     }
@@ -47,21 +41,22 @@ protected:
     void BringIn(std::int32_t mapNumber) {
         Build(mapNumber);
         pyl::Map& map = Map();
-        static_cast<void>(map.BufferToMap(1, 1));
+        static_cast<void>(map.BufferToMap(vostrel::kSectorBuffer, vostrel::kSectorLayer));
         for (std::int32_t i = vostrel::kSwitchSpriteFirst; i < vostrel::kSwitchSpriteFirst + vostrel::kSectorSwitches;
              ++i)
-            map.ID1(Sprites().Data(i, 1), Sprites().Data(i, 2), 1, i);
+            map.ID1(Sprites().Data(i, vostrel::kSwitchColumn), Sprites().Data(i, vostrel::kSwitchRow),
+                    vostrel::kSectorLayer, i);
         for (std::int32_t i = vostrel::kGemFirst; i <= vostrel::kDiamondLast; ++i) {
             if (Sprites().ID1(i) != vostrel::kGemNone) Sprites().Enabled(i, true);
         }
         const auto x = static_cast<float>(state_.Sector.StartX);
         const auto y = static_cast<float>(state_.Sector.StartY);
         pyl::SpriteDefine& define = Engine().SpriteDefine();
-        ASSERT_TRUE(define.Activate(kBase, "Korvan_Base", x, y));
-        ASSERT_TRUE(define.Activate(kTurret, "Korvan_Top", x, y));
-        ASSERT_TRUE(define.Activate(kShieldRing, "Korvan_Shield", x, y));
-        ASSERT_TRUE(define.Activate(kCrossHair, "CrossHairs", x, y));
-        ASSERT_TRUE(define.Activate(kHud, "HUD", 10.0F, 10.0F));
+        ASSERT_TRUE(define.Activate(kBase, vostrel::kSheetKorvanBase, x, y));
+        ASSERT_TRUE(define.Activate(kTurret, vostrel::kSheetKorvanTop, x, y));
+        ASSERT_TRUE(define.Activate(kShieldRing, vostrel::kSheetKorvanShield, x, y));
+        ASSERT_TRUE(define.Activate(kCrossHair, vostrel::kSheetCrossHairs, x, y));
+        ASSERT_TRUE(define.Activate(kHud, vostrel::kSheetHud, 10.0F, 10.0F));
         Engine().SpriteEngine().Latch(kTurret, kBase, 0.0F, 0.0F);
         Engine().SpriteEngine().Latch(kShieldRing, kBase, 0.0F, 0.0F);
         state_.Play.CraftCellX = state_.Sector.StartX;
@@ -78,7 +73,8 @@ protected:
         Sprites().SetXY(kTurret, Sprites().X(kBase), Sprites().Y(kBase));
     }
     void SetTile(std::int32_t column, std::int32_t row, std::int32_t code) {
-        Map().Value(static_cast<float>(column), static_cast<float>(row), 1, static_cast<float>(code));
+        Map().Value(static_cast<float>(column), static_cast<float>(row), vostrel::kSectorLayer,
+                    static_cast<float>(code));
     }
     // No gem or diamond anywhere, so the map alone decides where the craft may go.
     void ClearGems() {

@@ -47,7 +47,7 @@ TEST_F(FunctionKeys, F6AndF7CycleTwoOneZeroTwoInPlayAndInTheQuitBox) {
 }
 
 TEST_F(FunctionKeys, TheRotationNeverPicksTheTitleTrackNorOneJustHeard) {
-    state_.LevelType = 2;
+    state_.LevelType = vostrel::kLevelNormal;
     vostrel::SetUpGame(state_);
     state_.Tracks.CurTrack = 3;
     state_.Tracks.PrevTrack = 5;

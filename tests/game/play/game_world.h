@@ -1,4 +1,4 @@
-// The sector test world made ready for whole games: the craft's and the panel's sprite definitions, a settings
+// The sector test world made ready for whole games (its sprites defined from the sheet table): a settings
 // store and a player, the 23 sound slots filled with a short silent sound, scripted input, and frames of the
 // game procedure on the manual clock.
 #pragma once
@@ -28,9 +28,6 @@ protected:
         plat::InputScript().Reset();
         SectorWorld::SetUp();
         pyl::PylarnEngine& engine = Engine();
-        for (const char* craft : {"Korvan_Base", "Korvan_Top", "Korvan_Shield", "CrossHairs"})
-            engine.SpriteDefine().Add(craft, 3, 0, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
-        engine.SpriteDefine().Add("HUD", 3, 0, 180, 176, 56, true, true);
         state_.Settings = std::make_unique<plat::SettingsStore>(state_.Paths.SettingsFile());
         state_.PlayerName = "Tester";
         testing_support::WriteText(state_.AppPath + "quiet.wav", testing_support::game_packs_detail::Wav());

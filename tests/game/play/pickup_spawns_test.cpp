@@ -13,6 +13,7 @@
 #include "pylengine/sprite_engine.h"
 #include "pylengine/timer.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ protected:
     void OnlyFloorAt(const std::vector<vostrel::FieldCell>& cells) {
         for (std::int32_t row = 0; row < vostrel::kSectorRows; ++row) {
             for (std::int32_t column = 0; column < vostrel::kSectorColumns; ++column)
-                Map().Value(static_cast<float>(column), static_cast<float>(row), 1, 1.0F);
+                Map().Value(static_cast<float>(column), static_cast<float>(row), vostrel::kSectorLayer, 1.0F);
         }
         for (const vostrel::FieldCell& cell : cells)
-            Map().Value(static_cast<float>(cell.Column), static_cast<float>(cell.Row), 1, 0.0F);
+            Map().Value(static_cast<float>(cell.Column), static_cast<float>(cell.Row), vostrel::kSectorLayer, 0.0F);
     }
 };
 
@@ -136,7 +137,8 @@ TEST_F(PickUpSpawns, APickUpCellIsAFloorCellWithoutAGemAtItsCentre) {
 
     // Two floor cells, a gem standing on one: only the other will do. A gem beside a centre does not count.
     OnlyFloorAt({{3, 3}, {20, 15}});
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(15, "Gem_Red", vostrel::CellCentre(3), vostrel::CellCentre(3)));
+    ASSERT_TRUE(
+        Engine().SpriteDefine().Activate(15, vostrel::kSheetGemRed, vostrel::CellCentre(3), vostrel::CellCentre(3)));
     for (int draw = 0; draw < 5; ++draw) {
         const std::optional<vostrel::FieldCell> cell = vostrel::FindPickUpCell(state_);
         ASSERT_TRUE(cell.has_value());
@@ -151,7 +153,8 @@ TEST_F(PickUpSpawns, APickUpCellIsAFloorCellWithoutAGemAtItsCentre) {
 
 TEST_F(PickUpSpawns, WithNoCellFreeNoPickUpIsPlaced) {
     OnlyFloorAt({{5, 5}});
-    ASSERT_TRUE(Engine().SpriteDefine().Activate(20, "Gem_Red", vostrel::CellCentre(5), vostrel::CellCentre(5)));
+    ASSERT_TRUE(
+        Engine().SpriteDefine().Activate(20, vostrel::kSheetGemRed, vostrel::CellCentre(5), vostrel::CellCentre(5)));
     EXPECT_FALSE(vostrel::FindPickUpCell(state_).has_value());
     state_.Sector.MissileStock = 0;
     Frame(5000);

@@ -222,7 +222,7 @@ TEST_F(PlayerShots, AStalkerKillBlastsTheShotsWithinFortyPixelsOfTheShot) {
     for (const std::int32_t kind : {kPellet, kMissile}) {
         SCOPED_TRACE(kind);
         Sprites().TurnOffAll();
-        state_.LevelType = 1;  // a pellet kills a stalker at the first hit
+        state_.LevelType = vostrel::kLevelLight;  // a pellet kills a stalker at the first hit
         state_.Sector.StalkerCount = 5;
         PlayerShot(60, kind, 500, 300);
         EnemyShot(100, kShotStalker, 506, 300);
@@ -243,7 +243,7 @@ TEST_F(PlayerShots, AStalkerKillBlastsTheShotsWithinFortyPixelsOfTheShot) {
 
     // A stalker that survives a pellet sets off nothing.
     Sprites().TurnOffAll();
-    state_.LevelType = 2;
+    state_.LevelType = vostrel::kLevelNormal;
     state_.Successes = 10;
     PlayerShot(60, kPellet, 500, 300);
     EnemyShot(100, kShotStalker, 506, 300);

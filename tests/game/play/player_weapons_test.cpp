@@ -16,6 +16,7 @@
 #include "pylengine/sprite_pfx.h"
 #include "pylplatform/input/input_script.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -30,14 +31,9 @@ protected:
         SectorWorld::SetUp();
         plat::InputScript().Reset();
         pyl::SpriteDefine& define = Engine().SpriteDefine();
-        define.Add("Korvan_Base", 3, 0, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
-        define.Add("Korvan_Top", 3, 41, 0, 40, 40, false, false, 0, 0, -1, -1, 18);
-        define.Add("Pellet", 3, 82, 123, 20, 20, false, false, 0, 0, -1, -1, 3);
-        define.Add("FL_Blue", 3, 103, 123, 20, 20, false, false, 0, 0, -1, -1, 3);
-        define.Add("Grenade_Blue", 3, 124, 123, 20, 20, false, false, 0, 0, -1, -1, 4);
         Build(1);
-        ASSERT_TRUE(define.Activate(kWeaponsBase, "Korvan_Base", kCraftX, kCraftY));
-        ASSERT_TRUE(define.Activate(kWeaponsTurret, "Korvan_Top", kCraftX, kCraftY));
+        ASSERT_TRUE(define.Activate(kWeaponsBase, vostrel::kSheetKorvanBase, kCraftX, kCraftY));
+        ASSERT_TRUE(define.Activate(kWeaponsTurret, vostrel::kSheetKorvanTop, kCraftX, kCraftY));
         Sprites().Rotate(kWeaponsTurret, 90.0F);
         state_.Play.State = vostrel::PlayStateId::InPlay;
         state_.Play.NextPlayerShot = 60;
@@ -81,7 +77,7 @@ protected:
     void FillShotsExcept(const std::vector<std::int32_t>& free) {
         for (std::int32_t s = 60; s <= 99; ++s) {
             if (std::find(free.begin(), free.end(), s) == free.end()) {
-                ASSERT_TRUE(Engine().SpriteDefine().Activate(s, "Pellet", 0, 0));
+                ASSERT_TRUE(Engine().SpriteDefine().Activate(s, vostrel::kSheetPellet, 0, 0));
             }
         }
     }
@@ -102,8 +98,8 @@ TEST_F(PlayerWeapons, PelletsComeInBurstsOfThreeAtTheRhythmOfTheirLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Level);
         Sprites().TurnOffAll();
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsBase, "Korvan_Base", kCraftX, kCraftY));
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsTurret, "Korvan_Top", kCraftX, kCraftY));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsBase, vostrel::kSheetKorvanBase, kCraftX, kCraftY));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsTurret, vostrel::kSheetKorvanTop, kCraftX, kCraftY));
         state_.Play = vostrel::PlayState{};
         state_.Sector.PelletLevel = c.Level;
         plat::InputScript().PressButton(1);
@@ -229,8 +225,8 @@ TEST_F(PlayerWeapons, APressThatFiresNothingIsUsedUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Sprites().TurnOffAll();
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsBase, "Korvan_Base", kCraftX, kCraftY));
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsTurret, "Korvan_Top", kCraftX, kCraftY));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsBase, vostrel::kSheetKorvanBase, kCraftX, kCraftY));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsTurret, vostrel::kSheetKorvanTop, kCraftX, kCraftY));
         state_.Play = vostrel::PlayState{};
         state_.Sector.MissileLevel = 3;
         state_.Sector.MissileStock = 4;
@@ -288,7 +284,7 @@ TEST_F(PlayerWeapons, AGrenadeIsThrownOnlyAtATargetFrom30To230Pixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Dx << ", " << c.Dy);
         Sprites().TurnOffAll();
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsBase, "Korvan_Base", kCraftX, kCraftY));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(kWeaponsBase, vostrel::kSheetKorvanBase, kCraftX, kCraftY));
         state_.Play = vostrel::PlayState{};
         state_.Sector.MissileLevel = 5;
         state_.Sector.MissileStock = 2;

@@ -25,7 +25,7 @@ protected:
     // A saved light game after 4 won and 2 lost sectors, at position 6 of a reversed map order.
     vostrel::ContinueMemory SavedGame() {
         vostrel::ContinueMemory saved;
-        saved.LevelType = 1;
+        saved.LevelType = vostrel::kLevelLight;
         saved.Successes = 4;
         saved.Failures = 2;
         saved.Money = 12345;
@@ -67,7 +67,7 @@ TEST_F(RunGame, SetsUpNewContinuedAndPracticeGames) {
         vostrel::ContinueMemory saved;
         ASSERT_TRUE(vostrel::ClearContinueMemory(*state_.Settings, state_.PlayerName, state_.Continue));
         if (c.Saved) state_.Continue = saved = SavedGame();
-        state_.LevelType = 2;
+        state_.LevelType = vostrel::kLevelNormal;
         state_.ContinueGame = c.ContinueGame;
         state_.PracticeMode = c.Practice;
         state_.Successes = state_.Failures = state_.Money = state_.Streak = state_.BestStreak = 77;
@@ -119,7 +119,7 @@ TEST_F(RunGame, SetsUpNewContinuedAndPracticeGames) {
 TEST_F(RunGame, OneSeedReplaysTheShuffleAndTheSector) {
     const auto played = [this](std::uint32_t seed) {
         vostrel::SeedGame(state_, seed);
-        state_.LevelType = 2;
+        state_.LevelType = vostrel::kLevelNormal;
         vostrel::SetUpGame(state_);
         Frame();
         std::vector<float> layout = GemLayout();

@@ -33,14 +33,14 @@ TEST_F(SectorIntro, RunsItsSubStatesOnTheClock) {
     for (std::int32_t s = 195; s <= 198; ++s) {
         const float x = Sprites().Data(s, 1);
         const float y = Sprites().Data(s, 2);
-        EXPECT_EQ(Map().Value(x, y, 1), 17.0F);
-        EXPECT_EQ(Map().ID1(x, y, 1), s);
+        EXPECT_EQ(Map().Value(x, y, vostrel::kSectorLayer), 17.0F);
+        EXPECT_EQ(Map().ID1(x, y, vostrel::kSectorLayer), s);
     }
     for (std::int32_t y = 0; y < vostrel::kSectorRows; ++y) {
         for (std::int32_t x = 0; x < vostrel::kSectorColumns; ++x) {
-            ASSERT_EQ(Map().Alpha(static_cast<float>(x), static_cast<float>(y), 1), 255.0F);
-            ASSERT_EQ(Map().Value(static_cast<float>(x), static_cast<float>(y), 1),
-                      Map().GetBuffer(1, static_cast<float>(x), static_cast<float>(y)));
+            ASSERT_EQ(Map().Alpha(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer), 255.0F);
+            ASSERT_EQ(Map().Value(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer),
+                      Map().GetBuffer(vostrel::kSectorBuffer, static_cast<float>(x), static_cast<float>(y)));
         }
     }
 

@@ -32,7 +32,7 @@ protected:
     // An older saved game of the player.
     void SaveOlderGame() {
         vostrel::ContinueMemory older;
-        older.LevelType = 3;
+        older.LevelType = vostrel::kLevelHeavy;
         older.Successes = 1;
         older.RankIndex = 1;
         older.MapIndex = 1;
@@ -179,7 +179,7 @@ TEST_F(SectorOutro, TheSavedGameKeepsEveryCounterOfTheRunningGame) {
     // A new game that continues it plays on with the same counters.
     state_.Continue = saved;
     state_.ContinueGame = true;
-    state_.LevelType = 1;
+    state_.LevelType = vostrel::kLevelLight;
     vostrel::SetUpGame(state_);
     EXPECT_TRUE(static_cast<const vostrel::RunCounters&>(state_) == running);
 }
@@ -226,7 +226,7 @@ TEST_F(SectorOutro, DimsWhatIsOnAndSwitchesTheCraftOff) {
     for (const std::int32_t s : {1, 2, 3, 10, 11}) EXPECT_FALSE(Sprites().Enabled(s)) << s;
     EXPECT_EQ(Sprites().Alpha(gem), 128.0F);
     EXPECT_EQ(Sprites().Alpha(60), 255.0F);
-    EXPECT_EQ(Map().Alpha(5.0F, 5.0F, 1), 128.0F);
+    EXPECT_EQ(Map().Alpha(5.0F, 5.0F, vostrel::kSectorLayer), 128.0F);
     EXPECT_EQ(state_.Play.Caption.SlideX, -500.0F);
     // Long frames stop the panel at its place, and the slide ends in the frame that brings it there.
     while (state_.Play.Caption.SlideX < 262.0F && InState(vostrel::PlayStateId::PostLevel)) {

@@ -11,6 +11,7 @@
 #include "pylengine/sprite.h"
 #include "pylengine/sprite_define.h"
 #include "sector_world.h"
+#include "shell/sprite_sheet.h"
 
 namespace shot_test {
 
@@ -43,11 +44,11 @@ protected:
 
     // A layer-1 tile with a fresh damage total.
     void SetTile(std::int32_t x, std::int32_t y, std::int32_t code) {
-        Map().Value(static_cast<float>(x), static_cast<float>(y), 1, static_cast<float>(code));
-        Map().ID1(static_cast<float>(x), static_cast<float>(y), 1, 0);
+        Map().Value(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer, static_cast<float>(code));
+        Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer, 0);
     }
     std::int32_t WallTotal(std::int32_t x, std::int32_t y) {
-        return Map().ID1(static_cast<float>(x), static_cast<float>(y), 1);
+        return Map().ID1(static_cast<float>(x), static_cast<float>(y), vostrel::kSectorLayer);
     }
 
     // A pellet or missile of the player at (x, y); a missile's last turn is now.
@@ -62,12 +63,12 @@ protected:
     }
     // A gem of the kind (-1: a burst gem's bonus text) with a collision circle of radius 18.
     void Gem(std::int32_t sprite, std::int32_t kind, float x, float y) {
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "Gem_Yellow", x, y));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, vostrel::kSheetGemYellow, x, y));
         Sprites().ID1(sprite, kind);
     }
     // A pick-up with a collision circle of radius 9.
     void PickUp(std::int32_t sprite, std::int32_t kind, float x, float y) {
-        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, "PickUp_Shield", x, y));
+        ASSERT_TRUE(Engine().SpriteDefine().Activate(sprite, vostrel::kSheetPickUpShield, x, y));
         Sprites().ID1(sprite, kind);
     }
 

@@ -8,6 +8,7 @@
 
 #include "craft_world.h"
 #include "pylengine/sprite_define.h"
+#include "shell/sprite_sheet.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(Switches, ASwitchLightsOnArrivalAndASecondArrivalDoesNothing) {
     EXPECT_TRUE(Sprites().Enabled(s));
     EXPECT_EQ(Sprites().X(s), static_cast<float>(vostrel::CellCentre(column) - 20));
     EXPECT_EQ(Sprites().Y(s), static_cast<float>(vostrel::CellCentre(row) - 20));
-    EXPECT_EQ(Sprites().SrcX(s), 41);  // "Switch_On"
+    EXPECT_EQ(Sprites().SrcX(s), 41);  // vostrel::kSheetSwitchOn
     EXPECT_EQ(state_.Sector.SwitchesOn, 1);
 
     for (int again = 0; again < 3; ++again) ArriveOnSwitch(s);
@@ -70,7 +71,7 @@ TEST_F(Switches, OnlyTheFourSwitchSpritesCount) {
     for (const std::int32_t bound : {0, 12, vostrel::kCraftBaseSprite, vostrel::kSwitchSpriteFirst - 1, 199, -5}) {
         SCOPED_TRACE(bound);
         SetTile(column, row, vostrel::kTileSwitch);
-        Map().ID1(static_cast<float>(column), static_cast<float>(row), 1, bound);
+        Map().ID1(static_cast<float>(column), static_cast<float>(row), vostrel::kSectorLayer, bound);
         PlaceCraft(column, row);
         CraftFrame();
         EXPECT_EQ(state_.Sector.SwitchesOn, 0);
@@ -150,11 +151,11 @@ TEST_F(Switches, PickUpsAreTakenOneAFrameLowerSpriteFirst) {
     const float x = Sprites().X(craft_test::kBase);
     const float y = Sprites().Y(craft_test::kBase);
     pyl::SpriteDefine& define = Engine().SpriteDefine();
-    ASSERT_TRUE(define.Activate(8, "PickUp_FL", x + 10.0F, y));
+    ASSERT_TRUE(define.Activate(8, vostrel::kSheetPickUpFlatLiner, x + 10.0F, y));
     Sprites().ID1(8, vostrel::kPickUpMissile);
-    ASSERT_TRUE(define.Activate(5, "PickUp_Shield", x - 10.0F, y));
+    ASSERT_TRUE(define.Activate(5, vostrel::kSheetPickUpShield, x - 10.0F, y));
     Sprites().ID1(5, vostrel::kPickUpShield);
-    ASSERT_TRUE(define.Activate(6, "PickUp_Shield", x + 200.0F, y));  // out of reach
+    ASSERT_TRUE(define.Activate(6, vostrel::kSheetPickUpShield, x + 200.0F, y));  // out of reach
     Sprites().ID1(6, vostrel::kPickUpShield);
     state_.Sector.Shield = 3;
     state_.Sector.MissileStock = 1;

@@ -241,7 +241,7 @@ TEST_F(TitleScreenTest, ContinuePreviousIsOfferedOnlyWithASavedGame) {
     EXPECT_EQ(Screen().State(), TitleState::Main);
 
     vostrel::ContinueMemory saved;
-    saved.LevelType = 1;
+    saved.LevelType = vostrel::kLevelLight;
     saved.Successes = 3;
     saved.Failures = 1;
     saved.Money = 12345;
@@ -285,7 +285,7 @@ TEST_F(TitleScreenTest, EachItemShowsItsGemAndPlaysItsSounds) {
     ASSERT_EQ(Engine().Scene().GetDirect3DDevice8()->GetBackBuffer(0, back), plat::gfx::kOk);
 
     vostrel::ContinueMemory saved;  // so that "Continue Previous" is offered
-    saved.LevelType = 2;
+    saved.LevelType = vostrel::kLevelNormal;
     saved.RankIndex = 2;
     saved.MapIndex = 4;
     for (int i = 0; i < vostrel::kMapCount; ++i) saved.MapOrder[static_cast<std::size_t>(i)] = i + 1;
