@@ -30,13 +30,13 @@ inline constexpr std::int64_t kMaxTiles = 1 << 20;  // tile numbers of all textu
 struct MapTile {
     std::int32_t Value = 0;  // tile number; 0 is an empty cell
     float Scaled = 0.0F;     // drawing scale, the same across and down
-    ValueEffect ScaleEffect;
+    ValueEffect ScaleEffect{};
     float Alpha = 0.0F;  // opacity 0..255
-    ValueEffect AlphaEffect;
+    ValueEffect AlphaEffect{};
     float Rotate = 0.0F;          // compass degrees
-    ValueEffect RotateEffect;     // with style 9, Length holds the sprite the tile turns to
+    ValueEffect RotateEffect{};   // with style 9, Length holds the sprite the tile turns to
     float AnimValue = 0.0F;       // running animation position; Value follows its whole part
-    ValueEffect AnimEffect;       // Min and Max are the first and last tile numbers
+    ValueEffect AnimEffect{};     // Min and Max are the first and last tile numbers
     bool RemoveWhenDone = false;  // vanishing: every tile lookup reads the cell as 0
     float ShakeVelocity = 0.0F;
     float ShakeSpeedMS = 0.0F;

@@ -98,11 +98,11 @@ struct TextureFxRecord {
     float XScale = 0.0F;
     float YScale = 0.0F;
     float Scaled = 0.0F;
-    ValueEffect ScaleEffect;
+    ValueEffect ScaleEffect{};
     float Alpha = 0.0F;
-    ValueEffect AlphaEffect;
+    ValueEffect AlphaEffect{};
     float Rotate = 0.0F;
-    ValueEffect RotateEffect;
+    ValueEffect RotateEffect{};
 };
 
 struct BackDropRecord {
