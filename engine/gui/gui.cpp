@@ -5,6 +5,7 @@
 
 #include "gui/gui_state.h"
 #include "gui/gui_widgets.h"
+#include "render/render_context.h"
 
 namespace pyl {
 
@@ -38,8 +39,8 @@ void ShowOptionImage(GuiOptionButton& option) {
     option.CurrentSrcY = option.Value ? option.SrcYON : option.SrcYOFF;
 }
 
-void MeasureText(GuiText& text) {
-    text.TextWidth = MeasureGuiText(text.FontIndex, text.Text, text.Spacing, text.Scaled, 1.0F);
+void MeasureText(const FontTable& fonts, GuiText& text) {
+    text.TextWidth = MeasureGuiText(fonts, text.FontIndex, text.Text, text.Spacing, text.Scaled, 1.0F);
 }
 
 }  // namespace
@@ -287,7 +288,7 @@ void Gui::AddText(std::int32_t fontIndex, std::string_view text, float xpos, flo
     t.WrapLineSpacing = wrapLineSpacing;
     t.FrameID = frameId;
     t.Enabled = enabled;
-    MeasureText(t);
+    MeasureText(RenderContext::Current().Fonts, t);
     w_->Texts.push_back(std::move(t));
 }
 
@@ -441,7 +442,7 @@ void Gui::TextString(std::int32_t index, std::string_view value) {
     GuiText* t = WidgetAt(w_->Texts, index);
     if (t == nullptr) return;
     t->Text = std::string(value);
-    MeasureText(*t);
+    MeasureText(RenderContext::Current().Fonts, *t);
 }
 
 std::string Gui::TextString(std::int32_t index) const {
@@ -467,7 +468,7 @@ void Gui::SetText(std::int32_t index, std::string_view text, float xpos, float y
     SetLong(t->WrapLineSpacing, wrapLineSpacing);
     SetLong(t->FrameID, frameId);
     t->Enabled = enabled;
-    MeasureText(*t);
+    MeasureText(RenderContext::Current().Fonts, *t);
 }
 
 PylGuiCount Gui::Count() const {

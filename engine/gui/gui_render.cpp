@@ -42,17 +42,17 @@ void DrawImage(const Outputs& out, const GuiDraw& d, std::int32_t sourceMode = k
         out.Hooks.DrawHook(d);
         return;
     }
-    gfx::Texture* texture = SlotTextureOrNull(d.Texture);
+    gfx::Texture* texture = SlotTextureOrNull(out.Render.Textures, d.Texture);
     if (texture == nullptr) return;
-    SetBlendStates(sourceMode, destinationMode);
+    SetBlendStates(out.Render, sourceMode, destinationMode);
     SpriteDrawArgs& args = out.Render.DrawArgs;
     args.SrcRect = {d.SrcLeft, d.SrcTop, d.SrcRight, d.SrcBottom};
     args.Scaling = {d.ScaleX, d.ScaleY};
     args.RotationCenter = {static_cast<float>(d.SrcRight - d.SrcLeft) / 2.0F * d.ScaleX,
                            static_cast<float>(d.SrcBottom - d.SrcTop) / 2.0F * d.ScaleY};
     args.Translation = {d.X, d.Y};
-    CheckGraphics(RequireSpriteBatch().Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, 0.0F,
-                                            args.Translation, d.Color),
+    CheckGraphics(RequireSpriteBatch(out.Render.Graphics)
+                      .Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, 0.0F, args.Translation, d.Color),
                   "SpriteBatch.Draw");
 }
 
@@ -354,10 +354,10 @@ private:
                     draw(t.Text, t.DrawX - t.TextWidth, t.DrawY);
                     break;
                 case 3: {
-                    const float pitch =
-                        static_cast<float>(t.WrapLineSpacing) + GetGuiFontHeight(t.FontIndex, t.Scaled, 1.0F);
-                    DrawLines(WrapGuiText(t.FontIndex, t.Text, t.Spacing, t.Scaled, t.WrapWidth), pitch,
-                              [&](std::string_view line, float dy) { draw(line, t.DrawX, t.DrawY + dy); });
+                    const float pitch = static_cast<float>(t.WrapLineSpacing) +
+                                        GetGuiFontHeight(out_.Render.Fonts, t.FontIndex, t.Scaled, 1.0F);
+                    DrawLines(WrapGuiText(out_.Render.Fonts, t.FontIndex, t.Text, t.Spacing, t.Scaled, t.WrapWidth),
+                              pitch, [&](std::string_view line, float dy) { draw(line, t.DrawX, t.DrawY + dy); });
                     break;
                 }
                 default:
@@ -370,13 +370,14 @@ private:
         PylGuiMsgBoxConfig& box = w_.MessageBoxConfig;
         DrawGuiImage(out_, box.BackgroundTexture, box.BackgroundSrcX, box.BackgroundSrcY, box.BackgroundWidth,
                      box.BackgroundHeight, box.BackgroundXpos, box.BackgroundYpos, box.BackgroundAlpha, 1.0F);
-        const float pitch =
-            static_cast<float>(box.TextWrapLineSpacing) + GetGuiFontHeight(box.TextFontIndex, 1.0F, 1.0F);
-        DrawLines(WrapGuiText(box.TextFontIndex, box.TextString, box.TextSpacing, 1.0F, box.TextWrapWidth), pitch,
-                  [&](std::string_view line, float dy) {
-                      DrawText(box.TextFontIndex, line, box.TextXpos, box.TextYpos + dy, box.TextSpacing, 1.0F,
-                               box.TextRed, box.TextGreen, box.TextBlue);
-                  });
+        const float pitch = static_cast<float>(box.TextWrapLineSpacing) +
+                            GetGuiFontHeight(out_.Render.Fonts, box.TextFontIndex, 1.0F, 1.0F);
+        DrawLines(
+            WrapGuiText(out_.Render.Fonts, box.TextFontIndex, box.TextString, box.TextSpacing, 1.0F, box.TextWrapWidth),
+            pitch, [&](std::string_view line, float dy) {
+                DrawText(box.TextFontIndex, line, box.TextXpos, box.TextYpos + dy, box.TextSpacing, 1.0F, box.TextRed,
+                         box.TextGreen, box.TextBlue);
+            });
         BoxButton(1, box.Button1Texture, box.Button1Width, box.Button1Height, box.Button1SrcXDown, box.Button1SrcYDown,
                   box.Button1SrcXUp, box.Button1SrcYUp, box.Button1SrcXHover, box.Button1SrcYHover, box.Button1Xpos,
                   box.Button1Ypos, box.Button1SrcX, box.Button1SrcY, box.Button1State);
@@ -426,7 +427,7 @@ private:
     void DrawText(std::int32_t fontIndex, std::string_view text, float x, float y, float spacing, float scale,
                   float red, float green, float blue) {
         w_.GlyphColor = TextColor(255.0F, red, green, blue);
-        const FontRecord* font = FindFont(RenderContext::Current().Fonts, fontIndex);
+        const FontRecord* font = FindFont(out_.Render.Fonts, fontIndex);
         if (font == nullptr) return;
         float pen = x;
         for (const char c : text) {
@@ -454,17 +455,18 @@ private:
             out_.Hooks.DrawHook(d);
             return;
         }
-        gfx::Texture* texture = SlotTextureOrNull(d.Texture);
+        gfx::Texture* texture = SlotTextureOrNull(out_.Render.Textures, d.Texture);
         if (texture == nullptr) return;
-        SetBlendStates(kSrcAlpha, kInvSrcAlpha);
+        SetBlendStates(out_.Render, kSrcAlpha, kInvSrcAlpha);
         SpriteDrawArgs& args = out_.Render.DrawArgs;
         args.SrcRect = {d.SrcLeft, d.SrcTop, d.SrcRight, d.SrcBottom};
         args.Scaling = {d.ScaleX, d.ScaleY};
         args.RotationCenter = {0.0F, 0.0F};
         args.Translation = {d.X, d.Y};
-        CheckGraphics(RequireSpriteBatch().Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, 0.0F,
-                                                args.Translation, d.Color),
-                      "SpriteBatch.Draw");
+        CheckGraphics(
+            RequireSpriteBatch(out_.Render.Graphics)
+                .Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, 0.0F, args.Translation, d.Color),
+            "SpriteBatch.Draw");
     }
 
     void DrawWhole(const GuiMenuStrip& m) {

@@ -132,14 +132,18 @@ struct GuiWidgets {
 
 inline constexpr char kGuiLineBreak = '\r';
 
-// Width in screen pixels of `text` in bitmap font `fontIndex`: the sum of (glyph width + spacing) x scale
+struct FontTable;
+
+// Width in screen pixels of `text` in bitmap font `fontIndex` of `fonts`: the sum of (glyph width + spacing) x scale
 // over its characters. Characters below 32 and fonts outside 1 to 16 add nothing.
-float MeasureGuiText(std::int32_t fontIndex, std::string_view text, float spacing, float scaleA, float scaleB);
+float MeasureGuiText(const FontTable& fonts, std::int32_t fontIndex, std::string_view text, float spacing, float scaleA,
+                     float scaleB);
 // The font's glyph height x scale (0 for a font outside 1 to 16).
-float GetGuiFontHeight(std::int32_t fontIndex, float scaleA, float scaleB);
+float GetGuiFontHeight(const FontTable& fonts, std::int32_t fontIndex, float scaleA, float scaleB);
 // `text` with CR line breaks so that each line measures less than `wrapWidth`: words move whole to the next
 // line, and a word wider than the width stands unbroken on its own line (the first word stays on the first).
-std::string WrapGuiText(std::int32_t fontIndex, std::string_view text, float spacing, float scale, float wrapWidth);
+std::string WrapGuiText(const FontTable& fonts, std::int32_t fontIndex, std::string_view text, float spacing,
+                        float scale, float wrapWidth);
 // The same wrap with the width a character adds to a line given by `advance` (a line measures the sum of
 // its characters' advances, added from the left as MeasureGuiText adds them).
 std::string WrapGuiText(std::string_view text, float wrapWidth, const std::function<float(char)>& advance);

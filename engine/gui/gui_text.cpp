@@ -3,12 +3,12 @@
 
 #include "gui/gui_state.h"
 #include "render/font_table.h"
-#include "render/render_context.h"
 
 namespace pyl {
 
-float MeasureGuiText(std::int32_t fontIndex, std::string_view text, float spacing, float scaleA, float scaleB) {
-    const FontRecord* font = FindFont(RenderContext::Current().Fonts, fontIndex);
+float MeasureGuiText(const FontTable& fonts, std::int32_t fontIndex, std::string_view text, float spacing, float scaleA,
+                     float scaleB) {
+    const FontRecord* font = FindFont(fonts, fontIndex);
     if (font == nullptr) return 0.0F;
     const float scale = scaleA * scaleB;
     float width = 0.0F;
@@ -20,13 +20,14 @@ float MeasureGuiText(std::int32_t fontIndex, std::string_view text, float spacin
     return width;
 }
 
-float GetGuiFontHeight(std::int32_t fontIndex, float scaleA, float scaleB) {
-    const FontRecord* font = FindFont(RenderContext::Current().Fonts, fontIndex);
+float GetGuiFontHeight(const FontTable& fonts, std::int32_t fontIndex, float scaleA, float scaleB) {
+    const FontRecord* font = FindFont(fonts, fontIndex);
     return font == nullptr ? 0.0F : static_cast<float>(font->Height) * (scaleA * scaleB);
 }
 
-std::string WrapGuiText(std::int32_t fontIndex, std::string_view text, float spacing, float scale, float wrapWidth) {
-    const FontRecord* font = FindFont(RenderContext::Current().Fonts, fontIndex);
+std::string WrapGuiText(const FontTable& fonts, std::int32_t fontIndex, std::string_view text, float spacing,
+                        float scale, float wrapWidth) {
+    const FontRecord* font = FindFont(fonts, fontIndex);
     return WrapGuiText(text, wrapWidth, [&](char c) {
         const std::size_t g = font != nullptr ? GlyphOf(c) : 0;
         return g == 0 ? 0.0F : (static_cast<float>(font->Width[g]) + spacing) * scale;

@@ -92,7 +92,7 @@ public:
     TileBatch(const MapState& map, RenderContext& render, CoreContext& core)
         : map_(map),
           render_(render),
-          batch_(RequireSpriteBatch()),
+          batch_(RequireSpriteBatch(render.Graphics)),
           math_(core.Math),
           random_(core.Random),
           halfW_(map.TileWidth / 2),
@@ -102,7 +102,7 @@ public:
     // the tile table or a tile whose texture slot is empty.
     bool Find(std::int32_t tile) {
         entry_ = map_.Lookup(tile);
-        texture_ = entry_ != nullptr ? SlotTextureOrNull(entry_->Texture) : nullptr;
+        texture_ = entry_ != nullptr ? SlotTextureOrNull(render_.Textures, entry_->Texture) : nullptr;
         return texture_ != nullptr;
     }
 
@@ -201,7 +201,7 @@ void Map::Render(std::int32_t layer) {
     CoreContext& core = CoreContext::Current();
     MapState& map = context.Map;
     if (!CanDraw(map) || !map.IsLayer(layer)) return;
-    SetBlendStates(map.SourceMode, map.DestinationMode);
+    SetBlendStates(render, map.SourceMode, map.DestinationMode);
     FollowCameraSprite(context);
     const TileWindow window = WindowFrom(map, map.CameraX, map.CameraY);
     TileBatch tiles(map, render, core);
@@ -228,7 +228,7 @@ void Map::RenderAll(std::int32_t layer) {
             if (cell != nullptr && cell->Value != 0) StepTileEffects(context, core.Math, *cell, x, y, delta);
         }
     }
-    SetBlendStates(map.SourceMode, map.DestinationMode);
+    SetBlendStates(render, map.SourceMode, map.DestinationMode);
     FollowCameraSprite(context);
     const TileWindow window = WindowFrom(map, map.CameraX, map.CameraY);
     TileBatch tiles(map, render, core);
@@ -244,7 +244,7 @@ void Map::RenderFast(std::int32_t layer) {
     CoreContext& core = CoreContext::Current();
     MapState& map = context.Map;
     if (!CanDraw(map) || !map.IsLayer(layer)) return;
-    SetBlendStates(map.SourceMode, map.DestinationMode);
+    SetBlendStates(render, map.SourceMode, map.DestinationMode);
     FollowCameraSprite(context);
     // A vanishing tile is drawn too: only the stored number counts here.
     DrawPlainWindow(
@@ -258,7 +258,7 @@ void Map::RenderFastFrom(float xpos, float ypos, float mapAlpha, float mapRGB, s
     RenderContext& render = RenderContext::Current();
     CoreContext& core = CoreContext::Current();
     if (!CanDraw(map) || !map.IsLayer(layer)) return;
-    SetBlendStates(map.SourceMode, map.DestinationMode);
+    SetBlendStates(render, map.SourceMode, map.DestinationMode);
     const std::uint32_t color = GreyColor(Round(mapAlpha), Round(mapRGB));
     DrawPlainWindow(
         map, render, core, WindowFrom(map, xpos, ypos),
@@ -271,7 +271,7 @@ void Map::RenderFastFromBuffer(std::int32_t index, float xpos, float ypos, float
     RenderContext& render = RenderContext::Current();
     CoreContext& core = CoreContext::Current();
     if (!CanDraw(map) || !map.IsBufferIndex(index)) return;
-    SetBlendStates(map.SourceMode, map.DestinationMode);
+    SetBlendStates(render, map.SourceMode, map.DestinationMode);
     const std::uint32_t color = GreyColor(Round(mapAlpha), Round(mapRGB));
     DrawPlainWindow(
         map, render, core, WindowFrom(map, xpos, ypos),

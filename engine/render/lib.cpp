@@ -206,25 +206,27 @@ void Lib::VarAddWrap(float& var, float value, float min, float max, bool withDel
 }
 
 bool Lib::Chance(std::int32_t percent) const {
-    return RollPercent(percent);
+    return RollPercent(CoreContext::Current().Random, percent);
 }
 
 std::int32_t Lib::GetRandomSign() const {
-    return static_cast<double>(NextRandom()) * 100.0 <= 50.0 ? 1 : -1;
+    return static_cast<double>(NextRandom(CoreContext::Current().Random)) * 100.0 <= 50.0 ? 1 : -1;
 }
 
 std::int32_t Lib::GetRandomScreenHeight() const {
-    return Int(RenderContext::Current().Device.ScreenHeight * static_cast<double>(NextRandom()));
+    const double r = NextRandom(CoreContext::Current().Random);
+    return Int(RenderContext::Current().Device.ScreenHeight * r);
 }
 
 std::int32_t Lib::GetRandom255() const {
-    return Int(NextRandom() * 256.0);
+    return Int(NextRandom(CoreContext::Current().Random) * 256.0);
 }
 
 PylRGB Lib::GetRandomRGB() const {
-    const auto free = [] { return static_cast<float>(Int(NextRandom() * 256.0)); };
-    const auto bright = [this] { return static_cast<float>(GetNumber(230, 255)); };
-    const std::int32_t channel = Int(NextRandom() * 3.0);
+    plat::Random& random = CoreContext::Current().Random;
+    const auto free = [&random] { return static_cast<float>(Int(NextRandom(random) * 256.0)); };
+    const auto bright = [&random] { return static_cast<float>(RandomInRange(random, 230, 255)); };
+    const std::int32_t channel = Int(NextRandom(random) * 3.0);
     PylRGB colour;
     // The draws happen in channel order: red, green, blue.
     colour.Red = channel == 0 ? bright() : free();
@@ -234,11 +236,12 @@ PylRGB Lib::GetRandomRGB() const {
 }
 
 std::int32_t Lib::GetNumber(std::int32_t low, std::int32_t high) const {
-    return RandomInRange(low, high);
+    return RandomInRange(CoreContext::Current().Random, low, high);
 }
 
 float Lib::GetRandomScreenWidth() const {
-    return static_cast<float>(Int(RenderContext::Current().Device.ScreenWidth * static_cast<double>(NextRandom())));
+    const double r = NextRandom(CoreContext::Current().Random);
+    return static_cast<float>(Int(RenderContext::Current().Device.ScreenWidth * r));
 }
 
 bool Lib::CollideBoxes(float x1, float y1, float width1, float height1, float x2, float y2, float width2,
@@ -258,11 +261,11 @@ bool Lib::CollideCircles(float x1, float y1, float radius1, float x2, float y2, 
 }
 
 float Lib::GetAngle(float x1, float y1, float x2, float y2) const {
-    return static_cast<float>(AngleBetweenPoints(x1, y1, x2, y2));
+    return static_cast<float>(AngleBetweenPoints(CoreContext::Current().Math, x1, y1, x2, y2));
 }
 
 PylXY Lib::GetDirection(float angle, float velocity) const {
-    return DirectionStep(angle, velocity);
+    return DirectionStep(CoreContext::Current().Math, angle, velocity);
 }
 
 float Lib::GetDistance(float x1, float y1, float x2, float y2) const {

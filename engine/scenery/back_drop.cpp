@@ -83,7 +83,7 @@ void BackDrop::Render(std::int32_t index) {
     RenderContext& context = RenderContext::Current();
     // Configured on an empty slot (or never): there is no tile size to lay out, and nothing changes.
     if (drop.TileWidth < 1 || drop.TileHeight < 1) return;
-    SetBlendStates(drop.SourceMode, drop.DestinationMode);
+    SetBlendStates(context, drop.SourceMode, drop.DestinationMode);
     std::int32_t startX = 0;
     std::int32_t startY = 0;
     if (drop.OriginTopLeft) {
@@ -108,15 +108,17 @@ void BackDrop::Render(std::int32_t index) {
     std::int64_t slot = drop.Texture;
     for (std::int64_t r = 0; r <= drop.LastRow; ++r) {
         for (std::int64_t c = 0; c <= drop.LastColumn; ++c, slot += drop.AddAmount) {
-            const gfx::Texture* texture = SlotTextureOrNull(SaturateToInt32(static_cast<double>(slot)));
+            const gfx::Texture* texture =
+                SlotTextureOrNull(context.Textures, SaturateToInt32(static_cast<double>(slot)));
             if (texture == nullptr) continue;
             m[3][0] = static_cast<float>(stepX * c + rowShift * r + startX);
             m[3][1] = static_cast<float>(stepY * r + startY);
             gfx::Matrix4 matrix;
             matrix.m = m;
-            CheckGraphics(RequireSpriteBatch().DrawTransform(texture, &context.DrawArgs.SrcRect, matrix,
-                                                             static_cast<std::uint32_t>(drop.Color)),
-                          "SpriteBatch.DrawTransform");
+            CheckGraphics(
+                RequireSpriteBatch(context.Graphics)
+                    .DrawTransform(texture, &context.DrawArgs.SrcRect, matrix, static_cast<std::uint32_t>(drop.Color)),
+                "SpriteBatch.DrawTransform");
         }
     }
 }

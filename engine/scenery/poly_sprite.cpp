@@ -67,18 +67,19 @@ struct PolySprite::State {
         return Lerp(Lerp(Corners[0], Corners[1], s), Lerp(Corners[2], Corners[3], s), t);
     }
 
-    // Draws the quad whose corner positions are given rounded down, with a texture of `textures`.
-    void DrawQuad(const TextureTable& textures, std::int32_t textureIndex, std::int32_t srcX, std::int32_t srcY,
+    // Draws the quad whose corner positions are given rounded down, with a texture of the render context's
+    // table, through its device and blend cache.
+    void DrawQuad(RenderContext& render, std::int32_t textureIndex, std::int32_t srcX, std::int32_t srcY,
                   std::int32_t width, std::int32_t height, const std::array<float, kCorners>& pixelX,
                   const std::array<float, kCorners>& pixelY, std::uint32_t color, std::int32_t quality,
                   std::int32_t sourceMode, std::int32_t destinationMode) {
-        SetBlendStates(sourceMode, destinationMode);
-        const TextureSlot* slot = textures.Find(textureIndex);
+        SetBlendStates(render, sourceMode, destinationMode);
+        const TextureSlot* slot = render.Textures.Find(textureIndex);
         if (slot == nullptr || !slot->Texture) return;
         const double texWidth = slot->Texture->Width();
         const double texHeight = slot->Texture->Height();
         if (texWidth < 1.0 || texHeight < 1.0) return;
-        gfx::Device& device = RequireDevice(RenderContext::Current().Graphics);
+        gfx::Device& device = RequireDevice(render.Graphics);
         CheckGraphics(device.SetTexture(0, slot->Texture), "Device.SetTexture");
         CheckGraphics(device.SetVertexShader(gfx::kFvfTlVertex), "Device.SetVertexShader");
         const auto left = ToSingle(srcX / texWidth);
@@ -105,8 +106,8 @@ struct PolySprite::State {
         }
     }
 
-    void DrawRecord(const TextureTable& textures, const PolyQuadRecord& quad) {
-        DrawQuad(textures, quad.Texture, quad.SrcX, quad.SrcY, quad.Width, quad.Height, quad.PixelX, quad.PixelY,
+    void DrawRecord(RenderContext& render, const PolyQuadRecord& quad) {
+        DrawQuad(render, quad.Texture, quad.SrcX, quad.SrcY, quad.Width, quad.Height, quad.PixelX, quad.PixelY,
                  quad.Color, quad.PolyQuality, quad.SourceMode, quad.DestinationMode);
     }
 };
@@ -184,7 +185,7 @@ void PolySprite::RenderQuad(std::int32_t textureIndex, std::int32_t textureSrcX,
                             std::int32_t polyQuality, std::int32_t sourceMode, std::int32_t destinationMode) {
     RenderContext& render = RenderContext::Current();
     const VertexDrawBracket bracket(render);
-    state_->DrawQuad(render.Textures, textureIndex, textureSrcX, textureSrcY, textureWidth, textureHeight,
+    state_->DrawQuad(render, textureIndex, textureSrcX, textureSrcY, textureWidth, textureHeight,
                      {Floor(x1), Floor(x2), Floor(x3), Floor(x4)}, {Floor(y1), Floor(y2), Floor(y3), Floor(y4)},
                      ColorFromComponents(alpha, r, g, b), polyQuality, sourceMode, destinationMode);
 }
@@ -288,7 +289,7 @@ void PolySprite::RenderAll() {
     RenderContext& render = RenderContext::Current();
     const VertexDrawBracket bracket(render);
     for (const PolyQuadRecord& quad : state_->Quads) {
-        if (quad.Enabled) state_->DrawRecord(render.Textures, quad);
+        if (quad.Enabled) state_->DrawRecord(render, quad);
     }
 }
 
@@ -297,7 +298,7 @@ void PolySprite::Render(std::int32_t index) {
     if (quad == nullptr || !quad->Enabled) return;
     RenderContext& render = RenderContext::Current();
     const VertexDrawBracket bracket(render);
-    state_->DrawRecord(render.Textures, *quad);
+    state_->DrawRecord(render, *quad);
 }
 
 }  // namespace pyl

@@ -83,9 +83,10 @@ float Radians(const MathTables& math, float compassDegrees) {
 
 // Draws the star's frame with scaling (scaled, scaled x stretch), turned about the centre of the scaled
 // image and placed so that the centre lies at the star's whole-pixel position.
-void DrawStar(SpriteDrawArgs& args, const StarfieldState& field, const gfx::Texture* texture, const StarRecord& star,
+void DrawStar(RenderContext& render, const StarfieldState& field, const gfx::Texture* texture, const StarRecord& star,
               float stretch, float rotation) {
     if (texture == nullptr) return;
+    SpriteDrawArgs& args = render.DrawArgs;
     const std::int64_t left = field.SrcX + (static_cast<std::int64_t>(field.Width) + 1) * star.Frame;
     args.SrcRect = {SaturateToInt32(static_cast<double>(left)), field.SrcY,
                     SaturateToInt32(static_cast<double>(left) + field.Width),
@@ -96,8 +97,9 @@ void DrawStar(SpriteDrawArgs& args, const StarfieldState& field, const gfx::Text
                            static_cast<float>(field.Height / 2) * star.Scaled * stretch};
     args.Translation = {static_cast<float>(Int(star.X) - Round(star.Scaled * static_cast<float>(field.Width)) / 2),
                         static_cast<float>(Int(star.Y) - Round(scaleY * static_cast<float>(field.Height)) / 2)};
-    CheckGraphics(RequireSpriteBatch().Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, rotation,
-                                            args.Translation, static_cast<std::uint32_t>(star.Color)),
+    CheckGraphics(RequireSpriteBatch(render.Graphics)
+                      .Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, rotation, args.Translation,
+                            static_cast<std::uint32_t>(star.Color)),
                   "SpriteBatch.Draw");
 }
 
@@ -106,14 +108,14 @@ void DrawStar(SpriteDrawArgs& args, const StarfieldState& field, const gfx::Text
 void RenderStretched(StarfieldState& field, RenderContext& render, CoreContext& core, float dx, float dy, float angle,
                      float stretchScale, bool withDelta) {
     if (field.Stars.empty()) return;
-    SetBlendStates(field.SourceMode, field.DestinationMode);
+    SetBlendStates(render, field.SourceMode, field.DestinationMode);
     const float delta = render.Timing.Delta;
-    const gfx::Texture* texture = SlotTextureOrNull(field.Texture);
+    const gfx::Texture* texture = SlotTextureOrNull(render.Textures, field.Texture);
     const float rotation = Radians(core.Math, angle);
     for (StarRecord& star : field.Stars) {
         const float factor = withDelta ? star.Speed * delta : star.Speed;
         MoveAndWrap(core.Random, field, star, dx * factor, dy * factor, true);
-        DrawStar(render.DrawArgs, field, texture, star, stretchScale, rotation);
+        DrawStar(render, field, texture, star, stretchScale, rotation);
     }
 }
 
@@ -153,9 +155,9 @@ void Starfield::Render(float xDir, float yDir, bool withDelta) {
     if (field.Stars.empty()) return;
     RenderContext& render = RenderContext::Current();
     CoreContext& core = CoreContext::Current();
-    SetBlendStates(field.SourceMode, field.DestinationMode);
+    SetBlendStates(render, field.SourceMode, field.DestinationMode);
     const float delta = render.Timing.Delta;
-    const gfx::Texture* texture = SlotTextureOrNull(field.Texture);
+    const gfx::Texture* texture = SlotTextureOrNull(render.Textures, field.Texture);
     for (StarRecord& star : field.Stars) {
         const float factor = withDelta ? star.Speed * delta : star.Speed;
         MoveAndWrap(core.Random, field, star, xDir * factor, yDir * factor, false);
@@ -167,7 +169,7 @@ void Starfield::Render(float xDir, float yDir, bool withDelta) {
                 star.Rotation = 359.0F;
             }
         }
-        DrawStar(render.DrawArgs, field, texture, star, 1.0F, Radians(core.Math, star.Rotation));
+        DrawStar(render, field, texture, star, 1.0F, Radians(core.Math, star.Rotation));
     }
 }
 

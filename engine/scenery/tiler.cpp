@@ -81,7 +81,7 @@ void Tiler::Render(std::int32_t index, float xDir, float yDir, bool withDelta) {
     if (tiler.Fading) StepFade(tiler, delta);
     // A tile of no size draws nothing, so its blend pair (0 and 0 before any Configure) is not sent.
     const bool sized = tiler.Width != 0 && tiler.Height != 0;
-    if (sized) SetBlendStates(tiler.SourceMode, tiler.DestinationMode);
+    if (sized) SetBlendStates(context, tiler.SourceMode, tiler.DestinationMode);
     tiler.ScrollX = tiler.ScrollX + (withDelta ? xDir * delta : xDir);
     tiler.ScrollY = tiler.ScrollY + (withDelta ? yDir * delta : yDir);
     tiler.ScrollX = WrapScroll(tiler.ScrollX, tiler.AnchorX, tiler.Width);
@@ -95,7 +95,7 @@ void Tiler::Render(std::int32_t index, float xDir, float yDir, bool withDelta) {
     SpriteDrawArgs& args = context.DrawArgs;
     args.Scaling = {1.0F, 1.0F};
     args.RotationCenter = {0.0F, 0.0F};
-    const gfx::Texture* texture = SlotTextureOrNull(tiler.Texture);
+    const gfx::Texture* texture = SlotTextureOrNull(context.Textures, tiler.Texture);
     if (texture == nullptr) return;
     const std::int64_t originX = Int(tiler.ScrollX);
     const std::int64_t originY = Int(tiler.ScrollY);
@@ -130,8 +130,9 @@ void Tiler::Render(std::int32_t index, float xDir, float yDir, bool withDelta) {
                             SaturateToInt32(static_cast<double>(srcRight)),
                             SaturateToInt32(static_cast<double>(srcBottom))};
             args.Translation = {static_cast<float>(left), static_cast<float>(top)};
-            CheckGraphics(RequireSpriteBatch().Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, 0.0F,
-                                                    args.Translation, static_cast<std::uint32_t>(tiler.Color)),
+            CheckGraphics(RequireSpriteBatch(context.Graphics)
+                              .Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, 0.0F, args.Translation,
+                                    static_cast<std::uint32_t>(tiler.Color)),
                           "SpriteBatch.Draw");
         }
     }

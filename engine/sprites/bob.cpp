@@ -219,8 +219,9 @@ void Bob::UpdateColor() {
 
 void Bob::Render() {
     if (!enabled_) return;
-    SetBlendStates(sourceMode_, destinationMode_);
-    const plat::gfx::Texture* texture = SlotTextureOrNull(texture_);
+    RenderContext& render = RenderContext::Current();
+    SetBlendStates(render, sourceMode_, destinationMode_);
+    const plat::gfx::Texture* texture = SlotTextureOrNull(render.Textures, texture_);
     if (texture == nullptr) return;
 
     const double scaledWidth = static_cast<double>(scaledX_) * width_ * scaled_;
@@ -236,13 +237,14 @@ void Bob::Render() {
     if (mirror_ == -1) drawX += Int(scaledWidth);
     if (flip_ == -1) drawY += Int(scaledHeight);
 
-    SpriteDrawArgs& args = RenderContext::Current().DrawArgs;
+    SpriteDrawArgs& args = render.DrawArgs;
     args.SrcRect = {sourceRect_[0], sourceRect_[1], sourceRect_[2], sourceRect_[3]};
     args.Scaling = {scaleVector_[0], scaleVector_[1]};
     args.RotationCenter = {rotationCenter_[0], rotationCenter_[1]};
     args.Translation = {static_cast<float>(drawX), static_cast<float>(drawY)};
-    CheckGraphics(RequireSpriteBatch().Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, rotationRadians_,
-                                            args.Translation, packedColor_),
+    CheckGraphics(RequireSpriteBatch(render.Graphics)
+                      .Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, rotationRadians_,
+                            args.Translation, packedColor_),
                   "SpriteBatch.Draw");
 }
 

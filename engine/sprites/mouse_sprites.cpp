@@ -73,19 +73,19 @@ std::uint32_t DrawColor(std::int32_t alpha, std::uint32_t rgb) {
 // Draws the cursor image at the mouse position through the frame's sprite batch, its shadow first. A
 // cursor whose texture slot holds no texture is not drawn.
 void DrawCursor(const MouseState& mouse, RenderContext& render, const MouseCursor& cursor) {
-    const plat::gfx::Texture* texture = SlotTextureOrNull(cursor.Texture);
+    const plat::gfx::Texture* texture = SlotTextureOrNull(render.Textures, cursor.Texture);
     if (texture == nullptr) return;
     SpriteDrawArgs& args = render.DrawArgs;
     args.SrcRect = {cursor.SrcX, cursor.SrcY, SaturateToInt32(static_cast<double>(cursor.SrcX) + cursor.Width),
                     SaturateToInt32(static_cast<double>(cursor.SrcY) + cursor.Height)};
     args.Scaling = {1.0F, 1.0F};
     args.RotationCenter = {0.0F, 0.0F};
-    SetBlendStates(cursor.SourceMode, cursor.DestinationMode);
+    SetBlendStates(render, cursor.SourceMode, cursor.DestinationMode);
 
     // A centred cursor sits its whole-number half size left of and above the position.
     const double left = cursor.OriginTopLeft ? mouse.X : mouse.X - static_cast<double>(cursor.Width / 2);
     const double top = cursor.OriginTopLeft ? mouse.Y : mouse.Y - static_cast<double>(cursor.Height / 2);
-    plat::gfx::SpriteBatch& batch = RequireSpriteBatch();
+    plat::gfx::SpriteBatch& batch = RequireSpriteBatch(render.Graphics);
     const auto draw = [&](double x, double y, std::uint32_t color) {
         args.Translation = {static_cast<float>(Int(x)), static_cast<float>(Int(y))};
         CheckGraphics(
@@ -136,7 +136,7 @@ std::int32_t Mouse::IsOverSpriteRange(std::int32_t startSprite, std::int32_t end
     const std::int32_t last = endSprite > store.SpriteTotal ? store.SpriteTotal : endSprite;
     const PylXY point = MousePointOnMap(InputContext::Current().Input.Mouse, MapContext::Current().Map);
     for (std::int32_t sprite = first; sprite <= last; ++sprite) {
-        if (IsSpriteOverBox(sprite, point.X, point.Y, 1.0F, 1.0F)) return sprite;
+        if (IsSpriteOverBox(store, sprite, point.X, point.Y, 1.0F, 1.0F)) return sprite;
     }
     return 0;
 }

@@ -33,11 +33,11 @@ std::uint32_t ColorByte(std::int32_t component) {
 }
 
 // The point ParticleXOffset to the left of the sprite's heading and ParticleYOffset behind it.
-PylXY SidewaysAndBehind(const SpriteRecord& r) {
+PylXY SidewaysAndBehind(const MathTables& math, const SpriteRecord& r) {
     const float left = r.Rotate < 91.0F ? r.Rotate + 270.0F : r.Rotate - 90.0F;
     const float back = r.Rotate >= 181.0F ? r.Rotate - 180.0F : r.Rotate + 180.0F;
-    const PylXY side = DirectionStep(left, r.ParticleXOffset);
-    const PylXY behind = DirectionStep(back, r.ParticleYOffset);
+    const PylXY side = DirectionStep(math, left, r.ParticleXOffset);
+    const PylXY behind = DirectionStep(math, back, r.ParticleYOffset);
     return {r.X + side.X + behind.X, r.Y + side.Y + behind.Y};
 }
 
@@ -56,16 +56,19 @@ void GrowOrShrink(ParticleEntry& p, float delta) {
 
 // The particle's place on the rail behind the sprite along its heading, XSpeed pixels from the rotated
 // point.
-void OnHeadingRail(const SpriteRecord& r, ParticleEntry& p, float delta) {
-    const PylXY point = SidewaysAndBehind(r);
-    const PylXY back = DirectionStep(r.Rotate, p.XSpeed);
+void OnHeadingRail(const MathTables& math, const SpriteRecord& r, ParticleEntry& p, float delta) {
+    const PylXY point = SidewaysAndBehind(math, r);
+    const PylXY back = DirectionStep(math, r.Rotate, p.XSpeed);
     p.X = point.X - back.X;
     p.Y = point.Y - back.Y;
     p.XSpeed += r.ParticleXSpeedThrust * delta;
 }
 
-// The entry the ring has reached, emitted unless it must stay on.
-void Emit(SpriteRecord& r, std::int32_t kind, std::int32_t total) {
+// The entry the ring has reached, emitted unless it must stay on; its random placement, tint and turn are
+// drawn from the pass's generator.
+void Emit(const SpritePassContext& context, SpriteRecord& r, std::int32_t kind, std::int32_t total) {
+    const MathTables& math = context.Math;
+    plat::Random& random = context.Random;
     r.ParticleNext += 1.0F;
     if (r.ParticleNext > static_cast<float>(total)) r.ParticleNext = 1.0F;
     const std::int32_t index = std::clamp(Round(r.ParticleNext), 1, kParticleSlots);
@@ -73,8 +76,8 @@ void Emit(SpriteRecord& r, std::int32_t kind, std::int32_t total) {
     if (r.ParticleLeaveOn && e.Alpha > 0.0F) return;
 
     if (kind == kRotateWithTrails) {
-        const PylXY point = SidewaysAndBehind(r);
-        const PylXY step = DirectionStep(r.Rotate, r.ParticleXSpeedStart);
+        const PylXY point = SidewaysAndBehind(math, r);
+        const PylXY step = DirectionStep(math, r.Rotate, r.ParticleXSpeedStart);
         e.X = point.X;
         e.Y = point.Y;
         e.XSpeed = -step.X;
@@ -87,8 +90,8 @@ void Emit(SpriteRecord& r, std::int32_t kind, std::int32_t total) {
         if (r.ParticleRandomPlacement) {
             const float scale = r.ParticleRandomPlacementScale;
             const std::int32_t box = Round(scale * 32.0F);
-            e.X += static_cast<float>(RandomInRange(1, box)) - 16.0F * scale;
-            e.Y += static_cast<float>(RandomInRange(1, box)) - 16.0F * scale;
+            e.X += static_cast<float>(RandomInRange(random, 1, box)) - 16.0F * scale;
+            e.Y += static_cast<float>(RandomInRange(random, 1, box)) - 16.0F * scale;
         }
     }
     e.XTravel = 0.0F;
@@ -96,13 +99,13 @@ void Emit(SpriteRecord& r, std::int32_t kind, std::int32_t total) {
     e.Alpha = r.ParticleAlphaStart;
     e.AlphaDir = r.ParticleAlphaDirection;
     if (r.ParticleRandomColor) {
-        e.Red = static_cast<float>(RandomInRange(10, 255));
-        e.Green = static_cast<float>(RandomInRange(10, 255));
-        e.Blue = static_cast<float>(RandomInRange(10, 255));
+        e.Red = static_cast<float>(RandomInRange(random, 10, 255));
+        e.Green = static_cast<float>(RandomInRange(random, 10, 255));
+        e.Blue = static_cast<float>(RandomInRange(random, 10, 255));
     }
-    e.Rotate = r.ParticleRandomRotate ? static_cast<float>(RandomInRange(0, 360)) : r.Rotate;
+    e.Rotate = r.ParticleRandomRotate ? static_cast<float>(RandomInRange(random, 0, 360)) : r.Rotate;
     e.RotateDir = r.ParticleRotateDir;
-    if (r.ParticleRandomRotateStartDir && RollPercent(50)) e.RotateDir = -e.RotateDir;
+    if (r.ParticleRandomRotateStartDir && RollPercent(random, 50)) e.RotateDir = -e.RotateDir;
     if (r.ParticleAutoScale) {
         e.Scale = r.Scaled;
         r.ParticleXScale = r.XScaled;
@@ -113,7 +116,8 @@ void Emit(SpriteRecord& r, std::int32_t kind, std::int32_t total) {
     }
 }
 
-void Move(const SpriteRecord& r, std::int32_t kind, ParticleEntry& p, float delta, PylXY drift) {
+void Move(const MathTables& math, const SpriteRecord& r, std::int32_t kind, ParticleEntry& p, float delta,
+          PylXY drift) {
     switch (kind) {
         case kTrailsConstant:
         case kTrailsIfMoved:
@@ -143,11 +147,11 @@ void Move(const SpriteRecord& r, std::int32_t kind, ParticleEntry& p, float delt
             Turn(p, delta);
             break;
         case kRotatedRails:
-            OnHeadingRail(r, p, delta);
+            OnHeadingRail(math, r, p, delta);
             p.Rotate = r.Rotate;
             break;
         case kRotateWithRails:
-            OnHeadingRail(r, p, delta);
+            OnHeadingRail(math, r, p, delta);
             if (!r.ParticleRandomRotate) p.Rotate = r.Rotate;
             Turn(p, delta);
             break;
@@ -183,7 +187,7 @@ void DrawParticles(const SpritePassContext& context, SpriteRecord& r, float delt
             r.ParticleTimer -= delta;
             if (r.ParticleTimer < 0.0F) {
                 r.ParticleTimer = r.ParticleDelay;
-                Emit(r, kind, total);
+                Emit(context, r, kind, total);
             }
         }
     }
@@ -196,10 +200,10 @@ void DrawParticles(const SpritePassContext& context, SpriteRecord& r, float delt
     if (texture != nullptr) {
         // RequireSpriteBatch raises the error of a missing batch.
         batch = render.Graphics.SpriteBatch.get();
-        if (batch == nullptr) batch = &RequireSpriteBatch();
+        if (batch == nullptr) batch = &RequireSpriteBatch(render.Graphics);
         const BlendStateCache& cache = render.BlendCache;
         if (r.ParticleSourceMode != cache.SrcBlend || r.ParticleDestinationMode != cache.DestBlend) {
-            SetBlendStates(r.ParticleSourceMode, r.ParticleDestinationMode);
+            SetBlendStates(render, r.ParticleSourceMode, r.ParticleDestinationMode);
         }
     }
 
@@ -217,7 +221,7 @@ void DrawParticles(const SpritePassContext& context, SpriteRecord& r, float delt
     for (std::int32_t i = 1; i <= total; ++i) {
         ParticleEntry& p = r.Particles[static_cast<std::size_t>(i)];
         if (p.Alpha <= 0.0F) continue;
-        Move(r, kind, p, delta, drift);
+        Move(math, r, kind, p, delta, drift);
         if (!r.ParticleAutoScale) GrowOrShrink(p, delta);
         p.Alpha += p.AlphaDir * delta;
         if (p.Alpha < 0.0F) {

@@ -80,7 +80,7 @@ void Sprite::Activate(std::int32_t sprite, float xpos, float ypos, std::int32_t 
     record->Height = frameHeight;
     record->Enabled = enabled ? 1 : 0;
     record->OriginTopLeft = originTopLeft;
-    ResetSpriteRecord(sprite);
+    ResetSpriteRecord(Store(), sprite);
 }
 
 void Sprite::TurnOff(std::int32_t sprite, bool clearEngineDelay, bool turnOffParticle) {

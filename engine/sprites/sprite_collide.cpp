@@ -144,7 +144,7 @@ PylCollideArea SpriteCollide::GetArea(std::int32_t sprite) const {
 }
 
 bool SpriteCollide::IsOverBox(std::int32_t sprite, float xpos, float ypos, float width, float height) const {
-    return IsSpriteOverBox(sprite, xpos, ypos, width, height);
+    return IsSpriteOverBox(Store(), sprite, xpos, ypos, width, height);
 }
 
 bool SpriteCollide::IsOverCircle(std::int32_t sprite, float xpos, float ypos, float radius) const {

@@ -20,7 +20,7 @@ bool IsGiven(float collideSize) {
 
 bool SpriteDefine::Activate(std::int32_t sprite, const std::string& name, float xpos, float ypos, bool enabled) {
     SpriteStore& store = SpriteContext::Current().Sprites;
-    const SpriteDefinition* definition = store.Definition(FindSpriteDefinition(name));
+    const SpriteDefinition* definition = store.Definition(FindSpriteDefinition(store, name));
     SpriteRecord* record = store.Record(sprite);
     if (definition == nullptr || record == nullptr) return false;
 
@@ -35,7 +35,7 @@ bool SpriteDefine::Activate(std::int32_t sprite, const std::string& name, float 
     record->OriginTopLeft = definition->OriginTopLeft;
     record->XFrame = 0;
     record->YFrame = 0;
-    ResetSpriteRecord(sprite);
+    ResetSpriteRecord(store, sprite);
 
     record->IsCircle = !definition->CollideAsBox;
     record->CollideXOffset = definition->CollideXOffset;

@@ -39,9 +39,9 @@ void StartThrust(SpriteRecord& r, std::int32_t code, float startXThrust, float s
     StartStraight(r, code, startXThrust, startYThrust, bounds, length);
 }
 
-// The random whole spread of a shot: -diff to 2 x diff, each end rounded.
-float Spread(float diff) {
-    return static_cast<float>(RandomInRange(Round(-diff), Round(2.0 * diff)));
+// The random whole spread of a shot from `random`: -diff to 2 x diff, each end rounded.
+float Spread(plat::Random& random, float diff) {
+    return static_cast<float>(RandomInRange(random, Round(-diff), Round(2.0 * diff)));
 }
 
 // A shot: Move with the bounds and Length, switched off when Length runs out.
@@ -77,13 +77,14 @@ float SpriteEngine::Shoot(std::int32_t sprite, float angle, float velocity, floa
                           float yMax, float length, float diff) {
     SpriteRecord* record = Store().Record(sprite);
     if (record == nullptr) return 0.0F;
-    float a = angle + Spread(diff);
+    CoreContext& core = CoreContext::Current();
+    float a = angle + Spread(core.Random, diff);
     if (a < 0.0F) a += 360.0F;
     if (a > 360.0F) a -= 360.0F;
     // The motion takes the whole degree of the angle, brought into 0 to 359.
-    const MathTables& math = CoreContext::Current().Math;
+    const MathTables& math = core.Math;
     const std::int32_t degree = math.Wrap(AngleTableIndex(Round(a)));
-    StartShot(*record, DirectionStep(static_cast<float>(degree), velocity), math.Sector(degree),
+    StartShot(*record, DirectionStep(math, static_cast<float>(degree), velocity), math.Sector(degree),
               {xMin, yMin, xMax, yMax}, length);
     return a;
 }
@@ -95,11 +96,12 @@ float SpriteEngine::ShootSprite(std::int32_t sprite, std::int32_t spriteToShoot,
     if (record == nullptr || target == nullptr) return 0.0F;
     const PylXY from = SpriteCentre(*record);
     const PylXY to = SpriteCentre(*target);
-    float a = static_cast<float>(AngleBetweenPoints(from.X, from.Y, to.X, to.Y)) + Spread(diff);
+    CoreContext& core = CoreContext::Current();
+    const MathTables& math = core.Math;
+    float a = static_cast<float>(AngleBetweenPoints(math, from.X, from.Y, to.X, to.Y)) + Spread(core.Random, diff);
     if (a < 0.0F) a += 360.0F;
     if (a >= 360.0F) a -= 360.0F;
     // The velocity follows the exact angle; the direction index its whole degree.
-    const MathTables& math = CoreContext::Current().Math;
     double mathAngle = static_cast<double>(a) + 270.0;
     if (mathAngle > 360.0) mathAngle -= 360.0;
     const double radians = mathAngle * static_cast<double>(math.Pi) / 180.0;
@@ -170,7 +172,9 @@ void SpriteEngine::FrameMove(std::int32_t sprite, float xSpeed, float ySpeed, fl
         r.Y = yMin;
         r.FrameMoveEdge = 3;
         std::int32_t start = static_cast<std::int32_t>(startDirection);
-        if (startDirection == FrameMoveStartDirection::RandomCorner) start = RandomInRange(0, 7);
+        if (startDirection == FrameMoveStartDirection::RandomCorner) {
+            start = RandomInRange(CoreContext::Current().Random, 0, 7);
+        }
         if (start < 0 || start > 7) return;  // not a start direction: the top-left corner, no rotation
         const FrameMoveStart& corner = kFrameMoveStarts[start];
         r.X = corner.AtXMax ? xMax : xMin;

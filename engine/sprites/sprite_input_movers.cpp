@@ -59,7 +59,7 @@ StepOutcome StepMouse(std::int32_t /*sprite*/, SpriteRecord& r, float /*delta*/)
 
 StepOutcome StepButton(std::int32_t sprite, SpriteRecord& r, float /*delta*/) {
     const MouseState& mouse = InputContext::Current().Input.Mouse;
-    const bool over = IsSpriteOverBox(sprite, mouse.X, mouse.Y, 1.0F, 1.0F);
+    const bool over = IsSpriteOverBox(SpriteContext::Current().Sprites, sprite, mouse.X, mouse.Y, 1.0F, 1.0F);
     if (IsMouseButton1Down(mouse) == 0) {
         r.DownSoundPlayed = false;
         if (!over) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "pylplatform/system/random.h"
 #include "sprites/sprite_store.h"
 
 namespace pyl {
@@ -13,7 +14,8 @@ struct MapState;
 struct MathTables;
 struct RenderContext;
 
-// The parts of the engine context that the drawing of sprites and particles reads. A public render member
+// The parts of the engine context that the drawing of sprites and particles reads (and the generator of
+// their random shakes and particle draws). A public render member
 // looks them up once for its whole pass (SpritePassContext::Current) and hands them down.
 struct SpritePassContext {
     // The parts of the calling thread's context.
@@ -23,6 +25,7 @@ struct SpritePassContext {
     SpriteStore& Sprites;
     const MapState& Map;
     const MathTables& Math;
+    plat::Random& Random;
 };
 
 // What the step did with a sprite.

@@ -3,6 +3,7 @@
 // a range that lie outside the store read as sprites that are off.
 #include <algorithm>
 
+#include "core/core_context.h"
 #include "core/helpers.h"
 #include "pylengine/sprite.h"
 #include "sprites/sprite_fields.h"
@@ -145,7 +146,7 @@ std::int32_t Sprite::Get1Available(std::int32_t withID1, std::int32_t withID2) c
 std::int32_t Sprite::Get1OnRandomRange(std::int32_t startSprite, std::int32_t endSprite, std::int32_t withID1,
                                        std::int32_t withID2) const {
     if (startSprite > endSprite) return 0;
-    const std::int32_t drawn = RandomInRange(startSprite, endSprite);
+    const std::int32_t drawn = RandomInRange(CoreContext::Current().Random, startSprite, endSprite);
     const SpriteRecord* record = Store().Record(drawn);
     return record != nullptr && record->Enabled > 0 && MatchesIDs(*record, withID1, withID2) ? drawn : 0;
 }
@@ -171,7 +172,7 @@ float Sprite::GetAngleBetweenSprites(std::int32_t sprite1, std::int32_t sprite2)
     if (record1 == nullptr || record2 == nullptr) return 0.0F;
     const PylXY from = SpriteCentre(*record1);
     const PylXY to = SpriteCentre(*record2);
-    return static_cast<float>(AngleBetweenPoints(from.X, from.Y, to.X, to.Y));
+    return static_cast<float>(AngleBetweenPoints(CoreContext::Current().Math, from.X, from.Y, to.X, to.Y));
 }
 
 }  // namespace pyl

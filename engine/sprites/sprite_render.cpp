@@ -53,8 +53,9 @@ float Rotation(const MathTables& math, float degrees) {
 }  // namespace
 
 SpritePassContext SpritePassContext::Current() {
-    return {RenderContext::Current(), SpriteContext::Current().Sprites, MapContext::Current().Map,
-            CoreContext::Current().Math};
+    CoreContext& core = CoreContext::Current();
+    return {RenderContext::Current(), SpriteContext::Current().Sprites, MapContext::Current().Map, core.Math,
+            core.Random};
 }
 
 namespace {
@@ -63,7 +64,11 @@ namespace {
 class SpriteDraw {
 public:
     explicit SpriteDraw(const SpritePassContext& context)
-        : render_(context.Render), args_(context.Render.DrawArgs), map_(context.Map), math_(context.Math) {}
+        : render_(context.Render),
+          args_(context.Render.DrawArgs),
+          map_(context.Map),
+          math_(context.Math),
+          random_(context.Random) {}
 
     // False when the sprite's texture slot holds no texture: nothing is to be drawn.
     bool Start(const SpriteRecord& record) {
@@ -72,11 +77,11 @@ public:
         if (texture_ == nullptr) return false;
         // RequireSpriteBatch raises the error of a missing batch.
         batch_ = render_.Graphics.SpriteBatch.get();
-        if (batch_ == nullptr) batch_ = &RequireSpriteBatch();
+        if (batch_ == nullptr) batch_ = &RequireSpriteBatch(render_.Graphics);
         // The cache is compared here so that the common case of an unchanged pair costs no call.
         const BlendStateCache& cache = render_.BlendCache;
         if (record.SourceMode != cache.SrcBlend || record.DestinationMode != cache.DestBlend) {
-            SetBlendStates(record.SourceMode, record.DestinationMode);
+            SetBlendStates(render_, record.SourceMode, record.DestinationMode);
         }
         // Frame (XFrame, YFrame) of a grid of Width x Height frames with a 1-pixel gutter between them; the
         // sums cannot overflow 64 bits, and each edge saturates at the ends of the 32-bit range.
@@ -142,7 +147,7 @@ public:
         record.ShakeTimer += delta;
         if (record.ShakeTimer >= record.ShakeSpeed) {
             record.ShakeTimer = 0.0F;
-            std::int32_t angle = RandomInRange(0, 359) + 270;
+            std::int32_t angle = RandomInRange(random_, 0, 359) + 270;
             if (angle > 360) angle -= 360;
             const double radians = static_cast<double>(math_.Pi) * angle / 180.0;
             args_.Translation.x += static_cast<float>(Int(record.ShakeVelocity * std::cos(radians)));
@@ -169,6 +174,7 @@ private:
     SpriteDrawArgs& args_;
     const MapState& map_;
     const MathTables& math_;
+    plat::Random& random_;
     const gfx::Texture* texture_ = nullptr;
     gfx::SpriteBatch* batch_ = nullptr;
 };

@@ -27,10 +27,6 @@ PylCollideArea CollideArea(const SpriteRecord& record, CollideShape shape) {
     return area;
 }
 
-bool IsSpriteOverBox(std::int32_t sprite, float x, float y, float width, float height) {
-    return IsSpriteOverBox(SpriteContext::Current().Sprites, sprite, x, y, width, height);
-}
-
 bool IsSpriteOverBox(const SpriteStore& store, std::int32_t sprite, float x, float y, float width, float height) {
     const SpriteRecord* record = store.Record(sprite);
     if (record == nullptr || record->Enabled == 0 || !record->CollideEnabled) return false;

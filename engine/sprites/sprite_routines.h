@@ -23,9 +23,7 @@ enum class CollideShape { AsStored, Box, Circle };
 PylCollideArea CollideArea(const SpriteRecord& record, CollideShape shape = CollideShape::AsStored);
 
 // False when the sprite is off, outside the store or its collision is disabled; else whether its shape
-// overlaps the box (x, y, width, height): BoxesOverlap for a box shape, CircleOverlapsBox for a circle. The
-// first form looks the store up in the current context, for a caller that holds none.
-bool IsSpriteOverBox(std::int32_t sprite, float x, float y, float width, float height);
+// overlaps the box (x, y, width, height): BoxesOverlap for a box shape, CircleOverlapsBox for a circle.
 bool IsSpriteOverBox(const SpriteStore& store, std::int32_t sprite, float x, float y, float width, float height);
 
 // The centre of the unscaled frame: (X + Width / 2, Y + Height / 2) for a top-left origin, else (X, Y).

@@ -20,10 +20,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void ResetSpriteRecord(std::int32_t sprite) {
-    ResetSpriteRecord(SpriteContext::Current().Sprites, sprite);
-}
-
 void ResetSpriteRecord(SpriteStore& store, std::int32_t sprite) {
     SpriteRecord* record = store.Record(sprite);
     if (record == nullptr) return;
@@ -95,10 +91,6 @@ void ResetSpriteRecord(SpriteStore& store, std::int32_t sprite) {
     r.Hits = 0;
 
     *store.DataRecord(sprite) = SpriteDataRecord{};
-}
-
-std::int32_t FindSpriteDefinition(std::string_view name) {
-    return FindSpriteDefinition(SpriteContext::Current().Sprites, name);
 }
 
 std::int32_t FindSpriteDefinition(const SpriteStore& store, std::string_view name) {

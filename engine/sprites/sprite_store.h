@@ -432,13 +432,10 @@ struct SpriteStore {
 // identifiers, hit count, shake, emitter switch). The collision and movement boxes are derived from Width
 // and Height as they stand, so callers store the new frame size first. Position, Enabled, frame, Zorder
 // and all behaviour, effect and emitter parameters keep their values. A sprite outside the store is
-// ignored. The first form looks the store up in the current context, for a caller that holds none.
-void ResetSpriteRecord(std::int32_t sprite);
+// ignored.
 void ResetSpriteRecord(SpriteStore& store, std::int32_t sprite);
 
-// The first definition whose name equals `name` without regard to letter case; 0 when there is none. The
-// first form looks the store up in the current context, for a caller that holds none.
-std::int32_t FindSpriteDefinition(std::string_view name);
+// The first definition whose name equals `name` without regard to letter case; 0 when there is none.
 std::int32_t FindSpriteDefinition(const SpriteStore& store, std::string_view name);
 
 // The sprite store part of the engine context.

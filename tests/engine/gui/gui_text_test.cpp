@@ -13,10 +13,15 @@
 #include "engine_thread.h"
 #include "gui/gui_state.h"
 #include "gui_rig.h"
+#include "render/render_context.h"
 
 namespace {
 
 using gui_test::Rig;
+
+const pyl::FontTable& Fonts() {
+    return pyl::RenderContext::Current().Fonts;
+}
 
 ENGINE_TEST(GuiText, MeasuresGlyphWidthsWithSpacingAndScaleAndSkipsControlCharacters) {
     gui_test::InstallFont();
@@ -34,10 +39,10 @@ ENGINE_TEST(GuiText, MeasuresGlyphWidthsWithSpacingAndScaleAndSkipsControlCharac
         {17, "AB", 2.0F, 1.0F, 1.0F, 0.0F},       {2, "AB", 2.0F, 1.0F, 1.0F, 4.0F},  // a font never loaded
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pyl::MeasureGuiText(c.font, c.text, c.spacing, c.scaleA, c.scaleB), c.width) << c.text;
+        EXPECT_EQ(pyl::MeasureGuiText(Fonts(), c.font, c.text, c.spacing, c.scaleA, c.scaleB), c.width) << c.text;
     }
-    EXPECT_EQ(pyl::GetGuiFontHeight(1, 2.0F, 1.5F), 48.0F);
-    EXPECT_EQ(pyl::GetGuiFontHeight(40, 1.0F, 1.0F), 0.0F);
+    EXPECT_EQ(pyl::GetGuiFontHeight(Fonts(), 1, 2.0F, 1.5F), 48.0F);
+    EXPECT_EQ(pyl::GetGuiFontHeight(Fonts(), 40, 1.0F, 1.0F), 0.0F);
 }
 
 ENGINE_TEST(GuiText, WrapsWholeWordsAndKeepsOverWideWordsUnbroken) {
@@ -64,13 +69,13 @@ ENGINE_TEST(GuiText, WrapsWholeWordsAndKeepsOverWideWordsUnbroken) {
         {" ", 100.0F, "  "},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pyl::WrapGuiText(1, c.text, 0.0F, 1.0F, c.width), c.wrapped) << c.text << " / " << c.width;
+        EXPECT_EQ(pyl::WrapGuiText(Fonts(), 1, c.text, 0.0F, 1.0F, c.width), c.wrapped) << c.text << " / " << c.width;
     }
     // Nothing is lost whatever the width: without the breaks and blanks the characters are the same.
     const std::string text = "WWWW WW a bb WWWWW c";
     for (float width = -10.0F; width < 200.0F; width += 5.0F) {
         std::string kept;
-        for (const char ch : pyl::WrapGuiText(1, text, 1.0F, 1.0F, width)) {
+        for (const char ch : pyl::WrapGuiText(Fonts(), 1, text, 1.0F, 1.0F, width)) {
             if (ch != ' ' && ch != '\r') kept += ch;
         }
         EXPECT_EQ(kept, "WWWWWWabbWWWWWc") << width;

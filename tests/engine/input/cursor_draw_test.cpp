@@ -53,7 +53,7 @@ public:
         Mouse().Enabled(false);
         const std::vector<std::uint32_t> pixels = Frame([&] {
             draw();
-            pyl::SetBlendStates(sourceMode, destinationMode);
+            pyl::SetBlendStates(Context(), sourceMode, destinationMode);
             for (const auto& [translation, color] : draws) {
                 EXPECT_EQ(Context().Graphics.SpriteBatch->Draw(display.engine.Texture().GetHandle(1).get(), &source,
                                                                {1.0F, 1.0F}, {0.0F, 0.0F}, 0.0F, translation, color),

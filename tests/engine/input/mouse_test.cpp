@@ -126,7 +126,7 @@ void PlaceSprite(std::int32_t sprite, float x, float y) {
     pyl::SpriteRecord& record = *pyl::EngineContext::Current().Sprites.Record(sprite);
     record.Width = 20;
     record.Height = 20;
-    pyl::ResetSpriteRecord(sprite);
+    pyl::ResetSpriteRecord(pyl::EngineContext::Current().Sprites, sprite);
     record.OriginTopLeft = true;
     record.X = x;
     record.Y = y;

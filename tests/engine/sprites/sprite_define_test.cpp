@@ -111,10 +111,10 @@ ENGINE_TEST(SpriteDefine, NamesMatchWithoutRegardToCaseAndTheFirstOfTwoWins) {
     define.Add("GemRed", 1, 0, 0, 40, 40);
     define.Add("gemred", 2, 0, 0, 40, 40);
     define.Add("Missile", 3, 0, 0, 20, 8);
-    EXPECT_EQ(pyl::FindSpriteDefinition("GEMRED"), 1);
-    EXPECT_EQ(pyl::FindSpriteDefinition("mIsSiLe"), 3);
-    EXPECT_EQ(pyl::FindSpriteDefinition("Missile "), 0);
-    EXPECT_EQ(pyl::FindSpriteDefinition(""), 0);
+    EXPECT_EQ(pyl::FindSpriteDefinition(Store(), "GEMRED"), 1);
+    EXPECT_EQ(pyl::FindSpriteDefinition(Store(), "mIsSiLe"), 3);
+    EXPECT_EQ(pyl::FindSpriteDefinition(Store(), "Missile "), 0);
+    EXPECT_EQ(pyl::FindSpriteDefinition(Store(), ""), 0);
     ASSERT_TRUE(define.Activate(1, "gemRED", 0, 0));
     EXPECT_EQ(Rec(1).Texture, 1);
 }

@@ -103,12 +103,13 @@ ENGINE_TEST(SpriteRoutines, SpriteOverBoxNeedsTheSpriteAndItsCollisionOn) {
         {0, 0, 0, false},   {3, 0, 0, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pyl::IsSpriteOverBox(c.sprite, c.x, c.y, 1, 1), c.over) << c.sprite << " at " << c.x;
+        EXPECT_EQ(pyl::IsSpriteOverBox(sprite_test::Store(), c.sprite, c.x, c.y, 1, 1), c.over)
+            << c.sprite << " at " << c.x;
     }
     Rec(1).CollideEnabled = false;
-    EXPECT_FALSE(pyl::IsSpriteOverBox(1, 5, 5, 1, 1));
+    EXPECT_FALSE(pyl::IsSpriteOverBox(sprite_test::Store(), 1, 5, 5, 1, 1));
     sprite.TurnOff(2);
-    EXPECT_FALSE(pyl::IsSpriteOverBox(2, 0, 0, 1, 1));
+    EXPECT_FALSE(pyl::IsSpriteOverBox(sprite_test::Store(), 2, 0, 0, 1, 1));
 }
 
 ENGINE_TEST(SpriteRoutines, DirectionIndexOfAVelocity) {

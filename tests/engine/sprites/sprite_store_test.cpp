@@ -157,7 +157,7 @@ ENGINE_TEST(SpriteStore, ResetGivesTheActivationDefaultsAndKeepsEveryOtherField)
         sprite.DataString(2, id, "x");
     }
 
-    pyl::ResetSpriteRecord(2);
+    pyl::ResetSpriteRecord(Store(), 2);
 
     pyl::SpriteRecord expected = used;
     expected.SourceMode = 5, expected.DestinationMode = 6, expected.Blend = false, expected.TurnOffOnExpiry = 0;
@@ -381,7 +381,7 @@ ENGINE_TEST(SpriteStore, SpritesOutsideTheStoreAreIgnoredAndReadZero) {
         sprite.SetRGB(s, 1, 1, 1), sprite.Alpha(s, 1), sprite.Rotate(s, 1), sprite.Scaled(s, 1);
         sprite.XScaled(s, 1), sprite.YScaled(s, 1), sprite.Mirror(s, true), sprite.Flip(s, true);
         sprite.Blend(s, true), sprite.SetShadow(s, 1, 1, 1), sprite.Zorder(s, 1);
-        pyl::ResetSpriteRecord(s);
+        pyl::ResetSpriteRecord(Store(), s);
 
         EXPECT_FALSE(sprite.HitsDecrement(s, 1));
         EXPECT_FALSE(sprite.Enabled(s));
