@@ -220,11 +220,11 @@ bool Map::BufferToMap(std::int32_t index, std::int32_t layer) {
             cell.Alpha = 255.0F;
             cell.Rotate = 0.0F;
             cell.Scaled = 1.0F;
-            cell.IsScaling = false;
-            cell.IsAlphaFading = false;
-            cell.IsRotating = false;
+            cell.ScaleEffect.On = false;
+            cell.AlphaEffect.On = false;
+            cell.RotateEffect.On = false;
             cell.IsShaking = false;
-            cell.IsAnimating = false;
+            cell.AnimEffect.On = false;
             cell.RemoveWhenDone = false;
             cell.ID1 = 0;
             cell.ID2 = 0;

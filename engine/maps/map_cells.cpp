@@ -34,15 +34,15 @@ void PlaceTile(MapTile* cell, float tileValue, float tileAlpha, float tileRotate
     cell->Alpha = tileAlpha;
     cell->Rotate = tileRotate;
     cell->Scaled = 1.0F;
-    cell->IsScaling = false;
-    cell->IsAlphaFading = false;
-    cell->IsRotating = false;
-    cell->IsAnimating = false;
+    cell->ScaleEffect.On = false;
+    cell->AlphaEffect.On = false;
+    cell->RotateEffect.On = false;
+    cell->AnimEffect.On = false;
     cell->IsShaking = false;
     if (rotateTileToSprite > -1.0F) {
-        cell->RotateStyle = 9;  // face a sprite
-        cell->RotateLength = rotateTileToSprite;
-        cell->IsRotating = true;
+        cell->RotateEffect.Style = 9;  // face a sprite
+        cell->RotateEffect.Length = rotateTileToSprite;
+        cell->RotateEffect.On = true;
     }
 }
 

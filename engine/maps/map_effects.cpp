@@ -3,6 +3,7 @@
 // that drawing runs on each cell it visits.
 #include "core/effect_step.h"
 #include "core/helpers.h"
+#include "core/value_effect.h"
 #include "maps/map_internal.h"
 #include "pylengine/map.h"
 #include "pylengine/numeric.h"
@@ -32,23 +33,22 @@ void MarkVanishing(MapTile& cell, float style) {
 }
 
 // The tile goes: the effect that removed it stops, the cell is empty and no longer vanishing.
-void RemoveTile(MapTile& cell, bool& effectFlag) {
-    effectFlag = false;
+void RemoveTile(MapTile& cell, ValueEffect& effect) {
+    effect.On = false;
     cell.RemoveWhenDone = false;
     cell.Value = 0;
 }
 
 // One scale, alpha or rotation step; false when it removed the tile.
-bool StepValue(MapTile& cell, bool& flag, float& value, float& dir, float& length, float min, float max,
-               std::int32_t style, float delta, float resetValue) {
-    switch (StepEffect(value, dir, length, min, max, style, delta, resetValue)) {
+bool StepValue(MapTile& cell, float& value, ValueEffect& effect, float delta, float resetValue) {
+    switch (StepEffect(value, effect, delta, resetValue)) {
         case EffectOutcome::Running:
             return true;
         case EffectOutcome::Ended:
-            flag = false;
+            effect.On = false;
             return true;
         case EffectOutcome::Remove:
-            RemoveTile(cell, flag);
+            RemoveTile(cell, effect);
             return false;
     }
     return true;
@@ -59,7 +59,7 @@ bool StepValue(MapTile& cell, bool& flag, float& value, float& dir, float& lengt
 // that both points share one space wherever the draw area lies.
 void FaceSprite(const MapContext& context, const MathTables& math, MapTile& cell, std::int32_t x, std::int32_t y) {
     if (context.FindSprite == nullptr) return;
-    const MapSpriteView sprite = context.FindSprite(Round(cell.RotateLength));
+    const MapSpriteView sprite = context.FindSprite(Round(cell.RotateEffect.Length));
     if (!sprite.Found) return;
     const MapState& map = context.Map;
     const std::int32_t halfW = map.TileWidth / 2;
@@ -84,29 +84,30 @@ void FaceSprite(const MapContext& context, const MathTables& math, MapTile& cell
 
 // The animation step: the position moves through the tile numbers and the cell shows its whole part.
 bool StepAnimation(MapTile& cell, float delta) {
-    const std::int32_t style = cell.AnimStyle;
+    ValueEffect& anim = cell.AnimEffect;
+    const std::int32_t style = anim.Style;
     if (!IsEffectStyle(style)) return true;
     const EffectOutcome atLimits =
-        StepEffectLimits(cell.AnimValue, cell.AnimDir, cell.AnimStart, cell.AnimEnd, style, delta, cell.AnimStart);
+        StepEffectLimits(cell.AnimValue, anim.Dir, anim.Min, anim.Max, style, delta, anim.Min);
     if (atLimits == EffectOutcome::Remove) {
-        RemoveTile(cell, cell.IsAnimating);
+        RemoveTile(cell, anim);
         return false;
     }
     cell.Value = Int(cell.AnimValue);
     if (atLimits == EffectOutcome::Ended) {
-        cell.IsAnimating = false;
+        anim.On = false;
         return true;
     }
-    switch (StepEffectLength(cell.AnimLength, style, delta)) {
+    switch (StepEffectLength(anim.Length, style, delta)) {
         case EffectOutcome::Running:
             return true;
         case EffectOutcome::Ended:
             // The animation's first tile; the position itself keeps its last value.
-            cell.Value = Round(cell.AnimStart);
-            cell.IsAnimating = false;
+            cell.Value = Round(anim.Min);
+            anim.On = false;
             return true;
         case EffectOutcome::Remove:
-            RemoveTile(cell, cell.IsAnimating);
+            RemoveTile(cell, anim);
             return false;
     }
     return true;
@@ -116,23 +117,16 @@ bool StepAnimation(MapTile& cell, float delta) {
 
 bool StepTileEffects(const MapContext& context, const MathTables& math, MapTile& cell, std::int32_t x, std::int32_t y,
                      float delta) {
-    if (cell.IsScaling && !StepValue(cell, cell.IsScaling, cell.Scaled, cell.ScaleDir, cell.ScaleLength, cell.ScaleMin,
-                                     cell.ScaleMax, cell.ScaleStyle, delta, 1.0F)) {
-        return false;
-    }
-    if (cell.IsRotating) {
-        if (cell.RotateStyle == 9) {
+    if (cell.ScaleEffect.On && !StepValue(cell, cell.Scaled, cell.ScaleEffect, delta, 1.0F)) return false;
+    if (cell.RotateEffect.On) {
+        if (cell.RotateEffect.Style == 9) {
             FaceSprite(context, math, cell, x, y);
-        } else if (!StepValue(cell, cell.IsRotating, cell.Rotate, cell.RotateDir, cell.RotateLength, cell.RotateMin,
-                              cell.RotateMax, cell.RotateStyle, delta, 0.0F)) {
+        } else if (!StepValue(cell, cell.Rotate, cell.RotateEffect, delta, 0.0F)) {
             return false;
         }
     }
-    if (cell.IsAlphaFading && !StepValue(cell, cell.IsAlphaFading, cell.Alpha, cell.AlphaDir, cell.AlphaLength,
-                                         cell.AlphaMin, cell.AlphaMax, cell.AlphaStyle, delta, 255.0F)) {
-        return false;
-    }
-    if (cell.IsAnimating && !StepAnimation(cell, delta)) return false;
+    if (cell.AlphaEffect.On && !StepValue(cell, cell.Alpha, cell.AlphaEffect, delta, 255.0F)) return false;
+    if (cell.AnimEffect.On && !StepAnimation(cell, delta)) return false;
     return true;
 }
 
@@ -142,50 +136,37 @@ void Map::SetScaling(float xpos, float ypos, float startingScale, float starting
                      float style, std::int32_t layer) {
     MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
     if (cell == nullptr) return;
-    cell->ScaleMin = min < 0.0F ? 0.0F : min;
-    cell->ScaleMax = max > 1.0F ? 1.0F : max;
     cell->Scaled = startingScale;
-    cell->ScaleDir = startingDir;
-    cell->ScaleLength = length;
-    cell->ScaleStyle = Round(style);
+    StartEffect(cell->ScaleEffect, startingDir, min < 0.0F ? 0.0F : min, max > 1.0F ? 1.0F : max, length, Round(style));
     MarkVanishing(*cell, style);
-    cell->IsScaling = true;
 }
 
 void Map::SetAlphaFading(float xpos, float ypos, float startingAlpha, float startingDir, float min, float max,
                          float length, float style, std::int32_t layer) {
     MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
     if (cell == nullptr) return;
-    cell->AlphaMin = min < 0.0F ? 0.0F : min;
-    cell->AlphaMax = max > 255.0F ? 255.0F : max;
     cell->Alpha = startingAlpha;
-    cell->AlphaDir = startingDir;
-    cell->AlphaLength = length;
-    cell->AlphaStyle = Round(style);
+    StartEffect(cell->AlphaEffect, startingDir, min < 0.0F ? 0.0F : min, max > 255.0F ? 255.0F : max, length,
+                Round(style));
     MarkVanishing(*cell, style);
-    cell->IsAlphaFading = true;
 }
 
 void Map::SetRotating(float xpos, float ypos, float startingRotate, float startingDir, float min, float max,
                       float length, float style, std::int32_t layer) {
     MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
     if (cell == nullptr) return;
-    cell->RotateMin = min < 0.0F ? 0.0F : min;
-    cell->RotateMax = max > 719.0F ? 719.0F : max;
     if (startingRotate > -1.0F) cell->Rotate = startingRotate;
-    cell->RotateDir = startingDir;
-    cell->RotateLength = length;
-    cell->RotateStyle = Round(style);
+    StartEffect(cell->RotateEffect, startingDir, min < 0.0F ? 0.0F : min, max > 719.0F ? 719.0F : max, length,
+                Round(style));
     MarkVanishing(*cell, style);
-    cell->IsRotating = true;
 }
 
 void Map::SetRotateToSprite(float xpos, float ypos, std::int32_t sprite, std::int32_t layer) {
     MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
     if (cell == nullptr) return;
-    cell->RotateLength = static_cast<float>(sprite);
-    cell->RotateStyle = 9;
-    cell->IsRotating = true;
+    cell->RotateEffect.Length = static_cast<float>(sprite);
+    cell->RotateEffect.Style = 9;
+    cell->RotateEffect.On = true;
 }
 
 void Map::SetAnimating(float xpos, float ypos, float startingDir, float startValue, float endValue, float length,
@@ -193,13 +174,8 @@ void Map::SetAnimating(float xpos, float ypos, float startingDir, float startVal
     MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
     if (cell == nullptr) return;
     cell->AnimValue = startValue;
-    cell->AnimStart = startValue;
-    cell->AnimDir = startingDir;
-    cell->AnimEnd = endValue;
-    cell->AnimLength = length;
-    cell->AnimStyle = Round(style);
+    StartEffect(cell->AnimEffect, startingDir, startValue, endValue, length, Round(style));
     MarkVanishing(*cell, style);
-    cell->IsAnimating = true;
 }
 
 void Map::SetShaking(float xpos, float ypos, float velocity, float speedMS, float length, std::int32_t layer) {
@@ -218,10 +194,10 @@ void EffectsOff(MapTile& cell) {
     cell.Alpha = 255.0F;
     cell.Rotate = 0.0F;
     cell.Scaled = 1.0F;
-    cell.IsScaling = false;
-    cell.IsAlphaFading = false;
-    cell.IsRotating = false;
-    cell.IsAnimating = false;
+    cell.ScaleEffect.On = false;
+    cell.AlphaEffect.On = false;
+    cell.RotateEffect.On = false;
+    cell.AnimEffect.On = false;
     cell.IsShaking = false;
     cell.RemoveWhenDone = false;
 }
@@ -252,28 +228,29 @@ void Map::SetAlphaOnAll(float tileAlpha, std::int32_t layer) {
 
 namespace {
 
-template <class Flag>
-bool CellFlag(MapState& map, float xpos, float ypos, std::int32_t layer, Flag flag) {
+// True when the cell exists and its effect `effect` runs.
+bool EffectOn(MapState& map, float xpos, float ypos, std::int32_t layer, ValueEffect MapTile::*effect) {
     const MapTile* cell = CellAt(map, xpos, ypos, layer);
-    return cell != nullptr && cell->*flag;
+    return cell != nullptr && (cell->*effect).On;
 }
 
 }  // namespace
 
 bool Map::IsScaling(float xpos, float ypos, std::int32_t layer) const {
-    return CellFlag(MapContext::Current().Map, xpos, ypos, layer, &MapTile::IsScaling);
+    return EffectOn(MapContext::Current().Map, xpos, ypos, layer, &MapTile::ScaleEffect);
 }
 bool Map::IsAlphaFading(float xpos, float ypos, std::int32_t layer) const {
-    return CellFlag(MapContext::Current().Map, xpos, ypos, layer, &MapTile::IsAlphaFading);
+    return EffectOn(MapContext::Current().Map, xpos, ypos, layer, &MapTile::AlphaEffect);
 }
 bool Map::IsRotating(float xpos, float ypos, std::int32_t layer) const {
-    return CellFlag(MapContext::Current().Map, xpos, ypos, layer, &MapTile::IsRotating);
+    return EffectOn(MapContext::Current().Map, xpos, ypos, layer, &MapTile::RotateEffect);
 }
 bool Map::IsAnimating(float xpos, float ypos, std::int32_t layer) const {
-    return CellFlag(MapContext::Current().Map, xpos, ypos, layer, &MapTile::IsAnimating);
+    return EffectOn(MapContext::Current().Map, xpos, ypos, layer, &MapTile::AnimEffect);
 }
 bool Map::IsShaking(float xpos, float ypos, std::int32_t layer) const {
-    return CellFlag(MapContext::Current().Map, xpos, ypos, layer, &MapTile::IsShaking);
+    const MapTile* cell = CellAt(MapContext::Current().Map, xpos, ypos, layer);
+    return cell != nullptr && cell->IsShaking;
 }
 
 }  // namespace pyl

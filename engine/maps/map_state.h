@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/value_effect.h"
+
 namespace pyl {
 
 // The largest map the engine sets up; Map::Init and Map::LoadMap refuse anything beyond.
@@ -28,33 +30,13 @@ inline constexpr std::int64_t kMaxTiles = 1 << 20;  // tile numbers of all textu
 struct MapTile {
     std::int32_t Value = 0;  // tile number; 0 is an empty cell
     float Scaled = 0.0F;     // drawing scale, the same across and down
-    bool IsScaling = false;
-    float ScaleDir = 0.0F;  // scale change per ms
-    float ScaleMin = 0.0F;
-    float ScaleMax = 0.0F;
-    float ScaleLength = 0.0F;  // remaining ms of a timed effect
-    std::int32_t ScaleStyle = 0;
+    ValueEffect ScaleEffect{};
     float Alpha = 0.0F;  // opacity 0..255
-    bool IsAlphaFading = false;
-    float AlphaDir = 0.0F;
-    float AlphaMin = 0.0F;
-    float AlphaMax = 0.0F;
-    float AlphaLength = 0.0F;
-    std::int32_t AlphaStyle = 0;
-    float Rotate = 0.0F;  // compass degrees
-    bool IsRotating = false;
-    float RotateDir = 0.0F;
-    float RotateMin = 0.0F;
-    float RotateMax = 0.0F;
-    float RotateLength = 0.0F;  // with style 9: the sprite the tile turns to
-    std::int32_t RotateStyle = 0;
-    float AnimValue = 0.0F;  // running animation position; Value follows its whole part
-    bool IsAnimating = false;
-    float AnimDir = 0.0F;
-    float AnimStart = 0.0F;
-    float AnimEnd = 0.0F;
-    float AnimLength = 0.0F;
-    std::int32_t AnimStyle = 0;
+    ValueEffect AlphaEffect{};
+    float Rotate = 0.0F;          // compass degrees
+    ValueEffect RotateEffect{};   // with style 9, Length holds the sprite the tile turns to
+    float AnimValue = 0.0F;       // running animation position; Value follows its whole part
+    ValueEffect AnimEffect{};     // Min and Max are the first and last tile numbers
     bool RemoveWhenDone = false;  // vanishing: every tile lookup reads the cell as 0
     float ShakeVelocity = 0.0F;
     float ShakeSpeedMS = 0.0F;

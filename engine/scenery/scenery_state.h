@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/value_effect.h"
+
 namespace pyl {
 
 // Tilers, texture effects and backdrops are numbered 1 to 64.
@@ -96,26 +98,11 @@ struct TextureFxRecord {
     float XScale = 0.0F;
     float YScale = 0.0F;
     float Scaled = 0.0F;
-    bool IsScaling = false;
-    float ScaleDir = 0.0F;
-    float ScaleMin = 0.0F;
-    float ScaleMax = 0.0F;
-    float ScaleLength = 0.0F;
-    std::int32_t ScaleStyle = 0;
+    ValueEffect ScaleEffect{};
     float Alpha = 0.0F;
-    bool IsAlphaFading = false;
-    float AlphaDir = 0.0F;
-    float AlphaMin = 0.0F;
-    float AlphaMax = 0.0F;
-    float AlphaLength = 0.0F;
-    std::int32_t AlphaStyle = 0;
+    ValueEffect AlphaEffect{};
     float Rotate = 0.0F;
-    bool IsRotating = false;
-    float RotateDir = 0.0F;
-    float RotateMin = 0.0F;
-    float RotateMax = 0.0F;
-    float RotateLength = 0.0F;
-    std::int32_t RotateStyle = 0;
+    ValueEffect RotateEffect{};
 };
 
 struct BackDropRecord {

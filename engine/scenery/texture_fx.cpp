@@ -7,6 +7,7 @@
 
 #include "core/core_context.h"
 #include "core/effect_step.h"
+#include "core/value_effect.h"
 #include "pylengine/numeric.h"
 #include "render/draw_state.h"
 #include "render/graphics_objects.h"
@@ -31,17 +32,16 @@ TextureFxRecord& ClampedFx(SceneryTable<TextureFxRecord>& table, std::int32_t in
 }
 
 // One step of a running effect; false when it removes the texture effect.
-bool StepRunningEffect(TextureFxRecord& fx, bool& running, float& value, float& dir, float& length, float min,
-                       float max, std::int32_t style, float delta, float resetValue) {
-    if (!running) return true;
-    switch (StepEffect(value, dir, length, min, max, style, delta, resetValue)) {
+bool StepRunningEffect(TextureFxRecord& fx, float& value, ValueEffect& effect, float delta, float resetValue) {
+    if (!effect.On) return true;
+    switch (StepEffect(value, effect, delta, resetValue)) {
         case EffectOutcome::Running:
             return true;
         case EffectOutcome::Ended:
-            running = false;
+            effect.On = false;
             return true;
         case EffectOutcome::Remove:
-            running = false;
+            effect.On = false;
             fx.Enabled = false;
             return false;
     }
@@ -76,9 +76,9 @@ void TextureFx::Configure(std::int32_t index, float xPos, float yPos, std::int32
     fx.OriginTopLeft = originTopLeft;
     fx.Enabled = enabled;
     fx.ShadowEnabled = false;
-    fx.IsScaling = false;
-    fx.IsAlphaFading = false;
-    fx.IsRotating = false;
+    fx.ScaleEffect.On = false;
+    fx.AlphaEffect.On = false;
+    fx.RotateEffect.On = false;
     fx.SourceMode = kScenerySourceAlpha;
     fx.DestinationMode = kSceneryInverseSourceAlpha;
 }
@@ -94,12 +94,7 @@ void TextureFx::SetScaling(std::int32_t index, float startingScale, float starti
     TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     if (fx == nullptr) return;
     if (startingScale > -1.0F) fx->Scaled = startingScale;
-    fx->ScaleDir = startingDir;
-    fx->ScaleMin = min;
-    fx->ScaleMax = max;
-    fx->ScaleLength = length;
-    fx->ScaleStyle = Round(style);
-    fx->IsScaling = true;
+    StartEffect(fx->ScaleEffect, startingDir, min, max, length, Round(style));
 }
 
 float TextureFx::X(std::int32_t index) const {
@@ -122,17 +117,17 @@ void TextureFx::Y(std::int32_t index, float value) {
 
 bool TextureFx::IsRotating(std::int32_t index) const {
     const TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
-    return fx != nullptr && fx->IsRotating;
+    return fx != nullptr && fx->RotateEffect.On;
 }
 
 bool TextureFx::IsScaling(std::int32_t index) const {
     const TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
-    return fx != nullptr && fx->IsScaling;
+    return fx != nullptr && fx->ScaleEffect.On;
 }
 
 bool TextureFx::IsAlphaFading(std::int32_t index) const {
     const TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
-    return fx != nullptr && fx->IsAlphaFading;
+    return fx != nullptr && fx->AlphaEffect.On;
 }
 
 bool TextureFx::Enabled(std::int32_t index) const {
@@ -162,12 +157,7 @@ void TextureFx::SetAlphaFading(std::int32_t index, float startingAlpha, float st
     TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     if (fx == nullptr) return;
     if (startingAlpha > -1.0F) fx->Alpha = startingAlpha;
-    fx->AlphaDir = startingDir;
-    fx->AlphaMin = std::max(min, 0.0F);
-    fx->AlphaMax = std::min(max, 255.0F);
-    fx->AlphaLength = length;
-    fx->AlphaStyle = Round(style);
-    fx->IsAlphaFading = true;
+    StartEffect(fx->AlphaEffect, startingDir, std::max(min, 0.0F), std::min(max, 255.0F), length, Round(style));
 }
 
 void TextureFx::SetShadow(std::int32_t index, float alpha, float xOffset, float yOffset, bool enabled) {
@@ -184,12 +174,7 @@ void TextureFx::SetRotating(std::int32_t index, float startingRotate, float star
     TextureFxRecord* fx = SceneryContext::Current().Scenery.TextureEffects.Find(index);
     if (fx == nullptr) return;
     if (startingRotate > -1.0F) fx->Rotate = startingRotate;
-    fx->RotateDir = startingDir;
-    fx->RotateMin = std::max(min, 0.0F);
-    fx->RotateMax = std::min(max, kRotateLimit);
-    fx->RotateLength = length;
-    fx->RotateStyle = style;
-    fx->IsRotating = true;
+    StartEffect(fx->RotateEffect, startingDir, std::max(min, 0.0F), std::min(max, kRotateLimit), length, style);
 }
 
 void TextureFx::Render(std::int32_t index) {
@@ -198,12 +183,9 @@ void TextureFx::Render(std::int32_t index) {
     TextureFxRecord& fx = *found;
     RenderContext& render = RenderContext::Current();
     const float delta = render.Timing.Delta;
-    if (!StepRunningEffect(fx, fx.IsScaling, fx.Scaled, fx.ScaleDir, fx.ScaleLength, fx.ScaleMin, fx.ScaleMax,
-                           fx.ScaleStyle, delta, kScaleReset) ||
-        !StepRunningEffect(fx, fx.IsRotating, fx.Rotate, fx.RotateDir, fx.RotateLength, fx.RotateMin, fx.RotateMax,
-                           fx.RotateStyle, delta, kRotateReset) ||
-        !StepRunningEffect(fx, fx.IsAlphaFading, fx.Alpha, fx.AlphaDir, fx.AlphaLength, fx.AlphaMin, fx.AlphaMax,
-                           fx.AlphaStyle, delta, kAlphaReset)) {
+    if (!StepRunningEffect(fx, fx.Scaled, fx.ScaleEffect, delta, kScaleReset) ||
+        !StepRunningEffect(fx, fx.Rotate, fx.RotateEffect, delta, kRotateReset) ||
+        !StepRunningEffect(fx, fx.Alpha, fx.AlphaEffect, delta, kAlphaReset)) {
         return;
     }
     SetBlendStates(fx.SourceMode, fx.DestinationMode);

@@ -5,6 +5,7 @@
 
 #include "core/effect_step.h"
 #include "core/helpers.h"
+#include "core/value_effect.h"
 #include "pylengine/numeric.h"
 #include "pylengine/sprite_engine.h"
 #include "sprites/sprite_fields.h"
@@ -22,7 +23,7 @@ constexpr float kAlphaReset = 255.0F;
 constexpr float kRotateTop = 719.0F;  // the angle table ends at 720; limits stay one below
 constexpr float kAlphaTop = 255.0F;
 
-// Phases of the fade on, hold, fade off style (kept in AlphaMin).
+// Phases of the fade on, hold, fade off style (kept in the alpha effect's Min).
 constexpr float kFadeOnPhase = 0.0F;
 constexpr float kHoldPhase = 1.0F;
 constexpr float kFadeOffPhase = 2.0F;
@@ -50,70 +51,69 @@ PylXY Centre(const SpriteRecord& r) {
 // Scale styles 11 and 12: the scale follows the distance to (x, y).
 void ScaleByDistance(SpriteRecord& r, float x, float y) {
     const float distance = ToSingle(PointDistance(r.X, r.Y, x, y));
-    r.Scaled = r.ScalingLength == 0.0F ? distance * r.ScalingHold : r.ScalingLength - distance * r.ScalingHold;
+    r.Scaled =
+        r.ScaleEffect.Length == 0.0F ? distance * r.ScalingHold : r.ScaleEffect.Length - distance * r.ScalingHold;
 }
 
 EffectOutcome StepScale(SpriteRecord& r, float delta) {
-    switch (r.ScalingStyle) {
+    switch (r.ScaleEffect.Style) {
         case kScaleOutAndBack:
-            r.Scaled += r.ScalingDir * delta;
-            if (r.ScalingDir > 0.0F && r.Scaled > r.ScalingMax) {
-                r.Scaled = r.ScalingMax;
-                r.ScalingDir = -r.ScalingDir;
+            r.Scaled += r.ScaleEffect.Dir * delta;
+            if (r.ScaleEffect.Dir > 0.0F && r.Scaled > r.ScaleEffect.Max) {
+                r.Scaled = r.ScaleEffect.Max;
+                r.ScaleEffect.Dir = -r.ScaleEffect.Dir;
             }
-            if (r.ScalingDir <= 0.0F && r.Scaled < r.ScalingMin) {
-                r.Scaled = r.ScalingMin;
+            if (r.ScaleEffect.Dir <= 0.0F && r.Scaled < r.ScaleEffect.Min) {
+                r.Scaled = r.ScaleEffect.Min;
                 return EffectOutcome::Ended;
             }
             return EffectOutcome::Running;
         case kScaleInAndOut:
-            r.Scaled += r.ScalingDir * delta;
-            if (r.ScalingDir > 0.0F && r.Scaled > r.ScalingMax) {
+            r.Scaled += r.ScaleEffect.Dir * delta;
+            if (r.ScaleEffect.Dir > 0.0F && r.Scaled > r.ScaleEffect.Max) {
                 // Each frame's move passes the maximum again, so the value stays pinned there while the hold lasts.
-                r.Scaled = r.ScalingMax;
+                r.Scaled = r.ScaleEffect.Max;
                 r.ScalingHold -= delta;
                 if (r.ScalingHold < 1.0F) {
                     r.ScalingHold = 0.0F;
-                    r.ScalingDir = -r.ScalingDir;
+                    r.ScaleEffect.Dir = -r.ScaleEffect.Dir;
                 }
             }
-            if (r.ScalingDir <= 0.0F && r.Scaled < r.ScalingMin) {
-                r.Scaled = r.ScalingMin;
+            if (r.ScaleEffect.Dir <= 0.0F && r.Scaled < r.ScaleEffect.Min) {
+                r.Scaled = r.ScaleEffect.Min;
                 return EffectOutcome::Remove;
             }
             return EffectOutcome::Running;
         case kScaleByPointDistance:
-            ScaleByDistance(r, r.ScalingMin, r.ScalingMax);
+            ScaleByDistance(r, r.ScaleEffect.Min, r.ScaleEffect.Max);
             return EffectOutcome::Running;
         case kScaleBySpriteDistance: {
-            const SpriteRecord* from = Store().Record(Round(r.ScalingMin));
+            const SpriteRecord* from = Store().Record(Round(r.ScaleEffect.Min));
             if (from != nullptr) ScaleByDistance(r, from->X, from->Y);
             return EffectOutcome::Running;
         }
         default:
-            return StepEffect(r.Scaled, r.ScalingDir, r.ScalingLength, r.ScalingMin, r.ScalingMax, r.ScalingStyle,
-                              delta, kScaleReset);
+            return StepEffect(r.Scaled, r.ScaleEffect, delta, kScaleReset);
     }
 }
 
 // One axis scale: the shared styles, and style 9, the swing between the limits at the start speed.
-EffectOutcome StepAxisScale(float& value, float& dir, float baseDir, float& length, float min, float max,
-                            std::int32_t style, float delta) {
-    if (style != kAxisScaleSwing) return StepEffect(value, dir, length, min, max, style, delta, kScaleReset);
-    value += dir * delta;
-    if (value > max) {
-        value = max;
-        dir = -baseDir;
+EffectOutcome StepAxisScale(float& value, ValueEffect& effect, float baseDir, float delta) {
+    if (effect.Style != kAxisScaleSwing) return StepEffect(value, effect, delta, kScaleReset);
+    value += effect.Dir * delta;
+    if (value > effect.Max) {
+        value = effect.Max;
+        effect.Dir = -baseDir;
     }
-    if (value < min) {
-        value = min;
-        dir = baseDir;
+    if (value < effect.Min) {
+        value = effect.Min;
+        effect.Dir = baseDir;
     }
     return EffectOutcome::Running;
 }
 
 EffectOutcome StepRotate(SpriteRecord& r, float delta) {
-    switch (r.RotateStyle) {
+    switch (r.RotateEffect.Style) {
         case kRotateToSprite: {
             const SpriteRecord* target = Store().Record(r.RotateTargetSprite);
             if (target != nullptr) {
@@ -137,15 +137,15 @@ EffectOutcome StepRotate(SpriteRecord& r, float delta) {
             return EffectOutcome::Running;
         }
         case kRotateRandom:
-            // RotateMin is the timer and RotateDir the period; the time beyond the period is dropped.
-            r.RotateMin += delta;
-            if (r.RotateMin > r.RotateDir) {
-                r.RotateMin = 0.0F;
+            // The effect's Min is the timer and its Dir the period; the time beyond the period is dropped.
+            r.RotateEffect.Min += delta;
+            if (r.RotateEffect.Min > r.RotateEffect.Dir) {
+                r.RotateEffect.Min = 0.0F;
                 r.Rotate = static_cast<float>(RandomInRange(0, 360));
             }
-            if (r.RotateLength > 0.0F) {
-                r.RotateLength -= delta;
-                if (r.RotateLength < 1.0F) {
+            if (r.RotateEffect.Length > 0.0F) {
+                r.RotateEffect.Length -= delta;
+                if (r.RotateEffect.Length < 1.0F) {
                     r.Rotate = kRotateReset;
                     return EffectOutcome::Ended;
                 }
@@ -157,8 +157,7 @@ EffectOutcome StepRotate(SpriteRecord& r, float delta) {
             return EffectOutcome::Running;
         }
         default:
-            return StepEffect(r.Rotate, r.RotateDir, r.RotateLength, r.RotateMin, r.RotateMax, r.RotateStyle, delta,
-                              kRotateReset);
+            return StepEffect(r.Rotate, r.RotateEffect, delta, kRotateReset);
     }
 }
 
@@ -175,50 +174,49 @@ bool ChannelToward(float& channel, float target, float step) {
 }
 
 EffectOutcome StepAlpha(SpriteRecord& r, float delta) {
-    switch (r.AlphaStyle) {
+    switch (r.AlphaEffect.Style) {
         case kAlphaFlash: {
-            const float step = r.AlphaDir * delta;
+            const float step = r.AlphaEffect.Dir * delta;
             const bool red = ChannelToward(r.Red, r.FlashRed, step);
             const bool green = ChannelToward(r.Green, r.FlashGreen, step);
             const bool blue = ChannelToward(r.Blue, r.FlashBlue, step);
             return red && green && blue ? EffectOutcome::Ended : EffectOutcome::Running;
         }
         case kFadeOnFadeOff:
-            if (r.AlphaMin == kFadeOnPhase) {
-                r.Alpha += r.AlphaDir * delta;
+            if (r.AlphaEffect.Min == kFadeOnPhase) {
+                r.Alpha += r.AlphaEffect.Dir * delta;
                 if (r.Alpha > kAlphaTop) {
                     r.Alpha = kAlphaTop;
-                    r.AlphaMin = kHoldPhase;
+                    r.AlphaEffect.Min = kHoldPhase;
                 }
-            } else if (r.AlphaMin == kHoldPhase) {
-                r.AlphaLength -= delta;
-                if (r.AlphaLength < 1.0F) {
-                    r.AlphaLength = 0.0F;
-                    r.AlphaMin = kFadeOffPhase;
+            } else if (r.AlphaEffect.Min == kHoldPhase) {
+                r.AlphaEffect.Length -= delta;
+                if (r.AlphaEffect.Length < 1.0F) {
+                    r.AlphaEffect.Length = 0.0F;
+                    r.AlphaEffect.Min = kFadeOffPhase;
                 }
-            } else if (r.AlphaMin == kFadeOffPhase) {
-                r.Alpha -= r.AlphaDir * delta;
+            } else if (r.AlphaEffect.Min == kFadeOffPhase) {
+                r.Alpha -= r.AlphaEffect.Dir * delta;
                 if (r.Alpha < 0.0F) return EffectOutcome::Remove;
             }
             return EffectOutcome::Running;
         case kFadeIn:
-            r.Alpha += r.AlphaDir * delta;
-            if (r.Alpha > r.AlphaMax) {
-                r.Alpha = r.AlphaMax;
+            r.Alpha += r.AlphaEffect.Dir * delta;
+            if (r.Alpha > r.AlphaEffect.Max) {
+                r.Alpha = r.AlphaEffect.Max;
                 return EffectOutcome::Ended;
             }
             return EffectOutcome::Running;
         default:
-            return StepEffect(r.Alpha, r.AlphaDir, r.AlphaLength, r.AlphaMin, r.AlphaMax, r.AlphaStyle, delta,
-                              kAlphaReset);
+            return StepEffect(r.Alpha, r.AlphaEffect, delta, kAlphaReset);
     }
 }
 
 // Acts on a block's outcome: an ended effect switches itself off; a removing one also switches the sprite
 // off, ending its turn. False when the sprite was removed.
-bool Settle(EffectOutcome outcome, bool& on, std::int32_t sprite, SpriteRecord& r, float delta) {
+bool Settle(EffectOutcome outcome, ValueEffect& effect, std::int32_t sprite, SpriteRecord& r, float delta) {
     if (outcome == EffectOutcome::Running) return true;
-    on = false;
+    effect.On = false;
     if (outcome == EffectOutcome::Ended) return true;
     TurnOffInStep(sprite, r, delta);
     return false;
@@ -236,63 +234,51 @@ void StartValue(float& value, float starting) {
     if (starting > -1.0F) value = starting;
 }
 
+// Starts a value and its effect: the starting value as StartValue takes it, the rest as given.
+void StartValueEffect(float& value, ValueEffect& effect, float starting, float dir, float min, float max, float length,
+                      float style, bool enabled) {
+    StartValue(value, starting);
+    StartEffect(effect, dir, min, max, length, Round(style), enabled);
+}
+
 }  // namespace
 
 bool StepValueEffects(std::int32_t sprite, SpriteRecord& r, float delta) {
-    if (r.ScalingOn && !Settle(StepScale(r, delta), r.ScalingOn, sprite, r, delta)) return false;
-    if (r.XScalingOn && !Settle(StepAxisScale(r.XScaled, r.XScalingDir, r.XScalingBaseDir, r.XScalingLength,
-                                              r.XScalingMin, r.XScalingMax, r.XScalingStyle, delta),
-                                r.XScalingOn, sprite, r, delta)) {
+    if (r.ScaleEffect.On && !Settle(StepScale(r, delta), r.ScaleEffect, sprite, r, delta)) return false;
+    if (r.XScaleEffect.On &&
+        !Settle(StepAxisScale(r.XScaled, r.XScaleEffect, r.XScalingBaseDir, delta), r.XScaleEffect, sprite, r, delta)) {
         return false;
     }
-    if (r.YScalingOn && !Settle(StepAxisScale(r.YScaled, r.YScalingDir, r.YScalingBaseDir, r.YScalingLength,
-                                              r.YScalingMin, r.YScalingMax, r.YScalingStyle, delta),
-                                r.YScalingOn, sprite, r, delta)) {
+    if (r.YScaleEffect.On &&
+        !Settle(StepAxisScale(r.YScaled, r.YScaleEffect, r.YScalingBaseDir, delta), r.YScaleEffect, sprite, r, delta)) {
         return false;
     }
-    if (r.RotatingOn && !Settle(StepRotate(r, delta), r.RotatingOn, sprite, r, delta)) return false;
-    if (r.AlphaFadingOn && !Settle(StepAlpha(r, delta), r.AlphaFadingOn, sprite, r, delta)) return false;
+    if (r.RotateEffect.On && !Settle(StepRotate(r, delta), r.RotateEffect, sprite, r, delta)) return false;
+    if (r.AlphaEffect.On && !Settle(StepAlpha(r, delta), r.AlphaEffect, sprite, r, delta)) return false;
     return true;
 }
 
 void SpriteEngine::SetScaling(std::int32_t sprite, float startingScale, float startingDir, float min, float max,
                               float length, float style, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
-        StartValue(r.Scaled, startingScale);
-        r.ScalingDir = startingDir;
-        r.ScalingMin = min;
-        r.ScalingMax = max;
-        r.ScalingLength = length;
-        r.ScalingStyle = Round(style);
-        r.ScalingOn = enabled;
+        StartValueEffect(r.Scaled, r.ScaleEffect, startingScale, startingDir, min, max, length, style, enabled);
     });
 }
 
+// The axis scales also keep their start speed, the speed of the swing style.
 void SpriteEngine::SetXScaling(std::int32_t sprite, float startingScale, float startingDir, float min, float max,
                                float length, float style, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
-        StartValue(r.XScaled, startingScale);
-        r.XScalingDir = startingDir;
+        StartValueEffect(r.XScaled, r.XScaleEffect, startingScale, startingDir, min, max, length, style, enabled);
         r.XScalingBaseDir = startingDir;
-        r.XScalingMin = min;
-        r.XScalingMax = max;
-        r.XScalingLength = length;
-        r.XScalingStyle = Round(style);
-        r.XScalingOn = enabled;
     });
 }
 
 void SpriteEngine::SetYScaling(std::int32_t sprite, float startingScale, float startingDir, float min, float max,
                                float length, float style, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
-        StartValue(r.YScaled, startingScale);
-        r.YScalingDir = startingDir;
+        StartValueEffect(r.YScaled, r.YScaleEffect, startingScale, startingDir, min, max, length, style, enabled);
         r.YScalingBaseDir = startingDir;
-        r.YScalingMin = min;
-        r.YScalingMax = max;
-        r.YScalingLength = length;
-        r.YScalingStyle = Round(style);
-        r.YScalingOn = enabled;
     });
 }
 
@@ -300,76 +286,71 @@ void SpriteEngine::SetScalingInAndOut(std::int32_t sprite, float startingScale, 
                                       float max, float holdTimeAtMax, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
         StartValue(r.Scaled, startingScale);
-        r.ScalingDir = scalingSpeed;
-        r.ScalingMin = min;
-        r.ScalingMax = max;
+        r.ScaleEffect.Dir = scalingSpeed;
+        r.ScaleEffect.Min = min;
+        r.ScaleEffect.Max = max;
         r.ScalingHold = holdTimeAtMax;
-        r.ScalingStyle = kScaleInAndOut;
-        r.ScalingOn = enabled;
+        r.ScaleEffect.Style = kScaleInAndOut;
+        r.ScaleEffect.On = enabled;
     });
 }
 
 void SpriteEngine::SetScalingXYDistance(std::int32_t sprite, float xpos, float ypos, float factor, float preScaleValue,
                                         bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
-        r.ScalingMin = xpos;
-        r.ScalingMax = ypos;
+        r.ScaleEffect.Min = xpos;
+        r.ScaleEffect.Max = ypos;
         r.ScalingHold = factor;
-        r.ScalingLength = preScaleValue;
-        r.ScalingStyle = kScaleByPointDistance;
-        r.ScalingOn = enabled;
+        r.ScaleEffect.Length = preScaleValue;
+        r.ScaleEffect.Style = kScaleByPointDistance;
+        r.ScaleEffect.On = enabled;
     });
 }
 
 void SpriteEngine::SetScalingSpriteDistance(std::int32_t sprite, std::int32_t fromSprite, float factor,
                                             float preScaleValue, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
-        r.ScalingMin = static_cast<float>(fromSprite);
+        r.ScaleEffect.Min = static_cast<float>(fromSprite);
         r.ScalingHold = factor;
-        r.ScalingLength = preScaleValue;
-        r.ScalingStyle = kScaleBySpriteDistance;
-        r.ScalingOn = enabled;
+        r.ScaleEffect.Length = preScaleValue;
+        r.ScaleEffect.Style = kScaleBySpriteDistance;
+        r.ScaleEffect.On = enabled;
     });
 }
 
 void SpriteEngine::SetRotating(std::int32_t sprite, float startingRotate, float startingDir, float min, float max,
                                float length, float style, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
-        StartValue(r.Rotate, startingRotate);
-        r.RotateDir = startingDir;
-        r.RotateMin = min < 0.0F ? 0.0F : min;
-        r.RotateMax = max > kRotateTop ? kRotateTop : max;
-        r.RotateLength = length;
-        r.RotateStyle = Round(style);
-        r.RotatingOn = enabled;
+        StartValueEffect(r.Rotate, r.RotateEffect, startingRotate, startingDir, min < 0.0F ? 0.0F : min,
+                         max > kRotateTop ? kRotateTop : max, length, style, enabled);
     });
 }
 
 void SpriteEngine::SetRotatingRandom(std::int32_t sprite, std::int32_t timesPerSecond, float length, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
         // No times per second is an endless period: the timer never passes it.
-        r.RotateDir =
+        r.RotateEffect.Dir =
             timesPerSecond == 0 ? std::numeric_limits<float>::infinity() : 1000.0F / static_cast<float>(timesPerSecond);
-        r.RotateMin = 0.0F;
-        r.RotateLength = length;
-        r.RotateStyle = kRotateRandom;
-        r.RotatingOn = enabled;
+        r.RotateEffect.Min = 0.0F;
+        r.RotateEffect.Length = length;
+        r.RotateEffect.Style = kRotateRandom;
+        r.RotateEffect.On = enabled;
     });
 }
 
 void SpriteEngine::SetRotateToSprite(std::int32_t sprite, std::int32_t spriteToRotateTo, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
         r.RotateTargetSprite = spriteToRotateTo;
-        r.RotateStyle = kRotateToSprite;
-        r.RotatingOn = enabled;
+        r.RotateEffect.Style = kRotateToSprite;
+        r.RotateEffect.On = enabled;
     });
 }
 
 void SpriteEngine::SetRotateWithSprite(std::int32_t sprite, std::int32_t spriteToRotateTo, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
         r.RotateTargetSprite = spriteToRotateTo;
-        r.RotateStyle = kRotateWithSprite;
-        r.RotatingOn = enabled;
+        r.RotateEffect.Style = kRotateWithSprite;
+        r.RotateEffect.On = enabled;
     });
 }
 
@@ -378,31 +359,26 @@ void SpriteEngine::SetRotateToDirection(std::int32_t sprite, float updateStep, b
         r.LastRotateX = r.X;
         r.LastRotateY = r.Y;
         r.RotateUpdateStep = Round(updateStep);
-        r.RotateStyle = kRotateToDirection;
-        r.RotatingOn = enabled;
+        r.RotateEffect.Style = kRotateToDirection;
+        r.RotateEffect.On = enabled;
     });
 }
 
 void SpriteEngine::SetAlphaFading(std::int32_t sprite, float startingAlpha, float startingDir, float min, float max,
                                   float length, float style, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
-        StartValue(r.Alpha, startingAlpha);
-        r.AlphaDir = startingDir;
-        r.AlphaMin = min < 0.0F ? 0.0F : min;
-        r.AlphaMax = max > kAlphaTop ? kAlphaTop : max;
-        r.AlphaLength = length;
-        r.AlphaStyle = Round(style);
-        r.AlphaFadingOn = enabled;
+        StartValueEffect(r.Alpha, r.AlphaEffect, startingAlpha, startingDir, min < 0.0F ? 0.0F : min,
+                         max > kAlphaTop ? kAlphaTop : max, length, style, enabled);
     });
 }
 
 void SpriteEngine::SetFadeIn(std::int32_t sprite, float speed, float targetAlpha, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
         r.Alpha = 0.0F;
-        r.AlphaDir = speed;
-        r.AlphaMax = targetAlpha;
-        r.AlphaStyle = kFadeIn;
-        r.AlphaFadingOn = enabled;
+        r.AlphaEffect.Dir = speed;
+        r.AlphaEffect.Max = targetAlpha;
+        r.AlphaEffect.Style = kFadeIn;
+        r.AlphaEffect.On = enabled;
     });
 }
 
@@ -413,11 +389,11 @@ void SpriteEngine::SetFadeOff(std::int32_t sprite, float speed, bool enabled) {
 void SpriteEngine::SetFadeOnFadeOff(std::int32_t sprite, float speed, float holdTime, bool enabled) {
     Starting(sprite, [&](SpriteRecord& r) {
         r.Alpha = 0.0F;
-        r.AlphaMin = kFadeOnPhase;
-        r.AlphaDir = speed;
-        r.AlphaLength = holdTime;
-        r.AlphaStyle = kFadeOnFadeOff;
-        r.AlphaFadingOn = enabled;
+        r.AlphaEffect.Min = kFadeOnPhase;
+        r.AlphaEffect.Dir = speed;
+        r.AlphaEffect.Length = holdTime;
+        r.AlphaEffect.Style = kFadeOnFadeOff;
+        r.AlphaEffect.On = enabled;
     });
 }
 
@@ -430,9 +406,9 @@ void SpriteEngine::SetAlphaFlash(std::int32_t sprite, float red, float green, fl
         r.Green = green;
         r.Blue = blue;
         r.Alpha = alpha;
-        r.AlphaDir = speed;
-        r.AlphaStyle = kAlphaFlash;
-        r.AlphaFadingOn = true;
+        r.AlphaEffect.Dir = speed;
+        r.AlphaEffect.Style = kAlphaFlash;
+        r.AlphaEffect.On = true;
     });
 }
 

@@ -301,15 +301,15 @@ bool SpriteEngine::IsBillboardWaiting(std::int32_t sprite) const {
 }
 
 bool SpriteEngine::IsScaling(std::int32_t sprite) const {
-    return Read(sprite, &SpriteRecord::ScalingOn);
+    return Read(sprite, &SpriteRecord::ScaleEffect).On;
 }
 
 bool SpriteEngine::IsRotating(std::int32_t sprite) const {
-    return Read(sprite, &SpriteRecord::RotatingOn);
+    return Read(sprite, &SpriteRecord::RotateEffect).On;
 }
 
 bool SpriteEngine::IsAlphaFading(std::int32_t sprite) const {
-    return Read(sprite, &SpriteRecord::AlphaFadingOn);
+    return Read(sprite, &SpriteRecord::AlphaEffect).On;
 }
 
 bool SpriteEngine::IsAnyOfTheseDelaying(std::int32_t startSprite, std::int32_t endSprite) const {

@@ -57,11 +57,11 @@ void ResetSpriteRecord(SpriteStore& store, std::int32_t sprite) {
     r.Rotate = 0.0F;
     r.RotateTargetSprite = 0;
 
-    r.ScalingOn = false;
-    r.XScalingOn = false;
-    r.YScalingOn = false;
-    r.AlphaFadingOn = false;
-    r.RotatingOn = false;
+    r.ScaleEffect.On = false;
+    r.XScaleEffect.On = false;
+    r.YScaleEffect.On = false;
+    r.AlphaEffect.On = false;
+    r.RotateEffect.On = false;
     r.ShakeOn = false;
     r.ParticleStyle = 0.0F;
 

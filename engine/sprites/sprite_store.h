@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/value_effect.h"
 #include "pylengine/types.h"
 #include "pylengine/zone.h"
 #include "sprites/explosion_pool.h"
@@ -99,8 +100,9 @@ private:
 // The particle entries are held apart (ParticleEntries), so that the records of many sprites lie close.
 //
 // The fields that the per-frame pass reads for every sprite (the switches, a straight mover's state, the
-// frame, scale, turn and tint of the draw) come first and together, in the first three cache lines of the
-// record; the rest of a record is read only by the behaviours, effects and emitters a sprite runs.
+// frame, scale, turn and tint of the draw, and the value effects, whose switches it tests) come first and
+// together, in the first five cache lines of the record; the rest of a record is read only by the
+// behaviours, effects and emitters a sprite runs.
 struct SpriteRecord {
     // The per-frame switches and a straight mover's state.
     std::int32_t Enabled = 0;
@@ -145,12 +147,12 @@ struct SpriteRecord {
     bool ShadowOn = false;
     bool ShakeOn = false;
     bool ParticleOnTop = false;
-    // The switches of the value effects.
-    bool ScalingOn = false;
-    bool XScalingOn = false;
-    bool YScalingOn = false;
-    bool RotatingOn = false;
-    bool AlphaFadingOn = false;
+    // The value effects of Scaled, XScaled, YScaled, Rotate and Alpha; the pass reads their switches.
+    ValueEffect ScaleEffect{};
+    ValueEffect XScaleEffect{};
+    ValueEffect YScaleEffect{};
+    ValueEffect RotateEffect{};
+    ValueEffect AlphaEffect{};
 
     // Draw order and blend choice.
     std::int32_t Zorder = 0;  // draw value as last assigned by ResetZorder or the Zorder setter
@@ -186,35 +188,10 @@ struct SpriteRecord {
     bool ShadowAutoRotate = false;
     bool ShadowAutoScale = false;
 
-    // Value effects.
-    float ScalingDir = 0.0F;
-    float ScalingMin = 0.0F;
-    float ScalingMax = 0.0F;
-    float ScalingLength = 0.0F;
-    std::int32_t ScalingStyle = 0;
+    // The value effects' own styles beyond the shared ones.
     float ScalingHold = 0.0F;
-    float XScalingDir = 0.0F;
     float XScalingBaseDir = 0.0F;
-    float XScalingMin = 0.0F;
-    float XScalingMax = 0.0F;
-    float XScalingLength = 0.0F;
-    std::int32_t XScalingStyle = 0;
-    float YScalingDir = 0.0F;
     float YScalingBaseDir = 0.0F;
-    float YScalingMin = 0.0F;
-    float YScalingMax = 0.0F;
-    float YScalingLength = 0.0F;
-    std::int32_t YScalingStyle = 0;
-    float AlphaDir = 0.0F;
-    float AlphaMin = 0.0F;
-    float AlphaMax = 0.0F;
-    float AlphaLength = 0.0F;
-    std::int32_t AlphaStyle = 0;
-    float RotateDir = 0.0F;
-    float RotateMin = 0.0F;
-    float RotateMax = 0.0F;
-    float RotateLength = 0.0F;
-    std::int32_t RotateStyle = 0;
     std::int32_t RotateTargetSprite = 0;
     float LastRotateX = 0.0F;
     float LastRotateY = 0.0F;

@@ -26,11 +26,12 @@ ENGINE_TEST(MapBuffer, CopyAndRestoreALayerResettingItsCells) {
     map.PutAtXY(0, 0, 5, 80, 90, 2);
     pyl::MapTile& changed = *State().Cell(2, 1, 0);
     changed.Scaled = 0.5F;
-    changed.IsScaling = changed.IsAlphaFading = changed.IsRotating = changed.IsAnimating = changed.IsShaking = true;
+    changed.ScaleEffect.On = changed.AlphaEffect.On = changed.RotateEffect.On = changed.AnimEffect.On =
+        changed.IsShaking = true;
     changed.RemoveWhenDone = true;
     changed.ID1 = 4;
     changed.ID2 = 8;
-    changed.AlphaDir = -0.5F;  // effect parameters other than the switches are left alone
+    changed.AlphaEffect.Dir = -0.5F;  // effect parameters other than the switches are left alone
 
     ASSERT_TRUE(map.BufferToMap(2, 2));
     for (std::int32_t y = 0; y < 19; ++y) {
@@ -40,13 +41,13 @@ ENGINE_TEST(MapBuffer, CopyAndRestoreALayerResettingItsCells) {
             EXPECT_EQ(cell.Alpha, 255.0F);
             EXPECT_EQ(cell.Rotate, 0.0F);
             EXPECT_EQ(cell.Scaled, 1.0F);
-            EXPECT_FALSE(cell.IsScaling || cell.IsAlphaFading || cell.IsRotating || cell.IsAnimating ||
+            EXPECT_FALSE(cell.ScaleEffect.On || cell.AlphaEffect.On || cell.RotateEffect.On || cell.AnimEffect.On ||
                          cell.IsShaking || cell.RemoveWhenDone);
             EXPECT_EQ(cell.ID1, 0);
             EXPECT_EQ(cell.ID2, 0);
         }
     }
-    EXPECT_EQ(State().Cell(2, 1, 0)->AlphaDir, -0.5F);
+    EXPECT_EQ(State().Cell(2, 1, 0)->AlphaEffect.Dir, -0.5F);
     // Layer 1 and buffer 1 were not involved.
     EXPECT_EQ(map.Value(1, 1, 1), 0.0F);
     EXPECT_EQ(map.Buffer(1, 1, 1), 0.0F);

@@ -73,19 +73,20 @@ ENGINE_TEST(MapCells, PlacingATileResetsItsLookButKeepsItsMarks) {
     map_test::InitSectorMap(map);
     pyl::MapTile& cell = *State().Cell(1, 3, 2);
     cell.Scaled = 0.3F;
-    cell.IsScaling = cell.IsAlphaFading = cell.IsRotating = cell.IsAnimating = cell.IsShaking = true;
+    cell.ScaleEffect.On = cell.AlphaEffect.On = cell.RotateEffect.On = cell.AnimEffect.On = cell.IsShaking = true;
     cell.ID1 = 11;
     cell.ID2 = 12;
-    cell.ScaleDir = 0.01F;
+    cell.ScaleEffect.Dir = 0.01F;
     map.PutAtXY(3, 2, 4.5F, 100, 45);
     EXPECT_EQ(cell.Value, 4);
     EXPECT_EQ(cell.Alpha, 100.0F);
     EXPECT_EQ(cell.Rotate, 45.0F);
     EXPECT_EQ(cell.Scaled, 1.0F);
-    EXPECT_FALSE(cell.IsScaling || cell.IsAlphaFading || cell.IsRotating || cell.IsAnimating || cell.IsShaking);
+    EXPECT_FALSE(cell.ScaleEffect.On || cell.AlphaEffect.On || cell.RotateEffect.On || cell.AnimEffect.On ||
+                 cell.IsShaking);
     EXPECT_EQ(cell.ID1, 11);
     EXPECT_EQ(cell.ID2, 12);
-    EXPECT_EQ(cell.ScaleDir, 0.01F);
+    EXPECT_EQ(cell.ScaleEffect.Dir, 0.01F);
     // Setting one property changes that one field.
     map.Alpha(3, 2, 1, 17);
     map.Rotate(3, 2, 1, 90);
@@ -98,7 +99,7 @@ ENGINE_TEST(MapCells, PlacingATileResetsItsLookButKeepsItsMarks) {
     EXPECT_EQ(map.ID1(3, 2), -3);
     EXPECT_EQ(map.ID2(3, 2), 21);
     EXPECT_EQ(map.Value(3, 2), 4.0F);
-    EXPECT_FALSE(cell.IsAlphaFading || cell.IsRotating || cell.IsScaling);
+    EXPECT_FALSE(cell.AlphaEffect.On || cell.RotateEffect.On || cell.ScaleEffect.On);
 }
 
 ENGINE_TEST(MapCells, AVanishingTileReadsEmptyToEveryLookup) {
@@ -107,7 +108,7 @@ ENGINE_TEST(MapCells, AVanishingTileReadsEmptyToEveryLookup) {
     map.PutAtXY(2, 1, 5);
     pyl::MapTile& cell = *State().Cell(1, 2, 1);
     cell.RemoveWhenDone = true;
-    cell.IsAlphaFading = true;
+    cell.AlphaEffect.On = true;
     cell.Alpha = 120;
     EXPECT_EQ(map.Value(2, 1), 0.0F);
     EXPECT_EQ(map.GetAtXY(2, 1), 0.0F);
@@ -116,7 +117,7 @@ ENGINE_TEST(MapCells, AVanishingTileReadsEmptyToEveryLookup) {
     EXPECT_EQ(map.Alpha(2, 1), 120.0F);
     // Placing a tile on it switches the effects off but keeps the mark: it still reads empty.
     map.PutAtXY(2, 1, 6);
-    EXPECT_FALSE(cell.IsAlphaFading);
+    EXPECT_FALSE(cell.AlphaEffect.On);
     EXPECT_TRUE(cell.RemoveWhenDone);
     EXPECT_EQ(cell.Value, 6);
     EXPECT_EQ(map.Value(2, 1), 0.0F);
@@ -170,11 +171,11 @@ ENGINE_TEST(MapCells, APlacedTileCanTurnToASprite) {
     ASSERT_TRUE(map.PutAtScreenXY(100, 100, 2, 255, 30, 5));
     const pyl::MapTile& cell = *State().Cell(1, 2, 2);
     EXPECT_EQ(cell.Rotate, 30.0F);
-    EXPECT_TRUE(cell.IsRotating);
-    EXPECT_EQ(cell.RotateStyle, 9);
-    EXPECT_EQ(cell.RotateLength, 5.0F);
+    EXPECT_TRUE(cell.RotateEffect.On);
+    EXPECT_EQ(cell.RotateEffect.Style, 9);
+    EXPECT_EQ(cell.RotateEffect.Length, 5.0F);
     ASSERT_TRUE(map.PutAtScreenXY(140, 100, 2));
-    EXPECT_FALSE(State().Cell(1, 3, 2)->IsRotating);
+    EXPECT_FALSE(State().Cell(1, 3, 2)->RotateEffect.On);
 }
 
 // Puts the mouse at a screen position.
@@ -195,7 +196,7 @@ ENGINE_TEST(MapCells, TheMouseIsAScreenPoint) {
     EXPECT_EQ(map.GetAtMouse(), NumberOf(1, 1));
     ASSERT_TRUE(map.PutAtMouse(3, 255, 0, 2));
     EXPECT_EQ(map.Value(1, 1), 3.0F);
-    EXPECT_EQ(State().Cell(1, 1, 1)->RotateStyle, 9);
+    EXPECT_EQ(State().Cell(1, 1, 1)->RotateEffect.Style, 9);
 
     MoveMouse(5, 5);
     EXPECT_EQ(map.GetMouseToXY().X, -1.0F);

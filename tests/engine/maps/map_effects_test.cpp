@@ -65,23 +65,23 @@ ENGINE_TEST(MapEffects, SettersKeepTheirLimitsAndMarkVanishingTiles) {
     map_test::InitNumberedMap(map);
     map.SetScaling(1, 1, 0.8F, -0.001F, -1, 2, 0, 3);
     const pyl::MapTile& cell = *State().Cell(1, 1, 1);
-    EXPECT_EQ(cell.ScaleMin, 0.0F);
-    EXPECT_EQ(cell.ScaleMax, 1.0F);
+    EXPECT_EQ(cell.ScaleEffect.Min, 0.0F);
+    EXPECT_EQ(cell.ScaleEffect.Max, 1.0F);
     EXPECT_EQ(cell.Scaled, 0.8F);
     map.SetAlphaFading(1, 1, 200, -1, -5, 300, 0, 0);
-    EXPECT_EQ(cell.AlphaMin, 0.0F);
-    EXPECT_EQ(cell.AlphaMax, 255.0F);
+    EXPECT_EQ(cell.AlphaEffect.Min, 0.0F);
+    EXPECT_EQ(cell.AlphaEffect.Max, 255.0F);
     map.Rotate(1, 1, 1, 45);
     map.SetRotating(1, 1, -1, 0.1F, -3, 800, 0, 0);  // keeps its rotation
     EXPECT_EQ(cell.Rotate, 45.0F);
-    EXPECT_EQ(cell.RotateMin, 0.0F);
-    EXPECT_EQ(cell.RotateMax, 719.0F);
+    EXPECT_EQ(cell.RotateEffect.Min, 0.0F);
+    EXPECT_EQ(cell.RotateEffect.Max, 719.0F);
     EXPECT_FALSE(cell.RemoveWhenDone);
     EXPECT_TRUE(map.IsScaling(1, 1) && map.IsAlphaFading(1, 1) && map.IsRotating(1, 1));
 
     // Only a style of exactly 2, 5 or 8 marks the tile vanishing; 2.4 is stored as 2 all the same.
     map.SetAnimating(2, 2, 0.01F, 5, 9, 100, 2.4F);
-    EXPECT_EQ(State().Cell(1, 2, 2)->AnimStyle, 2);
+    EXPECT_EQ(State().Cell(1, 2, 2)->AnimEffect.Style, 2);
     EXPECT_FALSE(State().Cell(1, 2, 2)->RemoveWhenDone);
     EXPECT_EQ(map.Value(2, 2), map_test::NumberOf(2, 2));  // the number changes only at the next step
     map.SetAlphaFading(2, 2, 255, -1, 0, 255, 100, 5);

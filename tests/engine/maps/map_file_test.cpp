@@ -150,7 +150,7 @@ ENGINE_TEST(MapFile, AMapReadsBackIdenticalWithItsCellsReset) {
         EXPECT_EQ(cell.Alpha, 255.0F);
         EXPECT_EQ(cell.Rotate, 0.0F);
         EXPECT_EQ(cell.Scaled, 1.0F);
-        EXPECT_FALSE(cell.RemoveWhenDone || cell.IsAlphaFading || cell.IsShaking);
+        EXPECT_FALSE(cell.RemoveWhenDone || cell.AlphaEffect.On || cell.IsShaking);
         EXPECT_EQ(cell.ID1, 0);
     }
     EXPECT_EQ(state.CameraX, 0.0F);

@@ -103,8 +103,8 @@ ENGINE_TEST(MapSetup, AFreshMapHasEmptyOpaqueCellsAndAResetCameraAndWindow) {
         EXPECT_EQ(cell.Alpha, 255.0F);
         EXPECT_EQ(cell.Rotate, 0.0F);
         EXPECT_EQ(cell.Scaled, 1.0F);
-        EXPECT_FALSE(cell.IsScaling || cell.IsAlphaFading || cell.IsRotating || cell.IsAnimating || cell.IsShaking ||
-                     cell.RemoveWhenDone);
+        EXPECT_FALSE(cell.ScaleEffect.On || cell.AlphaEffect.On || cell.RotateEffect.On || cell.AnimEffect.On ||
+                     cell.IsShaking || cell.RemoveWhenDone);
         EXPECT_EQ(cell.ID1, 0);
         EXPECT_EQ(cell.ID2, 0);
     }

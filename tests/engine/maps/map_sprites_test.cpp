@@ -68,12 +68,12 @@ ENGINE_TEST(MapSprites, PuttingATileAtASprite) {
     EXPECT_EQ(map.Value(2, 3), 9.0F);
     EXPECT_EQ(map.Alpha(2, 3), 200.0F);
     const pyl::MapTile& cell = *State().Cell(1, 2, 3);
-    EXPECT_TRUE(cell.IsRotating);
-    EXPECT_EQ(cell.RotateStyle, 9);  // turns to face sprite 1
-    EXPECT_EQ(cell.RotateLength, 1.0F);
+    EXPECT_TRUE(cell.RotateEffect.On);
+    EXPECT_EQ(cell.RotateEffect.Style, 9);  // turns to face sprite 1
+    EXPECT_EQ(cell.RotateEffect.Length, 1.0F);
     map.PutAtSprite(3, 4, 40, 0);
     EXPECT_EQ(map.Value(3, 3), 4.0F);
-    EXPECT_FALSE(State().Cell(1, 3, 3)->IsRotating);
+    EXPECT_FALSE(State().Cell(1, 3, 3)->RotateEffect.On);
     map.PutAtSprite(2, 9);  // outside the map: nothing
     EXPECT_EQ(map.Value(24, 0), NumberOf(24, 0));
 }

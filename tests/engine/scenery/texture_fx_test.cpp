@@ -89,11 +89,11 @@ ENGINE_TEST(TextureFx, StylesEndResetAndRemove) {
 
     // Starter clamps: alpha bounds to 0 to 255, rotation bounds to 0 to 719; -1 keeps the value.
     fx.SetAlphaFading(1, -1.0F, 0.0F, -20.0F, 300.0F, 0.0F, 0.0F);
-    EXPECT_EQ(record.AlphaMin, 0.0F);
-    EXPECT_EQ(record.AlphaMax, 255.0F);
+    EXPECT_EQ(record.AlphaEffect.Min, 0.0F);
+    EXPECT_EQ(record.AlphaEffect.Max, 255.0F);
     EXPECT_EQ(record.Alpha, 255.0F);
     fx.SetRotating(1, 0.0F, 0.0F, 0.0F, 800.0F, 0.0F, 0);
-    EXPECT_EQ(record.RotateMax, 719.0F);
+    EXPECT_EQ(record.RotateEffect.Max, 719.0F);
     fx.SetScaling(1, -0.5F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F);
     EXPECT_EQ(record.Scaled, -0.5F);
 }

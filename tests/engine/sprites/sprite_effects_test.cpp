@@ -42,30 +42,30 @@ public:
 struct Block {
     const char* name;
     float pyl::SpriteRecord::*value;
-    bool pyl::SpriteRecord::*on;
+    pyl::ValueEffect pyl::SpriteRecord::*effect;
     std::function<void(pyl::SpriteEngine&, float start, float dir, float min, float max, float length, float style)>
         start;
 };
 
 const std::vector<Block>& Blocks() {
     static const std::vector<Block> blocks = {
-        {"scale", &pyl::SpriteRecord::Scaled, &pyl::SpriteRecord::ScalingOn,
+        {"scale", &pyl::SpriteRecord::Scaled, &pyl::SpriteRecord::ScaleEffect,
          [](pyl::SpriteEngine& e, float v, float d, float lo, float hi, float l, float s) {
              e.SetScaling(1, v, d, lo, hi, l, s);
          }},
-        {"x scale", &pyl::SpriteRecord::XScaled, &pyl::SpriteRecord::XScalingOn,
+        {"x scale", &pyl::SpriteRecord::XScaled, &pyl::SpriteRecord::XScaleEffect,
          [](pyl::SpriteEngine& e, float v, float d, float lo, float hi, float l, float s) {
              e.SetXScaling(1, v, d, lo, hi, l, s);
          }},
-        {"y scale", &pyl::SpriteRecord::YScaled, &pyl::SpriteRecord::YScalingOn,
+        {"y scale", &pyl::SpriteRecord::YScaled, &pyl::SpriteRecord::YScaleEffect,
          [](pyl::SpriteEngine& e, float v, float d, float lo, float hi, float l, float s) {
              e.SetYScaling(1, v, d, lo, hi, l, s);
          }},
-        {"rotation", &pyl::SpriteRecord::Rotate, &pyl::SpriteRecord::RotatingOn,
+        {"rotation", &pyl::SpriteRecord::Rotate, &pyl::SpriteRecord::RotateEffect,
          [](pyl::SpriteEngine& e, float v, float d, float lo, float hi, float l, float s) {
              e.SetRotating(1, v, d, lo, hi, l, s);
          }},
-        {"alpha", &pyl::SpriteRecord::Alpha, &pyl::SpriteRecord::AlphaFadingOn,
+        {"alpha", &pyl::SpriteRecord::Alpha, &pyl::SpriteRecord::AlphaEffect,
          [](pyl::SpriteEngine& e, float v, float d, float lo, float hi, float l, float s) {
              e.SetAlphaFading(1, v, d, lo, hi, l, s);
          }},
@@ -100,7 +100,7 @@ ENGINE_TEST(SpriteEffects, SharedStylesActAtTheLimitsOfEveryBlock) {
                         static_cast<float>(c.style));
             fx.Frame(20.0F);
             EXPECT_NEAR(Rec(1).*block.value, c.after * unit, 1e-4F * unit);
-            EXPECT_EQ(Rec(1).*block.on, c.effectOn);
+            EXPECT_EQ((Rec(1).*block.effect).On, c.effectOn);
             EXPECT_EQ(Rec(1).Enabled, c.spriteOn ? 1 : 0);
         }
     }
@@ -130,7 +130,7 @@ ENGINE_TEST(SpriteEffects, RunningToALimitStopsThereOrResets) {
                               : block.value == &pyl::SpriteRecord::Alpha ? 255.0F
                                                                          : 1.0F;
         EXPECT_EQ(Rec(1).*block.value, neutral);
-        EXPECT_FALSE(Rec(1).*block.on);
+        EXPECT_FALSE((Rec(1).*block.effect).On);
     }
 }
 
@@ -157,8 +157,8 @@ ENGINE_TEST(SpriteEffects, TimedStylesResetOrRemoveWhenTheirLengthRunsOut) {
     EXPECT_EQ(removal.Frame(20.0F), pyl::StepResult::SwitchedOff);
     EXPECT_EQ(Rec(1).Enabled, 0);
     EXPECT_EQ(Rec(1).Alpha, 180.0F);
-    EXPECT_TRUE(Rec(1).AlphaFadingOn);
-    EXPECT_FALSE(Rec(1).ScalingOn);
+    EXPECT_TRUE(Rec(1).AlphaEffect.On);
+    EXPECT_FALSE(Rec(1).ScaleEffect.On);
 }
 
 ENGINE_TEST(SpriteEffects, FadeOffSwitchesTheSpriteOffInTheFrameItsAlphaPassesZero) {
@@ -177,7 +177,7 @@ ENGINE_TEST(SpriteEffects, FadeOffSwitchesTheSpriteOffInTheFrameItsAlphaPassesZe
     waiting.engine.SetFadeOff(1, 0.5F, false);
     waiting.Frames(40, 20.0F);
     EXPECT_EQ(Rec(1).Alpha, 255.0F);
-    EXPECT_EQ(Rec(1).AlphaDir, -0.5F);
+    EXPECT_EQ(Rec(1).AlphaEffect.Dir, -0.5F);
     EXPECT_EQ(Rec(1).Enabled, 1);
 }
 
@@ -268,13 +268,13 @@ ENGINE_TEST(SpriteEffects, ScaleOutAndBackStopsAtTheMinimumOnlyOnTheWayBack) {
     fx.engine.SetYScaling(1, 1.0F, -0.002F, 0.5F, 1.5F, 0.0F, 9.0F);
     fx.Frames(3, 20.0F);
     EXPECT_EQ(Rec(1).XScaled, 1.5F);
-    EXPECT_EQ(Rec(1).XScalingDir, -0.01F);
+    EXPECT_EQ(Rec(1).XScaleEffect.Dir, -0.01F);
     fx.Frames(5, 20.0F);
     EXPECT_EQ(Rec(1).XScaled, 0.5F);
-    EXPECT_EQ(Rec(1).XScalingDir, 0.01F);
+    EXPECT_EQ(Rec(1).XScaleEffect.Dir, 0.01F);
     fx.Frames(200, 20.0F);
     EXPECT_EQ(Rec(1).YScaled, 0.5F);
-    EXPECT_TRUE(Rec(1).XScalingOn && Rec(1).YScalingOn);
+    EXPECT_TRUE(Rec(1).XScaleEffect.On && Rec(1).YScaleEffect.On);
 }
 
 ENGINE_TEST(SpriteEffects, AnUnknownStyleChangesNothingAndNeverEnds) {
@@ -286,7 +286,7 @@ ENGINE_TEST(SpriteEffects, AnUnknownStyleChangesNothingAndNeverEnds) {
             block.start(fx.engine, 1.2F, 0.5F, 0.0F, 2.0F, 5.0F, static_cast<float>(style));
             fx.Frames(20, 20.0F);
             EXPECT_EQ(Rec(1).*block.value, 1.2F);
-            EXPECT_TRUE(Rec(1).*block.on);
+            EXPECT_TRUE((Rec(1).*block.effect).On);
             EXPECT_EQ(Rec(1).Enabled, 1);
         }
     }
@@ -295,16 +295,16 @@ ENGINE_TEST(SpriteEffects, AnUnknownStyleChangesNothingAndNeverEnds) {
     fx.engine.SetXScaling(1, 1.2F, 0.5F, 0.0F, 2.0F, 0.0F, 10.0F);
     fx.Frames(20, 20.0F);
     EXPECT_EQ(Rec(1).XScaled, 1.2F);
-    EXPECT_TRUE(Rec(1).XScalingOn);
+    EXPECT_TRUE(Rec(1).XScaleEffect.On);
 }
 
 ENGINE_TEST(SpriteEffects, RandomTurnsComeAtTheirRateAndNeverWithoutOne) {
     Effects fx(1);
     fx.engine.SetRotatingRandom(1, 4, 0.0F);
     fx.Frames(14, 16.7F);
-    EXPECT_NEAR(Rec(1).RotateMin, 233.8F, 1e-3F);
+    EXPECT_NEAR(Rec(1).RotateEffect.Min, 233.8F, 1e-3F);
     fx.Frame(16.7F);
-    EXPECT_EQ(Rec(1).RotateMin, 0.0F);  // 250.5 passed 250: a new angle, the rest dropped
+    EXPECT_EQ(Rec(1).RotateEffect.Min, 0.0F);  // 250.5 passed 250: a new angle, the rest dropped
     EXPECT_GE(Rec(1).Rotate, 0.0F);
     EXPECT_LE(Rec(1).Rotate, 360.0F);
 
@@ -361,16 +361,16 @@ ENGINE_TEST(SpriteEffects, StartersKeepTheirLimitsInRangeAndRoundTheStyle) {
     fx.sprite.Alpha(1, 77.0F);
     fx.engine.SetAlphaFading(1, -1.0F, 1.0F, -20.0F, 300.0F, 0.0F, 2.5F);
     EXPECT_EQ(Rec(1).Alpha, 77.0F);
-    EXPECT_EQ(Rec(1).AlphaMin, 0.0F);
-    EXPECT_EQ(Rec(1).AlphaMax, 255.0F);
-    EXPECT_EQ(Rec(1).AlphaStyle, 2);  // halves go to the even neighbour
+    EXPECT_EQ(Rec(1).AlphaEffect.Min, 0.0F);
+    EXPECT_EQ(Rec(1).AlphaEffect.Max, 255.0F);
+    EXPECT_EQ(Rec(1).AlphaEffect.Style, 2);  // halves go to the even neighbour
     fx.engine.SetRotating(1, -5.0F, 1.0F, -10.0F, 800.0F, 0.0F, 3.5F);
     EXPECT_EQ(Rec(1).Rotate, 0.0F);
-    EXPECT_EQ(Rec(1).RotateMin, 0.0F);
-    EXPECT_EQ(Rec(1).RotateMax, 719.0F);
-    EXPECT_EQ(Rec(1).RotateStyle, 4);
+    EXPECT_EQ(Rec(1).RotateEffect.Min, 0.0F);
+    EXPECT_EQ(Rec(1).RotateEffect.Max, 719.0F);
+    EXPECT_EQ(Rec(1).RotateEffect.Style, 4);
     fx.engine.SetFadeIn(1, 1.0F, 400.0F);  // the fade-in target is not limited
-    EXPECT_EQ(Rec(1).AlphaMax, 400.0F);
+    EXPECT_EQ(Rec(1).AlphaEffect.Max, 400.0F);
     fx.engine.Shake(1, 3.0F, 50.0F);
     EXPECT_TRUE(Rec(1).ShakeOn);
     EXPECT_EQ(Rec(1).ShakeSpeed, 50.0F);

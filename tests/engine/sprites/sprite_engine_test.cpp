@@ -338,7 +338,7 @@ ENGINE_TEST(SpriteEngine, TheDelaySetterAndTheQueriesReadTheRecord) {
     EXPECT_EQ(engine.GetMoveDirection(2).X, 0.5F);
     EXPECT_EQ(engine.GetMoveDirection(2).Y, -1.5F);
     EXPECT_FALSE(engine.IsMoving(1));
-    Rec(1).ScalingOn = Rec(1).RotatingOn = Rec(1).AlphaFadingOn = Rec(1).BillboardWaiting = true;
+    Rec(1).ScaleEffect.On = Rec(1).RotateEffect.On = Rec(1).AlphaEffect.On = Rec(1).BillboardWaiting = true;
     EXPECT_TRUE(engine.IsScaling(1) && engine.IsRotating(1) && engine.IsAlphaFading(1) && engine.IsBillboardWaiting(1));
 
     // A delay above 0 hides the sprite and saves its behaviour; 0 or less cancels it and leaves Enabled.

@@ -85,10 +85,10 @@ ENGINE_TEST(SpriteProperties, AddToPosWrapJumpsToTheOppositeBound) {
 
 ENGINE_TEST(SpriteProperties, ValueSettersWriteOneFieldAndLeaveARunningEffect) {
     pyl::Sprite sprite = Prepared(1);
-    Rec(1).AlphaFadingOn = true;
-    Rec(1).AlphaDir = -0.1F;
-    Rec(1).RotatingOn = true;
-    Rec(1).ScalingOn = true;
+    Rec(1).AlphaEffect.On = true;
+    Rec(1).AlphaEffect.Dir = -0.1F;
+    Rec(1).RotateEffect.On = true;
+    Rec(1).ScaleEffect.On = true;
     sprite.Alpha(1, 100);
     sprite.Rotate(1, 1000.5F);
     sprite.Scaled(1, 3);
@@ -100,10 +100,10 @@ ENGINE_TEST(SpriteProperties, ValueSettersWriteOneFieldAndLeaveARunningEffect) {
     EXPECT_EQ(sprite.GetScale(1), 3.0F);
     EXPECT_EQ(sprite.XScaled(1), 0.5F);
     EXPECT_EQ(sprite.YScaled(1), -2.0F);
-    EXPECT_TRUE(Rec(1).AlphaFadingOn);
-    EXPECT_EQ(Rec(1).AlphaDir, -0.1F);
-    EXPECT_TRUE(Rec(1).RotatingOn);
-    EXPECT_TRUE(Rec(1).ScalingOn);
+    EXPECT_TRUE(Rec(1).AlphaEffect.On);
+    EXPECT_EQ(Rec(1).AlphaEffect.Dir, -0.1F);
+    EXPECT_TRUE(Rec(1).RotateEffect.On);
+    EXPECT_TRUE(Rec(1).ScaleEffect.On);
     sprite.Rotate(1, -30);
     EXPECT_EQ(sprite.Rotate(1), -30.0F);
 }

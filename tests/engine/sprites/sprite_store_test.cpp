@@ -124,9 +124,9 @@ pyl::SpriteRecord UsedRecord() {
     r.ShadowRed = r.ShadowGreen = r.ShadowBlue = r.ShadowRotation = 3;
     r.ShadowXScale = r.ShadowYScale = r.ShadowScaling = 3, r.ShadowAutoRotate = r.ShadowAutoScale = false;
     r.XScaled = r.YScaled = r.Scaled = 2, r.Mirror = r.Flip = -1;
-    r.ScalingOn = r.XScalingOn = r.YScalingOn = r.AlphaFadingOn = r.RotatingOn = true;
-    r.ScalingDir = r.XScalingBaseDir = r.YScalingMax = r.AlphaMin = r.RotateLength = 0.25F;
-    r.ScalingStyle = r.AlphaStyle = r.RotateStyle = 3;
+    r.ScaleEffect.On = r.XScaleEffect.On = r.YScaleEffect.On = r.AlphaEffect.On = r.RotateEffect.On = true;
+    r.ScaleEffect.Dir = r.XScalingBaseDir = r.YScaleEffect.Max = r.AlphaEffect.Min = r.RotateEffect.Length = 0.25F;
+    r.ScaleEffect.Style = r.AlphaEffect.Style = r.RotateEffect.Style = 3;
     r.Alpha = 12, r.Rotate = 45, r.RotateTargetSprite = 2, r.LastRotateX = 4, r.RotateUpdateStep = 5;
     r.EngineType = 27, r.SavedEngineType = 4, r.Delay = 300, r.XDir = 0.5F, r.Length = 90;
     r.BehaviourParam9 = 1.5F, r.BehaviourFlag1 = r.Wrap = true, r.FrameMoveEdge = 3;
@@ -170,8 +170,8 @@ ENGINE_TEST(SpriteStore, ResetGivesTheActivationDefaultsAndKeepsEveryOtherField)
     expected.ShadowXScale = expected.ShadowYScale = expected.ShadowScaling = 1;
     expected.ShadowAutoRotate = expected.ShadowAutoScale = true;
     expected.XScaled = expected.YScaled = expected.Scaled = 1, expected.Mirror = expected.Flip = 1;
-    expected.ScalingOn = expected.XScalingOn = expected.YScalingOn = false;
-    expected.AlphaFadingOn = expected.RotatingOn = false;
+    expected.ScaleEffect.On = expected.XScaleEffect.On = expected.YScaleEffect.On = false;
+    expected.AlphaEffect.On = expected.RotateEffect.On = false;
     expected.Alpha = 255, expected.Rotate = 0, expected.RotateTargetSprite = 0;
     expected.EngineType = expected.SavedEngineType = expected.Delay = 0;
     expected.AnimMode = expected.AnimIndex = 0, expected.TurnOffWhenOrbitedIsOff = false;
