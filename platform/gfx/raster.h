@@ -265,8 +265,10 @@ bool HasKernels256();                 // the processor runs the 256-bit kernels
 bool HasKernels512();
 const RowKernels& KernelsFor(RasterPath path);  // the kernels of a fast path (the baseline for the reference)
 
-// The fast paths with one set of kernels; `scratch` holds a row of samples.
-void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch);
+// The fast paths with one set of kernels; `scratch` holds a row of samples, `spans` the rows handed to the
+// one-pass kernels (both kept by the caller from draw to draw, so a draw allocates nothing).
+void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch,
+                    std::vector<SampleSpan>& spans);
 
 // ---- Triangles -------------------------------------------------------------------------------------------
 // Texture stage 0 as it stands for one primitive call.
