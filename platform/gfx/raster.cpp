@@ -251,6 +251,8 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     mode.modulate = draw.color != 0xFFFFFFFFU;
     mode.srcAlphaOr = draw.texture.alphaOr;
     mode.dstAlphaOr = draw.pipe.dstAlphaOr;
+    // Every row above the clip rectangle's bottom lies in the target.
+    mode.dstEnd = draw.target + static_cast<std::ptrdiff_t>(draw.clipBottom) * draw.targetPitch;
     const std::int64_t width = draw.srcWidth * kOne;
     const std::int64_t height = draw.srcHeight * kOne;
     const pixel::TexelSource& tex = draw.texture;

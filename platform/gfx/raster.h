@@ -214,6 +214,9 @@ struct RowMode {
     std::uint32_t color = 0xFFFFFFFFU;
     std::uint32_t srcAlphaOr = 0;
     std::uint32_t dstAlphaOr = 0;
+    // The end of the target's pixels, or null: the one-pass kernels may read (never write) a whole vector of
+    // target pixels past a row's end where it stays short of this.
+    const std::uint32_t* dstEnd = nullptr;
 };
 
 // One row of bilinear samples to blend: `count` target pixels from `dst`, the first sample at (sx, sy).
