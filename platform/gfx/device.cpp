@@ -376,7 +376,7 @@ void Device::RunAffine(const AffineDraw& draw) {
     if (rasterPath_ == RasterPath::kReference) {
         DrawAffineReference(draw);
     } else {
-        DrawAffineFast(draw, KernelsFor(rasterPath_), scratch_);
+        DrawAffineFast(draw, KernelsFor(rasterPath_), scratch_, spans_);
     }
 }
 

@@ -242,7 +242,8 @@ void DrawAffineReference(const AffineDraw& draw) {
     }
 }
 
-void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch) {
+void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch,
+                    std::vector<SampleSpan>& spans) {
     bool general = false;
     RowMode mode;
     mode.blend = FastBlendFor(draw.pipe, general);
@@ -250,6 +251,8 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     mode.modulate = draw.color != 0xFFFFFFFFU;
     mode.srcAlphaOr = draw.texture.alphaOr;
     mode.dstAlphaOr = draw.pipe.dstAlphaOr;
+    // Every row above the clip rectangle's bottom lies in the target.
+    mode.dstEnd = draw.target + static_cast<std::ptrdiff_t>(draw.clipBottom) * draw.targetPitch;
     const std::int64_t width = draw.srcWidth * kOne;
     const std::int64_t height = draw.srcHeight * kOne;
     const pixel::TexelSource& tex = draw.texture;
@@ -311,8 +314,6 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
     }
     const double inverseDu = InverseStep(first.du);
     const double inverseDv = InverseStep(first.dv);
-    thread_local std::vector<SampleSpan> spanList;
-    std::vector<SampleSpan>& spans = spanList;  // the thread's list looked up once, not at every row
     spans.clear();
     // What the rows below ask of the draw, settled once.
     const bool unscaledRows = first.du == kOne && first.dv == 0;

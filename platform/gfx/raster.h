@@ -214,6 +214,9 @@ struct RowMode {
     std::uint32_t color = 0xFFFFFFFFU;
     std::uint32_t srcAlphaOr = 0;
     std::uint32_t dstAlphaOr = 0;
+    // The end of the target's pixels, or null: the one-pass kernels may read (never write) a whole vector of
+    // target pixels past a row's end where it stays short of this.
+    const std::uint32_t* dstEnd = nullptr;
 };
 
 // One row of bilinear samples to blend: `count` target pixels from `dst`, the first sample at (sx, sy).
@@ -265,8 +268,10 @@ bool HasKernels256();                 // the processor runs the 256-bit kernels
 bool HasKernels512();
 const RowKernels& KernelsFor(RasterPath path);  // the kernels of a fast path (the baseline for the reference)
 
-// The fast paths with one set of kernels; `scratch` holds a row of samples.
-void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch);
+// The fast paths with one set of kernels; `scratch` holds a row of samples, `spans` the rows handed to the
+// one-pass kernels (both kept by the caller from draw to draw, so a draw allocates nothing).
+void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vector<std::uint32_t>& scratch,
+                    std::vector<SampleSpan>& spans);
 
 // ---- Triangles -------------------------------------------------------------------------------------------
 // Texture stage 0 as it stands for one primitive call.

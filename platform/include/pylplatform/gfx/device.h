@@ -33,6 +33,7 @@ class Direct3D;
 class SpriteBatch;
 struct AffineDraw;
 struct PrimitiveShading;
+struct SampleSpan;
 
 // The parameters a device is made or reset with, defaults filled in: a back-buffer count of 0 means 1;
 // windowed, a width or height of 0 takes the presenter's client size and an unknown format the desktop's;
@@ -161,6 +162,7 @@ private:
     GammaRamp gamma_;
     std::vector<std::uint32_t> gammaFrame_;
     std::vector<std::uint32_t> scratch_;
+    std::vector<SampleSpan> spans_;  // a sprite-batch draw's rows for the one-pass kernels
     bool inScene_ = false;
     bool lost_ = false;
     int lostAnswersLeft_ = 0;
