@@ -17,10 +17,10 @@ namespace pyl {
 
 namespace {
 
-void LogFailure(const char* heading, std::int32_t number, const std::string& description) {
-    WriteLog(heading);
-    WriteLog(std::to_string(number));
-    WriteLog(description);
+void LogFailure(const SessionLog& log, const char* heading, std::int32_t number, const std::string& description) {
+    log.Write(heading);
+    log.Write(std::to_string(number));
+    log.Write(description);
 }
 
 std::string TrackFile(std::int32_t track, const std::string& ext) {
@@ -29,15 +29,15 @@ std::string TrackFile(std::int32_t track, const std::string& ext) {
 
 }  // namespace
 
-void InitMusicDefaults(MusicState& state) {
-    WriteLog("Initializing Direct Music");
+void InitMusicDefaults(MusicState& state, const SessionLog& log) {
+    log.Write("Initializing Direct Music");
     state.Tempo = 1.0F;
     state.Volume = 80.0F;
     state.Pan = 50.0F;
 }
 
-bool LoadMusicFile(AudioContext& audio, const EngineSettings& settings, std::string_view fileNameOnly,
-                   bool useFullPath) {
+bool LoadMusicFile(AudioContext& audio, const EngineSettings& settings, const SessionLog& log,
+                   std::string_view fileNameOnly, bool useFullPath) {
     MusicState& state = audio.Music;
     // The music plays on the sound device; before start-up on a device of its own, kept from load to load.
     std::shared_ptr<plat::SoundDevice> device = audio.Sound.Device ? audio.Sound.Device : state.Device;
@@ -49,8 +49,8 @@ bool LoadMusicFile(AudioContext& audio, const EngineSettings& settings, std::str
     std::unique_ptr<plat::MusicStream> stream;
     const plat::AudioResult result = device->OpenMusic(path, stream);
     if (!result.Ok()) {
-        LogFailure("ERROR: Music.Load()", result.number, result.description);
-        WriteLog("Filename=" + std::string(fileNameOnly));
+        LogFailure(log, "ERROR: Music.Load()", result.number, result.description);
+        log.Write("Filename=" + std::string(fileNameOnly));
         return false;
     }
     stream->SetVolume(0);
@@ -66,17 +66,17 @@ bool LoadMusicFile(AudioContext& audio, const EngineSettings& settings, std::str
     return true;
 }
 
-bool PlayMusicFile(MusicState& state, bool repeat, float startPosition) {
+bool PlayMusicFile(MusicState& state, const SessionLog& log, bool repeat, float startPosition) {
     state.Repeat = repeat;
     if (state.Mute) return true;
     state.StartPosition = startPosition;
     if (!state.Graph) {
-        LogFailure("ERROR: Music.Play()", plat::kAudioFail, "No music is loaded.");
+        LogFailure(log, "ERROR: Music.Play()", plat::kAudioFail, "No music is loaded.");
         return false;
     }
     const std::int32_t moved = state.Graph->SetCurrentPosition(startPosition);
     if (moved != plat::kAudioOk) {
-        LogFailure("ERROR: Music.Play()", moved, "The start position is not in the music.");
+        LogFailure(log, "ERROR: Music.Play()", moved, "The start position is not in the music.");
         return false;
     }
     state.Graph->Run();
@@ -114,12 +114,12 @@ void ReleaseMusicGraph(MusicState& state) {
     state.Device.reset();
 }
 
-void CheckMusicEnd(AudioContext& audio, const EngineSettings& settings) {
+void CheckMusicEnd(AudioContext& audio, const EngineSettings& settings, const SessionLog& log) {
     MusicState& state = audio.Music;
     if (!state.IsPlaying || !state.Graph) return;
     if (!(state.Graph->GetCurrentPosition() > static_cast<double>(state.Length))) return;
     if (state.AutoPlay) {
-        PlayNextAutoTrack(audio, settings);
+        PlayNextAutoTrack(audio, settings, log);
         return;
     }
     state.IsPlaying = false;
@@ -130,12 +130,12 @@ void CheckMusicEnd(AudioContext& audio, const EngineSettings& settings) {
     }
 }
 
-void PlayNextAutoTrack(AudioContext& audio, const EngineSettings& settings) {
+void PlayNextAutoTrack(AudioContext& audio, const EngineSettings& settings, const SessionLog& log) {
     MusicState& state = audio.Music;
     state.CurrentTrack = state.CurrentTrack >= state.LastTrack ? state.FirstTrack : state.CurrentTrack + 1;
     state.CurrentFile = TrackFile(state.CurrentTrack, state.Ext);
-    if (LoadMusicFile(audio, settings, state.CurrentFile, false)) {
-        PlayMusicFile(state, false, 0.0F);
+    if (LoadMusicFile(audio, settings, log, state.CurrentFile, false)) {
+        PlayMusicFile(state, log, false, 0.0F);
     } else {
         StopMusicFile(state);
     }
@@ -160,8 +160,10 @@ void Music::AutoPlay(std::int32_t minimumTrack, std::int32_t maximumTrack, std::
     state.AutoPlay = true;
     state.Ext = std::string(ext);
     state.CurrentFile = TrackFile(state.CurrentTrack, state.Ext);
-    if (LoadMusicFile(audio, CoreContext::Current().Settings, state.CurrentFile, false)) {
-        PlayMusicFile(state, false, 0.0F);
+    const CoreContext& core = CoreContext::Current();
+    const SessionLog log(core);
+    if (LoadMusicFile(audio, core.Settings, log, state.CurrentFile, false)) {
+        PlayMusicFile(state, log, false, 0.0F);
     } else {
         state.AutoPlay = false;
     }
@@ -190,7 +192,8 @@ void Music::Mute(bool value) {
 }
 
 bool Music::Load(std::string_view fileNameOnly, bool useFullPath) {
-    return LoadMusicFile(AudioContext::Current(), CoreContext::Current().Settings, fileNameOnly, useFullPath);
+    const CoreContext& core = CoreContext::Current();
+    return LoadMusicFile(AudioContext::Current(), core.Settings, SessionLog(core), fileNameOnly, useFullPath);
 }
 
 void Music::Pan(float value) {
@@ -202,7 +205,7 @@ float Music::Pan() const {
 }
 
 bool Music::Play(bool repeat, float startPosition) {
-    return PlayMusicFile(AudioContext::Current().Music, repeat, startPosition);
+    return PlayMusicFile(AudioContext::Current().Music, SessionLog(CoreContext::Current()), repeat, startPosition);
 }
 
 void Music::UnPause() {

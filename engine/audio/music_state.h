@@ -32,16 +32,17 @@ struct MusicState {
 };
 
 // Engine-internal operations of the music module; each acts on the music state (or the audio part) it is
-// handed, and loading reads from the engine's path in `settings`.
+// handed, loading reads from the engine's path in `settings`, and failures are written to `log`.
 
 struct AudioContext;
+class SessionLog;
 
 // Start-up: logs "Initializing Direct Music" and sets the defaults tempo 1.0, volume 80, pan 50.
-void InitMusicDefaults(MusicState& state);
+void InitMusicDefaults(MusicState& state, const SessionLog& log);
 // Loads onto the sound device (the music's own before start-up).
-bool LoadMusicFile(AudioContext& audio, const EngineSettings& settings, std::string_view fileNameOnly,
-                   bool useFullPath);
-bool PlayMusicFile(MusicState& state, bool repeat, float startPosition);
+bool LoadMusicFile(AudioContext& audio, const EngineSettings& settings, const SessionLog& log,
+                   std::string_view fileNameOnly, bool useFullPath);
+bool PlayMusicFile(MusicState& state, const SessionLog& log, bool repeat, float startPosition);
 void StopMusicFile(MusicState& state);
 void ApplyMusicVolume(MusicState& state, float volume);
 void ApplyMusicPan(MusicState& state, float pan);
@@ -50,9 +51,9 @@ void ApplyMusicTempo(MusicState& state, float tempo);
 void ReleaseMusicGraph(MusicState& state);
 // The end-of-track check the scene runs once a second: a track that played past its length ends, and
 // then repeats from its start position, or makes way for the next track of an auto-play series.
-void CheckMusicEnd(AudioContext& audio, const EngineSettings& settings);
+void CheckMusicEnd(AudioContext& audio, const EngineSettings& settings, const SessionLog& log);
 // The next track of the auto-play series; a track that does not load ends the series.
-void PlayNextAutoTrack(AudioContext& audio, const EngineSettings& settings);
+void PlayNextAutoTrack(AudioContext& audio, const EngineSettings& settings, const SessionLog& log);
 // Around a display-device loss: halts playing music where it stands (IsPlaying stays set), and runs it
 // again afterwards while IsPlaying.
 void HaltMusicForDeviceLoss(const MusicState& state);

@@ -65,10 +65,10 @@ std::int32_t PositionOf(const plat::SoundBuffer* buffer) {
 }
 
 // The failure lines of the loaders: number, source and description, one line each without labels.
-void LogFailure(const plat::AudioResult& result) {
-    WriteLog(std::to_string(result.number));
-    WriteLog(kPlatformSource);
-    WriteLog(result.description);
+void LogFailure(const SessionLog& log, const plat::AudioResult& result) {
+    log.Write(std::to_string(result.number));
+    log.Write(kPlatformSource);
+    log.Write(result.description);
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ std::shared_ptr<plat::SoundDevice> OpenEngineSoundDevice() {
     return device;
 }
 
-bool InitDirectSound(AudioContext& audio) {
-    WriteLog("Initializing Direct Sound");
+bool InitDirectSound(AudioContext& audio, const SessionLog& log) {
+    log.Write("Initializing Direct Sound");
     SoundState& state = audio.Sound;
     try {
         if (!state.Device) {
@@ -91,7 +91,7 @@ bool InitDirectSound(AudioContext& audio) {
         state.SoundAvailable = true;
     } catch (...) {
         state.SoundAvailable = false;
-        WriteErrorBlock("Error: (init_ds)", {}, CurrentErrorDetails());
+        log.WriteErrorBlock("Error: (init_ds)", {}, CurrentErrorDetails());
     }
     return state.SoundAvailable;
 }
@@ -101,18 +101,20 @@ bool Sound::Load(std::int32_t index, std::string_view fileNameOnly) {
     if (!Available(state)) return false;
     SoundSlot* slot = SlotAt(state, index);
     if (slot == nullptr) return false;
-    const std::string& path = CoreContext::Current().Settings.Path;
+    const CoreContext& core = CoreContext::Current();
+    const std::string& path = core.Settings.Path;
     std::unique_ptr<plat::SoundBuffer> buffer;
     const plat::AudioResult result = state.Device->CreateSoundBuffer(path + std::string(fileNameOnly), buffer);
     if (!result.Ok()) {
         // The slot is emptied: an old buffer left behind would be out of reach of StopAll.
         slot->Buffer.reset();
         slot->Loaded = false;
-        WriteLog(kLogSeparator);
-        WriteLog("Error. (Sound.Load)");
-        WriteLog("Path=" + path);
-        WriteLog("Filename=" + std::string(fileNameOnly));
-        LogFailure(result);
+        const SessionLog log(core);
+        log.Write(kLogSeparator);
+        log.Write("Error. (Sound.Load)");
+        log.Write("Path=" + path);
+        log.Write("Filename=" + std::string(fileNameOnly));
+        LogFailure(log, result);
         return false;
     }
     slot->Buffer = std::move(buffer);
@@ -123,7 +125,9 @@ bool Sound::Load(std::int32_t index, std::string_view fileNameOnly) {
 bool Sound::LoadBatch(std::int32_t total) {
     SoundState& state = AudioContext::Current().Sound;
     if (!Available(state)) return false;
-    const std::string& path = CoreContext::Current().Settings.Path;
+    const CoreContext& core = CoreContext::Current();
+    const std::string& path = core.Settings.Path;
+    const SessionLog log(core);
     bool allLoaded = true;
     for (std::int32_t i = 1; i <= total; ++i) {
         SoundSlot* slot = SlotAt(state, i);
@@ -139,15 +143,15 @@ bool Sound::LoadBatch(std::int32_t total) {
             continue;
         }
         allLoaded = false;
-        WriteLog(kLogSeparator);
-        WriteLog("Error. (Sound.LoadBatch)");
+        log.Write(kLogSeparator);
+        log.Write("Error. (Sound.LoadBatch)");
         if (result.number == plat::kAudioFileNotFound) {
             // No file, no buffer: this slot stays empty and the batch goes on.
-            WriteLog("Path=" + path);
-            WriteLog("Filename=" + fileName + "  : Not loaded.");
+            log.Write("Path=" + path);
+            log.Write("Filename=" + fileName + "  : Not loaded.");
             continue;
         }
-        LogFailure(result);
+        LogFailure(log, result);
         return false;
     }
     return allLoaded;

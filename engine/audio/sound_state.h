@@ -44,13 +44,14 @@ struct SoundState {
 // Engine-internal operations of the sound module; each acts on the sound state it is handed.
 
 struct AudioContext;
+class SessionLog;
 
 // Opens the sound device: SDL audio, or the null device in headless runs and when SDL audio cannot
 // start. The null device keeps pace with the engine clock, so sounds end and music advances headless.
 std::shared_ptr<plat::SoundDevice> OpenEngineSoundDevice();
-// Start-up: logs "Initializing Direct Sound", opens the device (the music's when music opened one) and sets
+// Start-up: logs "Initializing Direct Sound" to `log`, opens the device (the music's when music opened one) and sets
 // SoundAvailable.
-bool InitDirectSound(AudioContext& audio);
+bool InitDirectSound(AudioContext& audio, const SessionLog& log);
 // Remembers the play position of every loaded slot and pool entry and stops them (device loss).
 void PauseAllSounds(SoundState& state);
 // Restarts every slot and pool entry paused at a position above 0 from that position.

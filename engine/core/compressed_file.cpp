@@ -87,15 +87,15 @@ void UncompressBytes(std::vector<unsigned char>& buffer, std::int64_t size) {
     buffer.swap(restored);
 }
 
-void WritePrivateBlock(const EngineSettings& settings, std::string_view member, const std::string& source,
-                       const std::string& destination) {
-    WriteErrorBlock(ErrorHeading(member),
-                    {"Path=" + settings.Path, "Source file: " + source, "Destination file: " + destination},
-                    CurrentErrorDetails());
+void WritePrivateBlock(const SessionLog& log, const EngineSettings& settings, std::string_view member,
+                       const std::string& source, const std::string& destination) {
+    log.WriteErrorBlock(ErrorHeading(member),
+                        {"Path=" + settings.Path, "Source file: " + source, "Destination file: " + destination},
+                        CurrentErrorDetails());
 }
 
-bool CompressFileData(const EngineSettings& settings, const std::string& source, const std::string& destination,
-                      std::int32_t level) {
+bool CompressFileData(const SessionLog& log, const EngineSettings& settings, const std::string& source,
+                      const std::string& destination, std::int32_t level) {
     try {
         const plat::File in = OpenForReading(source);
         const std::int64_t length = in.Length();
@@ -107,12 +107,13 @@ bool CompressFileData(const EngineSettings& settings, const std::string& source,
         WriteFile(destination, SizeField(static_cast<std::int32_t>(length)), bytes);
         return true;
     } catch (...) {
-        WritePrivateBlock(settings, "private_zlib_compressfile", source, destination);
+        WritePrivateBlock(log, settings, "private_zlib_compressfile", source, destination);
         return false;
     }
 }
 
-bool UncompressFileData(const EngineSettings& settings, const std::string& source, const std::string& destination) {
+bool UncompressFileData(const SessionLog& log, const EngineSettings& settings, const std::string& source,
+                        const std::string& destination) {
     try {
         const plat::File in = OpenForReading(source);
         const std::int64_t streamLength = in.Length() - kSizeFieldBytes;
@@ -129,7 +130,7 @@ bool UncompressFileData(const EngineSettings& settings, const std::string& sourc
         WriteFile(destination, {}, bytes);
         return true;
     } catch (...) {
-        WritePrivateBlock(settings, "private_zlib_uncompressfile", source, destination);
+        WritePrivateBlock(log, settings, "private_zlib_uncompressfile", source, destination);
         return false;
     }
 }
@@ -138,35 +139,40 @@ bool UncompressFileData(const EngineSettings& settings, const std::string& sourc
 
 bool Lib::FileCompress(const std::string& sourceFullFilePath, const std::string& destinationFullFilePath,
                        std::int32_t quality) const {
-    const EngineSettings& settings = CoreContext::Current().Settings;
+    const CoreContext& core = CoreContext::Current();
+    const EngineSettings& settings = core.Settings;
+    const SessionLog log(core);
     ErrorDetails details;
     try {
         if (FileHasData(sourceFullFilePath) &&
-            CompressFileData(settings, sourceFullFilePath, destinationFullFilePath, quality) &&
+            CompressFileData(log, settings, sourceFullFilePath, destinationFullFilePath, quality) &&
             FileHasData(destinationFullFilePath)) {
             return true;
         }
     } catch (...) {
         details = CurrentErrorDetails();
     }
-    WriteErrorBlock(ErrorHeading("FileCompress"), {"Path=" + settings.Path, "Filename=" + sourceFullFilePath}, details);
+    log.WriteErrorBlock(ErrorHeading("FileCompress"), {"Path=" + settings.Path, "Filename=" + sourceFullFilePath},
+                        details);
     return false;
 }
 
 bool Lib::FileUncompress(const std::string& sourceFullFilePath, const std::string& destinationFullFilePath) const {
-    const EngineSettings& settings = CoreContext::Current().Settings;
+    const CoreContext& core = CoreContext::Current();
+    const EngineSettings& settings = core.Settings;
+    const SessionLog log(core);
     ErrorDetails details;
     try {
         if (FileHasData(sourceFullFilePath) &&
-            UncompressFileData(settings, sourceFullFilePath, destinationFullFilePath)) {
+            UncompressFileData(log, settings, sourceFullFilePath, destinationFullFilePath)) {
             return true;
         }
     } catch (...) {
         details = CurrentErrorDetails();
     }
-    WriteErrorBlock(ErrorHeading("FileUncompress"),
-                    {"Error during file decompression.", "Path=" + settings.Path, "Filename=" + sourceFullFilePath},
-                    details);
+    log.WriteErrorBlock(ErrorHeading("FileUncompress"),
+                        {"Error during file decompression.", "Path=" + settings.Path, "Filename=" + sourceFullFilePath},
+                        details);
     return false;
 }
 

@@ -45,10 +45,10 @@ EngineError Failure(const std::string& description) {
 }
 
 // The short failure block of the pak members: separator, heading, one message line.
-void WriteFailureBlock(std::string_view member, std::string_view message) {
-    WriteLog(kLogSeparator);
-    WriteLog(ErrorHeading(member));
-    WriteLog(message);
+void WriteFailureBlock(const SessionLog& log, std::string_view member, std::string_view message) {
+    log.Write(kLogSeparator);
+    log.Write(ErrorHeading(member));
+    log.Write(message);
 }
 
 std::string_view TrimRight(std::string_view text) {
@@ -340,7 +340,7 @@ bool Pak::Pack(const std::vector<std::string>& fileArray, const std::string& ful
         if (!archive.Commit()) throw Failure("cannot write the archive");
         return true;
     } catch (...) {
-        WriteFailureBlock("Pack", kPackFailed);
+        WriteFailureBlock(SessionLog(CoreContext::Current()), "Pack", kPackFailed);
         return false;
     }
 }
@@ -348,10 +348,11 @@ bool Pak::Pack(const std::vector<std::string>& fileArray, const std::string& ful
 bool Pak::UnPack(const std::string& fileNameOnly, const std::string& password, const std::string& keyString,
                  bool secure, const std::string& thisFileOnly) const {
     CoreContext& core = CoreContext::Current();
+    const SessionLog log(core);
     const std::string& folder = core.Settings.Path;
     const std::string source = folder + fileNameOnly;
     if (!FileHasData(source)) {
-        WriteFailureBlock("UnPack", "File to unpack not found: " + source);
+        WriteFailureBlock(log, "UnPack", "File to unpack not found: " + source);
         return false;
     }
     try {
@@ -363,7 +364,7 @@ bool Pak::UnPack(const std::string& fileNameOnly, const std::string& password, c
         Scramble(stored.data(), stored.size());
         if (!std::equal(stored.begin(), stored.end(), password.begin(), password.end(),
                         [](unsigned char s, char p) { return s == static_cast<unsigned char>(p); })) {
-            WriteFailureBlock("UnPack", "Incorrect password.");
+            WriteFailureBlock(log, "UnPack", "Incorrect password.");
             return false;
         }
 
@@ -382,7 +383,7 @@ bool Pak::UnPack(const std::string& fileNameOnly, const std::string& password, c
         core.UnpackedFiles.Files = staged.PutInPlace();
         return true;
     } catch (...) {
-        WriteFailureBlock("UnPack", kUnpackFailed);
+        WriteFailureBlock(log, "UnPack", kUnpackFailed);
         return false;
     }
 }

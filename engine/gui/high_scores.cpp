@@ -165,7 +165,8 @@ void HighScores::Init(std::string_view fileNameOnly, std::int32_t totalScores, s
 }
 
 bool HighScores::LoadScores() {
-    const std::string path = ScorePath(CoreContext::Current().Settings, *table_);
+    const CoreContext& core = CoreContext::Current();
+    const std::string path = ScorePath(core.Settings, *table_);
     if (!FileHasData(path)) return false;
     try {
         std::string text;
@@ -174,7 +175,7 @@ bool HighScores::LoadScores() {
         ReadScoreFile(text, table_->Entries);
         return true;
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("LoadScores"), {"Path=" + path}, CurrentErrorDetails());
+        SessionLog(core).WriteErrorBlock(ErrorHeading("LoadScores"), {"Path=" + path}, CurrentErrorDetails());
         return false;
     }
 }
@@ -191,7 +192,8 @@ void HighScores::SetHighScore(std::int32_t index, std::string_view newName, std:
 }
 
 bool HighScores::SaveScores() {
-    const std::string path = ScorePath(CoreContext::Current().Settings, *table_);
+    const CoreContext& core = CoreContext::Current();
+    const std::string path = ScorePath(core.Settings, *table_);
     try {
         const std::string text = WriteScoreFile(table_->Entries);
         plat::PendingFile file(path);
@@ -200,7 +202,7 @@ bool HighScores::SaveScores() {
         }
         return true;
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("SaveScores"), {"Path=" + path}, CurrentErrorDetails());
+        SessionLog(core).WriteErrorBlock(ErrorHeading("SaveScores"), {"Path=" + path}, CurrentErrorDetails());
         return false;
     }
 }

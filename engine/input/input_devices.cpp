@@ -45,7 +45,8 @@ bool ReadDevice(Device* device, State& state) {
 
 // Sets up pad `pad` (1 or 2) from the attached device `instance`; false, with the pad left absent, when
 // it will not open.
-bool OpenGamePad(InputState& input, plat::WindowId window, std::int32_t pad, plat::DeviceInstance instance) {
+bool OpenGamePad(InputState& input, plat::WindowId window, std::int32_t pad, plat::DeviceInstance instance,
+                 const SessionLog& log) {
     GamePadState& pads = input.GamePad;
     const auto slot = static_cast<std::size_t>(pad);
     std::unique_ptr<plat::GamePadDevice>& device = pads.PadDevices[slot];
@@ -64,12 +65,12 @@ bool OpenGamePad(InputState& input, plat::WindowId window, std::int32_t pad, pla
         device.reset();
         pads.PadCaps[slot] = plat::PadCapabilities{};
         (pad == 1 ? pads.Pad1ButtonTotal : pads.Pad2ButtonTotal) = 0;
-        WriteErrorBlock(kInitHeading, {}, CurrentErrorDetails());
+        log.WriteErrorBlock(kInitHeading, {}, CurrentErrorDetails());
         return false;
     }
 }
 
-void OpenGamePads(InputState& input, plat::WindowId window) {
+void OpenGamePads(InputState& input, plat::WindowId window, const SessionLog& log) {
     GamePadState& pads = input.GamePad;
     pads.PadTotal = 0;
     // One kind only, the first that has a device attached: game pads, then joysticks, then any controller.
@@ -82,14 +83,14 @@ void OpenGamePads(InputState& input, plat::WindowId window) {
     // open, so a first device that will not open leaves pad 1 to the second.
     const std::size_t tried = std::min(pads.PadEnumeration.size(), static_cast<std::size_t>(kGamePadCount));
     for (std::size_t i = 0; i < tried; ++i) {
-        if (OpenGamePad(input, window, pads.PadTotal + 1, pads.PadEnumeration[i])) ++pads.PadTotal;
+        if (OpenGamePad(input, window, pads.PadTotal + 1, pads.PadEnumeration[i], log)) ++pads.PadTotal;
     }
 }
 
 }  // namespace
 
-bool InitDirectInput(InputState& input, const DeviceSettings& display) {
-    WriteLog("Initializing Direct Input");
+bool InitDirectInput(InputState& input, const DeviceSettings& display, const SessionLog& log) {
+    log.Write("Initializing Direct Input");
     try {
         CheckInput(plat::InputSystem::Create(input.DirectInput), "InputSystem.Create");
         const auto window = static_cast<plat::WindowId>(display.FormhWnd);
@@ -116,10 +117,10 @@ bool InitDirectInput(InputState& input, const DeviceSettings& display) {
             input.MouseDefaultsSet = true;
         }
         input.GamePad.PadPresent.fill(false);
-        OpenGamePads(input, window);
+        OpenGamePads(input, window, log);
         return true;
     } catch (...) {
-        WriteErrorBlock(kInitHeading, {}, CurrentErrorDetails());
+        log.WriteErrorBlock(kInitHeading, {}, CurrentErrorDetails());
         return false;
     }
 }

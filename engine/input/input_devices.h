@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/session_log.h"
 #include "input/input_state.h"
 #include "render/device_settings.h"
 
@@ -13,13 +14,13 @@ namespace pyl {
 
 // Opens the input system, the keyboard (non-exclusive, background), the mouse (exclusive and foreground
 // for a full-screen display with FullScreenMouseModeExclusive, else non-exclusive, background) and up to
-// two game pads. Logs "Initializing Direct Input". The mouse speed (1.0) and movement limits (32) are set
+// two game pads. Logs "Initializing Direct Input" to `log`. The mouse speed (1.0) and movement limits (32) are set
 // at the first start of an engine session only, so the restart after a lost display keeps them. A failure
 // of the input system, keyboard or mouse is logged as the block "Error: (init_di)" and answers false,
 // keeping what was opened; a device that cannot be acquired yet is acquired by the next read instead. A
 // pad that cannot be set up is logged the same way and left out without failing the start; the pads that
 // open are numbered 1 and 2 in enumeration order.
-bool InitDirectInput(InputState& input, const DeviceSettings& display);
+bool InitDirectInput(InputState& input, const DeviceSettings& display, const SessionLog& log);
 
 // Closes the pads, the keyboard, the mouse and the input system. Every value read so far, the position,
 // the bounds, the cursor and the latches keep their values. Never fails.

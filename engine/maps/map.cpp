@@ -139,7 +139,7 @@ void Map::Init(std::int32_t tileWidth, std::int32_t tileHeight, std::int32_t map
         MapContext::Current().Map = NewMapState(layout, device.ScreenWidth, device.ScreenHeight);
     } catch (...) {
         // The old map stays; the caller learns of the refusal from the log.
-        WriteErrorBlock(ErrorHeading("Map.Init"), {}, CurrentErrorDetails());
+        SessionLog(CoreContext::Current()).WriteErrorBlock(ErrorHeading("Map.Init"), {}, CurrentErrorDetails());
     }
 }
 

@@ -263,7 +263,7 @@ PylDisplayMode Device::GetDisplayMode(std::int32_t index) const {
 
 // ---- Device start-up and release ---------------------------------------------------------------------------
 
-bool InitDirect3DDevice(RenderContext& context, const EngineSettings& engine) {
+bool InitDirect3DDevice(RenderContext& context, const EngineSettings& engine, const SessionLog& log) {
     GraphicsObjects& graphics = context.Graphics;
     const DeviceSettings& settings = context.Device;
     try {
@@ -273,7 +273,7 @@ bool InitDirect3DDevice(RenderContext& context, const EngineSettings& engine) {
         gfx::PresentParameters params;
         const std::string size = std::to_string(settings.ScreenWidth) + "x" + std::to_string(settings.ScreenHeight);
         if (settings.Windowed) {
-            WriteLog("Initializing Windowed Mode: " + size);
+            log.Write("Initializing Windowed Mode: " + size);
             gfx::DisplayMode desktop;
             CheckGraphics(graphics.Direct3D8->GetAdapterDisplayMode(settings.Adapter, desktop),
                           "Direct3D.GetAdapterDisplayMode");
@@ -288,8 +288,8 @@ bool InitDirect3DDevice(RenderContext& context, const EngineSettings& engine) {
             params.backBufferFormat = gfx::kFormatR5G6B5;
             if (FormatOfDepth(settings.ColorBitDepth) != gfx::kFormatUnknown) {
                 params.backBufferFormat = FormatOfDepth(settings.ColorBitDepth);
-                WriteLog("Initializing Screen: " + size + " " + std::to_string(settings.ColorBitDepth) +
-                         " bit color depth");
+                log.Write("Initializing Screen: " + size + " " + std::to_string(settings.ColorBitDepth) +
+                          " bit color depth");
             }
             params.backBufferWidth = settings.ScreenWidth;
             params.backBufferHeight = settings.ScreenHeight;
@@ -305,10 +305,10 @@ bool InitDirect3DDevice(RenderContext& context, const EngineSettings& engine) {
         std::uint32_t behavior = gfx::kCreateSoftwareVertexProcessing;
         if (HasDeviceCap(context, gfx::kDevCapsHwTransformAndLight)) {
             behavior = gfx::kCreateHardwareVertexProcessing;
-            WriteLog("D3DCREATE_HARDWARE_VERTEXPROCESSING: Enabled");
+            log.Write("D3DCREATE_HARDWARE_VERTEXPROCESSING: Enabled");
             if (HasDeviceCap(context, gfx::kDevCapsPureDevice)) {
                 behavior = gfx::kCreateHardwareVertexProcessing | gfx::kCreatePureDevice;
-                WriteLog("D3DCREATE_PUREDevice: Enabled");
+                log.Write("D3DCREATE_PUREDevice: Enabled");
             }
         }
 
@@ -344,7 +344,7 @@ bool InitDirect3DDevice(RenderContext& context, const EngineSettings& engine) {
         ApplyDefaultRenderStates(context, engine);
         return true;
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("init_Device"), {}, CurrentErrorDetails());
+        log.WriteErrorBlock(ErrorHeading("init_Device"), {}, CurrentErrorDetails());
         return false;
     }
 }

@@ -69,7 +69,7 @@ void RestoreRenderTarget(const RenderContext& context, const EngineSettings& eng
 }
 
 // Waits for the device to come back and restores it. The wait ends on every answer of the device.
-LossOutcome HandleDeviceLoss(RenderContext& context, const EngineSettings& engine) {
+LossOutcome HandleDeviceLoss(RenderContext& context, const EngineSettings& engine, const SessionLog& log) {
     plat::PumpWindowEvents();
     std::shared_ptr<gfx::Device> device = context.Graphics.Direct3DDevice8;
     if (device == nullptr) return LossOutcome::Usable;
@@ -90,10 +90,11 @@ LossOutcome HandleDeviceLoss(RenderContext& context, const EngineSettings& engin
     if (answer == gfx::kOk) {
         outcome = LossOutcome::Usable;  // back without a reset: nothing to rebuild
     } else if (answer == gfx::kErrDeviceNotReset) {
-        outcome = RestoreLostDevice(context, engine) ? LossOutcome::Restored : LossOutcome::Failed;
+        outcome = RestoreLostDevice(context, engine, log) ? LossOutcome::Restored : LossOutcome::Failed;
     } else {
-        WriteErrorBlock(ErrorHeading("private_init_restore"), {},
-                        {"Device.TestCooperativeLevel", answer, "The device gave an answer other than lost or reset."});
+        log.WriteErrorBlock(
+            ErrorHeading("private_init_restore"), {},
+            {"Device.TestCooperativeLevel", answer, "The device gave an answer other than lost or reset."});
     }
     if (outcome != LossOutcome::Failed) {
         WaitMilliseconds(kSettleMs);
@@ -108,7 +109,7 @@ std::string TextureWorkFilePath(const EngineSettings& engine, std::int32_t index
     return engine.Path + "pylrestore" + std::to_string(index) + ".dds";
 }
 
-bool BackupTexturesToDisk(const TextureTable& textures, const EngineSettings& engine) {
+bool BackupTexturesToDisk(const TextureTable& textures, const EngineSettings& engine, const SessionLog& log) {
     bool result = true;
     try {
         const std::int32_t count = textures.MaxTextures();
@@ -118,7 +119,7 @@ bool BackupTexturesToDisk(const TextureTable& textures, const EngineSettings& en
             // A work file left from an earlier loss must never stand in for a save that fails now.
             const std::string path = TextureWorkFilePath(engine, i);
             plat::DeleteFile(path);
-            if (!SaveTextureToFile(textures, engine, i, path, true, PylTextureSaveFormat::DDS)) result = false;
+            if (!SaveTextureToFile(textures, engine, log, i, path, true, PylTextureSaveFormat::DDS)) result = false;
         }
     } catch (...) {
         return false;
@@ -126,7 +127,7 @@ bool BackupTexturesToDisk(const TextureTable& textures, const EngineSettings& en
     return result;
 }
 
-bool RestoreTexturesFromDisk(RenderContext& context, const EngineSettings& engine) {
+bool RestoreTexturesFromDisk(RenderContext& context, const EngineSettings& engine, const SessionLog& log) {
     try {
         TextureTable& table = context.Textures;
         for (std::int32_t i = 1; i <= table.MaxTextures(); ++i) {
@@ -147,43 +148,45 @@ bool RestoreTexturesFromDisk(RenderContext& context, const EngineSettings& engin
         }
         return true;
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("init_texturesbackup"), {}, CurrentErrorDetails());
+        log.WriteErrorBlock(ErrorHeading("init_texturesbackup"), {}, CurrentErrorDetails());
         return false;
     }
 }
 
-bool RestoreLostDevice(RenderContext& context, const EngineSettings& engine) {
+bool RestoreLostDevice(RenderContext& context, const EngineSettings& engine, const SessionLog& log) {
     try {
-        WriteLog("Device lost. Attempting full restore.");
+        log.Write("Device lost. Attempting full restore.");
         ReleaseFontCopySurfaces(context.Fonts);
-        BackupTexturesToDisk(context.Textures, engine);
+        BackupTexturesToDisk(context.Textures, engine, log);
         ReleaseAllTextures(context);
         const FrameServices& services = context.Services;
         if (services.ReleaseInput != nullptr) services.ReleaseInput();
         ReleaseDirect3D(context.Graphics);
         const auto inputBack = [&] { return services.RestartInput == nullptr || services.RestartInput(); };
-        if (InitDirect3DDevice(context, engine) && inputBack() && RestoreTexturesFromDisk(context, engine)) {
+        if (InitDirect3DDevice(context, engine, log) && inputBack() && RestoreTexturesFromDisk(context, engine, log)) {
             CheckGraphics(RequireDevice(context.Graphics).GetRenderTarget(context.Graphics.SavedBackBuffer),
                           "Device.GetRenderTarget");
-            WriteLog("Device restored ok.");
+            log.Write("Device restored ok.");
             return true;
         }
-        WriteErrorBlock(ErrorHeading("private_init_restore"), {}, {});
+        log.WriteErrorBlock(ErrorHeading("private_init_restore"), {}, {});
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("private_init_restore"), {}, CurrentErrorDetails());
+        log.WriteErrorBlock(ErrorHeading("private_init_restore"), {}, CurrentErrorDetails());
     }
     return false;
 }
 
 bool Scene::Lost() {
     RenderContext& context = RenderContext::Current();
-    const LossOutcome outcome = HandleDeviceLoss(context, CoreContext::Current().Settings);
+    const CoreContext& core = CoreContext::Current();
+    const LossOutcome outcome = HandleDeviceLoss(context, core.Settings, SessionLog(core));
     if (outcome != LossOutcome::Usable) context.Scene.DeviceWasReset = true;
     return outcome == LossOutcome::Failed;
 }
 
 std::int32_t Scene::DeviceLost() {
-    switch (HandleDeviceLoss(RenderContext::Current(), CoreContext::Current().Settings)) {
+    const CoreContext& core = CoreContext::Current();
+    switch (HandleDeviceLoss(RenderContext::Current(), core.Settings, SessionLog(core))) {
         case LossOutcome::Usable:
             return 0;
         case LossOutcome::Failed:

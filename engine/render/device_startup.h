@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/engine_settings.h"
+#include "core/session_log.h"
 #include "render/graphics_objects.h"
 #include "render/render_context.h"
 
@@ -13,7 +14,7 @@ namespace pyl {
 // Makes the graphics root, the device and the sprite batch of `context` from its DeviceSettings and applies
 // the default render states. Logs the mode and the vertex processing chosen. On any failure it writes the
 // error block "Error: (init_Device)" and answers false, keeping what it had made.
-bool InitDirect3DDevice(RenderContext& context, const EngineSettings& engine);
+bool InitDirect3DDevice(RenderContext& context, const EngineSettings& engine, const SessionLog& log);
 
 // Unless the engine's BypassRenderStateReset is set: alpha blending on with source alpha and inverse source alpha,
 // no culling, texture stage 0 modulating texture and diffuse colour with texture alpha, linear filters.

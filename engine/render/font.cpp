@@ -277,12 +277,14 @@ PylFontStringSize Font::GetStringSize(std::int32_t index, std::string_view text,
 
 bool Font::Init(std::int32_t index, std::string_view fileNameOnly, std::int32_t textureIndex, float xOffset,
                 float yOffset) {
+    const CoreContext& core = CoreContext::Current();
+    const SessionLog log(core);
     if (index < 1 || index > kMaxFonts) {
-        WriteLog("Index passed to Font.Init not between 1-16.");
+        log.Write("Index passed to Font.Init not between 1-16.");
         return false;
     }
     RenderContext& context = RenderContext::Current();
-    const std::string& enginePath = CoreContext::Current().Settings.Path;
+    const std::string& enginePath = core.Settings.Path;
     const std::string path = enginePath + std::string(fileNameOnly);
     if (!FileHasData(path)) return false;
     FontRecord& record = context.Fonts.Fonts[static_cast<std::size_t>(index)];
@@ -293,7 +295,7 @@ bool Font::Init(std::int32_t index, std::string_view fileNameOnly, std::int32_t 
         ReadFontDescription(in, record, xOffset, yOffset);
         return true;
     } catch (...) {
-        WriteErrorBlock(
+        log.WriteErrorBlock(
             ErrorHeading("Font.Init"),
             {"File not found or file error.", "Path=" + enginePath, "Filename=" + std::string(fileNameOnly)},
             CurrentErrorDetails());

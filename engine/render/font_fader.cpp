@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_context.h"
 #include "core/engine_error.h"
 #include "core/session_log.h"
 #include "pylengine/numeric.h"
@@ -74,7 +75,7 @@ void FontFader::Init(std::int32_t maxFades) {
         pool_.swap(pool);
         cursor_ = 0;
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("FontFader.Init"), {}, CurrentErrorDetails());
+        SessionLog(CoreContext::Current()).WriteErrorBlock(ErrorHeading("FontFader.Init"), {}, CurrentErrorDetails());
     }
 }
 

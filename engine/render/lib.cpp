@@ -90,11 +90,12 @@ float Lib::Percent(float number, float total, float parts) const {
 }
 
 void Lib::FileDelete(std::string_view ext) const {
-    const std::string& folder = CoreContext::Current().Settings.Path;
+    const CoreContext& core = CoreContext::Current();
+    const std::string& folder = core.Settings.Path;
     if (ext.empty() || ext == " ") return;
     if (folder.empty() || folder == "/") {
         // Deleting by pattern in the current folder or the root folder is never what was meant.
-        WriteLog("Lib.FileDelete: the engine's path is not set; nothing was deleted.");
+        SessionLog(core).Write("Lib.FileDelete: the engine's path is not set; nothing was deleted.");
         return;
     }
     // Only a name pattern: nothing outside the engine's folder can be reached.

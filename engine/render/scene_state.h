@@ -37,6 +37,7 @@ struct SceneState {
 
 struct FrameTiming;
 struct RenderContext;
+class SessionLog;
 
 // Every slot of the frame-time history = 1000 / framesPerSecond (at least 1), rounded halves to even.
 void InitFrameTimeHistory(FrameTiming& timing, std::int32_t framesPerSecond);
@@ -45,7 +46,8 @@ void InitFrameTimeHistory(FrameTiming& timing, std::int32_t framesPerSecond);
 void StartRenderToSurface(RenderContext& context, const std::shared_ptr<plat::gfx::Surface>& surface,
                           std::int32_t clearFlags, std::int32_t color);
 // The worker of SaveScreenShot: an empty name saves to "screen<n>.bmp" in the engine's path.
-bool SaveBackBufferToFile(RenderContext& context, const EngineSettings& engine, std::string_view fileName);
+bool SaveBackBufferToFile(RenderContext& context, const EngineSettings& engine, const SessionLog& log,
+                          std::string_view fileName);
 // The overlay's text for the state of the context.
 std::string BuildOverlayText(const RenderContext& context);
 

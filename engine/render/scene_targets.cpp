@@ -93,10 +93,12 @@ void Scene::HookEnd() {
 }
 
 bool Scene::SaveScreenShot(std::string_view fullFilePath) {
-    return SaveBackBufferToFile(RenderContext::Current(), CoreContext::Current().Settings, fullFilePath);
+    const CoreContext& core = CoreContext::Current();
+    return SaveBackBufferToFile(RenderContext::Current(), core.Settings, SessionLog(core), fullFilePath);
 }
 
-bool SaveBackBufferToFile(RenderContext& context, const EngineSettings& engine, std::string_view fileName) {
+bool SaveBackBufferToFile(RenderContext& context, const EngineSettings& engine, const SessionLog& log,
+                          std::string_view fileName) {
     const std::int32_t counter = ++context.Scene.ScreenShotCounter;
     const std::string file =
         fileName.empty() ? engine.Path + "screen" + std::to_string(counter) + ".bmp" : std::string(fileName);
@@ -107,7 +109,7 @@ bool SaveBackBufferToFile(RenderContext& context, const EngineSettings& engine, 
         CheckGraphics(gfx::SaveSurfaceToFile(file, gfx::kImageFileBmp, *backBuffer, &screen), "SaveSurfaceToFile");
         return true;
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("ModSaveScreenShot"), {"File: " + file}, CurrentErrorDetails());
+        log.WriteErrorBlock(ErrorHeading("ModSaveScreenShot"), {"File: " + file}, CurrentErrorDetails());
         return false;
     }
 }

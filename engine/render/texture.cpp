@@ -89,8 +89,8 @@ void CheckImageResult(gfx::Result result) {
     CheckGraphics(result, "D3DXCreateTextureFromFileEx");
 }
 
-bool SaveTextureToFile(const TextureTable& textures, const EngineSettings& engine, std::int32_t index,
-                       std::string_view fileName, bool useFullPath, PylTextureSaveFormat format) {
+bool SaveTextureToFile(const TextureTable& textures, const EngineSettings& engine, const SessionLog& log,
+                       std::int32_t index, std::string_view fileName, bool useFullPath, PylTextureSaveFormat format) {
     const std::string path = FullPath(engine, fileName, useFullPath);
     try {
         const gfx::Texture* texture = SlotTextureOrNull(textures, index);
@@ -101,7 +101,7 @@ bool SaveTextureToFile(const TextureTable& textures, const EngineSettings& engin
                       "D3DXSaveSurfaceToFile");
         return true;
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("SaveTexture"), {"File: " + path}, CurrentErrorDetails());
+        log.WriteErrorBlock(ErrorHeading("SaveTexture"), {"File: " + path}, CurrentErrorDetails());
         return false;
     }
 }
@@ -126,7 +126,9 @@ void ReleaseAllTextures(RenderContext& context) {
 bool Texture::Load(std::int32_t index, std::string_view fileNameOnly, std::int32_t colorKeyValue, bool useFullPath,
                    std::int32_t widthAndHeight) {
     RenderContext& context = RenderContext::Current();
-    const EngineSettings& engine = CoreContext::Current().Settings;
+    const CoreContext& core = CoreContext::Current();
+    const EngineSettings& engine = core.Settings;
+    const SessionLog log(core);
     const std::string path = FullPath(engine, fileNameOnly, useFullPath);
     const std::int32_t key = KeyOf(colorKeyValue);
     TextureSlot* slot = context.Textures.Find(index);
@@ -141,8 +143,8 @@ bool Texture::Load(std::int32_t index, std::string_view fileNameOnly, std::int32
     } catch (...) {
         details = CurrentErrorDetails();
     }
-    WriteErrorBlock(ErrorHeading("Texture.Load"), {"Path=" + engine.Path, "Filename=" + std::string(fileNameOnly)},
-                    details);
+    log.WriteErrorBlock(ErrorHeading("Texture.Load"), {"Path=" + engine.Path, "Filename=" + std::string(fileNameOnly)},
+                        details);
     EmptySlot(*slot);
     return false;
 }
@@ -150,12 +152,14 @@ bool Texture::Load(std::int32_t index, std::string_view fileNameOnly, std::int32
 bool Texture::LoadBatch(float total, std::int32_t colorKeyValue, std::string_view ext) {
     const std::int32_t key = KeyOf(colorKeyValue);
     RenderContext& context = RenderContext::Current();
-    const std::string& enginePath = CoreContext::Current().Settings.Path;
+    const CoreContext& core = CoreContext::Current();
+    const std::string& enginePath = core.Settings.Path;
+    const SessionLog log(core);
     TextureTable& table = context.Textures;
     if (total < 1.0F || total > static_cast<float>(table.MaxTextures())) {
-        WriteLog(kLogSeparator);
-        WriteLog(ErrorHeading("Texture.LoadBatch"));
-        WriteLog("Total passed < 1 or > texture max.");
+        log.Write(kLogSeparator);
+        log.Write(ErrorHeading("Texture.LoadBatch"));
+        log.Write("Total passed < 1 or > texture max.");
         return false;
     }
     bool result = true;
@@ -166,18 +170,18 @@ bool Texture::LoadBatch(float total, std::int32_t colorKeyValue, std::string_vie
         TextureSlot& slot = *table.Find(i);
         if (slot.Loaded) EmptySlot(slot);
         if (!FileHasData(path)) {
-            WriteLog(kLogSeparator);
-            WriteLog(ErrorHeading("Texture.LoadBatch"));
-            WriteLog("Path=" + enginePath);
-            WriteLog("Filename=" + name);
+            log.Write(kLogSeparator);
+            log.Write(ErrorHeading("Texture.LoadBatch"));
+            log.Write("Path=" + enginePath);
+            log.Write("Filename=" + name);
             result = false;
             continue;
         }
         try {
             LoadSlotFromFile(context.Graphics, slot, path, key, 0);
         } catch (...) {
-            WriteErrorBlock(ErrorHeading("Texture.LoadBatch"), {"Path=" + enginePath, "Filename=" + name},
-                            CurrentErrorDetails());
+            log.WriteErrorBlock(ErrorHeading("Texture.LoadBatch"), {"Path=" + enginePath, "Filename=" + name},
+                                CurrentErrorDetails());
             return false;
         }
     }
@@ -210,7 +214,7 @@ bool Texture::Create(std::int32_t index, std::int32_t widthAndHeight, bool rende
         slot->Format = desc.format;
         return true;
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("Texture.Create"), {}, CurrentErrorDetails());
+        SessionLog(CoreContext::Current()).WriteErrorBlock(ErrorHeading("Texture.Create"), {}, CurrentErrorDetails());
         EmptySlot(*slot);
         return false;
     }
@@ -257,7 +261,8 @@ void Texture::CopyToTexture(std::int32_t srcIndex, float srcX, float srcY, float
 }
 
 bool Texture::Save(std::int32_t index, std::string_view fileNameOnly, bool useFullPath, PylTextureSaveFormat format) {
-    return SaveTextureToFile(RenderContext::Current().Textures, CoreContext::Current().Settings, index, fileNameOnly,
+    const CoreContext& core = CoreContext::Current();
+    return SaveTextureToFile(RenderContext::Current().Textures, core.Settings, SessionLog(core), index, fileNameOnly,
                              useFullPath, format);
 }
 
@@ -267,7 +272,7 @@ bool Texture::Flush() {
                       "Device.ResourceManagerDiscardBytes");
         return true;
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("Texture.Flush"), {}, CurrentErrorDetails());
+        SessionLog(CoreContext::Current()).WriteErrorBlock(ErrorHeading("Texture.Flush"), {}, CurrentErrorDetails());
         return false;
     }
 }
@@ -275,7 +280,7 @@ bool Texture::Flush() {
 bool Texture::IsLoaded(std::int32_t index) const {
     const TextureSlot* slot = RenderContext::Current().Textures.Find(index);
     if (slot == nullptr) {
-        WriteLog("Error: Index passed to Texture.IsLoaded < 1 or > MaxTextures.");
+        SessionLog(CoreContext::Current()).Write("Error: Index passed to Texture.IsLoaded < 1 or > MaxTextures.");
         return false;
     }
     return slot->Loaded;

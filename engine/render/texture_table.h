@@ -43,12 +43,14 @@ struct TextureTable {
 // A new table of `maxTextures` empty slots (none when below 1); the previous table and its textures go.
 void CreateTextureTable(TextureTable& textures, std::int32_t maxTextures);
 
+class SessionLog;
+
 // Saves level 0 of slot `index` of `textures` to `fileName` (taken from the engine's path unless
 // `useFullPath`). On any
 // failure it logs the separator, "Error: (SaveTexture)", "File: " with the path and the failure's source,
-// number and description, and answers false.
-bool SaveTextureToFile(const TextureTable& textures, const EngineSettings& engine, std::int32_t index,
-                       std::string_view fileName, bool useFullPath, PylTextureSaveFormat format);
+// number and description to `log`, and answers false.
+bool SaveTextureToFile(const TextureTable& textures, const EngineSettings& engine, const SessionLog& log,
+                       std::int32_t index, std::string_view fileName, bool useFullPath, PylTextureSaveFormat format);
 
 // Width and height of level 0 of the slot's texture, read from the texture: 0 for a number outside the
 // table or an empty slot.

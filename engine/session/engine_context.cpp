@@ -9,6 +9,7 @@
 
 #include "audio/music_state.h"
 #include "audio/sound_state.h"
+#include "core/session_log.h"
 #include "input/input_devices.h"
 #include "pylengine/numeric.h"
 #include "sprites/sprite_routines.h"
@@ -92,13 +93,17 @@ void ResumeMedia() {
 EngineContext::EngineContext() {
     Services.PollInput = [] { PollInput(InputContext::Current().Input); };
     Services.DrawCursor = RenderMouseCursor;
-    Services.CheckMusicEnd = [] { CheckMusicEnd(AudioContext::Current(), CoreContext::Current().Settings); };
+    Services.CheckMusicEnd = [] {
+        const CoreContext& core = CoreContext::Current();
+        CheckMusicEnd(AudioContext::Current(), core.Settings, SessionLog(core));
+    };
     Services.OverlayDetails = OverlayDetails;
     Services.HaltMedia = HaltMedia;
     Services.ResumeMedia = ResumeMedia;
     Services.ReleaseInput = [] { ReleaseDirectInput(InputContext::Current().Input); };
     Services.RestartInput = [] {
-        return InitDirectInput(InputContext::Current().Input, RenderContext::Current().Device);
+        return InitDirectInput(InputContext::Current().Input, RenderContext::Current().Device,
+                               SessionLog(CoreContext::Current()));
     };
     FindSprite = FindSpriteForMap;
     PlaySound = [](std::int32_t slot) { PlaySoundBufferAt(AudioContext::Current().Sound, slot, false, 0); };

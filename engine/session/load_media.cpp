@@ -55,10 +55,12 @@ private:
 }  // namespace
 
 bool PylarnEngine::LoadMedia(std::string_view fileNameOnly) {
-    const std::string& path = CoreContext::Current().Settings.Path;
+    const CoreContext& core = CoreContext::Current();
+    const std::string& path = core.Settings.Path;
+    const SessionLog log(core);
     bool result = true;
     const auto failed = [&](std::string_view kind, const std::string& name) {
-        WriteLog("Error: LoadMedia --> " + std::string(kind) + "=" + name);
+        log.Write("Error: LoadMedia --> " + std::string(kind) + "=" + name);
         result = false;
     };
     std::string text;
@@ -104,11 +106,11 @@ bool PylarnEngine::LoadMedia(std::string_view fileNameOnly) {
     } catch (const ListEnded&) {
     } catch (const std::exception&) {
     }
-    WriteLog(kLogSeparator);
-    WriteLog(ErrorHeading("LoadMedia"));
-    WriteLog("Path=" + path);
-    WriteLog("MediaFile=" + std::string(fileNameOnly));
-    WriteLog("Filename=" + list.LastName());
+    log.Write(kLogSeparator);
+    log.Write(ErrorHeading("LoadMedia"));
+    log.Write("Path=" + path);
+    log.Write("MediaFile=" + std::string(fileNameOnly));
+    log.Write("Filename=" + list.LastName());
     return false;
 }
 

@@ -64,7 +64,7 @@ PYL_SERVICES(PYL_SERVICE_PROPERTY)
 #undef PYL_SERVICE_PROPERTY
 
 void PylarnEngine::Log(std::string_view txt, bool resetLog) {
-    WriteLog(txt, resetLog);
+    SessionLog(EngineContext::Current()).Write(txt, resetLog);
 }
 
 float PylarnEngine::Delta() const {
@@ -160,14 +160,16 @@ bool PylarnEngine::Initialize() {
     device.TripleBufferedGraphics = false;
     device.Windowed = false;
 
-    WriteLog(kLogSeparator);
-    WriteLog("Pylarn Engine V" + PylVersion());
-    WriteLog("Session: Start");
+    const SessionLog log(EngineContext::Current());
+    log.Write(kLogSeparator);
+    log.Write("Pylarn Engine V" + PylVersion());
+    log.Write("Session: Start");
     return true;
 }
 
 bool PylarnEngine::InitDevice() {
     EngineContext& context = EngineContext::Current();
+    const SessionLog log(context);
     try {
         CreateTextureTable(context.Textures, context.Device.MaxTextures);
         context.Skew = SkewMatrix{};
@@ -188,18 +190,18 @@ bool PylarnEngine::InitDevice() {
         // The platform clock already counts whole milliseconds: no timer resolution to ask for.
         context.Scene.SceneInfo = false;
         Timer().Init(0);
-        WriteLog("Adapter #" + std::to_string(context.Device.Adapter + 1) + " : " + Device().GetAdapterDescription());
-        if (!InitDirect3DDevice(context, context.Settings)) {
-            WriteLog("Device Init Failed");
-            WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
+        log.Write("Adapter #" + std::to_string(context.Device.Adapter + 1) + " : " + Device().GetAdapterDescription());
+        if (!InitDirect3DDevice(context, context.Settings, log)) {
+            log.Write("Device Init Failed");
+            log.WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
             return false;
         }
         // Without sound the engine runs on silently: these results are not looked at.
-        InitDirectSound(context);
-        InitMusicDefaults(context.Music);
-        if (!InitDirectInput(context.Input, context.Device)) {
-            WriteLog("Direct Input Init Failed");
-            WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
+        InitDirectSound(context, log);
+        InitMusicDefaults(context.Music, log);
+        if (!InitDirectInput(context.Input, context.Device, log)) {
+            log.Write("Direct Input Init Failed");
+            log.WriteErrorBlock(ErrorHeading("InitDevice"), {}, {});
             return false;
         }
         CheckGraphics(RequireDevice(context.Graphics).GetRenderTarget(context.Graphics.SavedBackBuffer),
@@ -209,7 +211,7 @@ bool PylarnEngine::InitDevice() {
         context.Sprites.SortCursor = 1;
         return true;
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("InitDevice"), {}, CurrentErrorDetails());
+        log.WriteErrorBlock(ErrorHeading("InitDevice"), {}, CurrentErrorDetails());
         return false;
     }
 }
@@ -227,7 +229,8 @@ void FlushStartupFrames(SceneState& scene) {
 
 void PylarnEngine::Terminate() {
     EngineContext& context = EngineContext::Current();
-    RunIgnoringFailure([] { WriteLog("Terminating Pylarn Engine Session"); });
+    const SessionLog log(context);
+    RunIgnoringFailure([&] { log.Write("Terminating Pylarn Engine Session"); });
     RunIgnoringFailure([&] { ReleaseFontCopySurfaces(context.Fonts); });
     RunIgnoringFailure([&] { ReleaseAllTextures(context); });
     RunIgnoringFailure([&] { EndDirectInput(context.Input); });
@@ -238,7 +241,7 @@ void PylarnEngine::Terminate() {
 #define PYL_RELEASE_SERVICE(Name, member) member.reset();
     PYL_SERVICES(PYL_RELEASE_SERVICE)
 #undef PYL_RELEASE_SERVICE
-    RunIgnoringFailure([] { WriteLog("Session: End"); });
+    RunIgnoringFailure([&] { log.Write("Session: End"); });
 }
 
 }  // namespace pyl

@@ -107,7 +107,7 @@ bool SpriteEngine::SplineLoad(std::string_view fileNameOnly) {
     } catch (const std::exception&) {
         loaded = false;
     }
-    if (!loaded) WriteLog(ErrorHeading("SplineLoad"));
+    if (!loaded) SessionLog(CoreContext::Current()).Write(ErrorHeading("SplineLoad"));
     return loaded;
 }
 

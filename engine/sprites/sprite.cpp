@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_context.h"
 #include "core/engine_error.h"
 #include "core/session_log.h"
 #include "sprites/sprite_fields.h"
@@ -51,7 +52,7 @@ void Sprite::Init(std::int32_t spriteTotal) {
         store.SpriteTotal = total;
         ResetZorder();
     } catch (...) {
-        WriteErrorBlock(ErrorHeading("Sprite.Init"), {}, CurrentErrorDetails());
+        SessionLog(CoreContext::Current()).WriteErrorBlock(ErrorHeading("Sprite.Init"), {}, CurrentErrorDetails());
     }
 }
 

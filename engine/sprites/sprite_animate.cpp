@@ -295,9 +295,10 @@ bool SpriteAnimate::Add(std::int32_t index, std::int32_t srcX, std::int32_t srcY
                         const std::string& textureParameters, bool reverse) {
     const char* fault = FrameTextFault(animLength, frameParameters, textureParameters);
     if (fault != nullptr) {
-        WriteLog(kLogSeparator);
-        WriteLog("Error. (Animate.Add)");
-        WriteLog(fault);
+        const SessionLog log(CoreContext::Current());
+        log.Write(kLogSeparator);
+        log.Write("Error. (Animate.Add)");
+        log.Write(fault);
         return false;
     }
     // Entry 0 is never handed out, and a number past any real table is refused before anything grows.

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstddef>
 
+#include "core/core_context.h"
 #include "core/session_log.h"
 #include "pylengine/numeric.h"
 #include "sprites/sprite_animation.h"
@@ -125,9 +126,10 @@ bool SpriteAnimateDefine::Add(const std::string& name, std::int32_t srcX, std::i
                               const std::string& textureParameters, bool reverse) {
     const char* fault = FrameTextFault(animLength, frameParameters, textureParameters);
     if (fault != nullptr) {
-        WriteLog(kLogSeparator);
-        WriteLog(fault == kCountMismatch ? "Error. (AnimateDefine Add)" : "Error. (AnimateDefine.Add)");
-        WriteLog(fault);
+        const SessionLog log(CoreContext::Current());
+        log.Write(kLogSeparator);
+        log.Write(fault == kCountMismatch ? "Error. (AnimateDefine Add)" : "Error. (AnimateDefine.Add)");
+        log.Write(fault);
         return false;
     }
     SpriteStore& store = Store();

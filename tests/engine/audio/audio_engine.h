@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../platform/audio/audio_fixtures.h"
+#include "core/session_log.h"
 #include "engine_support.h"
 #include "pylengine/music.h"
 #include "pylengine/pylarn_engine.h"
@@ -34,8 +35,9 @@ struct AudioEngine {
 
     // The engine's sound and music start-up, as the display start-up runs it.
     void Start() {
-        pyl::InitDirectSound(pyl::EngineContext::Current());
-        pyl::InitMusicDefaults(pyl::EngineContext::Current().Music);
+        pyl::EngineContext& context = pyl::EngineContext::Current();
+        pyl::InitDirectSound(context, pyl::SessionLog(context));
+        pyl::InitMusicDefaults(context.Music, pyl::SessionLog(context));
         ClearLog();
     }
 
@@ -67,7 +69,7 @@ inline pyl::MusicState& MusicState() {
 // The once-a-second end-of-track check, as the frame cycle runs it.
 inline void CheckMusicEnd() {
     pyl::EngineContext& context = pyl::EngineContext::Current();
-    pyl::CheckMusicEnd(context, context.Settings);
+    pyl::CheckMusicEnd(context, context.Settings, pyl::SessionLog(context));
 }
 
 // The platform buffer of sound slot `slot` (1 to 64).

@@ -20,7 +20,7 @@ using testing::IsEmpty;
 
 ENGINE_TEST(Music, DefaultsAreSetAtStartUp) {
     AudioEngine audio;
-    pyl::InitMusicDefaults(MusicState());
+    pyl::InitMusicDefaults(MusicState(), pyl::SessionLog(pyl::EngineContext::Current()));
     EXPECT_THAT(audio.Log(), ElementsAre("Initializing Direct Music"));
     const pyl::Music& music = audio.engine.Music();
     EXPECT_EQ(music.Tempo(), 1.0F);

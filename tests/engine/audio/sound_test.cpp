@@ -49,7 +49,8 @@ ENGINE_TEST(Sound, WithoutTheDeviceNothingLoadsPlaysOrLogs) {
 
 ENGINE_TEST(Sound, StartUpOpensTheNullDeviceWhenHeadless) {
     AudioEngine audio;
-    EXPECT_TRUE(pyl::InitDirectSound(pyl::EngineContext::Current()));
+    pyl::EngineContext& context = pyl::EngineContext::Current();
+    EXPECT_TRUE(pyl::InitDirectSound(context, pyl::SessionLog(context)));
     EXPECT_THAT(audio.Log(), ElementsAre("Initializing Direct Sound"));
     EXPECT_TRUE(SoundState().SoundAvailable);
     ASSERT_NE(SoundState().Device, nullptr);

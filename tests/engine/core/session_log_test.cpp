@@ -24,10 +24,10 @@ using engine_test::LogLines;
 using testing::ElementsAre;
 using testing_support::TempDir;
 
-// Points the log at a fresh folder and switches it on.
-struct LogFolder {
+// The current context's log, pointed at a fresh folder and switched on.
+struct LogFolder : pyl::SessionLog {
     TempDir dir;
-    LogFolder() {
+    LogFolder() : SessionLog(pyl::EngineContext::Current()) {
         pyl::EngineContext& context = pyl::EngineContext::Current();
         context.Settings.Path = dir.Path().string() + "/";
         context.Log.LogState = true;
@@ -39,12 +39,12 @@ ENGINE_TEST(SessionLog, LinesCarryDateAndTimeUnlessTheyStartWithAHyphen) {
     plat::ManualClock clock;
     clock.SetLocalTime({2006, 3, 15, 14, 5, 9, 0});
     LogFolder log;
-    pyl::WriteLog("Hello");
-    pyl::WriteLog(" leading blank");
-    pyl::WriteLog("");
-    pyl::WriteLog("-alone");
-    pyl::WriteLog(pyl::kLogSeparator);
-    pyl::WriteLog("a \"quoted\" text, kept as it is");
+    log.Write("Hello");
+    log.Write(" leading blank");
+    log.Write("");
+    log.Write("-alone");
+    log.Write(pyl::kLogSeparator);
+    log.Write("a \"quoted\" text, kept as it is");
     EXPECT_THAT(
         LogLines(log.File()),
         ElementsAre("03-15-2006 14:05:09 Hello", "03-15-2006 14:05:09  leading blank", "03-15-2006 14:05:09 ", "-alone",
@@ -53,32 +53,32 @@ ENGINE_TEST(SessionLog, LinesCarryDateAndTimeUnlessTheyStartWithAHyphen) {
 
 ENGINE_TEST(SessionLog, RealClockDatesLines) {
     LogFolder log;
-    pyl::WriteLog("now");
+    log.Write("now");
     EXPECT_THAT(LogLines(log.File()), ElementsAre(Dated("now")));
 }
 
 ENGINE_TEST(SessionLog, ResetLeavesOneLine) {
     LogFolder log;
-    pyl::WriteLog("one");
-    pyl::WriteLog("two");
-    pyl::WriteLog("fresh", true);
+    log.Write("one");
+    log.Write("two");
+    log.Write("fresh", true);
     EXPECT_THAT(LogLines(log.File()), ElementsAre(Dated("fresh")));
 }
 
 ENGINE_TEST(SessionLog, SwitchedOffTouchesNothing) {
     LogFolder log;
-    pyl::WriteLog("kept");
+    log.Write("kept");
     pyl::EngineContext::Current().Log.LogState = false;
-    pyl::WriteLog("dropped");
-    pyl::WriteLog("dropped too", true);
+    log.Write("dropped");
+    log.Write("dropped too", true);
     EXPECT_THAT(LogLines(log.File()), ElementsAre(Dated("kept")));
 }
 
 ENGINE_TEST(SessionLog, UnwritableLogIsASilentNoOp) {
     LogFolder log;
     pyl::EngineContext::Current().Settings.Path = log.dir / "missing/";
-    pyl::WriteLog("lost");
-    pyl::WriteLog("lost", true);
+    log.Write("lost");
+    log.Write("lost", true);
     EXPECT_FALSE(std::filesystem::exists(log.dir / "missing"));
 }
 
@@ -87,9 +87,9 @@ ENGINE_TEST(SessionLog, ErrorBlockLines) {
     try {
         throw pyl::EngineError("pylengine.Texture", 53, "File not found");
     } catch (...) {
-        pyl::WriteErrorBlock(pyl::ErrorHeading("Load"), {"Path=/media/", "Filename=x.png"}, pyl::CurrentErrorDetails());
+        log.WriteErrorBlock(pyl::ErrorHeading("Load"), {"Path=/media/", "Filename=x.png"}, pyl::CurrentErrorDetails());
     }
-    pyl::WriteErrorBlock(pyl::ErrorHeading("InitDevice"), {}, pyl::ErrorDetails{});
+    log.WriteErrorBlock(pyl::ErrorHeading("InitDevice"), {}, pyl::ErrorDetails{});
     EXPECT_THAT(
         LogLines(log.File()),
         ElementsAre("--------------------------------------", Dated("Error: \\(Load\\)"), Dated("Path=/media/"),

@@ -31,7 +31,7 @@ std::vector<std::string> InitBlock(const std::string& source, plat::InputResult 
 
 ENGINE_TEST(InputDevices, StartUpOpensKeyboardAndMouseWithTheirDefaults) {
     InputEngine input;
-    ASSERT_TRUE(pyl::InitDirectInput(pyl::EngineContext::Current().Input, pyl::EngineContext::Current().Device));
+    ASSERT_TRUE(InputEngine::InitDevices());
     EXPECT_THAT(input.Log(), ElementsAre("Initializing Direct Input"));
     const pyl::InputState& state = InputEngine::Input();
     ASSERT_NE(state.Keyboard.Device, nullptr);
@@ -93,8 +93,7 @@ ENGINE_TEST(InputDevices, AFailingInputSystemKeyboardOrMouseFailsTheStartWithIts
         testing_support::RunOnFreshContext([&] {
             InputEngine input;
             InputEngine::Script().Fail(c.device, c.op, plat::kInputErrGeneric);
-            EXPECT_FALSE(
-                pyl::InitDirectInput(pyl::EngineContext::Current().Input, pyl::EngineContext::Current().Device));
+            EXPECT_FALSE(InputEngine::InitDevices());
             std::vector<std::string> expected{"Initializing Direct Input"};
             const std::vector<std::string> block = InitBlock(c.source, plat::kInputErrGeneric);
             expected.insert(expected.end(), block.begin(), block.end());
@@ -171,8 +170,7 @@ ENGINE_TEST(InputDevices, APadThatCannotBeSetUpIsLoggedAndLeftOutWithoutFailingT
                 attached.push_back(InputEngine::Script().ConnectPad(plat::DeviceType::GamePad, 10 + i));
             InputEngine::Script().Fail(attached[static_cast<std::size_t>(c.failing)], plat::InputOp::Acquire,
                                        plat::kInputErrGeneric);
-            ASSERT_TRUE(
-                pyl::InitDirectInput(pyl::EngineContext::Current().Input, pyl::EngineContext::Current().Device));
+            ASSERT_TRUE(InputEngine::InitDevices());
             const pyl::GamePadState& state = InputEngine::Input().GamePad;
             EXPECT_EQ(state.PadTotal, static_cast<std::int32_t>(c.pads.size()));
             for (std::size_t pad = 1; pad <= 2; ++pad) {
@@ -221,7 +219,7 @@ ENGINE_TEST(InputDevices, ARestartKeepsSpeedLimitsPositionBoundsCursorAndFindsTh
     pyl::ReleaseDirectInput(pyl::EngineContext::Current().Input);
     EXPECT_EQ(InputEngine::Input().DirectInput, nullptr);
     InputEngine::Script().ConnectPad();
-    ASSERT_TRUE(pyl::InitDirectInput(pyl::EngineContext::Current().Input, pyl::EngineContext::Current().Device));
+    ASSERT_TRUE(InputEngine::InitDevices());
     EXPECT_EQ(mouse.Speed(), 3.0F);
     EXPECT_EQ(MouseState().MaxXMovement, 5);
     EXPECT_EQ(MouseState().MaxYMovement, 6);

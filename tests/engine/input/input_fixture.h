@@ -42,7 +42,7 @@ struct InputEngine {
         mouse.XMax = 639.0F;
         mouse.YMin = 0.0F;
         mouse.YMax = 479.0F;
-        ASSERT_TRUE(pyl::InitDirectInput(pyl::EngineContext::Current().Input, pyl::EngineContext::Current().Device));
+        ASSERT_TRUE(InitDevices());
         ClearLog();
     }
 
@@ -53,6 +53,11 @@ struct InputEngine {
     }
 
     static pyl::InputState& Input() { return pyl::EngineContext::Current().Input; }
+    // Opens the devices of the current context, logging to its session log.
+    static bool InitDevices() {
+        pyl::EngineContext& context = pyl::EngineContext::Current();
+        return pyl::InitDirectInput(context.Input, context.Device, pyl::SessionLog(context));
+    }
     static plat::ScriptInput& Script() { return plat::InputScript(); }
 
     void ClearLog() const { std::filesystem::remove(dir.Path() / "data.log"); }
