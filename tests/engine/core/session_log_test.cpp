@@ -98,6 +98,31 @@ ENGINE_TEST(SessionLog, ErrorBlockLines) {
                     Dated("Error: \\(InitDevice\\)"), Dated("Source: "), Dated("Number: 0"), Dated("Description: ")));
 }
 
+// A log writes where the context it was made for keeps its log, whichever context is current, and follows
+// that context's later changes of folder.
+TEST(SessionLog, WritesToTheFolderOfItsOwnContextWhileAnotherIsCurrent) {
+    TempDir ownDir;
+    TempDir logDir;
+    TempDir otherDir;
+    pyl::EngineContext own;
+    own.Settings.Path = ownDir.Path().string() + "/";
+    own.Log.LogState = true;
+    pyl::EngineContext other;
+    other.Settings.Path = otherDir.Path().string() + "/";
+    other.Log.LogState = false;  // the current context's switch must not silence the log
+    const pyl::SessionLog log(own);
+    const pyl::ContextScope scope(other);
+
+    EXPECT_EQ(log.FilePath(), ownDir / "data.log");
+    log.Write("mine");
+    own.Log.Folder = logDir.Path().string() + "/";
+    EXPECT_EQ(log.FilePath(), logDir / "data.log");
+    log.Write("moved");
+    EXPECT_THAT(LogLines(ownDir / "data.log"), ElementsAre(Dated("mine")));
+    EXPECT_THAT(LogLines(logDir / "data.log"), ElementsAre(Dated("moved")));
+    EXPECT_FALSE(std::filesystem::exists(otherDir / "data.log"));
+}
+
 TEST(ErrorDetails, ClassifiesTheExceptionBeingHandled) {
     const auto detailsOf = [](auto&& raise) {
         try {
