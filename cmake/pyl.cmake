@@ -49,9 +49,10 @@ set(PYL_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
 # run-time set-up and the leak check at exit), so the sanitizer run uses shards.
 set(PYL_TEST_SHARDS 0 CACHE STRING "0: one ctest test per test case; N: each test program run as N shards")
 
-# In an optimised build the test programs' own code is compiled at -O1 (the later -O wins): it needs no more,
-# and it compiles about a third faster. The libraries, the game and the benchmarks keep the build's flags.
-set(PYL_TEST_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+# In an optimised build the test programs' own code is compiled at -O0 (the later -O wins): the work they
+# check runs in the libraries, which keep the build's flags, and their own code compiles in about half the
+# time. The game and the benchmarks keep the build's flags too.
+set(PYL_TEST_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O0>)
 
 # pyl_test_pch(owner [ENGINE]): makes the object library owner hold the precompiled header the test programs
 # reuse: GoogleTest, GoogleMock and the standard library, and with ENGINE the engine's headers as well. A
