@@ -88,9 +88,10 @@ StepOutcome RunBehaviour(const SpriteStepContext& steps, std::int32_t sprite, Sp
 // (through TurnOffInStep).
 bool StepAnimation(std::int32_t sprite, SpriteRecord& record, float delta);
 
-// The value effects of an on sprite, each while its switch is on: Scaled, XScaled, YScaled, Rotate, Alpha.
-// False when an effect switched the sprite off (through TurnOffInStep).
-bool StepValueEffects(std::int32_t sprite, SpriteRecord& record, float delta);
+// The value effects of an on sprite, each while its switch is on: Scaled, XScaled, YScaled, Rotate, Alpha;
+// the sprites they follow, the angle tables and the generator come from the pass. False when an effect
+// switched the sprite off (through TurnOffInStep).
+bool StepValueEffects(const SpritePassContext& pass, SpriteRecord& record, float delta);
 
 // The particle step of a sprite with an emitter: emits while the sprite is on, moves, fades and draws the
 // live particles. The second form looks the context's parts up itself, for a caller outside a pass.

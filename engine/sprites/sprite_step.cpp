@@ -134,7 +134,7 @@ StepResult RunSpriteEngine(const SpriteStepContext& steps, std::int32_t sprite, 
             return StepResult::SwitchedOff;
     }
     if (record.AnimMode > 0 && !StepAnimation(sprite, record, delta)) return StepResult::SwitchedOff;
-    if (!StepValueEffects(sprite, record, delta)) return StepResult::SwitchedOff;
+    if (!StepValueEffects(steps.Pass, record, delta)) return StepResult::SwitchedOff;
     return StepResult::Stepped;
 }
 
