@@ -35,18 +35,6 @@ std::int32_t RandomInRange(plat::Random& random, std::int32_t low, std::int32_t 
     return SaturateToInt32(std::floor(static_cast<double>(count) * r) + low);
 }
 
-float NextRandom() {
-    return NextRandom(CoreContext::Current().Random);
-}
-
-bool RollPercent(std::int32_t percent) {
-    return RollPercent(CoreContext::Current().Random, percent);
-}
-
-std::int32_t RandomInRange(std::int32_t low, std::int32_t high) {
-    return RandomInRange(CoreContext::Current().Random, low, high);
-}
-
 bool BoxesOverlap(float x1, float y1, float w1, float h1, float x2, float y2, float w2, float h2) {
     if (!(y2 + h2 - 1.0F >= y1)) return false;
     if (!(y1 + h1 - 1.0F >= y2)) return false;
@@ -111,14 +99,6 @@ PylXY DirectionStep(const MathTables& math, float angle, float velocity) {
     if (mathAngle > 360) mathAngle -= 360;
     const double radians = mathAngle * static_cast<double>(math.Pi) / 180.0;
     return {ToSingle(std::cos(radians) * velocity), ToSingle(std::sin(radians) * velocity)};
-}
-
-std::int32_t AngleBetweenPoints(float x1, float y1, float x2, float y2) {
-    return AngleBetweenPoints(CoreContext::Current().Math, x1, y1, x2, y2);
-}
-
-PylXY DirectionStep(float angle, float velocity) {
-    return DirectionStep(CoreContext::Current().Math, angle, velocity);
 }
 
 void SetDirectionVector(CoreContext& core, float angle, float velocity) {

@@ -27,11 +27,6 @@ float NextRandom(plat::Random& random);
 bool RollPercent(plat::Random& random, std::int32_t percent);
 // floor((high - low + 1) * r) + low: every value from low to high when high >= low.
 std::int32_t RandomInRange(plat::Random& random, std::int32_t low, std::int32_t high);
-// The three draws above from the current context's generator, for the sprite routines that do not hand
-// it over yet.
-float NextRandom();
-bool RollPercent(std::int32_t percent);
-std::int32_t RandomInRange(std::int32_t low, std::int32_t high);
 
 // Pixel boxes covering x to x + w - 1 and y to y + h - 1; boxes that only touch along an edge do not
 // overlap.
@@ -49,9 +44,6 @@ double PointDistance(float x1, float y1, float x2, float y2);
 std::int32_t AngleBetweenPoints(const MathTables& math, float x1, float y1, float x2, float y2);
 // The step of `velocity` along compass angle `angle` (clamped to 0 to 720, rounded to a whole degree).
 PylXY DirectionStep(const MathTables& math, float angle, float velocity);
-// The two above with the current context's tables, for the sprite routines that do not hand them over yet.
-std::int32_t AngleBetweenPoints(float x1, float y1, float x2, float y2);
-PylXY DirectionStep(float angle, float velocity);
 // DirectionStep with the context's tables, written into the context's direction cell (Rx, Ry).
 void SetDirectionVector(CoreContext& core, float angle, float velocity);
 

@@ -59,6 +59,20 @@ bool WaitRound(const InputState& input) {
     return !scriptSpent && !plat::QuitRequested();
 }
 
+// Clear's loop: waits until `key` is up, then drops its PressedOnce latch; false when it ended without
+// seeing the key up.
+bool WaitForRelease(InputState& input, std::array<bool, kKeyCodeCount>& latches, std::int32_t key) {
+    for (;;) {
+        RefreshKeyboardState(input.Keyboard);
+        const bool down = KeyIsDown(input.Keyboard, key);
+        const bool goOn = WaitRound(input);
+        if (!down) break;
+        if (!goOn) return false;
+    }
+    if (ValidKey(key)) latches[static_cast<std::size_t>(key)] = false;
+    return true;
+}
+
 }  // namespace
 
 bool Key::OkToFire(std::int32_t key) {
@@ -81,20 +95,7 @@ bool Key::PressedOnce(std::int32_t key) {
 }
 
 void Key::Clear(std::int32_t key) {
-    static_cast<void>(WaitForRelease(key));
-}
-
-bool Key::WaitForRelease(std::int32_t key) {
-    InputState& input = InputContext::Current().Input;
-    for (;;) {
-        RefreshKeyboardState(input.Keyboard);
-        const bool down = KeyIsDown(input.Keyboard, key);
-        const bool goOn = WaitRound(input);
-        if (!down) break;
-        if (!goOn) return false;
-    }
-    if (ValidKey(key)) latches_[static_cast<std::size_t>(key)] = false;
-    return true;
+    static_cast<void>(WaitForRelease(InputContext::Current().Input, latches_, key));
 }
 
 std::string Key::Scan() const {
@@ -125,7 +126,7 @@ std::string Key::Wait() {
             // Each release wait reads the keyboard again, so the later rows are tested on the newer state.
             if (KeyIsDown(input.Keyboard, row.KeyCode)) {
                 result = row.Name;
-                if (!WaitForRelease(row.KeyCode)) return result;
+                if (!WaitForRelease(input, latches_, row.KeyCode)) return result;
             }
         }
         const bool goOn = WaitRound(input);

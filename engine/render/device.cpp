@@ -110,10 +110,6 @@ gfx::SpriteBatch& RequireSpriteBatch(const GraphicsObjects& graphics) {
     return *graphics.SpriteBatch;
 }
 
-gfx::SpriteBatch& RequireSpriteBatch() {
-    return RequireSpriteBatch(RenderContext::Current().Graphics);
-}
-
 void ResetBlendStateCache(BlendStateCache& cache) {
     cache.SrcBlend = -1;
     cache.DestBlend = -1;

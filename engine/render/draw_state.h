@@ -25,8 +25,6 @@ struct RenderContext;
 // cached one is sent (render state 19 for the source, 20 for the destination) and cached; an equal one is
 // not sent. A failing device call raises EngineError.
 void SetBlendStates(RenderContext& context, std::int32_t sourceMode, std::int32_t destinationMode);
-// The same for the calling thread's current context, for the callers that have not looked it up.
-void SetBlendStates(std::int32_t sourceMode, std::int32_t destinationMode);
 
 // The argument record of a sprite-batch draw, kept until the next draw overwrites it.
 struct SpriteDrawArgs {

@@ -38,9 +38,6 @@ plat::gfx::Device& RequireDevice(const GraphicsObjects& graphics);
 // The sprite batch likewise.
 plat::gfx::SpriteBatch& RequireSpriteBatch(const GraphicsObjects& graphics);
 
-// The same for the calling thread's current context, for the callers that have not looked it up.
-plat::gfx::SpriteBatch& RequireSpriteBatch();
-
 // True for the results of a device that is lost (whether or not it can be reset yet).
 bool IsDeviceLostResult(plat::gfx::Result result);
 

@@ -57,10 +57,6 @@ gfx::Texture* SlotTextureOrNull(const TextureTable& textures, std::int32_t index
     return slot != nullptr ? slot->Texture.get() : nullptr;
 }
 
-gfx::Texture* SlotTextureOrNull(std::int32_t index) {
-    return SlotTextureOrNull(RenderContext::Current().Textures, index);
-}
-
 void LoadSlotFromFile(const GraphicsObjects& graphics, TextureSlot& slot, const std::string& path,
                       std::int32_t colorKey, std::int32_t size) {
     const std::int32_t side = size == 0 ? gfx::kImageSizeFromFile : size;

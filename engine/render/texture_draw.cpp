@@ -35,10 +35,6 @@ void SetBlendStates(RenderContext& context, std::int32_t sourceMode, std::int32_
     }
 }
 
-void SetBlendStates(std::int32_t sourceMode, std::int32_t destinationMode) {
-    SetBlendStates(RenderContext::Current(), sourceMode, destinationMode);
-}
-
 namespace {
 
 constexpr std::int32_t kSrcAlpha = 5;

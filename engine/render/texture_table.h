@@ -65,7 +65,5 @@ void ReleaseAllTextures(RenderContext& context);
 // The slot's texture for a member that needs one; null for a number outside the table or an empty slot,
 // and the member then does nothing.
 plat::gfx::Texture* SlotTextureOrNull(const TextureTable& textures, std::int32_t index);
-// The same in the calling thread's current context, for the callers that have not looked it up.
-plat::gfx::Texture* SlotTextureOrNull(std::int32_t index);
 
 }  // namespace pyl

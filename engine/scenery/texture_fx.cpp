@@ -48,10 +48,12 @@ bool StepRunningEffect(TextureFxRecord& fx, float& value, ValueEffect& effect, f
     return true;
 }
 
-void Draw(SpriteDrawArgs& args, const gfx::Texture& texture, float rotation, gfx::Vec2 at, std::int32_t color) {
+void Draw(RenderContext& render, const gfx::Texture& texture, float rotation, gfx::Vec2 at, std::int32_t color) {
+    SpriteDrawArgs& args = render.DrawArgs;
     args.Translation = at;
-    CheckGraphics(RequireSpriteBatch().Draw(&texture, &args.SrcRect, args.Scaling, args.RotationCenter, rotation, at,
-                                            static_cast<std::uint32_t>(color)),
+    CheckGraphics(RequireSpriteBatch(render.Graphics)
+                      .Draw(&texture, &args.SrcRect, args.Scaling, args.RotationCenter, rotation, at,
+                            static_cast<std::uint32_t>(color)),
                   "SpriteBatch.Draw");
 }
 
@@ -188,8 +190,8 @@ void TextureFx::Render(std::int32_t index) {
         !StepRunningEffect(fx, fx.Alpha, fx.AlphaEffect, delta, kAlphaReset)) {
         return;
     }
-    SetBlendStates(fx.SourceMode, fx.DestinationMode);
-    const gfx::Texture* texture = SlotTextureOrNull(fx.Texture);
+    SetBlendStates(render, fx.SourceMode, fx.DestinationMode);
+    const gfx::Texture* texture = SlotTextureOrNull(render.Textures, fx.Texture);
     if (texture == nullptr) return;
     SpriteDrawArgs& args = render.DrawArgs;
     args.SrcRect = {fx.SrcX, fx.SrcY, SaturateToInt32(static_cast<double>(fx.SrcX) + fx.Width),
@@ -212,9 +214,9 @@ void TextureFx::Render(std::int32_t index) {
     if (fx.ShadowEnabled) {
         const gfx::Vec2 shadowAt{ToSingle(static_cast<double>(at.x) + fx.ShadowXOffset),
                                  ToSingle(static_cast<double>(at.y) + fx.ShadowYOffset)};
-        Draw(args, *texture, rotation, shadowAt, PackFloorColor(fx.ShadowAlpha, 0.0F, 0.0F, 0.0F));
+        Draw(render, *texture, rotation, shadowAt, PackFloorColor(fx.ShadowAlpha, 0.0F, 0.0F, 0.0F));
     }
-    Draw(args, *texture, rotation, at, PackFloorColor(fx.Alpha, 255.0F, 255.0F, 255.0F));
+    Draw(render, *texture, rotation, at, PackFloorColor(fx.Alpha, 255.0F, 255.0F, 255.0F));
 }
 
 }  // namespace pyl

@@ -26,6 +26,12 @@ bool IsSlot(std::int32_t id) {
     return id >= 1 && id <= Bob::kDataSlots;
 }
 
+// The device rotation of a Bob: `rotate` itself in radians, or with `asDegree` the table's rotation for the
+// whole degree, which turns an image that many degrees clockwise.
+float DeviceRotation(const MathTables& math, float rotate, bool asDegree) {
+    return asDegree ? math.Radian(AngleTableIndex(Int(rotate))) : rotate;
+}
+
 }  // namespace
 
 void Bob::AddToPos(float xDir, float yDir, bool withDelta) {
@@ -129,12 +135,12 @@ void Bob::ScaledY(float value) {
 
 void Bob::Rotate(float value) {
     rotate_ = value;
-    UpdateRotation();
+    rotationRadians_ = DeviceRotation(CoreContext::Current().Math, rotate_, rotateAsDegree_);
 }
 
 void Bob::RotateAsDegree(bool value) {
     rotateAsDegree_ = value;
-    UpdateRotation();
+    rotationRadians_ = DeviceRotation(CoreContext::Current().Math, rotate_, rotateAsDegree_);
 }
 
 void Bob::Mirror(bool value) {
@@ -201,16 +207,6 @@ void Bob::UpdateDrawRects() {
     rotationCenter_ = {static_cast<float>(width_ / 2) * scaleX, static_cast<float>(height_ / 2) * scaleY};
     if (mirror_ == -1) rotationCenter_[0] -= static_cast<float>(width_) * scaleX;
     if (flip_ == -1) rotationCenter_[1] -= static_cast<float>(height_) * scaleY;
-}
-
-void Bob::UpdateRotation() {
-    if (!rotateAsDegree_) {
-        rotationRadians_ = rotate_;
-        return;
-    }
-    // The radian table holds, for whole degree d, the device rotation that turns an image d degrees
-    // clockwise.
-    rotationRadians_ = CoreContext::Current().Math.Radian(AngleTableIndex(Int(rotate_)));
 }
 
 void Bob::UpdateColor() {

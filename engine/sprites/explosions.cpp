@@ -90,12 +90,12 @@ public:
 
     // False when the slot's texture is missing: the slot is stepped but not drawn.
     bool Start(const ExplosionSlot& slot) {
-        texture_ = SlotTextureOrNull(slot.Texture);
+        texture_ = SlotTextureOrNull(render_.Textures, slot.Texture);
         if (texture_ == nullptr) return false;
-        batch_ = &RequireSpriteBatch();
+        batch_ = &RequireSpriteBatch(render_.Graphics);
         const BlendStateCache& cache = render_.BlendCache;
         if (slot.SourceMode != cache.SrcBlend || slot.DestinationMode != cache.DestBlend) {
-            SetBlendStates(slot.SourceMode, slot.DestinationMode);
+            SetBlendStates(render_, slot.SourceMode, slot.DestinationMode);
         }
         return true;
     }

@@ -12,19 +12,13 @@
 #include "render/graphics_objects.h"
 #include "render/render_context.h"
 #include "render/texture_table.h"
+#include "sprites/sprite_animation.h"
 #include "sprites/sprite_routines.h"
 #include "sprites/sprite_store.h"
 
 namespace pyl {
 
 namespace {
-
-// The animation definition `index`, or null when it is not one of the table's.
-const AnimationDefinition* FindAnimation(const SpriteStore& store, std::int32_t index) {
-    if (index < 1 || index > store.AnimationCount) return nullptr;
-    if (static_cast<std::size_t>(index) >= store.AnimationDefinitions.size()) return nullptr;
-    return &store.AnimationDefinitions[static_cast<std::size_t>(index)];
-}
 
 // Shows frame `frame` of the animation: its texture and the source origin of its grid cell (frames are
 // one texel apart). The sums are taken in double precision and saturated, so no grid read from a file can

@@ -162,10 +162,6 @@ void Move(const MathTables& math, const SpriteRecord& r, std::int32_t kind, Part
 
 }  // namespace
 
-void DrawParticles(std::int32_t /*sprite*/, SpriteRecord& record, float delta) {
-    DrawParticles(SpritePassContext::Current(), record, delta);
-}
-
 void DrawParticles(const SpritePassContext& context, SpriteRecord& r, float delta) {
     const std::int32_t kind = Int(r.ParticleKind);
     // The ring never reaches past the entries the record has, whatever ParticleTotal was set to.

@@ -54,17 +54,17 @@ void TakeGrid(SpriteRecord& r, const AnimationDefinition& definition) {
 
 // Switches a running animation to definition `index` at `speed` with its grid (a missing definition keeps
 // the grid).
-void SwitchAnimation(SpriteRecord& r, std::int32_t index, float speed) {
+void SwitchAnimation(const SpriteStore& store, SpriteRecord& r, std::int32_t index, float speed) {
     r.AnimIndex = index;
     r.AnimSpeed = speed;
-    const AnimationDefinition* definition = FindAnimation(index);
+    const AnimationDefinition* definition = FindAnimation(store, index);
     if (definition != nullptr) TakeGrid(r, *definition);
 }
 
 // The frame shown for the current position, copied into the sprite; a position outside the definition's
 // frames (or a definition that does not exist) leaves the frame as it is.
-void CopyFrame(SpriteRecord& r) {
-    const AnimationDefinition* definition = FindAnimation(r.AnimIndex);
+void CopyFrame(const SpriteStore& store, SpriteRecord& r) {
+    const AnimationDefinition* definition = FindAnimation(store, r.AnimIndex);
     if (definition == nullptr) return;
     const std::int32_t i = Int(r.AnimPosition);
     if (i < 1 || i > definition->FrameCount || i > kAnimationFrameSlots) return;
@@ -76,30 +76,30 @@ void CopyFrame(SpriteRecord& r) {
 
 // Adds the speed for the frame; true when the position has run past the last frame. A definition that does
 // not exist has no end.
-bool Advance(SpriteRecord& r, float delta) {
+bool Advance(const SpriteStore& store, SpriteRecord& r, float delta) {
     r.AnimPosition += r.AnimSpeed * delta;
-    const AnimationDefinition* definition = FindAnimation(r.AnimIndex);
+    const AnimationDefinition* definition = FindAnimation(store, r.AnimIndex);
     return definition != nullptr && Int(r.AnimPosition) > definition->FrameCount;
 }
 
-std::int32_t FrameCountOf(std::int32_t index) {
-    const AnimationDefinition* definition = FindAnimation(index);
+std::int32_t FrameCountOf(const SpriteStore& store, std::int32_t index) {
+    const AnimationDefinition* definition = FindAnimation(store, index);
     return definition != nullptr ? definition->FrameCount : 0;
 }
 
 // Mode 5: a new direction of movement with an animation of its own switches to it from frame 1.
-void FollowDirection(SpriteRecord& r) {
+void FollowDirection(const SpriteStore& store, SpriteRecord& r) {
     if (r.MoveDirection == r.LastMoveDirection) return;
     r.LastMoveDirection = r.MoveDirection;
     if (r.MoveDirection < 0 || r.MoveDirection >= kDirectionIndexes) return;
     const auto d = static_cast<std::size_t>(r.MoveDirection);
     if (r.DirectionAnim[d] <= 0) return;
-    SwitchAnimation(r, r.DirectionAnim[d], static_cast<float>(r.DirectionAnimSpeed[d]));
+    SwitchAnimation(store, r, r.DirectionAnim[d], static_cast<float>(r.DirectionAnimSpeed[d]));
     r.AnimPosition = kRestartPosition;
 }
 
 // Mode 8's robot step; false when a step leaves the box and switches the sprite off.
-bool StepRobot(std::int32_t sprite, SpriteRecord& r, float delta) {
+bool StepRobot(const SpritePassContext& pass, SpriteRecord& r, float delta) {
     r.BehaviourParam7 -= delta;
     if (r.BehaviourParam7 < 0.0F) {
         r.BehaviourParam7 = r.BehaviourParam8;
@@ -107,11 +107,11 @@ bool StepRobot(std::int32_t sprite, SpriteRecord& r, float delta) {
         r.Y += r.YDir;
         if (r.X < r.XMin || r.X > r.XMax || r.Y < r.YMin || r.Y > r.YMax) {
             r.AnimMode = kAnimOff;
-            TurnOffInStep(sprite, r, delta);
+            TurnOffInStep(pass, r, delta);
             return false;
         }
         r.AnimPosition += 1.0F;
-        if (Int(r.AnimPosition) > FrameCountOf(r.AnimIndex)) r.AnimPosition = 1.0F;
+        if (Int(r.AnimPosition) > FrameCountOf(pass.Sprites, r.AnimIndex)) r.AnimPosition = 1.0F;
     }
     if (r.Length > 0.0F) {
         r.Length -= delta;
@@ -120,46 +120,50 @@ bool StepRobot(std::int32_t sprite, SpriteRecord& r, float delta) {
     return true;
 }
 
+// Writes an animation through `start` when the sprite is in the store, handing it the store too. The
+// SpriteAnimate members call it on entry: it looks the store up in the calling thread's context.
 template <class Start>
 void Starting(std::int32_t sprite, Start start) {
-    SpriteRecord* record = Store().Record(sprite);
-    if (record != nullptr) start(*record);
+    SpriteStore& store = Store();
+    SpriteRecord* record = store.Record(sprite);
+    if (record != nullptr) start(store, *record);
 }
 
 }  // namespace
 
-bool StepAnimation(std::int32_t sprite, SpriteRecord& r, float delta) {
+bool StepAnimation(const SpritePassContext& pass, SpriteRecord& r, float delta) {
+    const SpriteStore& store = pass.Sprites;
     switch (r.AnimMode) {
         case kAnimRepeat:
-            if (Advance(r, delta)) r.AnimPosition = 1.0F;
+            if (Advance(store, r, delta)) r.AnimPosition = 1.0F;
             break;
         case kAnimCollide:
         case kAnimOnceThenTurnOff:
-            if (Advance(r, delta)) {
+            if (Advance(store, r, delta)) {
                 r.AnimPosition = 1.0F;
-                TurnOffInStep(sprite, r, delta);
+                TurnOffInStep(pass, r, delta);
                 return false;
             }
             break;
         case kAnimHit:
-            if (Advance(r, delta)) {
+            if (Advance(store, r, delta)) {
                 r.AnimPosition = 1.0F;
-                SwitchAnimation(r, r.NewAnimIndex, r.NewAnimSpeed);
+                SwitchAnimation(store, r, r.NewAnimIndex, r.NewAnimSpeed);
                 r.AnimMode = kAnimRepeat;
             }
             break;
         case kAnimOnce:
-            if (Advance(r, delta)) {
-                r.AnimPosition = static_cast<float>(FrameCountOf(r.AnimIndex));
+            if (Advance(store, r, delta)) {
+                r.AnimPosition = static_cast<float>(FrameCountOf(store, r.AnimIndex));
                 r.AnimMode = kAnimOff;
             }
             break;
         case kAnimDirection:
-            FollowDirection(r);
-            if (Advance(r, delta)) r.AnimPosition = 1.0F;
+            FollowDirection(store, r);
+            if (Advance(store, r, delta)) r.AnimPosition = 1.0F;
             break;
         case kAnimHitAndDirection:
-            if (Advance(r, delta)) {
+            if (Advance(store, r, delta)) {
                 // The image keeps its frame for this one frame; mode 5 picks the direction's animation next.
                 r.AnimPosition = 1.0F;
                 r.AnimMode = kAnimDirection;
@@ -168,20 +172,20 @@ bool StepAnimation(std::int32_t sprite, SpriteRecord& r, float delta) {
             }
             break;
         case kAnimRepeatRoboMove:
-            if (!StepRobot(sprite, r, delta)) return false;
+            if (!StepRobot(pass, r, delta)) return false;
             break;
         default:
             // Any other mode above 0 shows the frame of its position and does not move on.
             if (r.AnimMode <= kAnimOff) return true;
             break;
     }
-    CopyFrame(r);
+    CopyFrame(store, r);
     return true;
 }
 
 void SpriteAnimate::Collide(std::int32_t sprite, std::int32_t animIndex, float animSpeed) {
-    Starting(sprite, [&](SpriteRecord& r) {
-        StartAnimation(r, animIndex, animSpeed, kAnimCollide);
+    Starting(sprite, [&](const SpriteStore& store, SpriteRecord& r) {
+        StartAnimation(store, r, animIndex, animSpeed, kAnimCollide);
         r.CollideEnabled = false;
     });
 }
@@ -189,7 +193,8 @@ void SpriteAnimate::Collide(std::int32_t sprite, std::int32_t animIndex, float a
 bool SpriteAnimate::Direction(std::int32_t sprite, float startDir, const std::string& animParameters) {
     const std::vector<std::string_view> elements = SplitAtCommas(animParameters);
     if (elements.size() != kDirectionParameterCount) return false;
-    SpriteRecord* record = Store().Record(sprite);
+    SpriteStore& store = Store();
+    SpriteRecord* record = store.Record(sprite);
     if (record == nullptr) return false;
     SpriteRecord& r = *record;
     for (std::size_t i = 0; i < kDirectionIndexes; ++i) {
@@ -201,7 +206,7 @@ bool SpriteAnimate::Direction(std::int32_t sprite, float startDir, const std::st
     r.LastMoveDirection = direction;
     if (direction >= 0 && direction < kDirectionIndexes) {
         const auto d = static_cast<std::size_t>(direction);
-        StartAnimation(r, r.DirectionAnim[d], static_cast<float>(r.DirectionAnimSpeed[d]), kAnimDirection);
+        StartAnimation(store, r, r.DirectionAnim[d], static_cast<float>(r.DirectionAnimSpeed[d]), kAnimDirection);
     }
     r.AnimMode = kAnimDirection;
     return true;
@@ -209,19 +214,23 @@ bool SpriteAnimate::Direction(std::int32_t sprite, float startDir, const std::st
 
 void SpriteAnimate::Hit(std::int32_t sprite, std::int32_t animIndex, float animSpeed, std::int32_t newAnimIndex,
                         float newAnimSpeed) {
-    Starting(sprite, [&](SpriteRecord& r) {
-        StartAnimation(r, animIndex, animSpeed, kAnimHit);
+    Starting(sprite, [&](const SpriteStore& store, SpriteRecord& r) {
+        StartAnimation(store, r, animIndex, animSpeed, kAnimHit);
         r.NewAnimIndex = newAnimIndex;
         r.NewAnimSpeed = newAnimSpeed;
     });
 }
 
 void SpriteAnimate::HitAndDirection(std::int32_t sprite, std::int32_t animIndex, float animSpeed) {
-    Starting(sprite, [&](SpriteRecord& r) { StartAnimation(r, animIndex, animSpeed, kAnimHitAndDirection); });
+    Starting(sprite, [&](const SpriteStore& store, SpriteRecord& r) {
+        StartAnimation(store, r, animIndex, animSpeed, kAnimHitAndDirection);
+    });
 }
 
 void SpriteAnimate::Once(std::int32_t sprite, std::int32_t animIndex, float animSpeed) {
-    Starting(sprite, [&](SpriteRecord& r) { StartAnimation(r, animIndex, animSpeed, kAnimOnce); });
+    Starting(sprite, [&](const SpriteStore& store, SpriteRecord& r) {
+        StartAnimation(store, r, animIndex, animSpeed, kAnimOnce);
+    });
 }
 
 float SpriteAnimate::Position(std::int32_t sprite) const {
@@ -233,14 +242,14 @@ void SpriteAnimate::Position(std::int32_t sprite, float value) {
 }
 
 void SpriteAnimate::Repeat(std::int32_t sprite, std::int32_t animIndex, float animSpeed, bool justUpdateAnimIndex) {
-    Starting(sprite, [&](SpriteRecord& r) {
+    Starting(sprite, [&](const SpriteStore& store, SpriteRecord& r) {
         if (!justUpdateAnimIndex) {
-            StartAnimation(r, animIndex, animSpeed, kAnimRepeat);
+            StartAnimation(store, r, animIndex, animSpeed, kAnimRepeat);
             return;
         }
         r.AnimMode = kAnimRepeat;
         r.AnimIndex = animIndex;
-        const AnimationDefinition* definition = FindAnimation(animIndex);
+        const AnimationDefinition* definition = FindAnimation(store, animIndex);
         if (definition != nullptr) TakeGrid(r, *definition);
     });
 }
@@ -318,31 +327,33 @@ void SpriteAnimate::Off(std::int32_t sprite) {
 }
 
 void SpriteAnimate::Pause(std::int32_t sprite) {
-    Starting(sprite, [](SpriteRecord& r) {
+    Starting(sprite, [](const SpriteStore& /*store*/, SpriteRecord& r) {
         r.SavedAnimMode = r.AnimMode;
         r.AnimMode = kAnimOff;
     });
 }
 
 void SpriteAnimate::Continue(std::int32_t sprite) {
-    Starting(sprite, [](SpriteRecord& r) { r.AnimMode = r.SavedAnimMode; });
+    Starting(sprite, [](const SpriteStore& /*store*/, SpriteRecord& r) { r.AnimMode = r.SavedAnimMode; });
 }
 
 void SpriteAnimate::SetFrameIndex(std::int32_t sprite, std::int32_t xFrame, std::int32_t yFrame) {
-    Starting(sprite, [&](SpriteRecord& r) {
+    Starting(sprite, [&](const SpriteStore& /*store*/, SpriteRecord& r) {
         r.XFrame = xFrame;
         r.YFrame = yFrame;
     });
 }
 
 void SpriteAnimate::OnceThenTurnOff(std::int32_t sprite, std::int32_t animIndex, float animSpeed) {
-    Starting(sprite, [&](SpriteRecord& r) { StartAnimation(r, animIndex, animSpeed, kAnimOnceThenTurnOff); });
+    Starting(sprite, [&](const SpriteStore& store, SpriteRecord& r) {
+        StartAnimation(store, r, animIndex, animSpeed, kAnimOnceThenTurnOff);
+    });
 }
 
 void SpriteAnimate::RepeatRoboMove(std::int32_t sprite, std::int32_t animIndex, float roboSpeed, float xDir, float yDir,
                                    float xMin, float yMin, float xMax, float yMax, bool justUpdateMoveDir,
                                    bool justUpdateRoboSpeed, float length) {
-    Starting(sprite, [&](SpriteRecord& r) {
+    Starting(sprite, [&](const SpriteStore& store, SpriteRecord& r) {
         if (justUpdateRoboSpeed) {
             r.BehaviourParam8 = roboSpeed;
             return;
@@ -360,13 +371,13 @@ void SpriteAnimate::RepeatRoboMove(std::int32_t sprite, std::int32_t animIndex, 
         r.Length = length;
         r.MoveDirection = GetMoveDirectionIndex(r);
         // The speed plays no part: the frames move on with the steps.
-        StartAnimation(r, animIndex, 0.0F, kAnimRepeatRoboMove);
+        StartAnimation(store, r, animIndex, 0.0F, kAnimRepeatRoboMove);
     });
 }
 
 void SpriteAnimate::SetFrame(std::int32_t sprite, std::int32_t texture, std::int32_t srcX, std::int32_t srcY,
                              std::int32_t width, std::int32_t height, std::int32_t xFrame, std::int32_t yFrame) {
-    Starting(sprite, [&](SpriteRecord& r) {
+    Starting(sprite, [&](const SpriteStore& /*store*/, SpriteRecord& r) {
         r.Texture = texture;
         r.SrcX = srcX;
         r.SrcY = srcY;

@@ -31,8 +31,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-const AnimationDefinition* FindAnimation(std::int32_t index) {
-    const SpriteStore& store = Store();
+const AnimationDefinition* FindAnimation(const SpriteStore& store, std::int32_t index) {
     if (index < 1 || index > store.AnimationCount) return nullptr;
     if (static_cast<std::size_t>(index) >= store.AnimationDefinitions.size()) return nullptr;
     return &store.AnimationDefinitions[static_cast<std::size_t>(index)];
@@ -105,12 +104,12 @@ void FillAnimation(AnimationDefinition& definition, std::int32_t srcX, std::int3
     }
 }
 
-void StartAnimation(SpriteRecord& r, std::int32_t index, float speed, std::int32_t mode) {
+void StartAnimation(const SpriteStore& store, SpriteRecord& r, std::int32_t index, float speed, std::int32_t mode) {
     r.AnimIndex = index;
     r.AnimSpeed = speed;
     r.AnimPosition = 1.0F;
     r.AnimMode = mode;
-    const AnimationDefinition* definition = FindAnimation(index);
+    const AnimationDefinition* definition = FindAnimation(store, index);
     if (definition == nullptr) return;
     r.SrcX = definition->SrcX;
     r.SrcY = definition->SrcY;
@@ -146,7 +145,7 @@ bool SpriteAnimateDefine::Add(const std::string& name, std::int32_t srcX, std::i
 std::int32_t SpriteAnimateDefine::GetIndex(const std::string& name) const {
     const SpriteStore& store = Store();
     for (std::int32_t i = 1; i <= store.AnimationCount; ++i) {
-        const AnimationDefinition* definition = FindAnimation(i);
+        const AnimationDefinition* definition = FindAnimation(store, i);
         if (definition != nullptr && SameNameIgnoringCase(definition->Name, name)) return i;
     }
     return 0;

@@ -10,8 +10,8 @@
 
 namespace pyl {
 
-// Definition `index` of the table, or nullptr for a number outside 1 to AnimationCount.
-const AnimationDefinition* FindAnimation(std::int32_t index);
+// Definition `index` of the store's table, or nullptr for a number outside 1 to AnimationCount.
+const AnimationDefinition* FindAnimation(const SpriteStore& store, std::int32_t index);
 
 // The leading numeric part of a text element (blanks, sign, digits, a fraction) rounded halves-to-even; 0
 // when the text does not begin with a number.
@@ -30,9 +30,9 @@ void FillAnimation(AnimationDefinition& definition, std::int32_t srcX, std::int3
                    std::int32_t frameHeight, std::int32_t animLength, std::string_view frameParameters,
                    std::string_view textureParameters, bool reverse);
 
-// Starts definition `index` on a sprite in `mode` at `speed` from frame 1, taking the frame grid and the
-// first frame from the definition (when it exists).
-void StartAnimation(SpriteRecord& record, std::int32_t index, float speed, std::int32_t mode);
+// Starts definition `index` of the store's table on a sprite in `mode` at `speed` from frame 1, taking the
+// frame grid and the first frame from the definition (when it exists).
+void StartAnimation(const SpriteStore& store, SpriteRecord& record, std::int32_t index, float speed, std::int32_t mode);
 
 // How reading an animation file ended.
 enum class AnimationFileResult {

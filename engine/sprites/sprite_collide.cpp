@@ -74,9 +74,8 @@ bool Overlap(Pairing pairing, const SpriteRecord& one, const SpriteRecord& two) 
 // The range walk of every check. With `marks` (the array variants) each number of the range that lies in
 // the array is cleared, then set for a hit, and the walk goes on; without, the first hit is the answer.
 // Returns the first sprite hit, 0 when none.
-std::int32_t CheckRange(Pairing pairing, std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
-                        std::span<std::uint8_t>* marks) {
-    const SpriteStore& store = Store();
+std::int32_t CheckRange(const SpriteStore& store, Pairing pairing, std::int32_t sprite, std::int32_t startSprite,
+                        std::int32_t endSprite, std::span<std::uint8_t>* marks) {
     const SpriteRecord* self = store.Record(sprite);
     if (!TakesPart(self)) return 0;
     // Numbers below 0, and above both the store and the array, can neither be marked nor hit.
@@ -98,13 +97,14 @@ std::int32_t CheckRange(Pairing pairing, std::int32_t sprite, std::int32_t start
     return firstHit;
 }
 
-std::int32_t FirstHit(Pairing pairing, std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite) {
-    return CheckRange(pairing, sprite, startSprite, endSprite, nullptr);
+std::int32_t FirstHit(const SpriteStore& store, Pairing pairing, std::int32_t sprite, std::int32_t startSprite,
+                      std::int32_t endSprite) {
+    return CheckRange(store, pairing, sprite, startSprite, endSprite, nullptr);
 }
 
-bool MarkHits(Pairing pairing, std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
-              std::span<std::uint8_t> collideArray) {
-    return CheckRange(pairing, sprite, startSprite, endSprite, &collideArray) != 0;
+bool MarkHits(const SpriteStore& store, Pairing pairing, std::int32_t sprite, std::int32_t startSprite,
+              std::int32_t endSprite, std::span<std::uint8_t> collideArray) {
+    return CheckRange(store, pairing, sprite, startSprite, endSprite, &collideArray) != 0;
 }
 
 }  // namespace
@@ -156,51 +156,51 @@ bool SpriteCollide::IsOverCircle(std::int32_t sprite, float xpos, float ypos, fl
 }
 
 std::int32_t SpriteCollide::Check(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite) const {
-    return FirstHit(Pairing::AsStored, sprite, startSprite, endSprite);
+    return FirstHit(Store(), Pairing::AsStored, sprite, startSprite, endSprite);
 }
 
 bool SpriteCollide::CheckArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
                                std::span<std::uint8_t> collideArray) const {
-    return MarkHits(Pairing::AsStored, sprite, startSprite, endSprite, collideArray);
+    return MarkHits(Store(), Pairing::AsStored, sprite, startSprite, endSprite, collideArray);
 }
 
 std::int32_t SpriteCollide::CheckBoxes(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite) const {
-    return FirstHit(Pairing::Boxes, sprite, startSprite, endSprite);
+    return FirstHit(Store(), Pairing::Boxes, sprite, startSprite, endSprite);
 }
 
 bool SpriteCollide::CheckBoxesArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
                                     std::span<std::uint8_t> collideArray) const {
-    return MarkHits(Pairing::Boxes, sprite, startSprite, endSprite, collideArray);
+    return MarkHits(Store(), Pairing::Boxes, sprite, startSprite, endSprite, collideArray);
 }
 
 std::int32_t SpriteCollide::CheckCircles(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite) const {
-    return FirstHit(Pairing::Circles, sprite, startSprite, endSprite);
+    return FirstHit(Store(), Pairing::Circles, sprite, startSprite, endSprite);
 }
 
 bool SpriteCollide::CheckCirclesArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
                                       std::span<std::uint8_t> collideArray) const {
-    return MarkHits(Pairing::Circles, sprite, startSprite, endSprite, collideArray);
+    return MarkHits(Store(), Pairing::Circles, sprite, startSprite, endSprite, collideArray);
 }
 
 std::int32_t SpriteCollide::CheckRotatedBoxes(std::int32_t sprite, std::int32_t startSprite,
                                               std::int32_t endSprite) const {
-    return FirstHit(Pairing::RotatedBoxes, sprite, startSprite, endSprite);
+    return FirstHit(Store(), Pairing::RotatedBoxes, sprite, startSprite, endSprite);
 }
 
 bool SpriteCollide::CheckRotatedBoxesArray(std::int32_t sprite, std::int32_t startSprite, std::int32_t endSprite,
                                            std::span<std::uint8_t> collideArray) const {
-    return MarkHits(Pairing::RotatedBoxes, sprite, startSprite, endSprite, collideArray);
+    return MarkHits(Store(), Pairing::RotatedBoxes, sprite, startSprite, endSprite, collideArray);
 }
 
 std::int32_t SpriteCollide::CheckRotatedBoxesAndCircles(std::int32_t sprite, std::int32_t startSprite,
                                                         std::int32_t endSprite) const {
-    return FirstHit(Pairing::RotatedBoxesAndCircles, sprite, startSprite, endSprite);
+    return FirstHit(Store(), Pairing::RotatedBoxesAndCircles, sprite, startSprite, endSprite);
 }
 
 bool SpriteCollide::CheckRotatedBoxesAndCirclesArray(std::int32_t sprite, std::int32_t startSprite,
                                                      std::int32_t endSprite,
                                                      std::span<std::uint8_t> collideArray) const {
-    return MarkHits(Pairing::RotatedBoxesAndCircles, sprite, startSprite, endSprite, collideArray);
+    return MarkHits(Store(), Pairing::RotatedBoxesAndCircles, sprite, startSprite, endSprite, collideArray);
 }
 
 }  // namespace pyl

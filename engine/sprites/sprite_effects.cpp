@@ -55,7 +55,7 @@ void ScaleByDistance(SpriteRecord& r, float x, float y) {
         r.ScaleEffect.Length == 0.0F ? distance * r.ScalingHold : r.ScaleEffect.Length - distance * r.ScalingHold;
 }
 
-EffectOutcome StepScale(SpriteRecord& r, float delta) {
+EffectOutcome StepScale(const SpriteStore& store, SpriteRecord& r, float delta) {
     switch (r.ScaleEffect.Style) {
         case kScaleOutAndBack:
             r.Scaled += r.ScaleEffect.Dir * delta;
@@ -88,7 +88,7 @@ EffectOutcome StepScale(SpriteRecord& r, float delta) {
             ScaleByDistance(r, r.ScaleEffect.Min, r.ScaleEffect.Max);
             return EffectOutcome::Running;
         case kScaleBySpriteDistance: {
-            const SpriteRecord* from = Store().Record(Round(r.ScaleEffect.Min));
+            const SpriteRecord* from = store.Record(Round(r.ScaleEffect.Min));
             if (from != nullptr) ScaleByDistance(r, from->X, from->Y);
             return EffectOutcome::Running;
         }
@@ -112,25 +112,25 @@ EffectOutcome StepAxisScale(float& value, ValueEffect& effect, float baseDir, fl
     return EffectOutcome::Running;
 }
 
-EffectOutcome StepRotate(SpriteRecord& r, float delta) {
+EffectOutcome StepRotate(const SpritePassContext& pass, SpriteRecord& r, float delta) {
     switch (r.RotateEffect.Style) {
         case kRotateToSprite: {
-            const SpriteRecord* target = Store().Record(r.RotateTargetSprite);
+            const SpriteRecord* target = pass.Sprites.Record(r.RotateTargetSprite);
             if (target != nullptr) {
                 const PylXY from = Centre(r);
                 const PylXY to = Centre(*target);
-                r.Rotate = static_cast<float>(AngleBetweenPoints(from.X, from.Y, to.X, to.Y));
+                r.Rotate = static_cast<float>(AngleBetweenPoints(pass.Math, from.X, from.Y, to.X, to.Y));
             }
             return EffectOutcome::Running;
         }
         case kRotateToDirection: {
-            const PylXY drift = Store().ParticleDrift;
+            const PylXY drift = pass.Sprites.ParticleDrift;
             r.LastRotateX += drift.X * delta;
             r.LastRotateY += drift.Y * delta;
             const bool moved = r.X != r.LastRotateX || r.Y != r.LastRotateY;
             if (moved &&
                 PointDistance(r.X, r.Y, r.LastRotateX, r.LastRotateY) > static_cast<double>(r.RotateUpdateStep)) {
-                r.Rotate = static_cast<float>(AngleBetweenPoints(r.LastRotateX, r.LastRotateY, r.X, r.Y));
+                r.Rotate = static_cast<float>(AngleBetweenPoints(pass.Math, r.LastRotateX, r.LastRotateY, r.X, r.Y));
                 r.LastRotateX = r.X;
                 r.LastRotateY = r.Y;
             }
@@ -141,7 +141,7 @@ EffectOutcome StepRotate(SpriteRecord& r, float delta) {
             r.RotateEffect.Min += delta;
             if (r.RotateEffect.Min > r.RotateEffect.Dir) {
                 r.RotateEffect.Min = 0.0F;
-                r.Rotate = static_cast<float>(RandomInRange(0, 360));
+                r.Rotate = static_cast<float>(RandomInRange(pass.Random, 0, 360));
             }
             if (r.RotateEffect.Length > 0.0F) {
                 r.RotateEffect.Length -= delta;
@@ -152,7 +152,7 @@ EffectOutcome StepRotate(SpriteRecord& r, float delta) {
             }
             return EffectOutcome::Running;
         case kRotateWithSprite: {
-            const SpriteRecord* target = Store().Record(r.RotateTargetSprite);
+            const SpriteRecord* target = pass.Sprites.Record(r.RotateTargetSprite);
             if (target != nullptr) r.Rotate = target->Rotate;
             return EffectOutcome::Running;
         }
@@ -214,15 +214,16 @@ EffectOutcome StepAlpha(SpriteRecord& r, float delta) {
 
 // Acts on a block's outcome: an ended effect switches itself off; a removing one also switches the sprite
 // off, ending its turn. False when the sprite was removed.
-bool Settle(EffectOutcome outcome, ValueEffect& effect, std::int32_t sprite, SpriteRecord& r, float delta) {
+bool Settle(const SpritePassContext& pass, EffectOutcome outcome, ValueEffect& effect, SpriteRecord& r, float delta) {
     if (outcome == EffectOutcome::Running) return true;
     effect.On = false;
     if (outcome == EffectOutcome::Ended) return true;
-    TurnOffInStep(sprite, r, delta);
+    TurnOffInStep(pass, r, delta);
     return false;
 }
 
-// Writes an effect block through `start` when the sprite is in the store.
+// Writes an effect block through `start` when the sprite is in the store. The SpriteEngine starter members
+// call it on entry: it looks the store up in the calling thread's context.
 template <class Start>
 void Starting(std::int32_t sprite, Start start) {
     SpriteRecord* record = Store().Record(sprite);
@@ -243,18 +244,18 @@ void StartValueEffect(float& value, ValueEffect& effect, float starting, float d
 
 }  // namespace
 
-bool StepValueEffects(std::int32_t sprite, SpriteRecord& r, float delta) {
-    if (r.ScaleEffect.On && !Settle(StepScale(r, delta), r.ScaleEffect, sprite, r, delta)) return false;
+bool StepValueEffects(const SpritePassContext& pass, SpriteRecord& r, float delta) {
+    if (r.ScaleEffect.On && !Settle(pass, StepScale(pass.Sprites, r, delta), r.ScaleEffect, r, delta)) return false;
     if (r.XScaleEffect.On &&
-        !Settle(StepAxisScale(r.XScaled, r.XScaleEffect, r.XScalingBaseDir, delta), r.XScaleEffect, sprite, r, delta)) {
+        !Settle(pass, StepAxisScale(r.XScaled, r.XScaleEffect, r.XScalingBaseDir, delta), r.XScaleEffect, r, delta)) {
         return false;
     }
     if (r.YScaleEffect.On &&
-        !Settle(StepAxisScale(r.YScaled, r.YScaleEffect, r.YScalingBaseDir, delta), r.YScaleEffect, sprite, r, delta)) {
+        !Settle(pass, StepAxisScale(r.YScaled, r.YScaleEffect, r.YScalingBaseDir, delta), r.YScaleEffect, r, delta)) {
         return false;
     }
-    if (r.RotateEffect.On && !Settle(StepRotate(r, delta), r.RotateEffect, sprite, r, delta)) return false;
-    if (r.AlphaEffect.On && !Settle(StepAlpha(r, delta), r.AlphaEffect, sprite, r, delta)) return false;
+    if (r.RotateEffect.On && !Settle(pass, StepRotate(pass, r, delta), r.RotateEffect, r, delta)) return false;
+    if (r.AlphaEffect.On && !Settle(pass, StepAlpha(r, delta), r.AlphaEffect, r, delta)) return false;
     return true;
 }
 

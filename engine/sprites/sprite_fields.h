@@ -1,5 +1,7 @@
 // Checked reads and writes of one sprite record field, shared by the Sprite member files: a sprite outside
-// the store reads as 0 (false) and ignores the write.
+// the store reads as 0 (false) and ignores the write. Each is the whole body of a public member, so the
+// store it looks up in the calling thread's context is looked up once, on entry; a routine that walks
+// sprites takes the store instead.
 #pragma once
 
 #include <cstdint>

@@ -64,11 +64,8 @@ enum class StepOutcome {
 
 // The step of one sprite for a frame of `delta` ms. An off sprite only counts down its Delay (the frame
 // in which it switches on is neither stepped nor drawn). An on sprite runs its behaviour, then its
-// animation step (when AnimMode is above 0), then its value effects; any of them may switch it off. A
-// sprite outside the store is left alone (Off). This form looks the context's parts up itself, for a
-// caller outside a pass.
-StepResult RunSpriteEngine(std::int32_t sprite, float delta);
-// The same step for the record of `sprite`, which the caller has already found in the store.
+// animation step (when AnimMode is above 0), then its value effects; any of them may switch it off. The
+// caller has found the record of `sprite` in the store and hands the parts of its pass.
 StepResult RunSpriteEngine(const SpriteStepContext& steps, std::int32_t sprite, SpriteRecord& record, float delta);
 
 // Counts down the Delay of an off sprite: Delay = Round(Delay - delta); below 1 the sprite switches on with
@@ -76,25 +73,23 @@ StepResult RunSpriteEngine(const SpriteStepContext& steps, std::int32_t sprite, 
 void CountDownDelay(SpriteRecord& record, float delta);
 
 // Switches the stepped sprite off from inside its step: Enabled, EngineType and Delay 0, and its particles
-// advanced and drawn once (a frame of `delta` ms) when it has an emitter. The second form draws them with
-// the pass's parts.
-void TurnOffInStep(std::int32_t sprite, SpriteRecord& record, float delta);
+// advanced and drawn once (a frame of `delta` ms) with the pass's parts when it has an emitter.
 void TurnOffInStep(const SpritePassContext& context, SpriteRecord& record, float delta);
 
 // The behaviour step of one code (codes outside the table, and codes without movement, go on).
 StepOutcome RunBehaviour(const SpriteStepContext& steps, std::int32_t sprite, SpriteRecord& record, float delta);
 
-// The animation step of a sprite whose AnimMode is above 0. False when the animation switched the sprite off
-// (through TurnOffInStep).
-bool StepAnimation(std::int32_t sprite, SpriteRecord& record, float delta);
+// The animation step of a sprite whose AnimMode is above 0, with the definitions of the pass's store. False
+// when the animation switched the sprite off (through TurnOffInStep).
+bool StepAnimation(const SpritePassContext& pass, SpriteRecord& record, float delta);
 
-// The value effects of an on sprite, each while its switch is on: Scaled, XScaled, YScaled, Rotate, Alpha.
-// False when an effect switched the sprite off (through TurnOffInStep).
-bool StepValueEffects(std::int32_t sprite, SpriteRecord& record, float delta);
+// The value effects of an on sprite, each while its switch is on: Scaled, XScaled, YScaled, Rotate, Alpha;
+// the sprites they follow, the angle tables and the generator come from the pass. False when an effect
+// switched the sprite off (through TurnOffInStep).
+bool StepValueEffects(const SpritePassContext& pass, SpriteRecord& record, float delta);
 
 // The particle step of a sprite with an emitter: emits while the sprite is on, moves, fades and draws the
-// live particles. The second form looks the context's parts up itself, for a caller outside a pass.
+// live particles with the pass's parts.
 void DrawParticles(const SpritePassContext& context, SpriteRecord& record, float delta);
-void DrawParticles(std::int32_t sprite, SpriteRecord& record, float delta);
 
 }  // namespace pyl

@@ -152,12 +152,12 @@ bool FindEmitterPreset(std::int32_t style, EmitterPreset& preset, bool& spins, b
 }
 
 // ParticleOnCustom and the two turning variants without their blend values.
-SpriteRecord* StartCustom(std::int32_t sprite, float kind, float xOffset, float yOffset, bool onTop, float scaleSize,
-                          float total, float delay, std::int32_t textureIndex, std::int32_t srcX, std::int32_t srcY,
-                          std::int32_t width, std::int32_t height, float alphaStart, float alphaFadingDir,
-                          float scalingDir, bool randomColor, bool randomRotate, float rotateDir,
+SpriteRecord* StartCustom(SpriteStore& store, std::int32_t sprite, float kind, float xOffset, float yOffset, bool onTop,
+                          float scaleSize, float total, float delay, std::int32_t textureIndex, std::int32_t srcX,
+                          std::int32_t srcY, std::int32_t width, std::int32_t height, float alphaStart,
+                          float alphaFadingDir, float scalingDir, bool randomColor, bool randomRotate, float rotateDir,
                           bool randomRotateStartDir, bool leaveOn, float red, float green, float blue) {
-    SpriteRecord* record = Store().Record(sprite);
+    SpriteRecord* record = store.Record(sprite);
     if (record == nullptr) return nullptr;
     SpriteRecord& r = *record;
     CommonSetUp(r, xOffset, yOffset, onTop, scaleSize, total, delay, red, green, blue);
@@ -246,9 +246,9 @@ void SpritePFX::ParticleOnCustom(std::int32_t sprite, PylCustomParticleDef style
                                  bool randomRotate, float rotateDir, bool randomRotateStartDir, bool leaveOn, float red,
                                  float green, float blue, std::int32_t sourceMode, std::int32_t destinationMode) {
     SpriteRecord* r =
-        StartCustom(sprite, static_cast<float>(static_cast<std::int32_t>(style)), xOffset, yOffset, onTop, scaleSize,
-                    total, delay, textureIndex, srcX, srcY, width, height, alphaStart, alphaFadingDir, scalingDir,
-                    randomColor, randomRotate, rotateDir, randomRotateStartDir, leaveOn, red, green, blue);
+        StartCustom(Store(), sprite, static_cast<float>(static_cast<std::int32_t>(style)), xOffset, yOffset, onTop,
+                    scaleSize, total, delay, textureIndex, srcX, srcY, width, height, alphaStart, alphaFadingDir,
+                    scalingDir, randomColor, randomRotate, rotateDir, randomRotateStartDir, leaveOn, red, green, blue);
     if (r == nullptr) return;
     r->ParticleXSpeedStart = xSpeedStart;
     r->ParticleXSpeedThrust = xSpeedThrust;
@@ -271,9 +271,9 @@ void SpritePFX::ParticleOnCustomRotateWithRails(std::int32_t sprite, float xOffs
                                                 bool leaveOn, float red, float green, float blue,
                                                 std::int32_t sourceMode, std::int32_t destinationMode) {
     SpriteRecord* r =
-        StartCustom(sprite, kRotateWithRailsKind, xOffset, yOffset, onTop, scaleSize, total, delay, textureIndex, srcX,
-                    srcY, width, height, alphaStart, alphaFadingDir, scalingDir, randomColor, randomRotate, rotateDir,
-                    randomRotateStartDir, leaveOn, red, green, blue);
+        StartCustom(Store(), sprite, kRotateWithRailsKind, xOffset, yOffset, onTop, scaleSize, total, delay,
+                    textureIndex, srcX, srcY, width, height, alphaStart, alphaFadingDir, scalingDir, randomColor,
+                    randomRotate, rotateDir, randomRotateStartDir, leaveOn, red, green, blue);
     if (r == nullptr) return;
     TurnWithHeading(*r, xOffset);
     r->ParticleXSpeedStart = 0.0F;
@@ -292,9 +292,9 @@ void SpritePFX::ParticleOnCustomRotateWithTrails(std::int32_t sprite, float xOff
                                                  bool leaveOn, float red, float green, float blue,
                                                  std::int32_t /*sourceMode*/, std::int32_t /*destinationMode*/) {
     SpriteRecord* r =
-        StartCustom(sprite, kRotateWithTrailsKind, xOffset, yOffset, onTop, scaleSize, total, delay, textureIndex, srcX,
-                    srcY, width, height, alphaStart, alphaFadingDir, scalingDir, randomColor, randomRotate, rotateDir,
-                    randomRotateStartDir, leaveOn, red, green, blue);
+        StartCustom(Store(), sprite, kRotateWithTrailsKind, xOffset, yOffset, onTop, scaleSize, total, delay,
+                    textureIndex, srcX, srcY, width, height, alphaStart, alphaFadingDir, scalingDir, randomColor,
+                    randomRotate, rotateDir, randomRotateStartDir, leaveOn, red, green, blue);
     if (r == nullptr) return;
     TurnWithHeading(*r, xOffset);
     r->ParticleXSpeedStart = movementSpeed;

@@ -95,11 +95,6 @@ void CountDownDelay(SpriteRecord& record, float delta) {
     }
 }
 
-void TurnOffInStep(std::int32_t sprite, SpriteRecord& record, float delta) {
-    SwitchOff(record);
-    if (record.ParticleStyle != 0.0F) DrawParticles(sprite, record, delta);
-}
-
 void TurnOffInStep(const SpritePassContext& context, SpriteRecord& record, float delta) {
     SwitchOff(record);
     if (record.ParticleStyle != 0.0F) DrawParticles(context, record, delta);
@@ -110,12 +105,6 @@ StepOutcome RunBehaviour(const SpriteStepContext& steps, std::int32_t sprite, Sp
     if (code < 1 || code > kHighestBehaviourCode) return StepOutcome::GoOn;
     const BehaviourStep step = kBehaviourSteps[static_cast<std::size_t>(code)];
     return step != nullptr ? step(steps, sprite, record, delta) : StepOutcome::GoOn;
-}
-
-StepResult RunSpriteEngine(std::int32_t sprite, float delta) {
-    const SpriteStepContext steps = SpriteStepContext::Current();
-    SpriteRecord* record = steps.Pass.Sprites.Record(sprite);
-    return record != nullptr ? RunSpriteEngine(steps, sprite, *record, delta) : StepResult::Off;
 }
 
 StepResult RunSpriteEngine(const SpriteStepContext& steps, std::int32_t sprite, SpriteRecord& record, float delta) {
@@ -133,8 +122,8 @@ StepResult RunSpriteEngine(const SpriteStepContext& steps, std::int32_t sprite, 
             TurnOffInStep(steps.Pass, record, delta);
             return StepResult::SwitchedOff;
     }
-    if (record.AnimMode > 0 && !StepAnimation(sprite, record, delta)) return StepResult::SwitchedOff;
-    if (!StepValueEffects(sprite, record, delta)) return StepResult::SwitchedOff;
+    if (record.AnimMode > 0 && !StepAnimation(steps.Pass, record, delta)) return StepResult::SwitchedOff;
+    if (!StepValueEffects(steps.Pass, record, delta)) return StepResult::SwitchedOff;
     return StepResult::Stepped;
 }
 

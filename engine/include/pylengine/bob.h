@@ -113,7 +113,6 @@ public:
 
 private:
     void UpdateDrawRects();
-    void UpdateRotation();
     void UpdateColor();
 
     float x_ = 0.0F;

@@ -54,9 +54,6 @@ public:
     [[nodiscard]] std::string Wait();
 
 private:
-    // Clear's loop; false when it ended without seeing the key up.
-    [[nodiscard]] bool WaitForRelease(std::int32_t key);
-
     std::array<bool, kKeyCodeCount> latches_{};
     std::array<FireRepeatRecord, kKeyCodeCount> repeat_{};
 };

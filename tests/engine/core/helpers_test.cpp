@@ -73,8 +73,10 @@ ENGINE_TEST(Helpers, BearingsOfTheMainDirections) {
     const Case cases[] = {{0, -10, 360}, {10, -10, 44},   {10, 0, 90},   {10, 10, 135},
                           {0, 10, 179},  {-10, 10, 225},  {-10, 0, 270}, {-10, -10, 315},
                           {0, 0, 360},   {1, -1000, 360}, {10, -100, 5}, {-1, -1000, 359}};
-    for (const Case& c : cases) EXPECT_EQ(pyl::AngleBetweenPoints(0, 0, c.x, c.y), c.bearing) << c.x << "," << c.y;
-    EXPECT_EQ(pyl::AngleBetweenPoints(100, 100, 110, 100), 90);
+    const pyl::MathTables& math = pyl::CoreContext::Current().Math;
+    for (const Case& c : cases)
+        EXPECT_EQ(pyl::AngleBetweenPoints(math, 0, 0, c.x, c.y), c.bearing) << c.x << "," << c.y;
+    EXPECT_EQ(pyl::AngleBetweenPoints(math, 100, 100, 110, 100), 90);
 }
 
 ENGINE_TEST(Helpers, DirectionVectorClampsAndRoundsItsAngle) {
@@ -95,7 +97,7 @@ ENGINE_TEST(Helpers, DirectionVectorClampsAndRoundsItsAngle) {
     }
     // 1.5 rounds to degree 2: a small step to the right of straight up.
     pyl::SetDirectionVector(pyl::EngineContext::Current(), 1.5F, 100);
-    const pyl::PylXY two = pyl::DirectionStep(2, 100);
+    const pyl::PylXY two = pyl::DirectionStep(pyl::EngineContext::Current().Math, 2, 100);
     EXPECT_EQ(pyl::EngineContext::Current().Direction.Rx, two.X);
     EXPECT_NEAR(two.X, 3.49F, 1e-3);  // 100 sin 2 degrees
 }
@@ -120,20 +122,21 @@ TEST(Helpers, FileHasDataNeedsTwoBytes) {
 }
 
 ENGINE_TEST(Helpers, RandomDrawsStayInTheirRanges) {
+    plat::Random& random = pyl::CoreContext::Current().Random;
     for (int i = 0; i < 2000; ++i) {
-        const float r = pyl::NextRandom();
+        const float r = pyl::NextRandom(random);
         ASSERT_TRUE(r >= 0.0F && r < 1.0F);
-        ASSERT_TRUE(pyl::RollPercent(100));
-        ASSERT_FALSE(pyl::RollPercent(-1));
-        ASSERT_EQ(pyl::RandomInRange(3, 3), 3);
-        const std::int32_t backwards = pyl::RandomInRange(5, 3);  // high below low gives high + 1 to low
+        ASSERT_TRUE(pyl::RollPercent(random, 100));
+        ASSERT_FALSE(pyl::RollPercent(random, -1));
+        ASSERT_EQ(pyl::RandomInRange(random, 3, 3), 3);
+        const std::int32_t backwards = pyl::RandomInRange(random, 5, 3);  // high below low gives high + 1 to low
         ASSERT_TRUE(backwards == 4 || backwards == 5) << backwards;
         // The whole 32-bit range is a valid range (the count does not overflow).
-        pyl::RandomInRange(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+        pyl::RandomInRange(random, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     }
     bool seen[7] = {};
     for (int i = 0; i < 2000; ++i) {
-        const std::int32_t v = pyl::RandomInRange(-3, 3);
+        const std::int32_t v = pyl::RandomInRange(random, -3, 3);
         ASSERT_TRUE(v >= -3 && v <= 3);
         seen[v + 3] = true;
     }

@@ -252,7 +252,8 @@ ENGINE_TEST(MapEffects, TileFacesASpriteWithTheDrawAreaAwayFromTheOrigin) {
           Case{-88, 12, false, 9, 62, 270}, Case{108, -92, true, 209, -38, 45}}) {
         sprites.Activate(1, c.x, c.y, 1, 0, 0, 0, 0, 8, 8, c.originTopLeft);
         scene.Frames(1, [&] { map.Render(); });
-        const auto expected = static_cast<float>(pyl::AngleBetweenPoints(109, 62, c.screenX, c.screenY));
+        const auto expected = static_cast<float>(
+            pyl::AngleBetweenPoints(pyl::CoreContext::Current().Math, 109, 62, c.screenX, c.screenY));
         EXPECT_EQ(map.Rotate(1, 1), expected) << c.x << "," << c.y;
         EXPECT_NEAR(map.Rotate(1, 1), c.compass, 1.0F) << c.x << "," << c.y;
     }

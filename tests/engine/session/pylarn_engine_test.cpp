@@ -223,7 +223,8 @@ ENGINE_TEST(PylarnEngine, EverySessionStartReadsTheRunSettingsAfresh) {
         EXPECT_TRUE(engine.Initialize());
         engine.Lib().RandomizeSeed();
         Session session;
-        for (int i = 0; i < 8; ++i) session.Numbers.push_back(pyl::NextRandom());
+        plat::Random& random = pyl::CoreContext::Current().Random;
+        for (int i = 0; i < 8; ++i) session.Numbers.push_back(pyl::NextRandom(random));
         session.Frames = plat::InputScript().QueuedFrames();
         session.FrameStep = plat::FrameClockStepMs();
         session.TickAtStart = engine.Tick();

@@ -41,7 +41,7 @@ public:
         EXPECT_TRUE(define.Add("hit", 0, 0, 8, 8, 4, "10,2,11,2,12,2,13,2", "7,7,7,7"));
     }
 
-    pyl::StepResult Frame(float delta = 2.0F) { return pyl::RunSpriteEngine(1, delta); }
+    pyl::StepResult Frame(float delta = 2.0F) { return sprite_test::StepSprite(1, delta); }
     void Frames(std::int32_t count, float delta = 2.0F) {
         for (std::int32_t i = 0; i < count; ++i) Frame(delta);
     }

@@ -29,7 +29,7 @@ public:
     }
 
     // One frame of the step for sprite 1.
-    pyl::StepResult Frame(float delta) { return pyl::RunSpriteEngine(1, delta); }
+    pyl::StepResult Frame(float delta) { return sprite_test::StepSprite(1, delta); }
     void Frames(std::int32_t count, float delta) {
         for (std::int32_t i = 0; i < count; ++i) Frame(delta);
     }

@@ -37,7 +37,7 @@ ENGINE_TEST(SpriteParticles, EmitsOnItsTimerIntoARingStartingAtEntryOne) {
     const std::vector<float> expected = {0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 1};
     std::vector<float> next;
     for (std::size_t call = 0; call < expected.size(); ++call) {
-        pyl::DrawParticles(1, r, 16.7F);
+        sprite_test::StepParticles(r, 16.7F);
         next.push_back(r.ParticleNext);
     }
     EXPECT_EQ(next, expected);
@@ -51,9 +51,9 @@ ENGINE_TEST(SpriteParticles, EmitsOnItsTimerIntoARingStartingAtEntryOne) {
         StartEmitter(pfx, 1.0F, 0.0F);
         r.ParticleLeaveOn = leaveOn;
         r.X = 10.0F;
-        pyl::DrawParticles(1, r, 10.0F);
+        sprite_test::StepParticles(r, 10.0F);
         r.X = 50.0F;
-        pyl::DrawParticles(1, r, 10.0F);
+        sprite_test::StepParticles(r, 10.0F);
         EXPECT_EQ(r.Particles[1].X, leaveOn ? 10.0F : 50.0F) << "LeaveOn " << leaveOn;
         EXPECT_EQ(r.ParticleNext, 1.0F);
     }
@@ -83,14 +83,14 @@ ENGINE_TEST(SpriteParticles, TrailsIfMovedEmitOnlyWhenTheWholePixelPositionChang
     pyl::SpritePFX pfx;
     StartEmitter(pfx, 10.0F, 0.0F, PylCustomParticleDef::TrailsIfMoved);
     pyl::SpriteRecord& r = Rec(1);
-    pyl::DrawParticles(1, r, 10.0F);
+    sprite_test::StepParticles(r, 10.0F);
     EXPECT_EQ(r.ParticleNext, 0.0F) << "standing still: nothing emitted";
     EXPECT_EQ(r.ParticleTimer, 0.0F) << "and the timer stands still";
     r.X = 0.6F;
-    pyl::DrawParticles(1, r, 10.0F);
+    sprite_test::StepParticles(r, 10.0F);
     EXPECT_EQ(r.ParticleNext, 0.0F) << "less than a whole pixel";
     r.X = 1.2F;
-    pyl::DrawParticles(1, r, 10.0F);
+    sprite_test::StepParticles(r, 10.0F);
     EXPECT_EQ(r.ParticleNext, 1.0F);
 }
 
@@ -108,7 +108,7 @@ ENGINE_TEST(SpriteParticles, FreeKindsChangeScaleAtTwiceTheRateOfRailKinds) {
         }
         r.Particles[1].Scale = 1.0F;
         r.Particles[2].Scale = 0.005F;
-        pyl::DrawParticles(1, r, 10.0F);
+        sprite_test::StepParticles(r, 10.0F);
         const bool free = kind == 0 || kind == 3 || kind == 6;
         EXPECT_NEAR(r.Particles[1].Scale, free ? 0.98F : 0.99F, 1e-6F) << "kind " << kind;
         EXPECT_EQ(r.Particles[2].Scale, 0.0F) << "kind " << kind << ": the scale stops at 0";
@@ -124,12 +124,12 @@ ENGINE_TEST(SpriteParticles, TrailsTurningWithTheSpriteLeaveBehindItAlongItsHead
     r.Rotate = 90.0F;  // heading right
     pfx.ParticleOnCustomRotateWithTrails(1, 0.0F, 20.0F, false, 1.0F, 10.0F, 0.0F, 9, 0, 0, 4, 4, 255.0F, 0.0F, 0.0F,
                                          0.2F);
-    pyl::DrawParticles(1, r, 10.0F);
+    sprite_test::StepParticles(r, 10.0F);
     // Emitted 20 pixels behind (left of) the sprite, then moved left 0.2 pixels per ms for 10 ms.
     EXPECT_NEAR(r.Particles[1].X, 78.0F, 1e-3F);
     EXPECT_NEAR(r.Particles[1].Y, 100.0F, 1e-3F);
     EXPECT_NEAR(r.Particles[1].XSpeed, -0.2F, 1e-6F);
-    pyl::DrawParticles(1, r, 10.0F);
+    sprite_test::StepParticles(r, 10.0F);
     EXPECT_NEAR(r.Particles[1].X, 76.0F, 1e-3F);
     EXPECT_NEAR(r.Particles[2].X, 78.0F, 1e-3F);
 
@@ -138,12 +138,12 @@ ENGINE_TEST(SpriteParticles, TrailsTurningWithTheSpriteLeaveBehindItAlongItsHead
     pfx.ParticleOnCustomRotateWithRails(1, 0.0F, 0.0F, false, 1.0F, 10.0F, 1000.0F, 9, 0, 0, 4, 4, 255.0F, 0.0F, 0.0F,
                                         0.1F);
     r.ParticleTimer = -1.0F;  // emit on the next call
-    pyl::DrawParticles(1, r, 10.0F);
+    sprite_test::StepParticles(r, 10.0F);
     EXPECT_NEAR(r.Particles[1].X, 100.0F, 1e-3F) << "placed before it slides";
-    pyl::DrawParticles(1, r, 10.0F);
+    sprite_test::StepParticles(r, 10.0F);
     EXPECT_NEAR(r.Particles[1].X, 99.0F, 1e-3F);
     r.Rotate = 180.0F;  // now heading down: the rail lies above the sprite
-    pyl::DrawParticles(1, r, 10.0F);
+    sprite_test::StepParticles(r, 10.0F);
     EXPECT_NEAR(r.Particles[1].X, 100.0F, 1e-3F);
     EXPECT_NEAR(r.Particles[1].Y, 98.0F, 1e-3F);
     EXPECT_EQ(r.Particles[1].Rotate, 180.0F);
@@ -173,11 +173,11 @@ ENGINE_TEST(SpriteParticles, EachKindMovesWithItsSpeedsThrustAndDrift) {
                              1.0F, false, 1.0F, 0.3F, 0.01F, -0.2F, 0.03F);
         r.ParticleTimer = -1.0F;  // emit on the first call only
         const pyl::ParticleEntry& p = r.Particles[1];
-        pyl::DrawParticles(1, r, 10.0F);
+        sprite_test::StepParticles(r, 10.0F);
         EXPECT_NEAR(p.X, c.x1, 1e-4F);
         EXPECT_NEAR(p.Y, c.y1, 1e-4F);
         r.X = 110.0F;
-        pyl::DrawParticles(1, r, 10.0F);
+        sprite_test::StepParticles(r, 10.0F);
         EXPECT_NEAR(p.X, c.x2, 1e-4F);
         EXPECT_NEAR(p.Y, c.y2, 1e-4F);
         EXPECT_EQ(r.ParticleNext, 1.0F);
@@ -196,7 +196,7 @@ ENGINE_TEST(SpriteParticles, RandomPlacementCoversItsBoxExactly) {
                          255.0F, 0.0F, 0.0F, 1.0F, 1.0F, true, 0.5F);
     std::vector<float> offsets;
     for (int call = 0; call < 100; ++call) {
-        pyl::DrawParticles(1, r, 10.0F);
+        sprite_test::StepParticles(r, 10.0F);
         const pyl::ParticleEntry& p = r.Particles[static_cast<std::size_t>(r.ParticleNext)];
         offsets.push_back(p.X - 105.0F);
         offsets.push_back(p.Y - 206.0F);
@@ -227,7 +227,7 @@ ENGINE_TEST(SpriteParticles, TheRingHoldsOneToOneHundredParticles) {
     r.ParticleTotal = 1000.0F;
     r.ParticleNext = 100.0F;
     r.ParticleTimer = -1.0F;
-    pyl::DrawParticles(1, r, 10.0F);
+    sprite_test::StepParticles(r, 10.0F);
     EXPECT_EQ(r.ParticleNext, 1.0F);
 
     // Style 0 fills the emitter but leaves it off.
@@ -341,7 +341,7 @@ ENGINE_TEST(SpriteParticles, AParticleIsDrawnUntilItsAlphaFallsBelowZero) {
         scene.display.FramePixels([&] {
             scene.display.Context().Timing.Delta = 10.0F;
             args.Translation = {-999.0F, -999.0F};
-            pyl::DrawParticles(1, r, 10.0F);
+            sprite_test::StepParticles(r, 10.0F);
             drewThisFrame = args.Translation.x != -999.0F;
         });
         EXPECT_EQ(drewThisFrame, c.drawn) << "alpha " << c.alpha;
@@ -352,7 +352,7 @@ ENGINE_TEST(SpriteParticles, AParticleIsDrawnUntilItsAlphaFallsBelowZero) {
         // Dead from now on.
         scene.display.FramePixels([&] {
             args.Translation = {-999.0F, -999.0F};
-            pyl::DrawParticles(1, r, 10.0F);
+            sprite_test::StepParticles(r, 10.0F);
             EXPECT_EQ(args.Translation.x, -999.0F) << "alpha " << c.alpha;
         });
     }

@@ -8,6 +8,7 @@
 #include "pylengine/sprite.h"
 #include "pylengine/sprite_engine.h"
 #include "session/engine_context.h"
+#include "sprites/sprite_pass.h"
 #include "sprites/sprite_store.h"
 
 namespace sprite_test {
@@ -25,6 +26,19 @@ inline pyl::SpriteRecord& Rec(std::int32_t sprite) {
 inline std::vector<std::int32_t> DrawOrder() {
     const pyl::SpriteStore& store = Store();
     return {store.DrawOrderList.begin() + 1, store.DrawOrderList.end()};
+}
+
+// One step of `sprite` as the pass runs it, with the parts of the calling thread's context; a sprite outside
+// the store is left alone (Off).
+inline pyl::StepResult StepSprite(std::int32_t sprite, float delta) {
+    const pyl::SpriteStepContext steps = pyl::SpriteStepContext::Current();
+    pyl::SpriteRecord* record = steps.Pass.Sprites.Record(sprite);
+    return record != nullptr ? pyl::RunSpriteEngine(steps, sprite, *record, delta) : pyl::StepResult::Off;
+}
+
+// One particle step of `record` with the parts of the calling thread's context.
+inline void StepParticles(pyl::SpriteRecord& record, float delta) {
+    pyl::DrawParticles(pyl::SpritePassContext::Current(), record, delta);
 }
 
 // A store of `sprites` sprites, 8 x 8 each, with the math tables built; frames are stepped by RenderEngine.
