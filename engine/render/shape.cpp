@@ -53,9 +53,7 @@ void Draw(const GraphicsObjects& graphics, gfx::PrimitiveType type, int count,
 
 Shape::Shape() : circleSteps_(kCircleSteps) {}
 
-// Declared in the public header, and so looks the context up itself, once.
-bool Shape::PrepareTexture(bool useTexture) {
-    const RenderContext& context = RenderContext::Current();
+bool Shape::PrepareTexture(const RenderContext& context, bool useTexture) {
     gfx::Device& device = RequireDevice(context.Graphics);
     corners_ = {};
     if (!useTexture) {
@@ -74,15 +72,15 @@ bool Shape::PrepareTexture(bool useTexture) {
     return true;
 }
 
-// Declared in the public header, and so looks the context up itself, once.
-void Shape::DrawLine(float x1, float y1, float x2, float y2, float width, std::uint32_t color, bool useTexture) {
-    const GraphicsObjects& graphics = RenderContext::Current().Graphics;
+void Shape::DrawLine(const RenderContext& context, float x1, float y1, float x2, float y2, float width,
+                     std::uint32_t color, bool useTexture) {
+    const GraphicsObjects& graphics = context.Graphics;
     const float ax = Floor(x1);
     const float ay = Floor(y1);
     const float bx = Floor(x2);
     const float by = Floor(y2);
     if (width == 1.0F) {
-        if (!PrepareTexture(useTexture)) return;
+        if (!PrepareTexture(context, useTexture)) return;
         lineVertices_[0] = Vertex(ax, ay, color, 0.0F, 0.0F);
         lineVertices_[1] = Vertex(bx, by, color, 1.0F, 1.0F);
         Draw(graphics, gfx::kPrimLineList, 1, lineVertices_);
@@ -92,7 +90,7 @@ void Shape::DrawLine(float x1, float y1, float x2, float y2, float width, std::u
     const double dy = static_cast<double>(by) - ay;
     const double length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0.0) || !(width > 0.0F)) return;
-    if (!PrepareTexture(useTexture)) return;
+    if (!PrepareTexture(context, useTexture)) return;
     const auto ox = static_cast<float>(dy / length * (width / 2.0));
     const auto oy = static_cast<float>(-dx / length * (width / 2.0));
     quadVertices_[0] = Vertex(ax + ox, ay + oy, color, corners_.left, corners_.top);
@@ -103,12 +101,12 @@ void Shape::DrawLine(float x1, float y1, float x2, float y2, float width, std::u
 }
 
 void Shape::RenderLineC(float x1, float y1, float x2, float y2, float width, std::int32_t argbColor, bool useTexture) {
-    DrawLine(x1, y1, x2, y2, width, static_cast<std::uint32_t>(argbColor), useTexture);
+    DrawLine(RenderContext::Current(), x1, y1, x2, y2, width, static_cast<std::uint32_t>(argbColor), useTexture);
 }
 
 void Shape::RenderLine(float x1, float y1, float x2, float y2, float width, float alpha, float r, float g, float b,
                        bool useTexture) {
-    DrawLine(x1, y1, x2, y2, width, ColorMake(alpha, r, g, b), useTexture);
+    DrawLine(RenderContext::Current(), x1, y1, x2, y2, width, ColorMake(alpha, r, g, b), useTexture);
 }
 
 void Shape::RenderRectangle(float x1, float y1, float x2, float y2, float alpha, float r, float g, float b, bool filled,
@@ -118,9 +116,10 @@ void Shape::RenderRectangle(float x1, float y1, float x2, float y2, float alpha,
     const float right = Floor(x2);
     const float bottom = Floor(y2);
     const std::uint32_t color = ColorMake(alpha, r, g, b);
-    const GraphicsObjects& graphics = RenderContext::Current().Graphics;
+    const RenderContext& context = RenderContext::Current();
+    const GraphicsObjects& graphics = context.Graphics;
     if (!filled) {
-        static_cast<void>(PrepareTexture(false));
+        static_cast<void>(PrepareTexture(context, false));
         outlineVertices_[0] = Vertex(left, top, color, 0.0F, 0.0F);
         outlineVertices_[1] = Vertex(right, top, color, 0.0F, 0.0F);
         outlineVertices_[2] = Vertex(right, bottom, color, 0.0F, 0.0F);
@@ -129,7 +128,7 @@ void Shape::RenderRectangle(float x1, float y1, float x2, float y2, float alpha,
         Draw(graphics, gfx::kPrimLineStrip, 4, outlineVertices_);
         return;
     }
-    if (!PrepareTexture(useTexture)) return;
+    if (!PrepareTexture(context, useTexture)) return;
     quadVertices_[0] = Vertex(left, top, color, corners_.left, corners_.top);
     quadVertices_[1] = Vertex(right, top, color, corners_.right, corners_.top);
     quadVertices_[2] = Vertex(left, bottom, color, corners_.left, corners_.bottom);
@@ -169,14 +168,15 @@ void Shape::RenderCircle(float x1, float y1, float radius, float alpha, const fl
     const std::int32_t step = circleSteps_[static_cast<std::size_t>(circleQuality_ - 1)];
     const std::int32_t segments = 360 / step;
     const std::uint32_t color = ColorMake(alpha, r, g, b);
-    const GraphicsObjects& graphics = RenderContext::Current().Graphics;
+    const RenderContext& context = RenderContext::Current();
+    const GraphicsObjects& graphics = context.Graphics;
     const auto rimPoint = [&](std::int32_t degrees, float u, float v) {
         const double angle = static_cast<float>(degrees) * kRadiansPerDegree;
         return Vertex(static_cast<float>(cx + radius * std::cos(angle)),
                       static_cast<float>(cy + radius * std::sin(angle)), color, u, v);
     };
     if (!filled) {
-        static_cast<void>(PrepareTexture(false));
+        static_cast<void>(PrepareTexture(context, false));
         for (std::int32_t i = 0; i <= segments; ++i) {
             circleVertices_[static_cast<std::size_t>(i)] = rimPoint(i * step, 0.0F, 0.0F);
         }
@@ -184,7 +184,7 @@ void Shape::RenderCircle(float x1, float y1, float radius, float alpha, const fl
              std::span(circleVertices_).first(static_cast<std::size_t>(segments) + 1));
         return;
     }
-    if (!PrepareTexture(useTexture)) return;
+    if (!PrepareTexture(context, useTexture)) return;
     const float uSpan = corners_.right - corners_.left;
     const float vSpan = corners_.bottom - corners_.top;
     circleVertices_[0] =

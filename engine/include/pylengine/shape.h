@@ -19,6 +19,8 @@
 
 namespace pyl {
 
+struct RenderContext;
+
 class PYL_API Shape {
 public:
     Shape();
@@ -65,8 +67,9 @@ private:
 
     // Binds the texture when `useTexture` and sets the corners of the texture rectangle (the unit square
     // otherwise); false when the texture is asked for and missing.
-    [[nodiscard]] bool PrepareTexture(bool useTexture);
-    void DrawLine(float x1, float y1, float x2, float y2, float width, std::uint32_t color, bool useTexture);
+    [[nodiscard]] bool PrepareTexture(const RenderContext& context, bool useTexture);
+    void DrawLine(const RenderContext& context, float x1, float y1, float x2, float y2, float width,
+                  std::uint32_t color, bool useTexture);
 
     std::int32_t circleQuality_ = 5;
     std::array<std::int32_t, 22> circleSteps_{};
