@@ -216,15 +216,31 @@ void DrawStretched(const AffineDraw& draw, const RowStarts& rows, const RowKerne
 
 bool SetAffineBounds(AffineDraw& draw, const double (&map)[6], double width, double height) {
     constexpr double kMaxTexelReach = 1099511627776.0;  // 2^40 texels
-    // The image's corners on screen: (0,0), (w,0), (0,h) and (w,h).
-    const double xs[4] = {map[2], map[0] * width + map[2], map[1] * height + map[2],
-                          map[0] * width + map[1] * height + map[2]};
-    const double ys[4] = {map[5], map[3] * width + map[5], map[4] * height + map[5],
-                          map[3] * width + map[4] * height + map[5]};
-    const double minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
-    const double maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
-    const double minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
-    const double maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
+    // The image's corners on screen: (0,0), (w,0), (0,h) and (w,h); the extremes along each axis. A draw
+    // that is not turned (map[1] and map[3] zero) has its extremes at two corners, and the terms of the
+    // zeros drop out of every sum below without changing a bit of it.
+    double minX = 0;
+    double maxX = 0;
+    double minY = 0;
+    double maxY = 0;
+    const bool upright = map[1] == 0.0 && map[3] == 0.0;
+    if (upright) {
+        const double x1 = map[0] * width + map[2];
+        const double y1 = map[4] * height + map[5];
+        minX = std::min(map[2], x1);
+        maxX = std::max(map[2], x1);
+        minY = std::min(map[5], y1);
+        maxY = std::max(map[5], y1);
+    } else {
+        const double xs[4] = {map[2], map[0] * width + map[2], map[1] * height + map[2],
+                              map[0] * width + map[1] * height + map[2]};
+        const double ys[4] = {map[5], map[3] * width + map[5], map[4] * height + map[5],
+                              map[3] * width + map[4] * height + map[5]};
+        minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
+        maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
+        minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
+        maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
+    }
     const auto clampTo = [](double value, int lo, int hi) {
         return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));
     };
@@ -237,17 +253,28 @@ bool SetAffineBounds(AffineDraw& draw, const double (&map)[6], double width, dou
     // (growing with the size of the positions); an error of e texels moves a point on screen by at most
     // e * (|map[3]| + |map[4]|) rows, so centres that far beyond the top and bottom are kept too.
     const double reach = std::max({std::abs(minX), std::abs(maxX), std::abs(minY), std::abs(maxY)}) + 1.0;
-    const double positions =
-        (std::abs(draw.inv[0]) + std::abs(draw.inv[1]) + std::abs(draw.inv[3]) + std::abs(draw.inv[4])) * reach +
-        std::abs(draw.inv[2]) + std::abs(draw.inv[5]);
+    const double steps =
+        upright ? std::abs(draw.inv[0]) + std::abs(draw.inv[4])
+                : std::abs(draw.inv[0]) + std::abs(draw.inv[1]) + std::abs(draw.inv[3]) + std::abs(draw.inv[4]);
+    const double positions = steps * reach + std::abs(draw.inv[2]) + std::abs(draw.inv[5]);
     const double texelError = static_cast<double>(draw.boundRight - draw.boundLeft + 2) / 65536.0 + positions * 0x1p-40;
-    const double slack = texelError * (std::abs(map[3]) + std::abs(map[4])) + reach * 0x1p-40 + 0x1p-20;
+    const double rowsPerTexel = upright ? std::abs(map[4]) : std::abs(map[3]) + std::abs(map[4]);
+    const double slack = texelError * rowsPerTexel + reach * 0x1p-40 + 0x1p-20;
     draw.boundTop = clampTo(std::ceil(minY - slack - 0.5), draw.clipTop, draw.clipBottom);
     draw.boundBottom = clampTo(std::floor(maxY + slack - 0.5) + 1.0, draw.clipTop, draw.clipBottom);
     if (draw.boundLeft >= draw.boundRight || draw.boundTop >= draw.boundBottom) return false;
     // Where any pixel of the bounds is covered, texel coordinates across the bounds stay within
     // 2^20 * 2^15 of the image; far larger ones at a corner mean nothing is covered (and would not fit
-    // the rasterizer's fixed point).
+    // the rasterizer's fixed point). The sums of magnitudes bound every corner's coordinates; only where
+    // they come near the limit are the corners worked one by one.
+    const double farX =
+        std::max(std::abs(static_cast<double>(draw.boundLeft)), std::abs(static_cast<double>(draw.boundRight)));
+    const double farY =
+        std::max(std::abs(static_cast<double>(draw.boundTop)), std::abs(static_cast<double>(draw.boundBottom)));
+    if (std::abs(draw.inv[0]) * farX + std::abs(draw.inv[1]) * farY + std::abs(draw.inv[2]) <= 0.5 * kMaxTexelReach &&
+        std::abs(draw.inv[3]) * farX + std::abs(draw.inv[4]) * farY + std::abs(draw.inv[5]) <= 0.5 * kMaxTexelReach) {
+        return true;
+    }
     for (const double x : {static_cast<double>(draw.boundLeft), static_cast<double>(draw.boundRight)}) {
         for (const double y : {static_cast<double>(draw.boundTop), static_cast<double>(draw.boundBottom)}) {
             if (std::abs(draw.inv[0] * x + draw.inv[1] * y + draw.inv[2]) > kMaxTexelReach ||
