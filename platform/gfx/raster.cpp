@@ -36,7 +36,7 @@ RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
 // one step either way.
 struct AxisSpan {
     // `value` at the first row's pixel 0, `step` (non-zero) per pixel, `wholeDown` the row walk's whole change.
-    AxisSpan(std::int64_t value, std::int64_t step, std::int64_t limit, std::int64_t wholeDown)
+    [[gnu::always_inline]] AxisSpan(std::int64_t value, std::int64_t step, std::int64_t limit, std::int64_t wholeDown)
         : sign(step > 0 ? 1 : -1), s(step > 0 ? step : -step), inverse(1.0 / static_cast<double>(s)) {
         Settle(sign * value - (step > 0 ? 0 : 1 - limit), begin, rest);
         std::int64_t over = 0;  // quotient rounded up, and what it is over
@@ -48,10 +48,18 @@ struct AxisSpan {
         shift = sign * wholeDown + rowMove * s;
     }
 
-    // The first k with x + k * s >= 0, and x + k * s: from a quotient in floating point, settled exactly.
-    void Settle(std::int64_t x, std::int64_t& k, std::int64_t& r) const {
+    // The first k with x + k * s >= 0, and x + k * s: from a quotient in floating point, settled exactly. The
+    // quotient lands on the answer or next to it, on either side as the data falls, so one step each way is
+    // taken without branches; the loops only ever run for quotients far out.
+    [[gnu::always_inline]] void Settle(std::int64_t x, std::int64_t& k, std::int64_t& r) const {
         k = static_cast<std::int64_t>(static_cast<double>(-x) * inverse);
         r = x + k * s;
+        const auto up = static_cast<std::int64_t>(r < 0);
+        k += up;
+        r += up * s;
+        const auto down = static_cast<std::int64_t>(r >= s);
+        k -= down;
+        r -= down * s;
         while (r < 0) {
             r += s;
             ++k;
