@@ -28,65 +28,111 @@ RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
 // The steps k of each row of a turned draw with 0 <= value + k * step < limit along one source axis, followed
 // from row to row in exact integers: the same bounds NarrowSpan solves for afresh. Each bound is the first k
 // with a + k * s >= t, for s = |step| and a = +-value (a rising axis is inside from the first k reaching 0 up
-// to the first reaching `limit`; a falling one from the first below `limit` up to the first below 0), kept
-// with its remainder a + k * s - t in [0, s). A row's change of the value is the walk's whole change or one
-// more, so the bounds move by a quotient worked once a draw and at most one step either way.
-class AxisSpan {
-public:
+// to the first reaching `limit`; a falling one from the first below `limit` up to the first below 0), the
+// two thresholds `limit` apart. The first bound is kept with its remainder r = a + k * s - t in [0, s); the
+// second lies quotient or quotient + 1 steps on (limit = quotient * s + remainder), the latter where
+// r < remainder. A row's change of the value is the walk's whole change or one more, so r moves by a shift
+// worked once a draw or that and the step's sign, and the bound by a quotient worked once a draw and at most
+// one step either way.
+struct AxisSpan {
     // `value` at the first row's pixel 0, `step` (non-zero) per pixel, `wholeDown` the row walk's whole change.
-    AxisSpan(std::int64_t value, std::int64_t step, std::int64_t limit, std::int64_t wholeDown)
-        : sign_(step > 0 ? 1 : -1), s_(step > 0 ? step : -step), inverse_(1.0 / static_cast<double>(s_)) {
-        const std::int64_t a = sign_ * value;
-        Settle(a - (step > 0 ? 0 : 1 - limit), begin_, beginRest_);
-        Settle(a - (step > 0 ? limit : 1), end_, endRest_);
-        std::int64_t rest = 0;
-        Settle(sign_ * wholeDown, rowMove_, rest);
-        rowShift_ = rowMove_ * s_;
+    [[gnu::always_inline]] AxisSpan(std::int64_t value, std::int64_t step, std::int64_t limit, std::int64_t wholeDown)
+        : sign(step > 0 ? 1 : -1), s(step > 0 ? step : -step), inverse(1.0 / static_cast<double>(s)) {
+        Settle(sign * value - (step > 0 ? 0 : 1 - limit), begin, rest);
+        std::int64_t over = 0;  // quotient rounded up, and what it is over
+        Settle(-limit, quotient, over);
+        quotient -= static_cast<std::int64_t>(over > 0);
+        remainder = over > 0 ? s - over : 0;
+        std::int64_t moveRest = 0;
+        Settle(sign * wholeDown, rowMove, moveRest);
+        shift = sign * wholeDown + rowMove * s;
     }
 
-    std::int64_t Begin() const { return begin_; }
-    std::int64_t End() const { return end_; }
-
-    // To the next row, whose value at pixel 0 is `change` more.
-    void Next(std::int64_t change) {
-        const std::int64_t shift = sign_ * change + rowShift_;
-        Move(begin_, beginRest_, shift);
-        Move(end_, endRest_, shift);
-    }
-
-private:
-    // The first k with x + k * s >= 0, and x + k * s: from a quotient in floating point, settled exactly.
-    void Settle(std::int64_t x, std::int64_t& k, std::int64_t& rest) const {
-        k = static_cast<std::int64_t>(static_cast<double>(-x) * inverse_);
-        rest = x + k * s_;
-        while (rest < 0) {
-            rest += s_;
+    // The first k with x + k * s >= 0, and x + k * s: from a quotient in floating point, settled exactly. The
+    // quotient lands on the answer or next to it, on either side as the data falls, so one step each way is
+    // taken without branches; the loops only ever run for quotients far out.
+    [[gnu::always_inline]] void Settle(std::int64_t x, std::int64_t& k, std::int64_t& r) const {
+        k = static_cast<std::int64_t>(static_cast<double>(-x) * inverse);
+        r = x + k * s;
+        const auto up = static_cast<std::int64_t>(r < 0);
+        k += up;
+        r += up * s;
+        const auto down = static_cast<std::int64_t>(r >= s);
+        k -= down;
+        r -= down * s;
+        while (r < 0) {
+            r += s;
             ++k;
         }
-        while (rest >= s_) {
-            rest -= s_;
+        while (r >= s) {
+            r -= s;
             --k;
         }
     }
-    // The remainder moves by `shift` (-1 .. 2s - 1 from its place in [0, s)).
-    void Move(std::int64_t& k, std::int64_t& rest, std::int64_t shift) const {
-        rest += shift;
-        // Without branches: which way it settles follows the fraction's carries, which no predictor knows.
-        const std::int64_t settle = static_cast<std::int64_t>(rest < 0) - static_cast<std::int64_t>(rest >= s_);
-        rest += settle * s_;
-        k += rowMove_ + settle;
-    }
 
-    std::int64_t sign_;
-    std::int64_t s_;
-    double inverse_;
-    std::int64_t begin_ = 0;
-    std::int64_t beginRest_ = 0;
-    std::int64_t end_ = 0;
-    std::int64_t endRest_ = 0;
-    std::int64_t rowMove_ = 0;   // the bounds' move for the whole change alone
-    std::int64_t rowShift_ = 0;  // rowMove_ * s
+    std::int64_t sign;
+    std::int64_t s;
+    double inverse;
+    std::int64_t begin = 0;  // the first bound, and its remainder
+    std::int64_t rest = 0;
+    std::int64_t quotient = 0;  // limit = quotient * s + remainder
+    std::int64_t remainder = 0;
+    std::int64_t rowMove = 0;  // the first bound's move for the walk's whole change alone
+    std::int64_t shift = 0;    // the remainder's move for it: sign * wholeDown + rowMove * s, in [0, s)
 };
+
+// The covered steps of every row of a turned bilinear draw as one-pass spans into `out` (room for every row
+// of the bounds), the rows without any left out; returns how many. The row walks and the span bounds live in
+// locals for the loop, which calls nothing, so the state a row hands the next stays in registers.
+int TurnedSpans(const AffineDraw& draw, const RowStarts::Walk& walkU, const RowStarts::Walk& walkV,
+                const AxisSpan& spanU, const AxisSpan& spanV, std::int64_t du, std::int64_t dv, SampleSpan* out) {
+    const std::int64_t rowLast = draw.boundRight - draw.boundLeft;
+    const std::ptrdiff_t pitch = draw.targetPitch;
+    std::uint32_t* rowDst = draw.target + static_cast<std::ptrdiff_t>(draw.boundTop) * pitch + draw.boundLeft;
+    // Sample positions at pixel 0 (texel centres at whole values), the 2^-48 fractions in the top 32 bits so
+    // that their carry is the add's.
+    std::int64_t sx = walkU.value - kHalf + static_cast<std::int64_t>(draw.srcLeft) * kOne;
+    std::int64_t sy = walkV.value - kHalf + static_cast<std::int64_t>(draw.srcTop) * kOne;
+    std::uint64_t fractionU = walkU.fraction << 32;
+    std::uint64_t fractionV = walkV.fraction << 32;
+    const std::uint64_t fractionDownU = walkU.fractionDown << 32;
+    const std::uint64_t fractionDownV = walkV.fractionDown << 32;
+    std::int64_t beginU = spanU.begin;
+    std::int64_t restU = spanU.rest;
+    std::int64_t beginV = spanV.begin;
+    std::int64_t restV = spanV.rest;
+    // A carry moves a rising axis's remainder one up and a falling one's one down.
+    const std::int64_t signMaskU = spanU.sign < 0 ? -1 : 0;
+    const std::int64_t signMaskV = spanV.sign < 0 ? -1 : 0;
+    SampleSpan* next = out;
+    for (int rows = draw.boundBottom - draw.boundTop;;) {
+        const std::int64_t endU = beginU + spanU.quotient + static_cast<std::int64_t>(restU < spanU.remainder);
+        const std::int64_t endV = beginV + spanV.quotient + static_cast<std::int64_t>(restV < spanV.remainder);
+        const std::int64_t hi = std::min(rowLast, std::min(endU, endV));
+        const std::int64_t lo = std::min(rowLast, std::max<std::int64_t>(0, std::max(beginU, beginV)));
+        *next = SampleSpan{rowDst + lo, static_cast<int>(hi - lo), sx + lo * du, sy + lo * dv};
+        next += static_cast<std::ptrdiff_t>(lo < hi);
+        if (--rows == 0) break;
+        rowDst += pitch;
+        const auto step = [](std::uint64_t& fraction, std::uint64_t fractionDown, std::int64_t& value,
+                             std::int64_t wholeDown, std::int64_t& begin, std::int64_t& rest, std::int64_t signMask,
+                             const AxisSpan& span) {
+            const std::uint64_t moved = fraction + fractionDown;
+            const auto carry = static_cast<std::int64_t>(moved < fraction);
+            fraction = moved;
+            value += wholeDown + carry;
+            // The remainder moves by -1 .. s from its place in [0, s); settled without branches, as which way
+            // follows the fraction's carries, which no predictor knows.
+            rest += span.shift + ((carry ^ signMask) - signMask);
+            const std::int64_t settle = static_cast<std::int64_t>(rest < 0) - static_cast<std::int64_t>(rest >= span.s);
+            rest += settle * span.s;
+            begin += span.rowMove + settle;
+        };
+        step(fractionU, fractionDownU, sx, walkU.wholeDown, beginU, restU, signMaskU, spanU);
+        step(fractionV, fractionDownV, sy, walkV.wholeDown, beginV, restV, signMaskV, spanV);
+    }
+    return static_cast<int>(next - out);
+}
 
 // A bilinear draw that is neither rotated nor skewed, at most one texel a pixel across (inv[1] == 0, so every
 // row starts at the same texel column; dv == 0, so each row reads one pair of source rows): the columns are
@@ -178,15 +224,31 @@ void DrawStretched(const AffineDraw& draw, const RowStarts& rows, const RowKerne
 
 bool SetAffineBounds(AffineDraw& draw, const double (&map)[6], double width, double height) {
     constexpr double kMaxTexelReach = 1099511627776.0;  // 2^40 texels
-    // The image's corners on screen: (0,0), (w,0), (0,h) and (w,h).
-    const double xs[4] = {map[2], map[0] * width + map[2], map[1] * height + map[2],
-                          map[0] * width + map[1] * height + map[2]};
-    const double ys[4] = {map[5], map[3] * width + map[5], map[4] * height + map[5],
-                          map[3] * width + map[4] * height + map[5]};
-    const double minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
-    const double maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
-    const double minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
-    const double maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
+    // The image's corners on screen: (0,0), (w,0), (0,h) and (w,h); the extremes along each axis. A draw
+    // that is not turned (map[1] and map[3] zero) has its extremes at two corners, and the terms of the
+    // zeros drop out of every sum below without changing a bit of it.
+    double minX = 0;
+    double maxX = 0;
+    double minY = 0;
+    double maxY = 0;
+    const bool upright = map[1] == 0.0 && map[3] == 0.0;
+    if (upright) {
+        const double x1 = map[0] * width + map[2];
+        const double y1 = map[4] * height + map[5];
+        minX = std::min(map[2], x1);
+        maxX = std::max(map[2], x1);
+        minY = std::min(map[5], y1);
+        maxY = std::max(map[5], y1);
+    } else {
+        const double xs[4] = {map[2], map[0] * width + map[2], map[1] * height + map[2],
+                              map[0] * width + map[1] * height + map[2]};
+        const double ys[4] = {map[5], map[3] * width + map[5], map[4] * height + map[5],
+                              map[3] * width + map[4] * height + map[5]};
+        minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
+        maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
+        minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
+        maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
+    }
     const auto clampTo = [](double value, int lo, int hi) {
         return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));
     };
@@ -199,17 +261,28 @@ bool SetAffineBounds(AffineDraw& draw, const double (&map)[6], double width, dou
     // (growing with the size of the positions); an error of e texels moves a point on screen by at most
     // e * (|map[3]| + |map[4]|) rows, so centres that far beyond the top and bottom are kept too.
     const double reach = std::max({std::abs(minX), std::abs(maxX), std::abs(minY), std::abs(maxY)}) + 1.0;
-    const double positions =
-        (std::abs(draw.inv[0]) + std::abs(draw.inv[1]) + std::abs(draw.inv[3]) + std::abs(draw.inv[4])) * reach +
-        std::abs(draw.inv[2]) + std::abs(draw.inv[5]);
+    const double steps =
+        upright ? std::abs(draw.inv[0]) + std::abs(draw.inv[4])
+                : std::abs(draw.inv[0]) + std::abs(draw.inv[1]) + std::abs(draw.inv[3]) + std::abs(draw.inv[4]);
+    const double positions = steps * reach + std::abs(draw.inv[2]) + std::abs(draw.inv[5]);
     const double texelError = static_cast<double>(draw.boundRight - draw.boundLeft + 2) / 65536.0 + positions * 0x1p-40;
-    const double slack = texelError * (std::abs(map[3]) + std::abs(map[4])) + reach * 0x1p-40 + 0x1p-20;
+    const double rowsPerTexel = upright ? std::abs(map[4]) : std::abs(map[3]) + std::abs(map[4]);
+    const double slack = texelError * rowsPerTexel + reach * 0x1p-40 + 0x1p-20;
     draw.boundTop = clampTo(std::ceil(minY - slack - 0.5), draw.clipTop, draw.clipBottom);
     draw.boundBottom = clampTo(std::floor(maxY + slack - 0.5) + 1.0, draw.clipTop, draw.clipBottom);
     if (draw.boundLeft >= draw.boundRight || draw.boundTop >= draw.boundBottom) return false;
     // Where any pixel of the bounds is covered, texel coordinates across the bounds stay within
     // 2^20 * 2^15 of the image; far larger ones at a corner mean nothing is covered (and would not fit
-    // the rasterizer's fixed point).
+    // the rasterizer's fixed point). The sums of magnitudes bound every corner's coordinates; only where
+    // they come near the limit are the corners worked one by one.
+    const double farX =
+        std::max(std::abs(static_cast<double>(draw.boundLeft)), std::abs(static_cast<double>(draw.boundRight)));
+    const double farY =
+        std::max(std::abs(static_cast<double>(draw.boundTop)), std::abs(static_cast<double>(draw.boundBottom)));
+    if (std::abs(draw.inv[0]) * farX + std::abs(draw.inv[1]) * farY + std::abs(draw.inv[2]) <= 0.5 * kMaxTexelReach &&
+        std::abs(draw.inv[3]) * farX + std::abs(draw.inv[4]) * farY + std::abs(draw.inv[5]) <= 0.5 * kMaxTexelReach) {
+        return true;
+    }
     for (const double x : {static_cast<double>(draw.boundLeft), static_cast<double>(draw.boundRight)}) {
         for (const double y : {static_cast<double>(draw.boundTop), static_cast<double>(draw.boundBottom)}) {
             if (std::abs(draw.inv[0] * x + draw.inv[1] * y + draw.inv[2]) > kMaxTexelReach ||
@@ -312,37 +385,29 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         DrawStretched(draw, rows, kernels, mode);
         return;
     }
-    const double inverseDu = InverseStep(first.du);
-    const double inverseDv = InverseStep(first.dv);
-    spans.clear();
     // What the rows below ask of the draw, settled once.
     const bool unscaledRows = first.du == kOne && first.dv == 0;
     const bool onePass = draw.linear && !general;
+    const auto rowCount = static_cast<std::size_t>(draw.boundBottom - draw.boundTop);
+    if (spans.size() < rowCount) spans.resize(rowCount);
+    int spanCount = 0;
     std::uint32_t* pendingDst = nullptr;
     const std::uint32_t* pendingSrc = nullptr;
     int pendingCount = 0;
     int half = 0;
-    // Shades the covered steps [lo, hi) of row y, whose texel position at the bounds' left pixel is (rowU, rowV).
-    const auto drawRow = [&](int y, std::int64_t rowU, std::int64_t rowV, std::int64_t lo, std::int64_t hi) {
-        const auto count = static_cast<int>(hi - lo);
-        const std::int64_t u = rowU + lo * first.du;
-        const std::int64_t v = rowV + lo * first.dv;
-        std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.boundLeft + lo;
-
+    // Shades `count` target pixels from `dst`, the first sample at (sx, sy).
+    const auto drawRow = [&](std::uint32_t* dst, int count, std::int64_t sx, std::int64_t sy) {
         // An unscaled whole-pixel row: every sample falls on a texel centre, so the texels are used as stored.
-        if (unscaledRows && ((u - kHalf) & (kOne - 1)) == 0 && ((v - kHalf) & (kOne - 1)) == 0) {
-            const std::int64_t texelX = draw.srcLeft + ((u - kHalf) >> 16);
-            const std::int64_t texelY = draw.srcTop + ((v - kHalf) >> 16);
+        if (unscaledRows && (sx & (kOne - 1)) == 0 && (sy & (kOne - 1)) == 0) {
+            const std::int64_t texelX = sx >> 16;
+            const std::int64_t texelY = sy >> 16;
             if (texelX >= 0 && texelX + count <= tex.width && texelY >= 0 && texelY < tex.height) {
                 finish(dst, tex.texels + texelY * tex.pitch + texelX, count);
                 return;
             }
         }
-
-        const std::int64_t sx = u - kHalf + draw.srcLeft * kOne;
-        const std::int64_t sy = v - kHalf + draw.srcTop * kOne;
         if (onePass) {  // sampled and blended in one pass, all rows at once below
-            spans.push_back(SampleSpan{dst, count, sx, sy});
+            spans[static_cast<std::size_t>(spanCount++)] = SampleSpan{dst, count, sx, sy};
             return;
         }
         std::uint32_t* samples = scratch.data() + (general ? 0 : static_cast<std::size_t>(half) * rowLength);
@@ -361,7 +426,6 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         pendingCount = count;
         half ^= 1;
     };
-    const std::int64_t rowLast = draw.boundRight - draw.boundLeft;
     // A turned draw's rows: the span's ends followed from row to row (bounded numbers keep the quotients
     // that start the walk within a step of exact).
     constexpr std::int64_t kWalkReach = std::int64_t{1} << 46;
@@ -369,34 +433,39 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         return step != 0 && value > -kWalkReach && value < kWalkReach && step > -kWalkReach && step < kWalkReach &&
                (step >= 16 || step <= -16);
     };
-    RowStarts::Walk walkU = rows.WalkU(draw.boundTop);
-    RowStarts::Walk walkV = rows.WalkV(draw.boundTop);
-    if (draw.boundTop < draw.boundBottom && walkable(first.u, first.du) && walkable(first.v, first.dv) &&
-        walkable(walkU.wholeDown, kOne) && walkable(walkV.wholeDown, kOne)) {
-        AxisSpan spanU(walkU.value, first.du, width, walkU.wholeDown);
-        AxisSpan spanV(walkV.value, first.dv, height, walkV.wholeDown);
-        for (int y = draw.boundTop;;) {
-            const std::int64_t lo = std::max<std::int64_t>({0, spanU.Begin(), spanV.Begin()});
-            const std::int64_t hi = std::min({rowLast, spanU.End(), spanV.End()});
-            if (lo < hi) drawRow(y, walkU.value, walkV.value, lo, hi);
-            if (++y == draw.boundBottom) break;
-            spanU.Next(walkU.Next());
-            spanV.Next(walkV.Next());
+    const RowStarts::Walk walkU = rows.WalkU(draw.boundTop);
+    const RowStarts::Walk walkV = rows.WalkV(draw.boundTop);
+    if (rowCount > 0 && walkable(first.u, first.du) && walkable(first.v, first.dv) && walkable(walkU.wholeDown, kOne) &&
+        walkable(walkV.wholeDown, kOne)) {
+        const AxisSpan spanU(walkU.value, first.du, width, walkU.wholeDown);
+        const AxisSpan spanV(walkV.value, first.dv, height, walkV.wholeDown);
+        spanCount = TurnedSpans(draw, walkU, walkV, spanU, spanV, first.du, first.dv, spans.data());
+        if (!onePass) {
+            const int count = spanCount;
+            spanCount = 0;
+            for (int k = 0; k < count; ++k) {
+                const SampleSpan span = spans[static_cast<std::size_t>(k)];
+                drawRow(span.dst, span.count, span.sx, span.sy);
+            }
         }
     } else {
+        const std::int64_t rowLast = draw.boundRight - draw.boundLeft;
+        const double inverseDu = InverseStep(first.du);
+        const double inverseDv = InverseStep(first.dv);
         for (int y = draw.boundTop; y < draw.boundBottom; ++y) {
             const RowSetup row = rows.Row(y);
             std::int64_t lo = 0;
             std::int64_t hi = rowLast;
             NarrowSpan(row.u, row.du, inverseDu, width, lo, hi);
             NarrowSpan(row.v, row.dv, inverseDv, height, lo, hi);
-            if (lo < hi) drawRow(y, row.u, row.v, lo, hi);
+            if (lo >= hi) continue;
+            std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.boundLeft + lo;
+            drawRow(dst, static_cast<int>(hi - lo), row.u + lo * row.du - kHalf + draw.srcLeft * kOne,
+                    row.v + lo * row.dv - kHalf + draw.srcTop * kOne);
         }
     }
     if (pendingDst != nullptr) finish(pendingDst, pendingSrc, pendingCount);
-    if (!spans.empty()) {
-        kernels.bilinearBlendSpans(spans.data(), static_cast<int>(spans.size()), tex, first.du, first.dv, mode);
-    }
+    if (spanCount > 0) kernels.bilinearBlendSpans(spans.data(), spanCount, tex, first.du, first.dv, mode);
 }
 
 }  // namespace plat::gfx

@@ -127,7 +127,7 @@ inline std::int64_t RoundNearest(double value) {
 // than a 16.16 step of the exact position.
 class RowStarts {
 public:
-    explicit RowStarts(const AffineDraw& draw)
+    [[gnu::always_inline]] explicit RowStarts(const AffineDraw& draw)
         : top_(draw.boundTop),
           u0_(Fixed48(draw.inv[0] * (draw.boundLeft + 0.5) + draw.inv[1] * (draw.boundTop + 0.5) + draw.inv[2])),
           v0_(Fixed48(draw.inv[3] * (draw.boundLeft + 0.5) + draw.inv[4] * (draw.boundTop + 0.5) + draw.inv[5])),
@@ -181,7 +181,7 @@ private:
 
     // Whole texels and the fraction apart: both fit 64 bits (positions stay within 2^40 texels), and neither
     // conversion needs a library call.
-    static Int128 Fixed48(double value) {
+    [[gnu::always_inline]] static Int128 Fixed48(double value) {
         const double whole = std::floor(value);
         const auto fraction = static_cast<std::int64_t>((value - whole) * 281474976710656.0);  // 2^48
         return Int128{static_cast<std::int64_t>(whole)} * 281474976710656 + fraction;
