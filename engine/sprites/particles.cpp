@@ -32,6 +32,22 @@ std::uint32_t ColorByte(std::int32_t component) {
     return static_cast<std::uint32_t>(std::clamp(component, 0, 255));
 }
 
+// Round(value) of a float, worked as Round works it (the floor, then the fraction above it against one
+// half, a half going to the even neighbour) but with the floor taken by truncation as Int takes it: the
+// library floor and fmod cost more than the rest of a particle's draw arguments. Values outside the range
+// where the floor and its neighbour are 32-bit whole numbers, and NaN, go to Round itself.
+std::int32_t RoundSingle(float value) {
+    const double v = value;
+    if (v > -1073741824.0 && v < 1073741824.0) {
+        auto floor = static_cast<std::int32_t>(v);
+        if (static_cast<double>(floor) > v) --floor;
+        const double fraction = v - static_cast<double>(floor);
+        if (fraction > 0.5 || (fraction == 0.5 && (floor & 1) != 0)) ++floor;
+        return floor;
+    }
+    return Round(v);
+}
+
 // The point ParticleXOffset to the left of the sprite's heading and ParticleYOffset behind it.
 PylXY SidewaysAndBehind(const MathTables& math, const SpriteRecord& r) {
     const float left = r.Rotate < 91.0F ? r.Rotate + 270.0F : r.Rotate - 90.0F;
@@ -207,12 +223,20 @@ void DrawParticles(const SpritePassContext& context, SpriteRecord& r, float delt
     const MapState& map = context.Map;
     const MathTables& math = context.Math;
     SpriteDrawArgs& args = render.DrawArgs;
+    // The source rectangle and the placement on screen are the same for every particle of the record.
     const std::int32_t srcLeft = Round(r.ParticleSrcX);
     const std::int32_t srcTop = Round(r.ParticleSrcY);
-    const std::int32_t width = Round(r.ParticleWidth);
-    const std::int32_t height = Round(r.ParticleHeight);
+    plat::gfx::Rect srcRect{};
+    if (batch != nullptr) {
+        srcRect = {srcLeft, srcTop, Round(static_cast<double>(srcLeft) + r.ParticleWidth),
+                   Round(static_cast<double>(r.ParticleHeight) + srcTop)};
+    }
+    const auto halfWidth = static_cast<float>(Round(r.ParticleWidth) / 2);
+    const auto halfHeight = static_cast<float>(Round(r.ParticleHeight) / 2);
     const std::int32_t cameraX = Int(map.CameraX);
     const std::int32_t cameraY = Int(map.CameraY);
+    const std::int32_t screenX = map.ScreenX;
+    const std::int32_t screenY = map.ScreenY;
 
     for (std::int32_t i = 1; i <= total; ++i) {
         ParticleEntry& p = r.Particles[static_cast<std::size_t>(i)];
@@ -227,19 +251,20 @@ void DrawParticles(const SpritePassContext& context, SpriteRecord& r, float delt
         if (batch == nullptr) continue;
         const float sx = r.ParticleXScale * p.Scale;
         const float sy = r.ParticleYScale * p.Scale;
-        args.SrcRect = {srcLeft, srcTop, Round(static_cast<double>(srcLeft) + r.ParticleWidth),
-                        Round(static_cast<double>(r.ParticleHeight) + srcTop)};
-        args.RotationCenter = {static_cast<float>(width / 2) * sx, static_cast<float>(height / 2) * sy};
+        args.SrcRect = srcRect;
+        args.RotationCenter = {halfWidth * sx, halfHeight * sy};
         args.Scaling = {sx, sy};
-        args.Translation = {
-            static_cast<float>(Int(p.X - static_cast<float>(Round(r.ParticleWidth * sx) / 2)) - cameraX + map.ScreenX),
-            static_cast<float>(Int(p.Y - static_cast<float>(Round(r.ParticleHeight * sy) / 2)) - cameraY +
-                               map.ScreenY)};
-        const std::uint32_t color = (ColorByte(Int(p.Alpha)) << 24U) | (ColorByte(Round(p.Red)) << 16U) |
-                                    (ColorByte(Round(p.Green)) << 8U) | ColorByte(Round(p.Blue));
-        CheckGraphics(batch->Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter,
-                                  math.Radian(AngleTableIndex(Int(p.Rotate))), args.Translation, color),
-                      "SpriteBatch.Draw");
+        args.Translation = {static_cast<float>(Int(p.X - static_cast<float>(RoundSingle(r.ParticleWidth * sx) / 2)) -
+                                               cameraX + screenX),
+                            static_cast<float>(Int(p.Y - static_cast<float>(RoundSingle(r.ParticleHeight * sy) / 2)) -
+                                               cameraY + screenY)};
+        const std::uint32_t color = (ColorByte(Int(p.Alpha)) << 24U) | (ColorByte(RoundSingle(p.Red)) << 16U) |
+                                    (ColorByte(RoundSingle(p.Green)) << 8U) | ColorByte(RoundSingle(p.Blue));
+        // AngleTableIndex keeps every degree inside the radian table, so it is read without Radian's check.
+        const float radian = math.RadianTable[static_cast<std::size_t>(AngleTableIndex(Int(p.Rotate)))];
+        const plat::gfx::Result result =
+            batch->Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter, radian, args.Translation, color);
+        if (plat::gfx::Failed(result)) CheckGraphics(result, "SpriteBatch.Draw");
     }
 }
 
