@@ -36,7 +36,7 @@ std::uint32_t ColorByte(std::int32_t component) {
 // half, a half going to the even neighbour) but with the floor taken by truncation as Int takes it: the
 // library floor and fmod cost more than the rest of a particle's draw arguments. Values outside the range
 // where the floor and its neighbour are 32-bit whole numbers, and NaN, go to Round itself.
-std::int32_t RoundSingle(float value) {
+inline std::int32_t RoundSingle(float value) {
     const double v = value;
     if (v > -1073741824.0 && v < 1073741824.0) {
         auto floor = static_cast<std::int32_t>(v);
