@@ -32,6 +32,22 @@ std::uint32_t ColorByte(std::int32_t component) {
     return static_cast<std::uint32_t>(std::clamp(component, 0, 255));
 }
 
+// Round(value) of a float, worked as Round works it (the floor, then the fraction above it against one
+// half, a half going to the even neighbour) but with the floor taken by truncation as Int takes it: the
+// library floor and fmod cost more than the rest of a particle's draw arguments. Values outside the range
+// where the floor and its neighbour are 32-bit whole numbers, and NaN, go to Round itself.
+inline std::int32_t RoundSingle(float value) {
+    const double v = value;
+    if (v > -1073741824.0 && v < 1073741824.0) {
+        auto floor = static_cast<std::int32_t>(v);
+        if (static_cast<double>(floor) > v) --floor;
+        const double fraction = v - static_cast<double>(floor);
+        if (fraction > 0.5 || (fraction == 0.5 && (floor & 1) != 0)) ++floor;
+        return floor;
+    }
+    return Round(v);
+}
+
 // The point ParticleXOffset to the left of the sprite's heading and ParticleYOffset behind it.
 PylXY SidewaysAndBehind(const MathTables& math, const SpriteRecord& r) {
     const float left = r.Rotate < 91.0F ? r.Rotate + 270.0F : r.Rotate - 90.0F;
@@ -55,13 +71,12 @@ void GrowOrShrink(ParticleEntry& p, float delta) {
 }
 
 // The particle's place on the rail behind the sprite along its heading, XSpeed pixels from the rotated
-// point.
-void OnHeadingRail(const MathTables& math, const SpriteRecord& r, ParticleEntry& p, float delta) {
-    const PylXY point = SidewaysAndBehind(math, r);
-    const PylXY back = DirectionStep(math, r.Rotate, p.XSpeed);
+// point (SidewaysAndBehind, the same for every particle of the emitter).
+void OnHeadingRail(const MathTables& math, PylXY point, float heading, float xThrust, ParticleEntry& p, float delta) {
+    const PylXY back = DirectionStep(math, heading, p.XSpeed);
     p.X = point.X - back.X;
     p.Y = point.Y - back.Y;
-    p.XSpeed += r.ParticleXSpeedThrust * delta;
+    p.XSpeed += xThrust * delta;
 }
 
 // The entry the ring has reached, emitted unless it must stay on; its random placement, tint and turn are
@@ -116,46 +131,132 @@ void Emit(const SpritePassContext& context, SpriteRecord& r, std::int32_t kind, 
     }
 }
 
-void Move(const MathTables& math, const SpriteRecord& r, std::int32_t kind, ParticleEntry& p, float delta,
-          PylXY drift) {
+// What the draw of a particle takes from its emitter and the frame, worked once for all its particles.
+struct ParticleDraw {
+    plat::gfx::SpriteBatch* Batch = nullptr;  // null: the particles move but are not drawn
+    const plat::gfx::Texture* Texture = nullptr;
+    const MathTables* Math = nullptr;
+    SpriteDrawArgs* Args = nullptr;
+    plat::gfx::Rect SrcRect{};
+    float Width = 0.0F;  // ParticleWidth and ParticleHeight
+    float Height = 0.0F;
+    float HalfWidth = 0.0F;  // half the rounded width and height, in whole pixels
+    float HalfHeight = 0.0F;
+    float XScale = 0.0F;  // ParticleXScale and ParticleYScale
+    float YScale = 0.0F;
+    std::int32_t CameraX = 0;
+    std::int32_t CameraY = 0;
+    std::int32_t ScreenX = 0;
+    std::int32_t ScreenY = 0;
+};
+
+void Draw(const ParticleDraw& d, const ParticleEntry& p) {
+    SpriteDrawArgs& args = *d.Args;
+    const float sx = d.XScale * p.Scale;
+    const float sy = d.YScale * p.Scale;
+    args.SrcRect = d.SrcRect;
+    args.RotationCenter = {d.HalfWidth * sx, d.HalfHeight * sy};
+    args.Scaling = {sx, sy};
+    args.Translation = {
+        static_cast<float>(Int(p.X - static_cast<float>(RoundSingle(d.Width * sx) / 2)) - d.CameraX + d.ScreenX),
+        static_cast<float>(Int(p.Y - static_cast<float>(RoundSingle(d.Height * sy) / 2)) - d.CameraY + d.ScreenY)};
+    const std::uint32_t color = (ColorByte(Int(p.Alpha)) << 24U) | (ColorByte(RoundSingle(p.Red)) << 16U) |
+                                (ColorByte(RoundSingle(p.Green)) << 8U) | ColorByte(RoundSingle(p.Blue));
+    // AngleTableIndex keeps every degree inside the radian table, so it is read without Radian's check.
+    const float radian = d.Math->RadianTable[static_cast<std::size_t>(AngleTableIndex(Int(p.Rotate)))];
+    const plat::gfx::Result result =
+        d.Batch->Draw(d.Texture, &args.SrcRect, args.Scaling, args.RotationCenter, radian, args.Translation, color);
+    if (plat::gfx::Failed(result)) CheckGraphics(result, "SpriteBatch.Draw");
+}
+
+// Entries 1 to `total`: every live particle is moved by `move` (its kind's motion), changes scale unless
+// the emitter scales them with the sprite, fades, and is drawn unless it fades out.
+template <class MoveFn>
+void StepLive(SpriteRecord& r, std::int32_t total, float delta, const ParticleDraw& draw, MoveFn move) {
+    const bool autoScale = r.ParticleAutoScale;
+    ParticleEntry* entries = &r.Particles[0];
+    for (std::int32_t i = 1; i <= total; ++i) {
+        ParticleEntry& p = entries[i];
+        if (p.Alpha <= 0.0F) continue;
+        move(p);
+        if (!autoScale) GrowOrShrink(p, delta);
+        p.Alpha += p.AlphaDir * delta;
+        if (p.Alpha < 0.0F) {
+            p.Alpha = 0.0F;
+            continue;
+        }
+        if (draw.Batch != nullptr) Draw(draw, p);
+    }
+}
+
+// The step of every live particle, with one loop for each kind of motion. The emitter's fields are read
+// once: the loop writes only particles.
+void StepParticles(const MathTables& math, SpriteRecord& r, std::int32_t kind, std::int32_t total, float delta,
+                   PylXY drift, const ParticleDraw& draw) {
+    const float xThrust = r.ParticleXSpeedThrust;
+    const float yThrust = r.ParticleYSpeedThrust;
+    const float xOffset = r.ParticleXOffset;
+    const float yOffset = r.ParticleYOffset;
+    const float x = r.X;
+    const float y = r.Y;
     switch (kind) {
         case kTrailsConstant:
         case kTrailsIfMoved:
-        case kRotateWithTrails:
-            p.X += (drift.X + p.XSpeed) * delta;
-            p.XSpeed += r.ParticleXSpeedThrust * delta;
-            p.Y += (drift.Y + p.YSpeed) * delta;
-            p.YSpeed += r.ParticleYSpeedThrust * delta;
-            // Free particles change scale here and again with every other kind below.
-            if (!r.ParticleAutoScale) GrowOrShrink(p, delta);
-            Turn(p, delta);
+        case kRotateWithTrails: {
+            const bool autoScale = r.ParticleAutoScale;
+            StepLive(r, total, delta, draw, [&](ParticleEntry& p) {
+                p.X += (drift.X + p.XSpeed) * delta;
+                p.XSpeed += xThrust * delta;
+                p.Y += (drift.Y + p.YSpeed) * delta;
+                p.YSpeed += yThrust * delta;
+                // Free particles change scale here and again with every other kind in StepLive.
+                if (!autoScale) GrowOrShrink(p, delta);
+                Turn(p, delta);
+            });
             break;
+        }
         case kVrails:
-            p.XTravel += p.XSpeed * delta;
-            p.X = r.ParticleXOffset + r.X + p.XTravel;
-            p.XSpeed += r.ParticleXSpeedThrust * delta;
-            p.Y = r.ParticleYOffset + r.Y;
-            p.YSpeed += r.ParticleYSpeedThrust * delta;
-            Turn(p, delta);
+            StepLive(r, total, delta, draw, [&](ParticleEntry& p) {
+                p.XTravel += p.XSpeed * delta;
+                p.X = xOffset + x + p.XTravel;
+                p.XSpeed += xThrust * delta;
+                p.Y = yOffset + y;
+                p.YSpeed += yThrust * delta;
+                Turn(p, delta);
+            });
             break;
         case kHrails:
-            p.YTravel += p.YSpeed * delta;
-            p.Y = r.ParticleYOffset + r.Y + p.YTravel;
-            p.YSpeed += r.ParticleYSpeedThrust * delta;
-            p.X = r.ParticleXOffset + r.X;
-            p.XSpeed += r.ParticleXSpeedThrust * delta;
-            Turn(p, delta);
+            StepLive(r, total, delta, draw, [&](ParticleEntry& p) {
+                p.YTravel += p.YSpeed * delta;
+                p.Y = yOffset + y + p.YTravel;
+                p.YSpeed += yThrust * delta;
+                p.X = xOffset + x;
+                p.XSpeed += xThrust * delta;
+                Turn(p, delta);
+            });
             break;
-        case kRotatedRails:
-            OnHeadingRail(math, r, p, delta);
-            p.Rotate = r.Rotate;
+        case kRotatedRails: {
+            const PylXY point = SidewaysAndBehind(math, r);
+            const float heading = r.Rotate;
+            StepLive(r, total, delta, draw, [&](ParticleEntry& p) {
+                OnHeadingRail(math, point, heading, xThrust, p, delta);
+                p.Rotate = heading;
+            });
             break;
-        case kRotateWithRails:
-            OnHeadingRail(math, r, p, delta);
-            if (!r.ParticleRandomRotate) p.Rotate = r.Rotate;
-            Turn(p, delta);
+        }
+        case kRotateWithRails: {
+            const PylXY point = SidewaysAndBehind(math, r);
+            const float heading = r.Rotate;
+            const bool randomRotate = r.ParticleRandomRotate;
+            StepLive(r, total, delta, draw, [&](ParticleEntry& p) {
+                OnHeadingRail(math, point, heading, xThrust, p, delta);
+                if (!randomRotate) p.Rotate = heading;
+                Turn(p, delta);
+            });
             break;
+        }
         default:
+            StepLive(r, total, delta, draw, [](ParticleEntry&) {});
             break;
     }
 }
@@ -203,44 +304,29 @@ void DrawParticles(const SpritePassContext& context, SpriteRecord& r, float delt
         }
     }
 
-    const PylXY drift = context.Sprites.ParticleDrift;
     const MapState& map = context.Map;
-    const MathTables& math = context.Math;
-    SpriteDrawArgs& args = render.DrawArgs;
-    const std::int32_t srcLeft = Round(r.ParticleSrcX);
-    const std::int32_t srcTop = Round(r.ParticleSrcY);
-    const std::int32_t width = Round(r.ParticleWidth);
-    const std::int32_t height = Round(r.ParticleHeight);
-    const std::int32_t cameraX = Int(map.CameraX);
-    const std::int32_t cameraY = Int(map.CameraY);
-
-    for (std::int32_t i = 1; i <= total; ++i) {
-        ParticleEntry& p = r.Particles[static_cast<std::size_t>(i)];
-        if (p.Alpha <= 0.0F) continue;
-        Move(math, r, kind, p, delta, drift);
-        if (!r.ParticleAutoScale) GrowOrShrink(p, delta);
-        p.Alpha += p.AlphaDir * delta;
-        if (p.Alpha < 0.0F) {
-            p.Alpha = 0.0F;
-            continue;
-        }
-        if (batch == nullptr) continue;
-        const float sx = r.ParticleXScale * p.Scale;
-        const float sy = r.ParticleYScale * p.Scale;
-        args.SrcRect = {srcLeft, srcTop, Round(static_cast<double>(srcLeft) + r.ParticleWidth),
+    ParticleDraw draw;
+    if (texture != nullptr) {
+        draw.Batch = batch;
+        draw.Texture = texture;
+        draw.Math = &context.Math;
+        draw.Args = &render.DrawArgs;
+        const std::int32_t srcLeft = Round(r.ParticleSrcX);
+        const std::int32_t srcTop = Round(r.ParticleSrcY);
+        draw.SrcRect = {srcLeft, srcTop, Round(static_cast<double>(srcLeft) + r.ParticleWidth),
                         Round(static_cast<double>(r.ParticleHeight) + srcTop)};
-        args.RotationCenter = {static_cast<float>(width / 2) * sx, static_cast<float>(height / 2) * sy};
-        args.Scaling = {sx, sy};
-        args.Translation = {
-            static_cast<float>(Int(p.X - static_cast<float>(Round(r.ParticleWidth * sx) / 2)) - cameraX + map.ScreenX),
-            static_cast<float>(Int(p.Y - static_cast<float>(Round(r.ParticleHeight * sy) / 2)) - cameraY +
-                               map.ScreenY)};
-        const std::uint32_t color = (ColorByte(Int(p.Alpha)) << 24U) | (ColorByte(Round(p.Red)) << 16U) |
-                                    (ColorByte(Round(p.Green)) << 8U) | ColorByte(Round(p.Blue));
-        CheckGraphics(batch->Draw(texture, &args.SrcRect, args.Scaling, args.RotationCenter,
-                                  math.Radian(AngleTableIndex(Int(p.Rotate))), args.Translation, color),
-                      "SpriteBatch.Draw");
+        draw.Width = r.ParticleWidth;
+        draw.Height = r.ParticleHeight;
+        draw.HalfWidth = static_cast<float>(Round(r.ParticleWidth) / 2);
+        draw.HalfHeight = static_cast<float>(Round(r.ParticleHeight) / 2);
+        draw.XScale = r.ParticleXScale;
+        draw.YScale = r.ParticleYScale;
+        draw.CameraX = Int(map.CameraX);
+        draw.CameraY = Int(map.CameraY);
+        draw.ScreenX = map.ScreenX;
+        draw.ScreenY = map.ScreenY;
     }
+    StepParticles(context.Math, r, kind, total, delta, context.Sprites.ParticleDrift, draw);
 }
 
 }  // namespace pyl

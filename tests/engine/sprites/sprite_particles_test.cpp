@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine_display.h"
@@ -372,6 +373,122 @@ ENGINE_TEST(SpriteParticles, ParticleOffStopsDrawingAtOnce) {
     EXPECT_TRUE(scene.FrameShowsParticle());
     scene.sprite.TurnOff(1, true, false);
     EXPECT_TRUE(scene.FrameShowsParticle());
+}
+
+// A 64-bit FNV-1a hash fed with the bytes of values (and with whole pixels).
+class FrameHash {
+public:
+    template <typename T>
+    void Add(const T& value) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (const unsigned char b : bytes) hash_ = (hash_ ^ b) * 0x100000001B3ULL;
+    }
+    // A pixel at a time: the frames are large.
+    void AddPixels(const std::vector<std::uint32_t>& pixels) {
+        for (const std::uint32_t p : pixels) hash_ = (hash_ ^ p) * 0x100000001B3ULL;
+    }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xCBF29CE484222325ULL;
+};
+
+// Thirty frames of one emitter of each kind on a 32-bit display, from a fixed seed, with a 32 x 32 texture
+// of distinct texels drawn from a source rectangle at fractional coordinates, the sprite moving and turning,
+// random placement, tint and turn, growing or auto-scaled particles that fade: every frame's pixels, every
+// particle's fields and the last draw's arguments are hashed. The hashes were taken from the particle step
+// as it stands, so any change to a particle's movement, scale, fade, tint, random draws or draw arguments
+// shows.
+ENGINE_TEST(SpriteParticles, FramesOfEveryKindStayBitForBitAsRecorded) {
+    struct Case {
+        std::int32_t kind;
+        bool autoScale, randomPlacement, randomColor, randomRotate, randomRotateStartDir, additive;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {0, false, true, true, true, true, false, 0xDB2583B4F388D19BULL},
+        {1, false, false, true, false, false, true, 0x19FCF24663BDBFD5ULL},
+        {2, true, true, false, true, true, false, 0xD4A8BF7860175931ULL},
+        {3, false, true, true, false, true, true, 0x6DC728D0DF505F4DULL},
+        {4, false, false, true, true, false, false, 0x5CC3B76EAA47A02AULL},
+        {5, true, false, false, true, true, true, 0x506CCC710B62205AULL},
+        {5, false, true, true, false, false, false, 0x51898E16AEF151CFULL},
+        {6, false, true, true, true, true, true, 0x4394EAFF3F82DFA2ULL},
+        {6, true, false, false, false, false, false, 0x6BF82F80EB6AF34BULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " autoScale " << c.autoScale);
+        engine_test::HeadlessEngine display;
+        display.engine.Device().ColorBitDepth(32);
+        ASSERT_TRUE(display.Open());
+        display.engine.Scene().SetClearFlags(pyl::PylClearFlags::Target);
+        const auto surface = gfx::Surface::Create(32, 32, gfx::kFormatA8R8G8B8, 0, gfx::kPoolManaged);
+        for (std::uint32_t y = 0; y < 32; ++y) {
+            for (std::uint32_t x = 0; x < 32; ++x) {
+                surface->SetPixel(static_cast<int>(x), static_cast<int>(y),
+                                  (128U + x * 4U) << 24U | (x * 8U) << 16U | (y * 8U) << 8U | ((x ^ y) * 8U));
+            }
+        }
+        ASSERT_EQ(gfx::SaveSurfaceToFile(display.dir / "texels.bmp", gfx::kImageFileBmp, *surface), gfx::kOk);
+        ASSERT_TRUE(display.engine.Texture().Load(1, "texels.bmp", 0));
+        pyl::Lib().RandomizeSeed(77);
+        pyl::Sprite sprite;
+        pyl::SpritePFX pfx;
+        sprite.Init(1);
+        sprite.Activate(1, 300.0F, 300.0F, 9, 0, 0, 0, 0, 16, 16, false);
+        pyl::SpriteRecord& r = Rec(1);
+        r.Rotate = 30.0F;
+        pfx.ParticleOnCustom(1, PylCustomParticleDef::TrailsConstant, 6.0F, -4.0F, false, 0.9F, 12.0F, 20.0F, 1, 3, 2,
+                             15, 13, 250.0F, -0.35F, 0.004F, 1.3F, 0.7F, c.randomPlacement, 1.5F, 0.05F, 0.0007F,
+                             -0.04F, 0.0011F, c.randomColor, c.randomRotate, 0.21F, c.randomRotateStartDir, false,
+                             200.0F, 120.0F, 60.0F, 5, c.additive ? 2 : 6);
+        r.ParticleKind = static_cast<float>(c.kind);
+        r.ParticleSrcX = 3.5F;
+        r.ParticleSrcY = 2.5F;
+        r.ParticleWidth = 15.5F;
+        r.ParticleHeight = 12.7F;
+        r.ParticleAutoScale = c.autoScale;
+        // A tint between whole values, which only entries written directly hold, shows how it is rounded.
+        for (std::size_t i = 1; i <= pyl::kParticleSlots; ++i) {
+            r.Particles[i].Red = 200.5F;
+            r.Particles[i].Green = 120.5F + static_cast<float>(i % 4) * 0.25F;
+            r.Particles[i].Blue = 61.5F;
+        }
+        r.Scaled = 1.1F;
+        r.XScaled = 0.8F;
+        r.YScaled = 1.45F;
+        sprite_test::Store().ParticleDrift = {0.013F, -0.021F};
+        pyl::SpriteDrawArgs& args = display.Context().DrawArgs;
+        FrameHash hash;
+        for (int frame = 0; frame < 30; ++frame) {
+            const float delta = 16.0F + static_cast<float>(frame % 3) * 0.7F;
+            r.X += frame % 4 == 0 ? 0.0F : 1.3F;
+            r.Y -= 0.6F;
+            r.Rotate = std::fmod(r.Rotate + 47.0F, 360.0F);
+            hash.AddPixels(display.FramePixels([&] {
+                display.Context().Timing.Delta = delta;
+                sprite_test::StepParticles(r, delta);
+            }));
+            for (std::size_t i = 1; i <= pyl::kParticleSlots; ++i) {
+                const pyl::ParticleEntry& p = r.Particles[i];
+                for (const float v : {p.X, p.Y, p.XTravel, p.YTravel, p.XSpeed, p.YSpeed, p.Scale, p.ScaleDir, p.Rotate,
+                                      p.RotateDir, p.Alpha, p.AlphaDir, p.Red, p.Green, p.Blue}) {
+                    hash.Add(v);
+                }
+            }
+            for (const float v :
+                 {r.ParticleNext, r.ParticleTimer, r.ParticleXScale, r.ParticleYScale, args.Scaling.x, args.Scaling.y,
+                  args.RotationCenter.x, args.RotationCenter.y, args.Translation.x, args.Translation.y}) {
+                hash.Add(v);
+            }
+            for (const std::int32_t v :
+                 {args.SrcRect.left, args.SrcRect.top, args.SrcRect.right, args.SrcRect.bottom}) {
+                hash.Add(v);
+            }
+        }
+        EXPECT_EQ(hash.Value(), c.hash);
+    }
 }
 
 }  // namespace
