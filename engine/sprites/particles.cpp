@@ -32,22 +32,6 @@ std::uint32_t ColorByte(std::int32_t component) {
     return static_cast<std::uint32_t>(std::clamp(component, 0, 255));
 }
 
-// Round(value) of a float, worked as Round works it (the floor, then the fraction above it against one
-// half, a half going to the even neighbour) but with the floor taken by truncation as Int takes it: the
-// library floor and fmod cost more than the rest of a particle's draw arguments. Values outside the range
-// where the floor and its neighbour are 32-bit whole numbers, and NaN, go to Round itself.
-inline std::int32_t RoundSingle(float value) {
-    const double v = value;
-    if (v > -1073741824.0 && v < 1073741824.0) {
-        auto floor = static_cast<std::int32_t>(v);
-        if (static_cast<double>(floor) > v) --floor;
-        const double fraction = v - static_cast<double>(floor);
-        if (fraction > 0.5 || (fraction == 0.5 && (floor & 1) != 0)) ++floor;
-        return floor;
-    }
-    return Round(v);
-}
-
 // The point ParticleXOffset to the left of the sprite's heading and ParticleYOffset behind it.
 PylXY SidewaysAndBehind(const MathTables& math, const SpriteRecord& r) {
     const float left = r.Rotate < 91.0F ? r.Rotate + 270.0F : r.Rotate - 90.0F;
@@ -158,10 +142,10 @@ void Draw(const ParticleDraw& d, const ParticleEntry& p) {
     args.RotationCenter = {d.HalfWidth * sx, d.HalfHeight * sy};
     args.Scaling = {sx, sy};
     args.Translation = {
-        static_cast<float>(Int(p.X - static_cast<float>(RoundSingle(d.Width * sx) / 2)) - d.CameraX + d.ScreenX),
-        static_cast<float>(Int(p.Y - static_cast<float>(RoundSingle(d.Height * sy) / 2)) - d.CameraY + d.ScreenY)};
-    const std::uint32_t color = (ColorByte(Int(p.Alpha)) << 24U) | (ColorByte(RoundSingle(p.Red)) << 16U) |
-                                (ColorByte(RoundSingle(p.Green)) << 8U) | ColorByte(RoundSingle(p.Blue));
+        static_cast<float>(Int(p.X - static_cast<float>(Round(d.Width * sx) / 2)) - d.CameraX + d.ScreenX),
+        static_cast<float>(Int(p.Y - static_cast<float>(Round(d.Height * sy) / 2)) - d.CameraY + d.ScreenY)};
+    const std::uint32_t color = (ColorByte(Int(p.Alpha)) << 24U) | (ColorByte(Round(p.Red)) << 16U) |
+                                (ColorByte(Round(p.Green)) << 8U) | ColorByte(Round(p.Blue));
     // AngleTableIndex keeps every degree inside the radian table, so it is read without Radian's check.
     const float radian = d.Math->RadianTable[static_cast<std::size_t>(AngleTableIndex(Int(p.Rotate)))];
     const plat::gfx::Result result =

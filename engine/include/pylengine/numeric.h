@@ -41,6 +41,16 @@ namespace pyl {
 }
 // RoundHalfEven as a 32-bit whole number.
 [[nodiscard]] PYL_API inline std::int32_t Round(double value) {
+    // Well inside the range the floor comes from the truncation and the fraction's test picks the neighbour,
+    // with no library floor or fmod: this runs for every tint and size of every particle drawn. The bound
+    // leaves room for the step up. NaN fails the range test.
+    if (value > -1073741824.0 && value < 1073741824.0) {
+        auto floor = static_cast<std::int32_t>(value);
+        if (static_cast<double>(floor) > value) --floor;
+        const double fraction = value - static_cast<double>(floor);  // exact
+        if (fraction > 0.5 || (fraction == 0.5 && (floor & 1) != 0)) ++floor;
+        return floor;
+    }
     return SaturateToInt32(RoundHalfEven(value));
 }
 // The greatest whole number not above the value (-1.5 -> -2).
