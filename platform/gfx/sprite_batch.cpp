@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "raster.h"
+#include "turn_cache.h"
 
 namespace plat::gfx {
 
@@ -16,7 +17,12 @@ constexpr double kMaxInverse = 1048576.0;  // shrinking a texel below 1/2^20 pix
 
 }  // namespace
 
-SpriteBatch::SpriteBatch(std::shared_ptr<Device> device) : device_(std::move(device)) {}
+SpriteBatch::SpriteBatch(std::shared_ptr<Device> device)
+    : device_(std::move(device)), turns_(std::make_unique<TurnCache>()) {}
+
+SpriteBatch::~SpriteBatch() = default;
+SpriteBatch::SpriteBatch(SpriteBatch&&) noexcept = default;
+SpriteBatch& SpriteBatch::operator=(SpriteBatch&&) noexcept = default;
 
 Result SpriteBatch::Begin() {
     if (open_ || !device_) return kErrInvalidCall;
@@ -32,8 +38,9 @@ Result SpriteBatch::End() {
 
 Result SpriteBatch::Draw(const Texture* texture, const Rect* source, Vec2 scaling, Vec2 rotationCenter, float rotation,
                          Vec2 translation, std::uint32_t color) {
-    const double cosine = rotation == 0.0F ? 1.0 : std::cos(static_cast<double>(rotation));
-    const double sine = rotation == 0.0F ? 0.0 : std::sin(static_cast<double>(rotation));
+    double cosine = 1.0;
+    double sine = 0.0;
+    if (rotation != 0.0F) turns_->CosSin(rotation, cosine, sine);
     const double sx = scaling.x;
     const double sy = scaling.y;
     const double cx = rotationCenter.x;

@@ -119,6 +119,33 @@ TEST_F(SpriteBatchTest, BilinearAndPointSamplingWithClampedEdges) {
     }
 }
 
+// A batch keeps the cosine and sine of the rotations it has drawn: after thousands of draws at a table of
+// angles (each slot of its cache taken by many), each angle still draws exactly as on a batch that never drew.
+TEST_F(SpriteBatchTest, RepeatedRotationsDrawAsOnAFreshBatch) {
+    Open(24, 24);
+    const auto fresh = MakeDevice(24, 24);
+    std::vector<std::uint32_t> texels;
+    for (std::uint32_t k = 0; k < 64; ++k) texels.push_back(0xFF000000U | (k * 0x030507U));
+    const auto texture = MakeTexture(*device, 8, 8, texels);
+    const auto freshTexture = MakeTexture(*fresh, 8, 8, texels);
+    std::vector<float> angles = {-0.0F, 1e-30F, -1e30F};
+    for (int k = 1; k < 1000; ++k) angles.push_back(static_cast<float>(k) * 0.0123F - 6.0F);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const float angle : angles) {
+            SCOPED_TRACE(angle);
+            BackBuffer(*device).Fill(0);
+            BackBuffer(*fresh).Fill(0);
+            ASSERT_EQ(DrawAt(*batch, *texture, 12, 12, 0xFFFFFFFFU, {1.5F, 1.25F}, angle, {4, 4}), kOk);
+            SpriteBatch once(fresh);
+            ASSERT_EQ(once.Begin(), kOk);
+            ASSERT_EQ(DrawAt(once, *freshTexture, 12, 12, 0xFFFFFFFFU, {1.5F, 1.25F}, angle, {4, 4}), kOk);
+            for (int y = 0; y < 24; ++y) {
+                for (int x = 0; x < 24; ++x) ASSERT_EQ(At(x, y), BackBuffer(*fresh).Pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(SpriteBatchTest, DrawTransformMapsThroughRowVectorMatrix) {
     Open(16, 16);
     SetBlend(*device, false, kBlendOne, kBlendZero);

@@ -14,9 +14,14 @@
 
 namespace plat::gfx {
 
+class TurnCache;
+
 class PLAT_API SpriteBatch {
 public:
     explicit SpriteBatch(std::shared_ptr<Device> device);
+    ~SpriteBatch();
+    SpriteBatch(SpriteBatch&&) noexcept;
+    SpriteBatch& operator=(SpriteBatch&&) noexcept;
 
     Result Begin();  // fails when already open
     Result End();    // fails when not open
@@ -36,6 +41,7 @@ private:
     Result DrawAffine(const Texture* texture, const Rect* source, const double (&map)[6], std::uint32_t color);
 
     std::shared_ptr<Device> device_;
+    std::unique_ptr<TurnCache> turns_;  // the cosine and sine of recent rotations
     bool open_ = false;
 };
 
