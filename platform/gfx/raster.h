@@ -198,6 +198,17 @@ private:
     std::int64_t dv_;
 };
 
+// Sets the draw's `inv` to the inverse of `map` (screen point to texel point), given 1 / the determinant
+// map[0]map[4] - map[1]map[3].
+inline void SetInverse(AffineDraw& draw, const double (&map)[6], double invDet) {
+    draw.inv[0] = map[4] * invDet;
+    draw.inv[1] = -map[1] * invDet;
+    draw.inv[2] = (map[1] * map[5] - map[4] * map[2]) * invDet;
+    draw.inv[3] = -map[3] * invDet;
+    draw.inv[4] = map[0] * invDet;
+    draw.inv[5] = (map[3] * map[2] - map[0] * map[5]) * invDet;
+}
+
 // Sets the draw's bounds for an image of width x height texels that `map` takes to the screen
 // ((x, y) -> (map[0]x + map[1]y + map[2], map[3]x + map[4]y + map[5]); `inv` its inverse, the clip
 // rectangle set). False when there is nothing to draw.

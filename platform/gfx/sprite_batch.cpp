@@ -74,12 +74,7 @@ Result SpriteBatch::DrawAffine(const Texture* texture, const Rect* source, const
     if (!(std::abs(det) > 1e-12)) return kOk;
     const double invDet = 1.0 / det;
     AffineDraw draw;
-    draw.inv[0] = map[4] * invDet;
-    draw.inv[1] = -map[1] * invDet;
-    draw.inv[2] = (map[1] * map[5] - map[4] * map[2]) * invDet;
-    draw.inv[3] = -map[3] * invDet;
-    draw.inv[4] = map[0] * invDet;
-    draw.inv[5] = (map[3] * map[2] - map[0] * map[5]) * invDet;
+    SetInverse(draw, map, invDet);
     for (const int i : {0, 1, 3, 4}) {
         if (!(std::abs(draw.inv[i]) <= kMaxInverse)) return kOk;
     }

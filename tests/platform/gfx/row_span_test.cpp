@@ -96,12 +96,7 @@ TEST(RowSpanTest, BoundsMatchAWalkOverTheRowAtAndBesideEveryEdge) {
 // sets them (false when nothing is drawn).
 bool BoundDraw(const double (&map)[6], double width, double height, AffineDraw& draw) {
     const double invDet = 1.0 / (map[0] * map[4] - map[1] * map[3]);
-    draw.inv[0] = map[4] * invDet;
-    draw.inv[1] = -map[1] * invDet;
-    draw.inv[2] = (map[1] * map[5] - map[4] * map[2]) * invDet;
-    draw.inv[3] = -map[3] * invDet;
-    draw.inv[4] = map[0] * invDet;
-    draw.inv[5] = (map[3] * map[2] - map[0] * map[5]) * invDet;
+    SetInverse(draw, map, invDet);
     draw.clipRight = 200;
     draw.clipBottom = 200;
     draw.srcWidth = static_cast<int>(width);
