@@ -14,9 +14,10 @@ public:
     // std::cos and std::sin of `rotation` widened to double, bit for bit.
     void CosSin(float rotation, double& cosine, double& sine) {
         const auto bits = std::bit_cast<std::uint32_t>(rotation);
-        // Direct-mapped by the top bits of a multiplicative hash, which spreads the low mantissa bits in which
-        // nearby angles differ.
-        Entry& entry = entries_[(bits * 0x9E3779B1U) >> (32 - kSlotBits)];
+        // Direct-mapped by the top bits of a 64-bit multiplicative hash. The angles of a table of whole
+        // degrees end their mantissas alike, which a 32-bit hash leaves sharing slots by the hundred; this
+        // one gives nearly every one of them a slot of its own.
+        Entry& entry = entries_[(bits * std::uint64_t{0x9E3779B97F4A7C15}) >> (64 - kSlotBits)];
         if (entry.bits != bits) {
             entry.bits = bits;
             entry.cosine = std::cos(static_cast<double>(rotation));
@@ -27,7 +28,7 @@ public:
     }
 
 private:
-    static constexpr int kSlotBits = 8;
+    static constexpr int kSlotBits = 11;
     // An empty slot holds the rotation +0 (bits 0) with its exact cosine and sine.
     struct Entry {
         std::uint32_t bits = 0;

@@ -29,7 +29,10 @@ TEST(TurnCacheTest, EveryAnswerIsTheLibrarysOwnWhicheverRotationsShareASlot) {
                                  -std::numeric_limits<float>::denorm_min(),
                                  1e30F,
                                  -1e-30F};
-    for (int k = 0; k < 720; ++k) angles.push_back(static_cast<float>(k) * (2.0F * std::numbers::pi_v<float> / 720));
+    constexpr int kSteps = 8192;
+    for (int k = 0; k < kSteps; ++k) {
+        angles.push_back(static_cast<float>(k) * (2.0F * std::numbers::pi_v<float> / kSteps));
+    }
     // Neighbouring floats, which differ only in their lowest bits.
     for (int k = 1; k <= 64; ++k) angles.push_back(std::bit_cast<float>(std::bit_cast<std::uint32_t>(1.0F) + k));
 
