@@ -207,7 +207,11 @@ void DrawStretched(const AffineDraw& draw, const RowStarts& rows, const RowKerne
     }
     for (std::int32_t& column : columns) column -= leftmost;
     const std::int32_t span = rightmost - leftmost + 1;
-    texels.assign(static_cast<std::size_t>(span + kStretchBlock), 0U);
+    // stretchAcross reads whole vectors of texels from a block's first column, up to a vector past the last
+    // one it uses; what lies past the source row is never picked, so the buffer's tail is left as it is.
+    if (texels.size() < static_cast<std::size_t>(span + kStretchBlock)) {
+        texels.resize(static_cast<std::size_t>(span + kStretchBlock));
+    }
     const auto values = static_cast<std::size_t>(padded) * kStretchValuesPerPixel;
     std::int64_t held[2] = {-1, -1};  // the source row each buffer of `across` holds
     for (auto& buffer : across) buffer.resize(values);
@@ -219,12 +223,15 @@ void DrawStretched(const AffineDraw& draw, const RowStarts& rows, const RowKerne
         }
         const int b = held[0] == keep ? 1 : 0;
         const std::uint32_t* from = tex.texels + r * tex.pitch + leftmost;
-        if (tex.alphaOr == 0) {
-            std::memcpy(texels.data(), from, static_cast<std::size_t>(span) * sizeof(std::uint32_t));
-        } else {
+        // Texels used as stored are read in place: the vector reads run less than a vector past the last texel
+        // used, which stays within the row, so the row below holds them. The last row, a pitch under a vector
+        // and texels whose alpha is set go through the buffer.
+        const std::uint32_t* source = from;
+        if (tex.alphaOr != 0 || r + 1 >= tex.height || tex.pitch < kStretchBlock) {
             for (std::int32_t k = 0; k < span; ++k) texels[static_cast<std::size_t>(k)] = from[k] | tex.alphaOr;
+            source = texels.data();
         }
-        kernels.stretchAcross(across[b].data(), texels.data(), columns.data(), fractions.data(), padded);
+        kernels.stretchAcross(across[b].data(), source, columns.data(), fractions.data(), padded);
         held[b] = r;
         return across[b].data();
     };
