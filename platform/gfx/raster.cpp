@@ -252,6 +252,21 @@ void DrawStretched(const AffineDraw& draw, const RowStarts& rows, const RowKerne
     }
 }
 
+// The floor of `value` clamped to [lo, hi]: the floor of the clamped value, which truncation takes within
+// the int range in fewer steps than std::floor, whose result would still have to be clamped and converted.
+int FloorWithin(double value, int lo, int hi) {
+    const double clamped = std::clamp(value, static_cast<double>(lo), static_cast<double>(hi));
+    const auto whole = static_cast<int>(clamped);
+    return whole - static_cast<int>(static_cast<double>(whole) > clamped);
+}
+
+// The ceiling of `value` clamped to [lo, hi], as FloorWithin.
+int CeilWithin(double value, int lo, int hi) {
+    const double clamped = std::clamp(value, static_cast<double>(lo), static_cast<double>(hi));
+    const auto whole = static_cast<int>(clamped);
+    return whole + static_cast<int>(static_cast<double>(whole) < clamped);
+}
+
 }  // namespace
 
 bool SetAffineBounds(AffineDraw& draw, const double (&map)[6], double width, double height) {
@@ -281,12 +296,9 @@ bool SetAffineBounds(AffineDraw& draw, const double (&map)[6], double width, dou
         minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
         maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
     }
-    const auto clampTo = [](double value, int lo, int hi) {
-        return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));
-    };
     // Columns whose centres may fall inside: one spare pixel each way; the rasterizer decides exactly.
-    draw.boundLeft = clampTo(std::floor(minX) - 1.0, draw.clipLeft, draw.clipRight);
-    draw.boundRight = clampTo(std::ceil(maxX) + 1.0, draw.clipLeft, draw.clipRight);
+    draw.boundLeft = FloorWithin(minX, draw.clipLeft + 1, draw.clipRight + 1) - 1;
+    draw.boundRight = CeilWithin(maxX, draw.clipLeft - 1, draw.clipRight - 1) + 1;
     // Rows: those whose centres y + 0.5 lie between the image's top and bottom, so that no row without a
     // covered pixel is visited. A pixel's 16.16 texel position is off the exact one by at most half a unit
     // at the row's start and half a unit a step along it, and a little more from the doubles it comes from
@@ -300,8 +312,8 @@ bool SetAffineBounds(AffineDraw& draw, const double (&map)[6], double width, dou
     const double texelError = static_cast<double>(draw.boundRight - draw.boundLeft + 2) / 65536.0 + positions * 0x1p-40;
     const double rowsPerTexel = upright ? std::abs(map[4]) : std::abs(map[3]) + std::abs(map[4]);
     const double slack = texelError * rowsPerTexel + reach * 0x1p-40 + 0x1p-20;
-    draw.boundTop = clampTo(std::ceil(minY - slack - 0.5), draw.clipTop, draw.clipBottom);
-    draw.boundBottom = clampTo(std::floor(maxY + slack - 0.5) + 1.0, draw.clipTop, draw.clipBottom);
+    draw.boundTop = CeilWithin(minY - slack - 0.5, draw.clipTop, draw.clipBottom);
+    draw.boundBottom = FloorWithin(maxY + slack - 0.5, draw.clipTop - 1, draw.clipBottom - 1) + 1;
     if (draw.boundLeft >= draw.boundRight || draw.boundTop >= draw.boundBottom) return false;
     // Where any pixel of the bounds is covered, texel coordinates across the bounds stay within
     // 2^20 * 2^15 of the image; far larger ones at a corner mean nothing is covered (and would not fit
