@@ -31,21 +31,38 @@ RowBlend FastBlendFor(const pixel::PixelPipe& pipe, bool& general) {
 // to the first reaching `limit`; a falling one from the first below `limit` up to the first below 0), the
 // two thresholds `limit` apart. The first bound is kept with its remainder r = a + k * s - t in [0, s); the
 // second lies quotient or quotient + 1 steps on (limit = quotient * s + remainder), the latter where
-// r < remainder. A row's change of the value is the walk's whole change or one more, so r moves by a shift
-// worked once a draw or that and the step's sign, and the bound by a quotient worked once a draw and at most
-// one step either way.
+// r < remainder. The value needs no walk of its own: it is +-(r - k * s + t).
+//
+// A row's change of a is the row walk's whole change, and one more (rising) or less (falling) where the
+// walk's 32-bit fraction carries. So r and the fraction share one 64-bit word, r above the fraction (a falling
+// axis keeps the fraction's complement, whose borrow is the fraction's carry): one add of a constant moves
+// both, the carry landing in r. The bound moves by a quotient worked once a draw and r by the constant's
+// upper half, chosen in [0, s) (rising) or [1, s] (falling) so that r lands in [0, 2s) and at most one step
+// back settles it. With s < 2^30 the word stays below 2^63.
 struct AxisSpan {
-    // `value` at the first row's pixel 0, `step` (non-zero) per pixel, `wholeDown` the row walk's whole change.
-    [[gnu::always_inline]] AxisSpan(std::int64_t value, std::int64_t step, std::int64_t limit, std::int64_t wholeDown)
-        : sign(step > 0 ? 1 : -1), s(step > 0 ? step : -step), inverse(1.0 / static_cast<double>(s)) {
-        Settle(sign * value - (step > 0 ? 0 : 1 - limit), begin, rest);
+    // `value` at the first row's pixel 0 and `fraction` below it, `step` (0 < |step| < 2^30) per pixel, and
+    // the row walk's whole change and fraction's change.
+    [[gnu::always_inline]] AxisSpan(std::int64_t value, std::uint64_t fraction, std::int64_t step, std::int64_t limit,
+                                    std::int64_t wholeDown, std::uint64_t fractionDown)
+        : s(step > 0 ? step : -step), inverse(1.0 / static_cast<double>(s)) {
+        const bool falling = step < 0;
+        const std::int64_t sign = falling ? -1 : 1;
+        threshold = falling ? 1 - limit : 0;
+        std::int64_t rest = 0;
+        Settle(sign * value - threshold, begin, rest);
         std::int64_t over = 0;  // quotient rounded up, and what it is over
         Settle(-limit, quotient, over);
         quotient -= static_cast<std::int64_t>(over > 0);
-        remainder = over > 0 ? s - over : 0;
-        std::int64_t moveRest = 0;
-        Settle(sign * wholeDown, rowMove, moveRest);
-        shift = sign * wholeDown + rowMove * s;
+        const std::int64_t remainder = over > 0 ? s - over : 0;
+        const auto lower = static_cast<std::int64_t>(falling);
+        std::int64_t shift = 0;
+        Settle(sign * wholeDown - lower, rowMove, shift);
+        shift += lower;
+        word = static_cast<std::uint64_t>(rest) << 32 | (falling ? 0xFFFFFFFFU - fraction : fraction);
+        wordDown = static_cast<std::uint64_t>(shift) << 32;
+        wordDown = falling ? wordDown - fractionDown : wordDown + fractionDown;
+        wordLimit = static_cast<std::uint64_t>(s) << 32;
+        wordRemainder = static_cast<std::uint64_t>(remainder) << 32;
     }
 
     // The first k with x + k * s >= 0, and x + k * s: from a quotient in floating point, settled exactly. The
@@ -70,68 +87,76 @@ struct AxisSpan {
         }
     }
 
-    std::int64_t sign;
     std::int64_t s;
     double inverse;
-    std::int64_t begin = 0;  // the first bound, and its remainder
-    std::int64_t rest = 0;
+    std::int64_t threshold = 0;
+    std::int64_t begin = 0;     // the first bound
     std::int64_t quotient = 0;  // limit = quotient * s + remainder
-    std::int64_t remainder = 0;
-    std::int64_t rowMove = 0;  // the first bound's move for the walk's whole change alone
-    std::int64_t shift = 0;    // the remainder's move for it: sign * wholeDown + rowMove * s, in [0, s)
+    std::int64_t rowMove = 0;   // the first bound's move a row, before settling
+    std::uint64_t word = 0;     // r << 32 with the fraction (or its complement) below
+    std::uint64_t wordDown = 0;
+    std::uint64_t wordLimit = 0;  // s << 32
+    std::uint64_t wordRemainder = 0;
 };
 
 // The covered steps of every row of a turned bilinear draw as one-pass spans into `out` (room for every row
-// of the bounds), the rows without any left out; returns how many. The row walks and the span bounds live in
-// locals for the loop, which calls nothing, so the state a row hands the next stays in registers.
-int TurnedSpans(const AffineDraw& draw, const RowStarts::Walk& walkU, const RowStarts::Walk& walkV,
-                const AxisSpan& spanU, const AxisSpan& spanV, std::int64_t du, std::int64_t dv, SampleSpan* out) {
+// of the bounds), the rows without any left out; returns how many. An axis hands the next row only its
+// first bound and its word, so the loop's state stays in registers; the axes' directions are the template's,
+// so that a span's first sample is worked from them without tests.
+template <bool kFallingU, bool kFallingV>
+int TurnedSpans(const AffineDraw& draw, const AxisSpan& spanU, const AxisSpan& spanV, std::int64_t du, std::int64_t dv,
+                SampleSpan* out) {
     const std::int64_t rowLast = draw.boundRight - draw.boundLeft;
     const std::ptrdiff_t pitch = draw.targetPitch;
     std::uint32_t* rowDst = draw.target + static_cast<std::ptrdiff_t>(draw.boundTop) * pitch + draw.boundLeft;
-    // Sample positions at pixel 0 (texel centres at whole values), the 2^-48 fractions in the top 32 bits so
-    // that their carry is the add's.
-    std::int64_t sx = walkU.value - kHalf + static_cast<std::int64_t>(draw.srcLeft) * kOne;
-    std::int64_t sy = walkV.value - kHalf + static_cast<std::int64_t>(draw.srcTop) * kOne;
-    std::uint64_t fractionU = walkU.fraction << 32;
-    std::uint64_t fractionV = walkV.fraction << 32;
-    const std::uint64_t fractionDownU = walkU.fractionDown << 32;
-    const std::uint64_t fractionDownV = walkV.fractionDown << 32;
+    std::uint32_t* const rowsEnd = rowDst + static_cast<std::ptrdiff_t>(draw.boundBottom - draw.boundTop) * pitch;
+    // A first sample (texel centres at whole values) at step lo is +-r + (lo - k) * step + origin.
+    const std::int64_t originU =
+        (kFallingU ? -spanU.threshold : spanU.threshold) - kHalf + static_cast<std::int64_t>(draw.srcLeft) * kOne;
+    const std::int64_t originV =
+        (kFallingV ? -spanV.threshold : spanV.threshold) - kHalf + static_cast<std::int64_t>(draw.srcTop) * kOne;
     std::int64_t beginU = spanU.begin;
-    std::int64_t restU = spanU.rest;
     std::int64_t beginV = spanV.begin;
-    std::int64_t restV = spanV.rest;
-    // A carry moves a rising axis's remainder one up and a falling one's one down.
-    const std::int64_t signMaskU = spanU.sign < 0 ? -1 : 0;
-    const std::int64_t signMaskV = spanV.sign < 0 ? -1 : 0;
+    std::uint64_t wordU = spanU.word;
+    std::uint64_t wordV = spanV.word;
     SampleSpan* next = out;
-    for (int rows = draw.boundBottom - draw.boundTop;;) {
-        const std::int64_t endU = beginU + spanU.quotient + static_cast<std::int64_t>(restU < spanU.remainder);
-        const std::int64_t endV = beginV + spanV.quotient + static_cast<std::int64_t>(restV < spanV.remainder);
+    const auto signedRest = [](std::uint64_t word, bool falling) {
+        const auto rest = static_cast<std::int64_t>(word >> 32);
+        return falling ? -rest : rest;
+    };
+    // Settled without branches, as whether it is needed follows the fraction's carries, which no predictor
+    // knows.
+    const auto step = [](std::uint64_t& word, std::int64_t& begin, const AxisSpan& span) {
+        word += span.wordDown;
+        const bool over = word >= span.wordLimit;
+        word -= over ? span.wordLimit : 0;
+        begin += span.rowMove - static_cast<std::int64_t>(over);
+    };
+    for (; rowDst != rowsEnd; rowDst += pitch) {
+        const std::int64_t endU = beginU + spanU.quotient + static_cast<std::int64_t>(wordU < spanU.wordRemainder);
+        const std::int64_t endV = beginV + spanV.quotient + static_cast<std::int64_t>(wordV < spanV.wordRemainder);
         const std::int64_t hi = std::min(rowLast, std::min(endU, endV));
-        const std::int64_t lo = std::min(rowLast, std::max<std::int64_t>(0, std::max(beginU, beginV)));
-        *next = SampleSpan{rowDst + lo, static_cast<int>(hi - lo), sx + lo * du, sy + lo * dv};
-        next += static_cast<std::ptrdiff_t>(lo < hi);
-        if (--rows == 0) break;
-        rowDst += pitch;
-        const auto step = [](std::uint64_t& fraction, std::uint64_t fractionDown, std::int64_t& value,
-                             std::int64_t wholeDown, std::int64_t& begin, std::int64_t& rest, std::int64_t signMask,
-                             const AxisSpan& span) {
-            const std::uint64_t moved = fraction + fractionDown;
-            const auto carry = static_cast<std::int64_t>(moved < fraction);
-            fraction = moved;
-            value += wholeDown + carry;
-            // The remainder moves by -1 .. s from its place in [0, s); settled without branches, as which way
-            // follows the fraction's carries, which no predictor knows.
-            rest += span.shift + ((carry ^ signMask) - signMask);
-            const std::int64_t settle = static_cast<std::int64_t>(rest < 0) - static_cast<std::int64_t>(rest >= span.s);
-            rest += settle * span.s;
-            begin += span.rowMove + settle;
-        };
-        step(fractionU, fractionDownU, sx, walkU.wholeDown, beginU, restU, signMaskU, spanU);
-        step(fractionV, fractionDownV, sy, walkV.wholeDown, beginV, restV, signMaskV, spanV);
+        const std::int64_t lo = std::max<std::int64_t>(0, std::max(beginU, beginV));
+        // Rows without a covered pixel are rare inside the bounds, so the test is well predicted.
+        if (lo < hi) {
+            const std::int64_t sx = signedRest(wordU, kFallingU) + (lo - beginU) * du + originU;
+            const std::int64_t sy = signedRest(wordV, kFallingV) + (lo - beginV) * dv + originV;
+            *next++ = SampleSpan{rowDst + lo, static_cast<int>(hi - lo), sx, sy};
+        }
+        step(wordU, beginU, spanU);
+        step(wordV, beginV, spanV);
     }
     return static_cast<int>(next - out);
+}
+
+int TurnedSpans(const AffineDraw& draw, const AxisSpan& spanU, const AxisSpan& spanV, std::int64_t du, std::int64_t dv,
+                SampleSpan* out) {
+    if (du < 0) {
+        return dv < 0 ? TurnedSpans<true, true>(draw, spanU, spanV, du, dv, out)
+                      : TurnedSpans<true, false>(draw, spanU, spanV, du, dv, out);
+    }
+    return dv < 0 ? TurnedSpans<false, true>(draw, spanU, spanV, du, dv, out)
+                  : TurnedSpans<false, false>(draw, spanU, spanV, du, dv, out);
 }
 
 // A bilinear draw that is neither rotated nor skewed, at most one texel a pixel across (inv[1] == 0, so every
@@ -182,7 +207,11 @@ void DrawStretched(const AffineDraw& draw, const RowStarts& rows, const RowKerne
     }
     for (std::int32_t& column : columns) column -= leftmost;
     const std::int32_t span = rightmost - leftmost + 1;
-    texels.assign(static_cast<std::size_t>(span + kStretchBlock), 0U);
+    // stretchAcross reads whole vectors of texels from a block's first column, up to a vector past the last
+    // one it uses; what lies past the source row is never picked, so the buffer's tail is left as it is.
+    if (texels.size() < static_cast<std::size_t>(span + kStretchBlock)) {
+        texels.resize(static_cast<std::size_t>(span + kStretchBlock));
+    }
     const auto values = static_cast<std::size_t>(padded) * kStretchValuesPerPixel;
     std::int64_t held[2] = {-1, -1};  // the source row each buffer of `across` holds
     for (auto& buffer : across) buffer.resize(values);
@@ -194,12 +223,15 @@ void DrawStretched(const AffineDraw& draw, const RowStarts& rows, const RowKerne
         }
         const int b = held[0] == keep ? 1 : 0;
         const std::uint32_t* from = tex.texels + r * tex.pitch + leftmost;
-        if (tex.alphaOr == 0) {
-            std::memcpy(texels.data(), from, static_cast<std::size_t>(span) * sizeof(std::uint32_t));
-        } else {
+        // Texels used as stored are read in place: the vector reads run less than a vector past the last texel
+        // used, which stays within the row, so the row below holds them. The last row, a pitch under a vector
+        // and texels whose alpha is set go through the buffer.
+        const std::uint32_t* source = from;
+        if (tex.alphaOr != 0 || r + 1 >= tex.height || tex.pitch < kStretchBlock) {
             for (std::int32_t k = 0; k < span; ++k) texels[static_cast<std::size_t>(k)] = from[k] | tex.alphaOr;
+            source = texels.data();
         }
-        kernels.stretchAcross(across[b].data(), texels.data(), columns.data(), fractions.data(), padded);
+        kernels.stretchAcross(across[b].data(), source, columns.data(), fractions.data(), padded);
         held[b] = r;
         return across[b].data();
     };
@@ -218,6 +250,21 @@ void DrawStretched(const AffineDraw& draw, const RowStarts& rows, const RowKerne
         std::uint32_t* dst = draw.target + static_cast<std::ptrdiff_t>(y) * draw.targetPitch + draw.boundLeft + lo;
         kernels.stretchDown(dst, top, bottom, fy, count, mode);
     }
+}
+
+// The floor of `value` clamped to [lo, hi]: the floor of the clamped value, which truncation takes within
+// the int range in fewer steps than std::floor, whose result would still have to be clamped and converted.
+int FloorWithin(double value, int lo, int hi) {
+    const double clamped = std::clamp(value, static_cast<double>(lo), static_cast<double>(hi));
+    const auto whole = static_cast<int>(clamped);
+    return whole - static_cast<int>(static_cast<double>(whole) > clamped);
+}
+
+// The ceiling of `value` clamped to [lo, hi], as FloorWithin.
+int CeilWithin(double value, int lo, int hi) {
+    const double clamped = std::clamp(value, static_cast<double>(lo), static_cast<double>(hi));
+    const auto whole = static_cast<int>(clamped);
+    return whole + static_cast<int>(static_cast<double>(whole) < clamped);
 }
 
 }  // namespace
@@ -249,12 +296,9 @@ bool SetAffineBounds(AffineDraw& draw, const double (&map)[6], double width, dou
         minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
         maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
     }
-    const auto clampTo = [](double value, int lo, int hi) {
-        return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));
-    };
     // Columns whose centres may fall inside: one spare pixel each way; the rasterizer decides exactly.
-    draw.boundLeft = clampTo(std::floor(minX) - 1.0, draw.clipLeft, draw.clipRight);
-    draw.boundRight = clampTo(std::ceil(maxX) + 1.0, draw.clipLeft, draw.clipRight);
+    draw.boundLeft = FloorWithin(minX, draw.clipLeft + 1, draw.clipRight + 1) - 1;
+    draw.boundRight = CeilWithin(maxX, draw.clipLeft - 1, draw.clipRight - 1) + 1;
     // Rows: those whose centres y + 0.5 lie between the image's top and bottom, so that no row without a
     // covered pixel is visited. A pixel's 16.16 texel position is off the exact one by at most half a unit
     // at the row's start and half a unit a step along it, and a little more from the doubles it comes from
@@ -268,8 +312,8 @@ bool SetAffineBounds(AffineDraw& draw, const double (&map)[6], double width, dou
     const double texelError = static_cast<double>(draw.boundRight - draw.boundLeft + 2) / 65536.0 + positions * 0x1p-40;
     const double rowsPerTexel = upright ? std::abs(map[4]) : std::abs(map[3]) + std::abs(map[4]);
     const double slack = texelError * rowsPerTexel + reach * 0x1p-40 + 0x1p-20;
-    draw.boundTop = clampTo(std::ceil(minY - slack - 0.5), draw.clipTop, draw.clipBottom);
-    draw.boundBottom = clampTo(std::floor(maxY + slack - 0.5) + 1.0, draw.clipTop, draw.clipBottom);
+    draw.boundTop = CeilWithin(minY - slack - 0.5, draw.clipTop, draw.clipBottom);
+    draw.boundBottom = FloorWithin(maxY + slack - 0.5, draw.clipTop - 1, draw.clipBottom - 1) + 1;
     if (draw.boundLeft >= draw.boundRight || draw.boundTop >= draw.boundBottom) return false;
     // Where any pixel of the bounds is covered, texel coordinates across the bounds stay within
     // 2^20 * 2^15 of the image; far larger ones at a corner mean nothing is covered (and would not fit
@@ -427,19 +471,20 @@ void DrawAffineFast(const AffineDraw& draw, const RowKernels& kernels, std::vect
         half ^= 1;
     };
     // A turned draw's rows: the span's ends followed from row to row (bounded numbers keep the quotients
-    // that start the walk within a step of exact).
+    // that start the walk within a step of exact, and steps below 2^30 keep an axis's word in 64 bits).
     constexpr std::int64_t kWalkReach = std::int64_t{1} << 46;
-    const auto walkable = [&](std::int64_t value, std::int64_t step) {
-        return step != 0 && value > -kWalkReach && value < kWalkReach && step > -kWalkReach && step < kWalkReach &&
+    constexpr std::int64_t kStepReach = std::int64_t{1} << 30;
+    const auto walkable = [&](std::int64_t value, std::int64_t step, std::int64_t stepReach) {
+        return step != 0 && value > -kWalkReach && value < kWalkReach && step > -stepReach && step < stepReach &&
                (step >= 16 || step <= -16);
     };
     const RowStarts::Walk walkU = rows.WalkU(draw.boundTop);
     const RowStarts::Walk walkV = rows.WalkV(draw.boundTop);
-    if (rowCount > 0 && walkable(first.u, first.du) && walkable(first.v, first.dv) && walkable(walkU.wholeDown, kOne) &&
-        walkable(walkV.wholeDown, kOne)) {
-        const AxisSpan spanU(walkU.value, first.du, width, walkU.wholeDown);
-        const AxisSpan spanV(walkV.value, first.dv, height, walkV.wholeDown);
-        spanCount = TurnedSpans(draw, walkU, walkV, spanU, spanV, first.du, first.dv, spans.data());
+    if (rowCount > 0 && walkable(first.u, first.du, kStepReach) && walkable(first.v, first.dv, kStepReach) &&
+        walkable(walkU.wholeDown, kOne, kWalkReach) && walkable(walkV.wholeDown, kOne, kWalkReach)) {
+        const AxisSpan spanU(walkU.value, walkU.fraction, first.du, width, walkU.wholeDown, walkU.fractionDown);
+        const AxisSpan spanV(walkV.value, walkV.fraction, first.dv, height, walkV.wholeDown, walkV.fractionDown);
+        spanCount = TurnedSpans(draw, spanU, spanV, first.du, first.dv, spans.data());
         if (!onePass) {
             const int count = spanCount;
             spanCount = 0;

@@ -213,6 +213,49 @@ void RunTurnedEdgeList(std::uint64_t seed, Scene& scene) {
     }
 }
 
+// Turned and skewed matrices of small binary fractions whose inverse is exact too, placed on quarter pixels and
+// some a 2^-16 pixel beside them: texel positions fall exactly on 16.16 values and on the halves between them
+// (where rounding to 16.16 leaves no fraction below), so the followed span ends meet the source edges exactly,
+// where a bound kept one step off or a remainder compared the wrong way shows.
+void RunExactTurnList(std::uint64_t seed, Scene& scene) {
+    plat::Random random(seed * 15485863U + 5U);
+    Device& device = *scene.device;
+    const Surface& back = BackBuffer(device);
+    const float entries[] = {-2.0F, -1.0F, -0.75F, -0.5F, -0.25F, 0.25F, 0.5F, 0.75F, 1.0F, 1.5F, 2.0F, 3.0F};
+    const auto entry = [&] { return entries[random.Range(0, static_cast<int>(std::size(entries)) - 1)]; };
+    for (int i = 0; i < 60;) {
+        Matrix4 matrix = Matrix4::Identity();
+        matrix.m[0][0] = entry();
+        matrix.m[1][0] = entry();
+        matrix.m[0][1] = entry();
+        matrix.m[1][1] = entry();
+        // A power of two as the determinant keeps the inverse's entries binary fractions as short.
+        int exponent = 0;
+        const double det =
+            static_cast<double>(matrix.m[0][0]) * matrix.m[1][1] - static_cast<double>(matrix.m[1][0]) * matrix.m[0][1];
+        if (det == 0.0 || std::abs(std::frexp(det, &exponent)) != 0.5) continue;
+        ++i;
+        const auto place = [&](int high) {
+            return static_cast<float>(random.Range(-6, high)) + 0.25F * static_cast<float>(random.Range(0, 3)) +
+                   0x1p-16F * static_cast<float>(random.Range(0, 1));
+        };
+        matrix.m[3][0] = place(back.Width() + 2);
+        matrix.m[3][1] = place(back.Height() + 2);
+        const Texture& texture = *scene.textures[static_cast<std::size_t>(random.Range(0, 3))];
+        SetBlend(device, true, kBlendSrcAlpha, random.Range(0, 3) != 0 ? kBlendInvSrcAlpha : kBlendDestColor);
+        SetFilter(device, random.Range(0, 3) == 0 ? kFilterPoint : kFilterLinear);
+        Rect source{0, 0, texture.Width(), texture.Height()};
+        if (random.Range(0, 1) == 0) {
+            source.left = random.Range(0, texture.Width() - 1);
+            source.top = random.Range(0, texture.Height() - 1);
+            source.right = source.left + random.Range(1, texture.Width() - source.left);
+            source.bottom = source.top + random.Range(1, texture.Height() - source.top);
+        }
+        const std::uint32_t color = random.Range(0, 1) == 0 ? 0xFFFFFFFFU : random.Next();
+        ASSERT_EQ(scene.batch->DrawTransform(&texture, &source, matrix, color), kOk);
+    }
+}
+
 // Texture coordinates span `repeats` times the texture, centred on it: 2 runs a little past its edges, larger
 // counts spread a pattern over the shape with rows running far past every edge.
 TlVertex RandomVertex(plat::Random& random, const Surface& back, std::uint32_t color, float repeats) {
@@ -407,6 +450,10 @@ TEST_P(RasterPathTest, SpriteDrawsMatchTheReferencePixelForPixel) {
 
 TEST_P(RasterPathTest, SmallTurnedSpritesMatchTheReferencePixelForPixel) {
     CompareWithReference([](std::uint64_t seed, Scene& scene) { RunTurnedEdgeList(seed, scene); });
+}
+
+TEST_P(RasterPathTest, TurnedDrawsOnExactStepsMatchTheReferencePixelForPixel) {
+    CompareWithReference([](std::uint64_t seed, Scene& scene) { RunExactTurnList(seed, scene); });
 }
 
 TEST_P(RasterPathTest, TrianglesAndQuadsMatchTheReferencePixelForPixel) {
