@@ -256,6 +256,39 @@ void RunExactTurnList(std::uint64_t seed, Scene& scene) {
     }
 }
 
+// Turned sprites magnified three and a half to eight times (steps of a quarter texel and less, the large
+// sprites of the game's explosions), whole or cut from their texture's edges, placed so that they run over
+// the target's edges too.
+void RunMagnifiedList(std::uint64_t seed, Scene& scene) {
+    plat::Random random(seed * 7919U + 11U);
+    Device& device = *scene.device;
+    const Surface& back = BackBuffer(device);
+    const float pi = std::numbers::pi_v<float>;
+    for (int i = 0; i < 12; ++i) {
+        const Texture& texture = *scene.textures[static_cast<std::size_t>(random.Range(0, 3))];
+        SetBlend(device, true, kBlendSrcAlpha, random.Range(0, 2) == 0 ? kBlendOne : kBlendInvSrcAlpha);
+        SetFilter(device, kFilterLinear);
+        Rect source{0, 0, texture.Width(), texture.Height()};
+        if (random.Range(0, 1) == 0) {  // a corner of the texture: rows clamp at two of its edges
+            const int w = random.Range(1, texture.Width());
+            const int h = random.Range(1, texture.Height());
+            source.left = random.Range(0, 1) == 0 ? 0 : texture.Width() - w;
+            source.top = random.Range(0, 1) == 0 ? 0 : texture.Height() - h;
+            source.right = source.left + w;
+            source.bottom = source.top + h;
+        }
+        const float scale = 3.5F + 4.5F * random.UnitFloat();
+        const Vec2 squash{scale, scale * (0.8F + 0.4F * random.UnitFloat())};
+        const Vec2 center{static_cast<float>(source.right - source.left) * squash.x / 2,
+                          static_cast<float>(source.bottom - source.top) * squash.y / 2};
+        const Vec2 at{static_cast<float>(random.Range(-20, back.Width() + 20)) + random.UnitFloat(),
+                      static_cast<float>(random.Range(-20, back.Height() + 20)) + random.UnitFloat()};
+        const std::uint32_t color = random.Range(0, 1) == 0 ? 0xFFFFFFFFU : random.Next();
+        ASSERT_EQ(scene.batch->Draw(&texture, &source, squash, center, 2.0F * pi * random.UnitFloat() - pi, at, color),
+                  kOk);
+    }
+}
+
 // Texture coordinates span `repeats` times the texture, centred on it: 2 runs a little past its edges, larger
 // counts spread a pattern over the shape with rows running far past every edge.
 TlVertex RandomVertex(plat::Random& random, const Surface& back, std::uint32_t color, float repeats) {
@@ -454,6 +487,10 @@ TEST_P(RasterPathTest, SmallTurnedSpritesMatchTheReferencePixelForPixel) {
 
 TEST_P(RasterPathTest, TurnedDrawsOnExactStepsMatchTheReferencePixelForPixel) {
     CompareWithReference([](std::uint64_t seed, Scene& scene) { RunExactTurnList(seed, scene); });
+}
+
+TEST_P(RasterPathTest, MagnifiedTurnedSpritesMatchTheReferencePixelForPixel) {
+    CompareWithReference([](std::uint64_t seed, Scene& scene) { RunMagnifiedList(seed, scene); });
 }
 
 TEST_P(RasterPathTest, TrianglesAndQuadsMatchTheReferencePixelForPixel) {
