@@ -134,35 +134,49 @@ TEST(RowKernelTest, SpanListsCopyTheScalarSamplesAtEveryEdge) {
     }
 }
 
-// A texture drawn onto itself: each row of 9 to 16 pixels (one 512-bit step) reads the row the span before it
-// has just written, so it must see that row's new pixels, as when every row is drawn on its own in turn.
+// A texture drawn onto itself: each row reads the rows the spans before it have just written, and must see
+// their new pixels, as when every vector step is sampled and stored in turn. Rows of 9 to 16 pixels are one
+// 512-bit step; the 256-bit kernels take a row in steps of eight.
 TEST(RowKernelTest, RowsDrawnIntoTheirOwnTextureReadTheRowsWrittenBeforeThem) {
-    if (!gfx::HasKernels512()) GTEST_SKIP() << "no 512-bit kernels on this processor";
-    TexelGrid grid = RandomTexels(20, 14, 5);
-    const gfx::pixel::TexelSource& tex = grid.source;
-    std::vector<gfx::SampleSpan> spans;
-    for (int y = 1; y < 13; ++y) {
-        spans.push_back({grid.texels.data() + y * tex.pitch + 1, 9 + y % 8, 0x1234 + y * 0x3000,
-                         (std::int64_t{y - 1} << 16) + 0x5A00});
-    }
+    struct Case {
+        const char* name;
+        bool available;
+        const gfx::RowKernels& kernels;
+        int stepPixels;
+        int shortest;  // rows of fewer pixels share a 512-bit step with the row after them
+    };
+    const Case cases[] = {{"512-bit", gfx::HasKernels512(), gfx::Kernels512(), 16, 9},
+                          {"256-bit", gfx::HasKernels256(), gfx::Kernels256(), 8, 1}};
     constexpr std::int64_t kDsx = 0xF3C1;
     constexpr std::int64_t kDsy = 0x0B07;
-    std::vector<std::uint32_t> expected = grid.texels;
-    gfx::pixel::TexelSource expectedSource = tex;
-    expectedSource.texels = expected.data();
-    for (const gfx::SampleSpan& span : spans) {
-        std::vector<std::uint32_t> row(static_cast<std::size_t>(span.count));
-        for (int i = 0; i < span.count; ++i) {
-            row[static_cast<std::size_t>(i)] =
-                gfx::pixel::SampleBilinear(expectedSource, span.sx + i * kDsx, span.sy + i * kDsy);
+    for (const Case& c : cases) {
+        if (!c.available) continue;
+        TexelGrid grid = RandomTexels(20, 26, 5);
+        const gfx::pixel::TexelSource& tex = grid.source;
+        std::vector<gfx::SampleSpan> spans;
+        for (int y = 1; y < 25; ++y) {
+            const int count = c.shortest + (y * 5) % (17 - c.shortest);
+            spans.push_back({grid.texels.data() + y * tex.pitch + 1, count, 0x1234 + (y % 4) * 0x3000,
+                             (std::int64_t{y - 1} << 16) + 0x5A00});
         }
-        std::copy(row.begin(), row.end(), expected.begin() + (span.dst - grid.texels.data()));
+        std::vector<std::uint32_t> expected = grid.texels;
+        gfx::pixel::TexelSource expectedSource = tex;
+        expectedSource.texels = expected.data();
+        for (const gfx::SampleSpan& span : spans) {
+            for (int i = 0; i < span.count; i += c.stepPixels) {
+                std::vector<std::uint32_t> step;
+                for (int k = i; k < span.count && k < i + c.stepPixels; ++k) {
+                    step.push_back(gfx::pixel::SampleBilinear(expectedSource, span.sx + k * kDsx, span.sy + k * kDsy));
+                }
+                std::copy(step.begin(), step.end(), expected.begin() + (span.dst - grid.texels.data()) + i);
+            }
+        }
+        gfx::RowMode mode;
+        mode.blend = gfx::RowBlend::kCopy;
+        mode.dstEnd = grid.texels.data() + grid.texels.size();
+        c.kernels.bilinearBlendSpans(spans.data(), static_cast<int>(spans.size()), tex, kDsx, kDsy, mode);
+        EXPECT_EQ(grid.texels, expected) << c.name;
     }
-    gfx::RowMode mode;
-    mode.blend = gfx::RowBlend::kCopy;
-    mode.dstEnd = grid.texels.data() + grid.texels.size();
-    gfx::Kernels512().bilinearBlendSpans(spans.data(), static_cast<int>(spans.size()), tex, kDsx, kDsy, mode);
-    EXPECT_EQ(grid.texels, expected);
 }
 
 }  // namespace
