@@ -2,6 +2,7 @@
 // the motion, scaling, fading and drawing of every live particle through the frame's sprite batch, placed
 // through the map camera and draw origin.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "core/core_context.h"
@@ -27,6 +28,16 @@ constexpr std::int32_t kTrailsIfMoved = 3;
 constexpr std::int32_t kRotatedRails = 4;
 constexpr std::int32_t kRotateWithRails = 5;
 constexpr std::int32_t kRotateWithTrails = 6;
+
+// Round of a particle's float: adding and taking away 1.5 * 2^52 leaves a double below 2^51 rounded to a whole
+// number by the processor's own rounding, to nearest with halves to even, as Round rounds. Round's tests of the
+// fraction are branches that a particle's changing scale leaves unpredictable; this has none, and Round keeps
+// the values far out (and NaN).
+std::int32_t RoundNear(float value) {
+    const double wide = value;
+    if (!(std::abs(wide) < 1073741824.0)) return Round(wide);
+    return static_cast<std::int32_t>((wide + 0x1.8p52) - 0x1.8p52);
+}
 
 std::uint32_t ColorByte(std::int32_t component) {
     return static_cast<std::uint32_t>(std::clamp(component, 0, 255));
@@ -142,10 +153,10 @@ void Draw(const ParticleDraw& d, const ParticleEntry& p) {
     args.RotationCenter = {d.HalfWidth * sx, d.HalfHeight * sy};
     args.Scaling = {sx, sy};
     args.Translation = {
-        static_cast<float>(Int(p.X - static_cast<float>(Round(d.Width * sx) / 2)) - d.CameraX + d.ScreenX),
-        static_cast<float>(Int(p.Y - static_cast<float>(Round(d.Height * sy) / 2)) - d.CameraY + d.ScreenY)};
-    const std::uint32_t color = (ColorByte(Int(p.Alpha)) << 24U) | (ColorByte(Round(p.Red)) << 16U) |
-                                (ColorByte(Round(p.Green)) << 8U) | ColorByte(Round(p.Blue));
+        static_cast<float>(Int(p.X - static_cast<float>(RoundNear(d.Width * sx) / 2)) - d.CameraX + d.ScreenX),
+        static_cast<float>(Int(p.Y - static_cast<float>(RoundNear(d.Height * sy) / 2)) - d.CameraY + d.ScreenY)};
+    const std::uint32_t color = (ColorByte(Int(p.Alpha)) << 24U) | (ColorByte(RoundNear(p.Red)) << 16U) |
+                                (ColorByte(RoundNear(p.Green)) << 8U) | ColorByte(RoundNear(p.Blue));
     // AngleTableIndex keeps every degree inside the radian table, so it is read without Radian's check.
     const float radian = d.Math->RadianTable[static_cast<std::size_t>(AngleTableIndex(Int(p.Rotate)))];
     const plat::gfx::Result result =

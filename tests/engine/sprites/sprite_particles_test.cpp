@@ -359,6 +359,37 @@ ENGINE_TEST(SpriteParticles, AParticleIsDrawnUntilItsAlphaFallsBelowZero) {
     }
 }
 
+// A particle is placed half its scaled size, rounded halves to even and halved toward zero, left of and
+// above its position: here the 16 texel wide image at 13.5 and 13.7 pixels, and mirrored at -13.5 and -13.7.
+ENGINE_TEST(SpriteParticles, AParticleIsPlacedByItsScaledSizeRoundedToTheNearestEven) {
+    ParticleScene scene;
+    scene.pfx.ParticleOnCustom(1, PylCustomParticleDef::TrailsConstant, 0.0F, 0.0F, true, 1.0F, 1.0F, 1.0e6F, 1, 0, 0,
+                               16, 16, 255.0F, 0.0F, 0.0F, 1.0F, 1.0F, false, 1.0F, 0.0F, 0.0F, 0.0F, 0.0F, false,
+                               false, 0.0F, false, false, 255.0F, 255.0F, 255.0F, 5, 2);
+    pyl::SpriteRecord& r = Rec(1);
+    pyl::SpriteDrawArgs& args = scene.display.Context().DrawArgs;
+    const struct {
+        float xScale;
+        float x;  // 100 less half the rounded width
+    } cases[] = {{0.84375F, 93.0F}, {0.85625F, 93.0F}, {-0.84375F, 107.0F}, {-0.85625F, 107.0F}};
+    for (const auto& c : cases) {
+        r.ParticleXScale = c.xScale;
+        r.ParticleYScale = 1.0F;
+        pyl::ParticleEntry& p = r.Particles[1];
+        p = pyl::ParticleEntry{};
+        p.X = 100.0F;
+        p.Y = 100.0F;
+        p.Scale = 1.0F;
+        p.Alpha = 255.0F;
+        scene.display.FramePixels([&] {
+            scene.display.Context().Timing.Delta = 10.0F;
+            sprite_test::StepParticles(r, 10.0F);
+        });
+        EXPECT_EQ(args.Translation.x, c.x) << "x scale " << c.xScale;
+        EXPECT_EQ(args.Translation.y, 92.0F) << "x scale " << c.xScale;
+    }
+}
+
 ENGINE_TEST(SpriteParticles, ParticleOffStopsDrawingAtOnce) {
     ParticleScene scene;
     scene.pfx.ParticleOnCustom(1, PylCustomParticleDef::TrailsConstant, 0.0F, 0.0F, true, 1.0F, 5.0F, 0.0F, 1, 0, 0, 16,
