@@ -45,22 +45,25 @@ struct AxisSpan {
     [[gnu::always_inline]] AxisSpan(std::int64_t value, std::uint64_t fraction, std::int64_t step, std::int64_t limit,
                                     std::int64_t wholeDown, std::uint64_t fractionDown)
         : s(step > 0 ? step : -step), inverse(1.0 / static_cast<double>(s)) {
-        const bool falling = step < 0;
-        const std::int64_t sign = falling ? -1 : 1;
-        threshold = falling ? 1 - limit : 0;
+        // The direction is a draw's turn, which no predictor knows: it picks values by a mask (all ones for
+        // a falling axis) rather than by branches. x ^ mask - mask is -x on a falling axis, x ^ mask with
+        // 0xFFFFFFFF is the complement of a 32-bit fraction.
+        const auto lower = static_cast<std::int64_t>(step < 0);
+        const std::int64_t mask = -lower;
+        threshold = mask & (1 - limit);
         std::int64_t rest = 0;
-        Settle(sign * value - threshold, begin, rest);
+        Settle(((value ^ mask) - mask) - threshold, begin, rest);
         std::int64_t over = 0;  // quotient rounded up, and what it is over
         Settle(-limit, quotient, over);
-        quotient -= static_cast<std::int64_t>(over > 0);
-        const std::int64_t remainder = over > 0 ? s - over : 0;
-        const auto lower = static_cast<std::int64_t>(falling);
+        const auto under = static_cast<std::int64_t>(over > 0);
+        quotient -= under;
+        const std::int64_t remainder = (s - over) & -under;
         std::int64_t shift = 0;
-        Settle(sign * wholeDown - lower, rowMove, shift);
+        Settle(((wholeDown ^ mask) - mask) - lower, rowMove, shift);
         shift += lower;
-        word = static_cast<std::uint64_t>(rest) << 32 | (falling ? 0xFFFFFFFFU - fraction : fraction);
-        wordDown = static_cast<std::uint64_t>(shift) << 32;
-        wordDown = falling ? wordDown - fractionDown : wordDown + fractionDown;
+        const auto wideMask = static_cast<std::uint64_t>(mask);
+        word = static_cast<std::uint64_t>(rest) << 32 | (fraction ^ (wideMask & 0xFFFFFFFFU));
+        wordDown = (static_cast<std::uint64_t>(shift) << 32) + ((fractionDown ^ wideMask) - wideMask);
         wordLimit = static_cast<std::uint64_t>(s) << 32;
         wordRemainder = static_cast<std::uint64_t>(remainder) << 32;
     }
@@ -101,9 +104,8 @@ struct AxisSpan {
 
 // The covered steps of every row of a turned bilinear draw as one-pass spans into `out` (room for every row
 // of the bounds), the rows without any left out; returns how many. An axis hands the next row only its
-// first bound and its word, so the loop's state stays in registers; the axes' directions are the template's,
-// so that a span's first sample is worked from them without tests.
-template <bool kFallingU, bool kFallingV>
+// first bound and its word, so the loop's state stays in registers. The axes' directions (a draw's turn,
+// which no predictor knows) enter as masks, all ones on a falling axis: x ^ mask - mask is -x there.
 int TurnedSpans(const AffineDraw& draw, const AxisSpan& spanU, const AxisSpan& spanV, std::int64_t du, std::int64_t dv,
                 SampleSpan* out) {
     const std::int64_t rowLast = draw.boundRight - draw.boundLeft;
@@ -111,18 +113,20 @@ int TurnedSpans(const AffineDraw& draw, const AxisSpan& spanU, const AxisSpan& s
     std::uint32_t* rowDst = draw.target + static_cast<std::ptrdiff_t>(draw.boundTop) * pitch + draw.boundLeft;
     std::uint32_t* const rowsEnd = rowDst + static_cast<std::ptrdiff_t>(draw.boundBottom - draw.boundTop) * pitch;
     // A first sample (texel centres at whole values) at step lo is +-r + (lo - k) * step + origin.
+    const std::int64_t maskU = -static_cast<std::int64_t>(du < 0);
+    const std::int64_t maskV = -static_cast<std::int64_t>(dv < 0);
     const std::int64_t originU =
-        (kFallingU ? -spanU.threshold : spanU.threshold) - kHalf + static_cast<std::int64_t>(draw.srcLeft) * kOne;
+        ((spanU.threshold ^ maskU) - maskU) - kHalf + static_cast<std::int64_t>(draw.srcLeft) * kOne;
     const std::int64_t originV =
-        (kFallingV ? -spanV.threshold : spanV.threshold) - kHalf + static_cast<std::int64_t>(draw.srcTop) * kOne;
+        ((spanV.threshold ^ maskV) - maskV) - kHalf + static_cast<std::int64_t>(draw.srcTop) * kOne;
     std::int64_t beginU = spanU.begin;
     std::int64_t beginV = spanV.begin;
     std::uint64_t wordU = spanU.word;
     std::uint64_t wordV = spanV.word;
     SampleSpan* next = out;
-    const auto signedRest = [](std::uint64_t word, bool falling) {
+    const auto signedRest = [](std::uint64_t word, std::int64_t mask) {
         const auto rest = static_cast<std::int64_t>(word >> 32);
-        return falling ? -rest : rest;
+        return (rest ^ mask) - mask;
     };
     // Settled without branches, as whether it is needed follows the fraction's carries, which no predictor
     // knows.
@@ -139,24 +143,14 @@ int TurnedSpans(const AffineDraw& draw, const AxisSpan& spanU, const AxisSpan& s
         const std::int64_t lo = std::max<std::int64_t>(0, std::max(beginU, beginV));
         // Rows without a covered pixel are rare inside the bounds, so the test is well predicted.
         if (lo < hi) {
-            const std::int64_t sx = signedRest(wordU, kFallingU) + (lo - beginU) * du + originU;
-            const std::int64_t sy = signedRest(wordV, kFallingV) + (lo - beginV) * dv + originV;
+            const std::int64_t sx = signedRest(wordU, maskU) + (lo - beginU) * du + originU;
+            const std::int64_t sy = signedRest(wordV, maskV) + (lo - beginV) * dv + originV;
             *next++ = SampleSpan{rowDst + lo, static_cast<int>(hi - lo), sx, sy};
         }
         step(wordU, beginU, spanU);
         step(wordV, beginV, spanV);
     }
     return static_cast<int>(next - out);
-}
-
-int TurnedSpans(const AffineDraw& draw, const AxisSpan& spanU, const AxisSpan& spanV, std::int64_t du, std::int64_t dv,
-                SampleSpan* out) {
-    if (du < 0) {
-        return dv < 0 ? TurnedSpans<true, true>(draw, spanU, spanV, du, dv, out)
-                      : TurnedSpans<true, false>(draw, spanU, spanV, du, dv, out);
-    }
-    return dv < 0 ? TurnedSpans<false, true>(draw, spanU, spanV, du, dv, out)
-                  : TurnedSpans<false, false>(draw, spanU, spanV, du, dv, out);
 }
 
 // A bilinear draw that is neither rotated nor skewed, at most one texel a pixel across (inv[1] == 0, so every
