@@ -317,13 +317,18 @@ public:
     pyl::SpritePFX pfx;
 };
 
-ENGINE_TEST(SpriteParticles, AParticleIsDrawnUntilItsAlphaFallsBelowZero) {
-    ParticleScene scene;
-    // Additive drawing of white on black shows any particle whose alpha is above 0.
+// Sprite 1 with an emitter of constant trails that draws the 16 x 16 texel image in white, additively.
+pyl::SpriteRecord& StartWhiteTrails(ParticleScene& scene) {
     scene.pfx.ParticleOnCustom(1, PylCustomParticleDef::TrailsConstant, 0.0F, 0.0F, true, 1.0F, 1.0F, 1.0e6F, 1, 0, 0,
                                16, 16, 255.0F, 0.0F, 0.0F, 1.0F, 1.0F, false, 1.0F, 0.0F, 0.0F, 0.0F, 0.0F, false,
                                false, 0.0F, false, false, 255.0F, 255.0F, 255.0F, 5, 2);
-    pyl::SpriteRecord& r = Rec(1);
+    return Rec(1);
+}
+
+ENGINE_TEST(SpriteParticles, AParticleIsDrawnUntilItsAlphaFallsBelowZero) {
+    ParticleScene scene;
+    // Additive drawing of white on black shows any particle whose alpha is above 0.
+    pyl::SpriteRecord& r = StartWhiteTrails(scene);
     pyl::SpriteDrawArgs& args = scene.display.Context().DrawArgs;
     const struct {
         float alpha;
@@ -363,10 +368,7 @@ ENGINE_TEST(SpriteParticles, AParticleIsDrawnUntilItsAlphaFallsBelowZero) {
 // above its position: here the 16 texel wide image at 13.5 and 13.7 pixels, and mirrored at -13.5 and -13.7.
 ENGINE_TEST(SpriteParticles, AParticleIsPlacedByItsScaledSizeRoundedToTheNearestEven) {
     ParticleScene scene;
-    scene.pfx.ParticleOnCustom(1, PylCustomParticleDef::TrailsConstant, 0.0F, 0.0F, true, 1.0F, 1.0F, 1.0e6F, 1, 0, 0,
-                               16, 16, 255.0F, 0.0F, 0.0F, 1.0F, 1.0F, false, 1.0F, 0.0F, 0.0F, 0.0F, 0.0F, false,
-                               false, 0.0F, false, false, 255.0F, 255.0F, 255.0F, 5, 2);
-    pyl::SpriteRecord& r = Rec(1);
+    pyl::SpriteRecord& r = StartWhiteTrails(scene);
     pyl::SpriteDrawArgs& args = scene.display.Context().DrawArgs;
     const struct {
         float xScale;
