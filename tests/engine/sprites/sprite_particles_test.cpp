@@ -325,6 +325,17 @@ pyl::SpriteRecord& StartWhiteTrails(ParticleScene& scene) {
     return Rec(1);
 }
 
+// The record's first particle made afresh at (100, 100), scale 1, with the given alpha.
+pyl::ParticleEntry& FreshParticle(pyl::SpriteRecord& r, float alpha) {
+    pyl::ParticleEntry& p = r.Particles[1];
+    p = pyl::ParticleEntry{};
+    p.X = 100.0F;
+    p.Y = 100.0F;
+    p.Scale = 1.0F;
+    p.Alpha = alpha;
+    return p;
+}
+
 ENGINE_TEST(SpriteParticles, AParticleIsDrawnUntilItsAlphaFallsBelowZero) {
     ParticleScene scene;
     // Additive drawing of white on black shows any particle whose alpha is above 0.
@@ -335,12 +346,7 @@ ENGINE_TEST(SpriteParticles, AParticleIsDrawnUntilItsAlphaFallsBelowZero) {
         bool drawn;
     } cases[] = {{5.0F, true}, {2.0F, false}};
     for (const auto& c : cases) {
-        pyl::ParticleEntry& p = r.Particles[1];
-        p = pyl::ParticleEntry{};
-        p.X = 100.0F;
-        p.Y = 100.0F;
-        p.Scale = 1.0F;
-        p.Alpha = c.alpha;
+        pyl::ParticleEntry& p = FreshParticle(r, c.alpha);
         p.AlphaDir = -0.5F;  // 5 reaches exactly 0 in 10 ms; 2 falls to -3
         p.Red = p.Green = p.Blue = 255.0F;
         bool drewThisFrame = false;
@@ -377,12 +383,7 @@ ENGINE_TEST(SpriteParticles, AParticleIsPlacedByItsScaledSizeRoundedToTheNearest
     for (const auto& c : cases) {
         r.ParticleXScale = c.xScale;
         r.ParticleYScale = 1.0F;
-        pyl::ParticleEntry& p = r.Particles[1];
-        p = pyl::ParticleEntry{};
-        p.X = 100.0F;
-        p.Y = 100.0F;
-        p.Scale = 1.0F;
-        p.Alpha = 255.0F;
+        FreshParticle(r, 255.0F);
         scene.display.FramePixels([&] {
             scene.display.Context().Timing.Delta = 10.0F;
             sprite_test::StepParticles(r, 10.0F);
